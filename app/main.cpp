@@ -1,0 +1,32 @@
+#include "app/ExceptionGuard.h"
+#include "app/Forms.h"
+#include "ide/Main.h"
+#include "link/Serial.h"
+#include "platform/QtUiService.h"
+
+#include <exception>
+#include <memory>
+
+int main(int argc, char** argv)
+{
+    MorvanApplication app(argc, argv);
+    QtUiService ui;
+    SetUi(&ui);
+    try {
+        SetApplicationTitle(QStringLiteral("Morvan for KXR"));
+        CreateForms();
+        const auto serialPort = std::make_unique<TSerial>(&app);
+        SerialPort = serialPort.get();
+        ShowSplash();
+        // The 1 ms system timer resolution of the original has no counterpart here:
+        // Linux timers and sleeps are already that fine.
+        Form1->show();
+        app.exec();
+        SerialPort = nullptr;
+    } catch (const std::exception& e) {
+        ReportEscapedException(QString::fromLocal8Bit(e.what()));
+    } catch (...) {
+        ReportEscapedException(QStringLiteral("Unknown exception"));
+    }
+    return 0;
+}

@@ -1,0 +1,5 @@
+#include "compiler/BoardTables.h"
+
+void LoadBoardTables()
+{
+}

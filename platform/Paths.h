@@ -1,0 +1,12 @@
+#pragma once
+#include <QString>
+
+// The shell's known folders as this program uses them.
+// The per-user, non-roaming application-data folder (XDG data home on Linux).
+QString LocalAppDataDir();
+// The user's Documents folder.
+QString DocumentsDir();
+// The folder of the program file, with a trailing separator.
+QString ProgramDir();
+// Joins a folder and a name with one separator.
+QString JoinPath(const QString& folder, const QString& name);
