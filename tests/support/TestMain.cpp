@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <cstdlib>
@@ -15,6 +17,9 @@
 #if MORVAN_TEST_WIDGETS
 #include <QApplication>
 #endif
+#if MORVAN_TEST_GUARD_APP
+#include "app/ExceptionGuard.h"
+#endif
 
 int main(int argc, char** argv)
 {
@@ -24,10 +29,15 @@ int main(int argc, char** argv)
     setenv("XDG_DATA_HOME", (path + "/.local/share").constData(), 1);
     setenv("XDG_CONFIG_HOME", (path + "/.config").constData(), 1);
     setenv("XDG_DOCUMENTS_DIR", (path + "/Documents").constData(), 1);
+    setenv("XDG_RUNTIME_DIR", (path + "/.run").constData(), 1);
+    QDir().mkpath(home.path() + QStringLiteral("/.run"));
+    QFile::setPermissions(home.path() + QStringLiteral("/.run"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     ::testing::InitGoogleTest(&argc, argv);
     std::unique_ptr<QCoreApplication> app;
-#if MORVAN_TEST_WIDGETS
+#if MORVAN_TEST_GUARD_APP
+    app = std::make_unique<MorvanApplication>(argc, argv);
+#elif MORVAN_TEST_WIDGETS
     app = std::make_unique<QApplication>(argc, argv);
 #else
     app = std::make_unique<QCoreApplication>(argc, argv);
