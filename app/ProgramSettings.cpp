@@ -1,0 +1,45 @@
+#include "app/ProgramSettings.h"
+
+#include "app/Settings.h"
+#include "platform/Paths.h"
+
+#include <QSettings>
+
+namespace ProgramSettings {
+
+QString FilePath() { return JoinPath(SettingsFolder(), QStringLiteral("MORVAN_KXR.ini")); }
+
+QString Value(const QString& key, const QString& defaultValue)
+{
+    QSettings file(FilePath(), QSettings::IniFormat);
+    return file.value(key, defaultValue).toString();
+}
+
+void SetValue(const QString& key, const QString& value)
+{
+    QSettings file(FilePath(), QSettings::IniFormat);
+    file.setValue(key, value);
+}
+
+QString HomePage() { return Value(QStringLiteral("Web/HomePage"), QStringLiteral("https://www.zuna.example/")); }
+
+QString UpdateLocation()
+{
+    return Value(QStringLiteral("Web/UpdateLocation"), QStringLiteral("https://www.zuna.example/"));
+}
+
+QString SupportEmail()
+{
+    return Value(QStringLiteral("Support/Email"), QStringLiteral("support@zuna.example"));
+}
+
+QString SupportPhone() { return Value(QStringLiteral("Support/Phone"), QStringLiteral("+39 000 000000")); }
+
+QString RemoteSupportProgram()
+{
+    return Value(QStringLiteral("Support/RemoteSupportProgram"), QStringLiteral("ZUNA_Castovel.exe"));
+}
+
+QString UpdatePublicKey() { return Value(QStringLiteral("Update/PublicKey"), QString()); }
+
+} // namespace ProgramSettings
