@@ -2,14 +2,11 @@
 
 #include "app/Formenumeratecomport1.h"
 #include "app/Setup1.h"
+#include "ide/About.h"
+#include "ide/CheckUpd.h"
 #include "ide/Main.h"
+#include "ide/RemoteSupport.h"
 
-#include "Version.h"
-
-#include <QDialog>
-#include <QLabel>
-#include <QTimer>
-#include <QVBoxLayout>
 
 void CreateForms()
 {
@@ -17,15 +14,13 @@ void CreateForms()
     Setup = new TSetup(Form1);
     FormEnumerateComPort = new TFormEnumerateComPort(Setup);
     QObject::connect(Setup, &TSetup::FontSizeStored, Form1, [](int) {});
+    AboutBox = new TAboutBox(Form1);
+    FormCheckUpd = new TFormCheckUpd(Form1);
+    FormUpd = new TFormUpd(Form1);
+    FormRemoteSupport = new TFormRemoteSupport(Form1);
 }
 
 void ShowSplash()
 {
-    QDialog splash;
-    splash.setWindowFlags(Qt::SplashScreen);
-    auto* layout = new QVBoxLayout(&splash);
-    layout->addWidget(new QLabel(QStringLiteral("<h2>MORVAN for KXR</h2><p>Version %1</p>")
-                                     .arg(QStringLiteral(MORVAN_VERSION_TEXT))));
-    QTimer::singleShot(3000, &splash, &QDialog::accept);
-    splash.exec();
+    AboutBox->exec();
 }

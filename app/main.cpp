@@ -2,6 +2,7 @@
 #include "app/Forms.h"
 #include "ide/Main.h"
 #include "link/Serial.h"
+#include "platform/QtShell.h"
 #include "platform/QtUiService.h"
 
 #include <exception>
@@ -12,6 +13,8 @@ int main(int argc, char** argv)
     MorvanApplication app(argc, argv);
     QtUiService ui;
     SetUi(&ui);
+    QtShell shell;
+    SetShell(&shell);
     try {
         SetApplicationTitle(QStringLiteral("Morvan for KXR"));
         CreateForms();

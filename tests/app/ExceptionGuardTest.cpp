@@ -3,12 +3,22 @@
 
 #include <gtest/gtest.h>
 
-#include <QMouseEvent>
-#include <QPushButton>
+#include <QEvent>
 #include <QTimer>
 #include <stdexcept>
 
 namespace {
+
+// An object whose event handler fails, as a window's handler might.
+class FailingHandler : public QObject {
+public:
+    bool event(QEvent* e) override
+    {
+        if (e->type() == QEvent::User)
+            throw std::runtime_error("disk on fire");
+        return QObject::event(e);
+    }
+};
 
 // An exception thrown by an event handler is shown with its own text, then the
 // user is asked whether to close the program; the program goes on either way
@@ -18,17 +28,10 @@ TEST(ExceptionGuard, HandlerExceptionIsShownThenAsked)
     ScriptedUi ui;
     auto* app = dynamic_cast<MorvanApplication*>(QCoreApplication::instance());
     ASSERT_NE(app, nullptr);
-    QPushButton button;
-    QObject::connect(&button, &QPushButton::clicked, [] { throw std::runtime_error("disk on fire"); });
+    FailingHandler handler;
     ui.messageAnswers.enqueue(MsgResult::No);
-    // A click delivered through the application's notify, as the message loop would.
-    QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
-    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::NoButton,
-                        Qt::NoModifier);
-    button.resize(40, 20);
-    app->notify(&button, &press);
-    app->notify(&button, &release);
+    QEvent event(QEvent::User);
+    EXPECT_FALSE(app->notify(&handler, &event));
     ASSERT_EQ(ui.shown.size(), 2);
     EXPECT_EQ(ui.shown[0].kind, QStringLiteral("exception"));
     EXPECT_EQ(ui.shown[0].text, QStringLiteral("disk on fire"));

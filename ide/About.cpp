@@ -1,0 +1,98 @@
+#include "ide/About.h"
+
+#include "ide/HomePage.h"
+#include "ide/Main.h"
+#include "link/OwnVersion.h"
+
+#include <QEvent>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QScreen>
+#include <QStyle>
+#include <QTimer>
+#include <QVBoxLayout>
+
+TAboutBox* AboutBox = nullptr;
+
+QString AboutVersionLine(const QString& fileVersion, bool experimental)
+{
+    const int dot = fileVersion.lastIndexOf(QLatin1Char('.'));
+    const QString version = dot < 0 ? fileVersion : fileVersion.left(dot);
+    const QString build = dot < 0 ? QString() : fileVersion.mid(dot + 1);
+    return (experimental ? QStringLiteral("Experimental: ") : QStringLiteral("Release: ")) + version +
+           QStringLiteral("  (Build: ") + build + QLatin1Char(')');
+}
+
+TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("AboutBox"));
+    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    setModal(true);
+
+    Image2 = new QLabel(this);
+    Image2->setObjectName(QStringLiteral("Image2"));
+    Image2->setPixmap(style()->standardIcon(QStyle::SP_ComputerIcon).pixmap(64, 64));
+    Image2->setCursor(Qt::PointingHandCursor);
+    Image2->installEventFilter(this);
+
+    auto* title = new QLabel(QStringLiteral("<b style='font-size:20pt'>MORVAN</b>"), this);
+    auto* label1 = new QLabel(QStringLiteral("Integrated Development Environment"), this);
+    label1->setObjectName(QStringLiteral("Label1"));
+    // Plain text: the "&" shows as itself.
+    auto* label2 = new QLabel(QStringLiteral("for KXR, ZDT, QMZ, XOL00 & YZK Boards"), this);
+    label2->setObjectName(QStringLiteral("Label2"));
+    label2->setTextFormat(Qt::PlainText);
+    Label5 = new QLabel(this);
+    Label5->setObjectName(QStringLiteral("Label5"));
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(24, 20, 24, 20);
+    layout->addWidget(Image2, 0, Qt::AlignHCenter);
+    for (QLabel* l : {title, label1, label2, Label5}) {
+        l->setAlignment(Qt::AlignHCenter);
+        layout->addWidget(l);
+    }
+    setStyleSheet(QStringLiteral("TAboutBox { border: 2px solid #445; background: white; }"));
+    adjustSize();
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(3000);
+    Timer1->setSingleShot(true);
+    connect(Timer1, &QTimer::timeout, this, &TAboutBox::Timeout);
+
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->geometry();
+        move((area.width() - width()) / 2, (area.height() - height()) / 2);
+    }
+}
+
+void TAboutBox::showEvent(QShowEvent* event)
+{
+    Visualize();
+    QDialog::showEvent(event);
+}
+
+bool TAboutBox::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == Image2 && event->type() == QEvent::MouseButtonRelease)
+        OpenHomePage();
+    return QDialog::eventFilter(watched, event);
+}
+
+void TAboutBox::Visualize()
+{
+    const bool experimental = OwnVersionIsExperimental();
+    Label5->setText(AboutVersionLine(OwnVersionText(), experimental));
+    Label5->setStyleSheet(experimental ? QStringLiteral("color: red;") : QStringLiteral("color: navy;"));
+    Timer1->start();
+}
+
+void TAboutBox::Timeout()
+{
+    Timer1->stop();
+    done(QDialog::Accepted);
+    hide();
+    if (Form1)
+        Form1->show();
+}

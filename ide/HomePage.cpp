@@ -1,0 +1,19 @@
+#include "ide/HomePage.h"
+
+#include "app/ProgramSettings.h"
+#include "platform/Shell.h"
+#include "platform/UiService.h"
+
+#include <QUrl>
+
+void OpenHomePage()
+{
+    const QUrl url(ProgramSettings::HomePage());
+    const QString scheme = url.scheme().toLower();
+    if (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) {
+        ShowMessage(QStringLiteral("The home page address is not a web address:\n") + ProgramSettings::HomePage(),
+                    kCaptionMessage, MsgIcon::Error);
+        return;
+    }
+    Shell().OpenUrl(url);
+}

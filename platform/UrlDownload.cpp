@@ -1,0 +1,53 @@
+#include "platform/UrlDownload.h"
+
+#include <QEventLoop>
+#include <QFile>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QSaveFile>
+
+bool DownloadUrlToFile(const QUrl& url, const QString& path, int timeoutMs,
+                       const std::function<void(qint64, qint64)>& progress, QString* error)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    QNetworkAccessManager manager;
+    QNetworkRequest request(url);
+    request.setTransferTimeout(timeoutMs);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    QNetworkReply* reply = manager.get(request);
+    bool writeFailed = false;
+    QObject::connect(reply, &QNetworkReply::readyRead, [&] {
+        const QByteArray chunk = reply->readAll();
+        if (file.write(chunk) != chunk.size())
+            writeFailed = true;
+    });
+    if (progress)
+        QObject::connect(reply, &QNetworkReply::downloadProgress,
+                         [&](qint64 received, qint64 total) { progress(received, total < 0 ? 0 : total); });
+    QEventLoop wait;
+    QObject::connect(reply, &QNetworkReply::finished, &wait, &QEventLoop::quit);
+    if (!reply->isFinished())
+        wait.exec(QEventLoop::ExcludeUserInputEvents);
+
+    const QByteArray rest = reply->readAll();
+    if (file.write(rest) != rest.size())
+        writeFailed = true;
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    const bool httpOk = url.scheme().startsWith(QLatin1String("http")) ? status >= 200 && status < 300 : true;
+    const bool ok = reply->error() == QNetworkReply::NoError && httpOk && !writeFailed;
+    if (error && !ok)
+        *error = reply->error() != QNetworkReply::NoError ? reply->errorString()
+                                                           : QStringLiteral("HTTP status %1").arg(status);
+    reply->deleteLater();
+    if (!ok) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
