@@ -1,5 +1,97 @@
 #include "compiler/BoardTables.h"
 
+#include "app/Settings.h"
+#include "compiler/TableIndexes.h"
+#include "compiler/BuiltinTables.h"
+
+#include <algorithm>
+
+std::array<InstructionInfo, kInstructionTableSize> InstructionTable{};
+std::array<SystemDefInfo, kVectorTableSize> VectorTable{};
+std::array<SystemDefInfo, kSystemDefTableSize> SystemDefTable{};
+std::array<const char*, kSystemObjectNamesSize> SystemObjectNames{};
+std::array<SystemObjectInfo, kSystemObjectInfoTableSize> SystemObjectInfoTable{};
+
+namespace {
+
+// Storage of the names and texts built at load (the largest board needs
+// about a third of it).
+std::array<char, 256 * 1024> s_arenaStorage;
+NameArena s_arena(s_arenaStorage);
+
+std::array<int32_t, 2 * kInstructionTableSize> s_instructionSlots;
+std::array<int32_t, 2 * kVectorTableSize> s_vectorSlots;
+std::array<int32_t, 2 * kSystemDefTableSize> s_systemDefSlots;
+std::array<int32_t, 2 * kSystemObjectNamesSize> s_objectSlots;
+std::array<int32_t, 2 * kSystemObjectInfoTableSize> s_objectInfoSlots;
+
+BoardTableCounts s_counts;
+PdoTableSelector s_pdoTableSelector = nullptr;
+
+void ClearBoardTables()
+{
+    InstructionTable.fill({});
+    VectorTable.fill({});
+    SystemDefTable.fill({});
+    SystemObjectNames.fill(nullptr);
+    SystemObjectInfoTable.fill({});
+    s_arena.Reset();
+    InstructionIndex.Clear();
+    VectorIndex.Clear();
+    SystemDefIndex.Clear();
+    SystemObjectIndex.Clear();
+    SystemObjectInfoIndex.Clear();
+    s_counts = {};
+}
+
+void IndexRows(NameIndex& index, int count)
+{
+    for (int row = 0; row < count; ++row)
+        index.Add(row);
+}
+
+void IndexBoardTables()
+{
+    IndexRows(InstructionIndex, s_counts.Instructions);
+    IndexRows(VectorIndex, s_counts.Vectors);
+    IndexRows(SystemDefIndex, s_counts.SystemDefs);
+    IndexRows(SystemObjectIndex, s_counts.ObjectNames);
+    IndexRows(SystemObjectInfoIndex, s_counts.ObjectInfos);
+}
+
+} // namespace
+
+constinit NameIndex InstructionIndex(s_instructionSlots, [](int row) { return InstructionTable[row].Mnemonic; });
+constinit NameIndex VectorIndex(s_vectorSlots, [](int row) { return VectorTable[row].Name; });
+constinit NameIndex SystemDefIndex(s_systemDefSlots, [](int row) { return SystemDefTable[row].Name; });
+constinit NameIndex SystemObjectIndex(s_objectSlots, [](int row) { return SystemObjectNames[row]; });
+constinit NameIndex SystemObjectInfoIndex(s_objectInfoSlots, [](int row) { return SystemObjectInfoTable[row].Name; });
+
 void LoadBoardTables()
 {
+    ClearBoardTables();
+    const uint32_t board = Settings.TargetBoard;
+    if (board > kBoardXol)
+        return;
+    if (s_pdoTableSelector != nullptr)
+        s_pdoTableSelector(board);
+    // The last row of every table stays zero: it ends the table.
+    s_counts.Instructions = CopyInstructions(board, std::span(InstructionTable).first(kInstructionTableSize - 1));
+    s_counts.Vectors = ExpandVectors(board, s_arena, std::span(VectorTable).first(kVectorTableSize - 1));
+    s_counts.SystemDefs = ExpandSystemDefs(board, s_arena, std::span(SystemDefTable).first(kSystemDefTableSize - 1));
+    s_counts.ObjectNames =
+        ExpandObjectNames(board, s_arena, std::span(SystemObjectNames).first(kSystemObjectNamesSize - 1));
+    s_counts.ObjectInfos = BuildObjectInfos(board, std::span(SystemObjectNames).first(s_counts.ObjectNames), s_arena,
+                                            std::span(SystemObjectInfoTable).first(kSystemObjectInfoTableSize - 1));
+    IndexBoardTables();
+}
+
+void SetPdoTableSelector(PdoTableSelector selector)
+{
+    s_pdoTableSelector = selector;
+}
+
+BoardTableCounts LoadedBoardTableCounts()
+{
+    return s_counts;
 }

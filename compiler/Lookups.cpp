@@ -1,0 +1,187 @@
+#include "compiler/Lookups.h"
+
+#include "compiler/LanguageTables.h"
+#include "compiler/NameIndex.h"
+#include "compiler/SymbolTables.h"
+#include "compiler/TableIndexes.h"
+#include "compiler/Tokens.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+// A record the index found, when it lies in the part of the table in use.
+int InUse(int record, int32_t last)
+{
+    return record <= last ? record : -1;
+}
+
+} // namespace
+
+int FindInstruction(std::string_view name)
+{
+    return InstructionIndex.Find(name);
+}
+
+int FindKeyword(std::string_view name)
+{
+    for (int code = 0; code < kKeywordCount; ++code) {
+        if (SameName(KeywordTable[code], name))
+            return code;
+    }
+    return -1;
+}
+
+int FindType(std::string_view name)
+{
+    for (int code = 0; code < kTypeNameCount; ++code) {
+        if (SameName(TypeNameTable[code], name))
+            return code;
+    }
+    return -1;
+}
+
+int FindDef(std::string_view name)
+{
+    return InUse(DefIndex.Find(name), LastDef);
+}
+
+// Rarely used (the I/O watch's point names): a scan is enough.
+int FindStringDefByValue(std::string_view text)
+{
+    for (int i = 0; i < kDefCapacity && DefTable[i].Name[0] != 0; ++i) {
+        if (DefTable[i].Type == TypeString && SameName(DefTable[i].Text, text))
+            return i;
+    }
+    return -1;
+}
+
+int FindVariable(std::string_view name)
+{
+    return VariableIndex.Find(name);
+}
+
+int FindLabel(std::string_view name)
+{
+    return InUse(LabelIndex.Find(name), LastLabel);
+}
+
+int FindLabelEntry(std::string_view name)
+{
+    return InUse(LabelIndex.Find(name), LastLabel);
+}
+
+int FindLabelAddress(std::string_view name)
+{
+    const int label = FindLabel(name);
+    return label < 0 ? -1 : LabelTable[label].CodeIndex;
+}
+
+int FindLabelLine(std::string_view name)
+{
+    const int label = FindLabel(name);
+    return label < 0 ? -1 : LabelTable[label].SourceLine;
+}
+
+int FindTaskLine(std::string_view name)
+{
+    const int task = InUse(TaskIndex.Find(name), LastTask);
+    return task < 0 ? -1 : TaskTable[task].SourceLine;
+}
+
+int FindSystemObject(std::string_view name)
+{
+    return SystemObjectIndex.Find(name);
+}
+
+int FindSystemObjectInfo(std::string_view name)
+{
+    return SystemObjectInfoIndex.Find(name);
+}
+
+int FindSystemDef(std::string_view name)
+{
+    return SystemDefIndex.Find(name);
+}
+
+int FindVector(std::string_view name)
+{
+    return VectorIndex.Find(name);
+}
+
+int FindAnyName(std::string_view name)
+{
+    using Lookup = int (*)(std::string_view);
+    static constexpr Lookup kChain[] = {
+        FindInstruction, FindType, FindDef, FindVariable, FindLabelEntry, FindSystemObject, FindKeyword,
+    };
+    for (Lookup lookup : kChain) {
+        if (const int found = lookup(name); found != -1)
+            return found;
+    }
+    return -1;
+}
+
+int FindAnyNameOrDef(std::string_view name)
+{
+    const int found = FindAnyName(name);
+    return found != -1 ? found : FindSystemDef(name);
+}
+
+bool IsTaskDefined(std::string_view name)
+{
+    return LastTask != -1 && InUse(TaskIndex.Find(name), LastTask) != -1;
+}
+
+uint32_t IntOperandKind(int32_t v)
+{
+    if (v >= -128 && v <= 127)
+        return Tsnt;
+    if (v >= 0 && v <= 255)
+        return Tusnt;
+    if (v >= -32768 && v <= 32767)
+        return Tint;
+    if (v >= 0 && v <= 65535)
+        return Tuint;
+    return Tdint;
+}
+
+bool UseExpNotation(float x)
+{
+    const double magnitude = std::fabs(double(x));
+    return (magnitude > 0 && magnitude < 1e-5) || magnitude > 1e9;
+}
+
+int32_t ParseLong(std::string_view text)
+{
+    size_t i = 0;
+    while (i < text.size() && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r')))
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+        negative = text[i++] == '-';
+    int64_t value = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+        if (value <= int64_t(INT32_MAX) + 1)
+            value = value * 10 + (text[i] - '0');
+    }
+    if (negative)
+        value = -value;
+    if (value > INT32_MAX)
+        return INT32_MAX;
+    if (value < INT32_MIN)
+        return INT32_MIN;
+    return int32_t(value);
+}
+
+int StripTokenSemicolon(int i)
+{
+    if (i < 0 || i >= kTokenSlots)
+        return 0;
+    const size_t length = std::strlen(Tokens[i]);
+    if (length == 0 || Tokens[i][length - 1] != ';')
+        return 0;
+    Tokens[i][length - 1] = 0;
+    return 1;
+}

@@ -1,0 +1,23 @@
+#pragma once
+#include <cstddef>
+#include <span>
+#include <string_view>
+
+// Fixed storage for the names and hint texts that the board tables build when
+// they are loaded (the expanded ranges). Everything is dropped at once when the
+// tables are loaded again.
+class NameArena {
+public:
+    explicit NameArena(std::span<char> storage);
+
+    // A zero-terminated copy of text that lives until the next Reset. Returns
+    // an empty text when the storage is full (a programmer error: the built-in
+    // tables are sized for it).
+    const char* Keep(std::string_view text);
+    void Reset();
+    size_t Used() const { return m_used; }
+
+private:
+    std::span<char> m_storage;
+    size_t m_used = 0;
+};

@@ -1,0 +1,83 @@
+#include "compiler/NameIndex.h"
+
+#include <algorithm>
+#include <cassert>
+
+char AsciiUpper(char c)
+{
+    return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c;
+}
+
+bool SameName(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (AsciiUpper(a[i]) != AsciiUpper(b[i]))
+            return false;
+    }
+    return true;
+}
+
+void NameIndex::Clear()
+{
+    if (m_count != 0)
+        std::fill(m_slots, m_slots + m_slotCount, 0);
+    m_count = 0;
+}
+
+// FNV-1a over the upper-cased bytes, then mixed so that names differing only
+// in their last characters spread over the whole table.
+uint32_t NameIndex::Hash(std::string_view name)
+{
+    uint32_t h = 2166136261u;
+    for (char c : name) {
+        h ^= uint8_t(AsciiUpper(c));
+        h *= 16777619u;
+    }
+    h ^= h >> 16;
+    h *= 0x85ebca6bu;
+    h ^= h >> 13;
+    h *= 0xc2b2ae35u;
+    h ^= h >> 16;
+    return h;
+}
+
+void NameIndex::Add(int record)
+{
+    const char* name = m_nameOf(record);
+    if (name == nullptr || name[0] == 0)
+        return;
+    // Half the slots at most are used, so a free slot always ends the probe.
+    if (size_t(m_count + 1) * 2 > m_slotCount) {
+        assert(!"name index full");
+        return;
+    }
+    const size_t mask = m_slotCount - 1;
+    for (size_t i = Hash(name) & mask;; i = (i + 1) & mask) {
+        const int32_t slot = m_slots[i];
+        if (slot == 0) {
+            m_slots[i] = record + 1;
+            ++m_count;
+            return;
+        }
+        const char* other = m_nameOf(slot - 1);
+        if (other != nullptr && SameName(other, name))
+            return;
+    }
+}
+
+int NameIndex::Find(std::string_view name) const
+{
+    if (name.empty() || m_count == 0)
+        return -1;
+    const size_t mask = m_slotCount - 1;
+    for (size_t i = Hash(name) & mask;; i = (i + 1) & mask) {
+        const int32_t slot = m_slots[i];
+        if (slot == 0)
+            return -1;
+        const char* other = m_nameOf(slot - 1);
+        if (other != nullptr && SameName(other, name))
+            return slot - 1;
+    }
+}

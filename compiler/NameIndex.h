@@ -1,0 +1,44 @@
+#pragma once
+#include <cstdint>
+#include <array>
+#include <cstddef>
+#include <string_view>
+
+// ASCII letters compared without regard to case; other bytes as they are.
+char AsciiUpper(char c);
+bool SameName(std::string_view a, std::string_view b);
+
+// Finds the first record of a table that carries a name, ignoring the case of
+// ASCII letters. The index holds record numbers only: the names stay in the
+// table and are read through the function given at construction, so a lookup
+// always compares against the record as it is now. The slot storage is the
+// caller's (static arrays); the indexes are constant-initialized.
+class NameIndex {
+public:
+    using NameOf = const char* (*)(int record);
+
+    // Slots: a power of two, at least twice the table's capacity.
+    template <size_t Slots>
+    constexpr NameIndex(std::array<int32_t, Slots>& storage, NameOf nameOf)
+        : m_slots(storage.data()), m_slotCount(Slots), m_nameOf(nameOf)
+    {
+        static_assert(Slots > 0 && (Slots & (Slots - 1)) == 0, "a power of two");
+    }
+
+    // Forgets every record.
+    void Clear();
+    // Adds a record under its current name. A record with an empty name, or
+    // whose name an earlier record already carries, is not added: the first
+    // record of a name wins, as in a scan from the first record up.
+    void Add(int record);
+    // The record of that name, -1 when none carries it (an empty name: -1).
+    int Find(std::string_view name) const;
+
+private:
+    static uint32_t Hash(std::string_view name);
+
+    int32_t* m_slots; // record + 1; 0 = free slot
+    size_t m_slotCount;
+    NameOf m_nameOf;
+    int m_count = 0;
+};
