@@ -1,0 +1,197 @@
+#include "link/Exchange.h"
+
+#include "app/Settings.h"
+#include "link/RtuTransport.h"
+#include "link/Serial.h"
+#include "link/TcpTransport.h"
+
+#include <cstring>
+#include <mutex>
+
+namespace {
+
+void ReconnectUnlocked();
+
+std::mutex g_linkLock;
+RtuTransport g_rtu;
+TcpTransport g_tcp(&ReconnectUnlocked);
+LinkTransport* g_active = nullptr; // the transport the link was opened with
+
+// The link lock: taking the mutex and setting CommBusy go together, and so do
+// clearing it and letting go. A second caller blocks until the first is done.
+class LinkLock {
+public:
+    LinkLock() : m_lock(g_linkLock) { CommBusy = 1; }
+    ~LinkLock() { CommBusy = 0; }
+    LinkLock(const LinkLock&) = delete;
+    LinkLock& operator=(const LinkLock&) = delete;
+
+private:
+    std::lock_guard<std::mutex> m_lock;
+};
+
+int CloseCommUnlocked()
+{
+    if (LinkOpen == 1 && g_active)
+        g_active->Close();
+    g_active = nullptr;
+    LinkOpen = 0;
+    return 0;
+}
+
+int OpenCommUnlocked()
+{
+    CloseCommUnlocked();
+    LinkTransport* transport = Settings.LinkIsEthernet == 1 ? static_cast<LinkTransport*>(&g_tcp) : &g_rtu;
+    if (transport->Open() != 0)
+        return 1;
+    g_active = transport;
+    CurrentUnit = Settings.BoardNodeId;
+    LinkOpen = 1;
+    return 0;
+}
+
+// Used by the TCP exchange from inside itself: it already holds the lock.
+void ReconnectUnlocked()
+{
+    CloseCommUnlocked();
+    OpenCommUnlocked();
+}
+
+int Fail(LinkFailure cause)
+{
+    LastLinkFailure = cause;
+    return 1;
+}
+
+// The register values of the caller's data (see WriteRegs).
+void ValuesFromData(uint16_t count, const void* data, uint16_t* values)
+{
+    if (count == 1) {
+        std::memcpy(&values[0], data, sizeof(uint16_t));
+    } else if (count == 2) {
+        uint32_t both = 0;
+        std::memcpy(&both, data, sizeof both);
+        values[0] = uint16_t(both >> 16);
+        values[1] = uint16_t(both & 0xFFFF);
+    } else {
+        const auto* bytes = static_cast<const uint8_t*>(data);
+        for (int i = 0; i < count; ++i)
+            values[i] = uint16_t(bytes[2 * i] << 8 | bytes[2 * i + 1]);
+    }
+}
+
+void ValuesToWireBytes(uint16_t count, const uint16_t* values, uint8_t* bytes)
+{
+    for (int i = 0; i < count; ++i) {
+        bytes[2 * i] = uint8_t(values[i] >> 8);
+        bytes[2 * i + 1] = uint8_t(values[i] & 0xFF);
+    }
+}
+
+void StoreReadResult(uint16_t count, const uint16_t* values)
+{
+    if (count == 1)
+        RegValue = values[0];
+    else if (count == 2)
+        RegValue = uint32_t(values[0]) << 16 | values[1];
+    else
+        ValuesToWireBytes(count, values, RegBuffer);
+}
+
+// Under the lock: the link must be open; the result is handed on before the lock goes.
+template <class Store> int LockedRead(uint8_t unit, uint16_t first, uint16_t count, Store store)
+{
+    if (count == 0 || count > kMaxReadRegisters)
+        return Fail(LinkFailure::Refused);
+    LinkLock lock;
+    if (LinkOpen != 1 || !g_active)
+        return Fail(LinkFailure::NotOpen);
+    uint16_t values[kMaxReadRegisters];
+    const int code = g_active->ReadRegisters(unit, first, count, values);
+    if (code == 0) {
+        LastLinkFailure = LinkFailure::None;
+        store(values);
+    }
+    return code;
+}
+
+template <class Send> int LockedWrite(uint16_t count, const void* data, Send send)
+{
+    if (count == 0 || count > kMaxWriteRegisters || !data)
+        return Fail(LinkFailure::Refused);
+    uint16_t values[kMaxWriteRegisters];
+    ValuesFromData(count, data, values);
+    LinkLock lock;
+    if (LinkOpen != 1 || !g_active)
+        return Fail(LinkFailure::NotOpen);
+    const int code = send(*g_active, values);
+    if (code == 0)
+        LastLinkFailure = LinkFailure::None;
+    return code;
+}
+
+} // namespace
+
+int OpenComm()
+{
+    LinkLock lock;
+    return OpenCommUnlocked();
+}
+
+int CloseComm()
+{
+    LinkLock lock;
+    return CloseCommUnlocked();
+}
+
+void ReconnectEthernet()
+{
+    if (Settings.LinkIsEthernet != 1)
+        return;
+    CloseComm();
+    OpenComm();
+}
+
+int ReadRegs(uint8_t unit, uint16_t first, uint16_t count)
+{
+    return LockedRead(unit, first, count, [&](const uint16_t* values) { StoreReadResult(count, values); });
+}
+
+int ReadRegsTo(uint8_t unit, uint16_t first, uint16_t count, uint8_t* wireBytes)
+{
+    if (!wireBytes)
+        return Fail(LinkFailure::Refused);
+    return LockedRead(unit, first, count, [&](const uint16_t* values) { ValuesToWireBytes(count, values, wireBytes); });
+}
+
+int WriteRegs(uint8_t unit, uint16_t first, uint16_t count, const void* data)
+{
+    return LockedWrite(count, data, [&](LinkTransport& link, const uint16_t* values) {
+        return link.WriteRegisters(unit, first, count, values);
+    });
+}
+
+int WriteRegsNoWait(uint8_t unit, uint16_t first, uint16_t count, const void* data)
+{
+    return LockedWrite(count, data, [&](LinkTransport& link, const uint16_t* values) {
+        return link.WriteRegistersNoWait(unit, first, count, values);
+    });
+}
+
+TModbusTcpClient& TCPModBus()
+{
+    return g_tcp.Client();
+}
+
+void ResetLink()
+{
+    {
+        LinkLock lock;
+        CloseCommUnlocked();
+        TCPModBus().SetUnitId(1);
+        TCPModBus().SetTimeoutMs(TModbusTcpClient::kDefaultTimeoutMs);
+        TCPModBus().SetConnectTimeoutMs(TModbusTcpClient::kDefaultConnectTimeoutMs);
+    }
+    ResetLinkState();
+}

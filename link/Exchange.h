@@ -1,0 +1,52 @@
+#pragma once
+#include "link/Crc16.h"
+#include "link/LinkState.h"
+
+#include <cstdint>
+
+class TModbusTcpClient;
+
+// The register exchange: every access of the program to the board is a read of
+// holding registers (function 3) or a write of registers (function 16) to one
+// unit, as Modbus RTU on the serial port or as Modbus TCP, chosen by
+// Settings.LinkIsEthernet when the link is opened.
+//
+// Results: 0 = ok. Serial reads: 1 = no reply, an exception reply, a short reply,
+// given up through CommAbort, the link not open or a count out of range; 2 = the
+// reply's unit or function differs; 3 = its byte count is not 2 x count; 4 = CRC
+// error. Writes and every TCP failure: 1. LastLinkFailure tells the cause. None
+// of these functions shows anything or processes GUI events.
+//
+// Threads: one exchange at a time. Each call holds the link lock for its whole
+// length, retries included (CommBusy is 1 meanwhile); a caller on another thread
+// waits for it. OpenComm and CloseComm take the lock too.
+
+// Opens the link: 0, or 1 when the port or the connection could not be opened.
+int OpenComm();
+// Closes the link; always 0.
+int CloseComm();
+// TCP link: CloseComm then OpenComm. Nothing on the serial link.
+void ReconnectEthernet();
+
+// Reads count (1..125) registers from first. 1 register: RegValue := its value;
+// 2 registers: RegValue := first << 16 | second; more: RegBuffer := the data in
+// wire order, RegValue unchanged.
+int ReadRegs(uint8_t unit, uint16_t first, uint16_t count);
+// As ReadRegs, but hands the 2 x count data bytes in wire order to the caller's
+// buffer, under the link lock, and leaves RegValue and RegBuffer alone: for a
+// caller on another thread, whose data nobody else's exchange may replace.
+int ReadRegsTo(uint8_t unit, uint16_t first, uint16_t count, uint8_t* wireBytes);
+
+// Writes count (1..123) registers from first. data: 1 register: one uint16_t
+// holding the value; 2 registers: one uint32_t, first register = its high half;
+// more: a byte image in wire order (byte 2i = high byte of register i).
+int WriteRegs(uint8_t unit, uint16_t first, uint16_t count, const void* data);
+// Sends one write request and does not wait for its reply (serial): 0, or 1 when
+// the TCP client fails. For the command after which the board changes its baud rate.
+int WriteRegsNoWait(uint8_t unit, uint16_t first, uint16_t count, const void* data);
+
+// The Modbus TCP client of the link (its time-out is part of the link's state).
+TModbusTcpClient& TCPModBus();
+
+// Closes the link and puts the link state and the TCP client back as at start-up (for tests).
+void ResetLink();

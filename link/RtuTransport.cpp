@@ -1,0 +1,212 @@
+#include "link/RtuTransport.h"
+
+#include "app/Settings.h"
+#include "link/Crc16.h"
+#include "link/LinkState.h"
+#include "link/Serial.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+
+namespace {
+
+constexpr uint8_t kReadFunction = 3;
+constexpr uint8_t kWriteFunction = 16;
+constexpr int kAttempts = 3;
+constexpr int kFirstByteLongMs = 15000; // block-transfer command and store command
+constexpr int kFirstByteQmzMs = 2000;
+constexpr int kFirstByteMs = 1500;
+constexpr int kEchoByteMs = 50;
+constexpr uint16_t kBlockCommandRegister = 0x4063;
+constexpr uint16_t kStoreCommandRegister = 0x2300;
+constexpr int kServiceBaudIndex = 4;
+
+int Attempt(int code, LinkFailure cause)
+{
+    if (code != 0)
+        LastLinkFailure = cause;
+    return code;
+}
+
+uint32_t BaudIndexForPause()
+{
+    return std::min<uint32_t>(Settings.BaudIndex, 6);
+}
+
+void PutCrc(int length)
+{
+    const uint16_t crc = Crc16(TxFrame, uint8_t(length));
+    TxFrame[length] = uint8_t(crc >> 8);
+    TxFrame[length + 1] = uint8_t(crc & 0xFF);
+}
+
+// unit, function, register high, register low, 0, count.
+void PutRequestHeader(uint8_t unit, uint8_t function, uint16_t first, uint16_t count)
+{
+    TxFrame[0] = unit;
+    TxFrame[1] = function;
+    TxFrame[2] = uint8_t(first >> 8);
+    TxFrame[3] = uint8_t(first & 0xFF);
+    TxFrame[4] = 0;
+    TxFrame[5] = uint8_t(count);
+}
+
+int BuildReadRequest(uint8_t unit, uint16_t first, uint16_t count)
+{
+    PutRequestHeader(unit, kReadFunction, first, count);
+    PutCrc(6);
+    return 8;
+}
+
+int BuildWriteRequest(uint8_t unit, uint16_t first, uint16_t count, const uint16_t* values)
+{
+    PutRequestHeader(unit, kWriteFunction, first, count);
+    TxFrame[6] = uint8_t(2 * count);
+    for (int i = 0; i < count; ++i) {
+        TxFrame[7 + 2 * i] = uint8_t(values[i] >> 8);
+        TxFrame[8 + 2 * i] = uint8_t(values[i] & 0xFF);
+    }
+    PutCrc(7 + 2 * count);
+    return 9 + 2 * count;
+}
+
+// Discards what waits in the input queue, writes the frame and drops the local
+// echo of a half-duplex line, one byte per byte sent.
+void SendFrame(int length)
+{
+    SerialPort->Purge(true, false);
+    SerialPort->Write(TxFrame, uint32_t(length));
+    if (Settings.Rs422HalfDuplex == 1)
+        for (int i = 0; i < length; ++i)
+            ReadByteTimeout(kEchoByteMs);
+}
+
+// Receives expected bytes into RxFrame. Fails without a first byte in time, when
+// a later byte does not follow within InterByteTimeout, and at the fifth byte of
+// an exception reply.
+LinkFailure ReceiveFrame(int expected, bool waitLong)
+{
+    RxCount = 0;
+    const int firstWait = waitLong ? kFirstByteLongMs : Settings.TargetBoard == 1 ? kFirstByteQmzMs : kFirstByteMs;
+    int byte = ReadByteTimeout(firstWait);
+    if (byte < 0)
+        return LinkFailure::NoReply;
+    RxFrame[RxCount++] = uint8_t(byte);
+    while (int(RxCount) < expected) {
+        byte = ReadByteTimeout(int(InterByteTimeout));
+        if (byte < 0)
+            return LinkFailure::ShortReply;
+        RxFrame[RxCount++] = uint8_t(byte);
+        if (RxCount == 5 && (RxFrame[1] & 0x80))
+            return LinkFailure::ExceptionReply;
+    }
+    if (LinkPauses)
+        SerialPort->DelaymSec(int(ReplyPauseTable[BaudIndexForPause()]));
+    return LinkFailure::None;
+}
+
+int ReadAttempt(uint16_t count)
+{
+    SendFrame(8);
+    const int dataBytes = 2 * count;
+    const LinkFailure received = ReceiveFrame(dataBytes + 5, false);
+    if (received != LinkFailure::None)
+        return Attempt(1, received);
+    if (Settings.ServiceInterface != 1 && (RxFrame[0] != TxFrame[0] || RxFrame[1] != TxFrame[1]))
+        return Attempt(2, LinkFailure::WrongHeader);
+    if (RxFrame[2] != dataBytes)
+        return Attempt(3, LinkFailure::WrongCount);
+    const uint16_t crc = Crc16(RxFrame, uint8_t(dataBytes + 3));
+    if (RxFrame[dataBytes + 3] != uint8_t(crc >> 8) || RxFrame[dataBytes + 4] != uint8_t(crc & 0xFF))
+        return Attempt(4, LinkFailure::BadCrc);
+    return 0;
+}
+
+// The write reply repeats the request's first six bytes; its CRC is not checked.
+int WriteAttempt(int length, bool waitLong)
+{
+    SendFrame(length);
+    const LinkFailure received = ReceiveFrame(8, waitLong);
+    if (received != LinkFailure::None)
+        return Attempt(1, received);
+    if (Settings.ServiceInterface != 1 && std::memcmp(RxFrame, TxFrame, 6) != 0)
+        return Attempt(1, LinkFailure::WrongEcho);
+    return 0;
+}
+
+// Up to three attempts of the same request; with CommAbort the first failure ends it.
+template <class OneAttempt> int WithRetries(OneAttempt attempt)
+{
+    for (int n = 1;; ++n) {
+        const int code = attempt();
+        if (code == 0 || n == kAttempts)
+            return code;
+        if (CommAbort == 1)
+            return 1;
+    }
+}
+
+} // namespace
+
+int ReadByteTimeout(int ms)
+{
+    if (!SerialPort || !SerialPort->IsOpen())
+        return -1;
+    using namespace std::chrono;
+    const auto start = steady_clock::now();
+    do {
+        uint8_t byte = 0;
+        if (SerialPort->Read(&byte, 1))
+            return byte;
+    } while (steady_clock::now() - start < milliseconds(ms));
+    return -1;
+}
+
+int RtuTransport::Open()
+{
+    const uint32_t index = Settings.ServiceInterface == 1 ? kServiceBaudIndex : Settings.BaudIndex;
+    if (!SerialPort || index >= std::size(BaudRates))
+        return 1;
+    if (!SerialPort->Open(QStringLiteral("COM%1").arg(Settings.ComPort), BaudRates[index]))
+        return 1;
+    SerialPort->Purge(true, true);
+    InterByteTimeout = 100;
+    return 0;
+}
+
+void RtuTransport::Close()
+{
+    if (SerialPort)
+        SerialPort->Close();
+}
+
+int RtuTransport::ReadRegisters(uint8_t unit, uint16_t first, uint16_t count, uint16_t* values)
+{
+    BuildReadRequest(unit, first, count);
+    const int code = WithRetries([&] { return ReadAttempt(count); });
+    if (code != 0)
+        return code;
+    for (int i = 0; i < count; ++i)
+        values[i] = uint16_t(RxFrame[3 + 2 * i] << 8 | RxFrame[4 + 2 * i]);
+    return 0;
+}
+
+int RtuTransport::WriteRegisters(uint8_t unit, uint16_t first, uint16_t count, const uint16_t* values)
+{
+    const int length = BuildWriteRequest(unit, first, count, values);
+    const bool waitLong = first == kBlockCommandRegister || first == kStoreCommandRegister;
+    return WithRetries([&] {
+        if (unit == 0) { // a broadcast: nobody answers
+            SendFrame(length);
+            return 0;
+        }
+        return WriteAttempt(length, waitLong);
+    });
+}
+
+int RtuTransport::WriteRegistersNoWait(uint8_t unit, uint16_t first, uint16_t count, const uint16_t* values)
+{
+    SendFrame(BuildWriteRequest(unit, first, count, values));
+    return 0;
+}

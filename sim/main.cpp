@@ -1,0 +1,275 @@
+// morvan-sim: the simulated board as a program of its own, for running Morvan
+// against it by hand and for tests that want a separate process.
+#include "sim/BoardProfiles.h"
+#include "sim/SimBoard.h"
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+const char kUsage[] =
+    "Usage: morvan-sim [options]\n"
+    "A simulated KXR-family board: a Modbus slave (functions 3 and 16, and what\n"
+    "libmodbus answers besides) on loopback TCP and on a pseudo-terminal.\n"
+    "\n"
+    "Ports:\n"
+    "  --tcp PORT           Modbus TCP on 127.0.0.1:PORT (0 = a free port; default 0)\n"
+    "  --no-tcp             no TCP server\n"
+    "  --no-pty             no pseudo-terminal\n"
+    "  --com-link PATH      make PATH a symbolic link to the pseudo-terminal, e.g.\n"
+    "                       ~/.local/share/ZUNA/COM5 so that Morvan's COM5 is this board\n"
+    "  On start the program prints \"tcp 127.0.0.1:PORT\", \"pty /dev/pts/N\" and\n"
+    "  \"ready\", one per line. The pseudo-terminal serves any baud rate; the other\n"
+    "  side may close and reopen it at will. With --log, \"baud N\" tells each baud\n"
+    "  rate that the other side sets.\n"
+    "\n"
+    "Board:\n"
+    "  --unit N             host unit N (1..127); may be repeated; default 1.\n"
+    "                       Unit 0 is a broadcast: executed, never answered. Requests\n"
+    "                       for units not hosted are ignored.\n"
+    "  --board TYPE         board type of the units: plain, kxr, qmz, xol00ct (default plain)\n"
+    "  --set UNIT:REG=VAL   preset a register (numbers in C notation: 0x4000=0x0400)\n"
+    "\n"
+    "Faults (N = how many requests, or \"always\"; default 1):\n"
+    "  --no-reply [N]       neither execute nor answer\n"
+    "  --bad-crc [N]        answer with a wrong CRC (RTU)\n"
+    "  --exception CODE[:N] answer with Modbus exception CODE\n"
+    "  --other-unit ID[:N]  answer as unit ID (0: the request's unit + 1)\n"
+    "  --wrong-count [N]    a read reply's byte count 2 less (a write reply's count 1 more)\n"
+    "  --delay MS[:N]       answer MS milliseconds late\n"
+    "  --drop [N]           close the TCP connection instead of answering\n"
+    "  --register REG       the faults given after this apply only to requests\n"
+    "                       whose first register is REG (-1: to every request)\n"
+    "  --echo               echo every byte received on the pseudo-terminal\n"
+    "                       (the local echo of a half-duplex RS-422 line)\n"
+    "\n"
+    "Other:\n"
+    "  --log                print every request on standard output\n"
+    "  --help               this text\n";
+
+volatile std::sig_atomic_t g_stop = 0;
+void OnSignal(int) { g_stop = 1; }
+
+bool ParseNumber(const std::string& text, long& value)
+{
+    char* end = nullptr;
+    value = std::strtol(text.c_str(), &end, 0);
+    return !text.empty() && end && *end == '\0';
+}
+
+// "N", "always" or nothing (1).
+bool ParseCount(const char* text, int& count)
+{
+    if (!text) {
+        count = 1;
+        return true;
+    }
+    if (std::strcmp(text, "always") == 0) {
+        count = SimFaultSpec::kAlways;
+        return true;
+    }
+    long n = 0;
+    if (!ParseNumber(text, n) || n < 0)
+        return false;
+    count = int(n);
+    return true;
+}
+
+// "VALUE[:N]".
+bool ParseValueCount(const std::string& text, int& value, int& count)
+{
+    const size_t colon = text.find(':');
+    long v = 0;
+    if (!ParseNumber(text.substr(0, colon), v))
+        return false;
+    value = int(v);
+    return ParseCount(colon == std::string::npos ? nullptr : text.c_str() + colon + 1, count);
+}
+
+struct Preset {
+    int unit;
+    int reg;
+    int value;
+};
+
+struct Options {
+    SimPorts ports;
+    std::vector<int> units;
+    std::string board = "plain";
+    std::vector<Preset> presets;
+    std::vector<SimFaultSpec> faults;
+    std::string comLink;
+    bool echo = false;
+    bool log = false;
+};
+
+int Fail(const std::string& what)
+{
+    std::fprintf(stderr, "morvan-sim: %s (see --help)\n", what.c_str());
+    return 2;
+}
+
+// Returns 0 to run, 1 after --help, 2 on a bad option.
+int ParseOptions(int argc, char** argv, Options& o)
+{
+    int onlyRegister = -1;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        const char* next = i + 1 < argc ? argv[i + 1] : nullptr;
+        const bool nextIsValue = next && next[0] != '-';
+        const auto value = [&]() -> const char* { return next ? argv[++i] : nullptr; };
+        const auto optionalCount = [&](SimFault kind) {
+            SimFaultSpec f{kind, 1, 0, onlyRegister};
+            if (!ParseCount(nextIsValue ? argv[++i] : nullptr, f.count))
+                return false;
+            o.faults.push_back(f);
+            return true;
+        };
+        const auto valueCount = [&](SimFault kind) {
+            const char* v = value();
+            SimFaultSpec f{kind, 1, 0, onlyRegister};
+            if (!v || !ParseValueCount(v, f.value, f.count))
+                return false;
+            o.faults.push_back(f);
+            return true;
+        };
+        long n = 0;
+        if (arg == "--help" || arg == "-h") {
+            std::fputs(kUsage, stdout);
+            return 1;
+        } else if (arg == "--tcp") {
+            const char* v = value();
+            if (!v || !ParseNumber(v, n) || n < 0 || n > 65535)
+                return Fail("--tcp needs a port number");
+            o.ports.tcpPort = int(n);
+        } else if (arg == "--no-tcp") {
+            o.ports.tcpPort = SimPorts::kNoTcp;
+        } else if (arg == "--no-pty") {
+            o.ports.pty = false;
+        } else if (arg == "--com-link") {
+            const char* v = value();
+            if (!v)
+                return Fail("--com-link needs a path");
+            o.comLink = v;
+        } else if (arg == "--unit") {
+            const char* v = value();
+            if (!v || !ParseNumber(v, n) || n < 1 || n > 127)
+                return Fail("--unit needs an id 1..127");
+            o.units.push_back(int(n));
+        } else if (arg == "--board") {
+            const char* v = value();
+            if (!v || !IsBoardProfile(v))
+                return Fail("unknown board type");
+            o.board = v;
+        } else if (arg == "--set") {
+            const char* v = value();
+            Preset p{};
+            long u = 0, r = 0, x = 0;
+            const std::string s = v ? v : "";
+            const size_t colon = s.find(':'), equals = s.find('=');
+            if (colon == std::string::npos || equals == std::string::npos || equals < colon
+                || !ParseNumber(s.substr(0, colon), u) || !ParseNumber(s.substr(colon + 1, equals - colon - 1), r)
+                || !ParseNumber(s.substr(equals + 1), x) || r < 0 || r > 65535)
+                return Fail("--set needs UNIT:REG=VALUE");
+            p = {int(u), int(r), int(x)};
+            o.presets.push_back(p);
+        } else if (arg == "--no-reply") {
+            if (!optionalCount(SimFault::NoReply))
+                return Fail("bad count for --no-reply");
+        } else if (arg == "--bad-crc") {
+            if (!optionalCount(SimFault::BadCrc))
+                return Fail("bad count for --bad-crc");
+        } else if (arg == "--wrong-count") {
+            if (!optionalCount(SimFault::WrongByteCount))
+                return Fail("bad count for --wrong-count");
+        } else if (arg == "--drop") {
+            if (!optionalCount(SimFault::DropConnection))
+                return Fail("bad count for --drop");
+        } else if (arg == "--exception") {
+            if (!valueCount(SimFault::Exception))
+                return Fail("--exception needs CODE[:N]");
+        } else if (arg == "--other-unit") {
+            if (!valueCount(SimFault::OtherUnit))
+                return Fail("--other-unit needs ID[:N]");
+        } else if (arg == "--delay") {
+            if (!valueCount(SimFault::Delay))
+                return Fail("--delay needs MS[:N]");
+        } else if (arg == "--register") {
+            const char* v = value();
+            if (!v || !ParseNumber(v, n) || n < -1 || n > 65535)
+                return Fail("--register needs a register number");
+            onlyRegister = int(n);
+        } else if (arg == "--echo") {
+            o.echo = true;
+        } else if (arg == "--log") {
+            o.log = true;
+        } else {
+            return Fail("unknown option " + arg);
+        }
+    }
+    if (o.units.empty())
+        o.units.push_back(1);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    Options o;
+    if (const int rc = ParseOptions(argc, argv, o))
+        return rc == 1 ? 0 : rc;
+
+    SimBoard board(o.board);
+    if (o.units.front() != 1 || o.units.size() > 1)
+        board.RemoveUnit(1);
+    for (int id : o.units)
+        board.AddUnit(uint8_t(id), o.board);
+    for (const Preset& p : o.presets)
+        board.SetRegister(uint8_t(p.unit), uint16_t(p.reg), uint16_t(p.value));
+    for (const SimFaultSpec& f : o.faults)
+        board.InjectFault(f);
+    board.SetEcho(o.echo);
+    int lastBaud = 0;
+    if (o.log)
+        board.SetLogHook([&](const SimRequest& r) {
+            const int baud = r.link == SimLinkKind::Rtu ? board.PtyBaud() : 0;
+            if (baud && baud != lastBaud) {
+                std::printf("baud %d\n", baud);
+                lastBaud = baud;
+            }
+            std::printf("%s\n", DescribeRequest(r).c_str());
+            std::fflush(stdout);
+        });
+
+    if (!board.Start(o.ports))
+        return Fail(board.Error());
+    if (o.ports.tcpPort != SimPorts::kNoTcp)
+        std::printf("tcp 127.0.0.1:%u\n", board.TcpPort());
+    if (o.ports.pty) {
+        std::printf("pty %s\n", board.PtyPath().c_str());
+        if (!o.comLink.empty()) {
+            ::unlink(o.comLink.c_str());
+            if (::symlink(board.PtyPath().c_str(), o.comLink.c_str()) != 0)
+                std::fprintf(stderr, "morvan-sim: cannot link %s: %s\n", o.comLink.c_str(), std::strerror(errno));
+        }
+    }
+    std::printf("ready\n");
+    std::fflush(stdout);
+
+    std::signal(SIGINT, OnSignal);
+    std::signal(SIGTERM, OnSignal);
+    std::signal(SIGHUP, OnSignal);
+    while (!g_stop)
+        pause();
+    board.Stop();
+    if (!o.comLink.empty())
+        ::unlink(o.comLink.c_str());
+    return 0;
+}

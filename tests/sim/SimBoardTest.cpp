@@ -1,0 +1,294 @@
+// The simulated board seen through a plain libmodbus client (no code of the
+// program): registers and behaviours, the unit filter and broadcast, faults,
+// the log, the pseudo-terminal, and the morvan-sim executable.
+#include "sim/SimBoard.h"
+
+#include <gtest/gtest.h>
+
+#include <QProcess>
+
+#include <modbus.h>
+
+#include <memory>
+#include <string>
+
+namespace {
+
+struct ModbusFree {
+    void operator()(modbus_t* ctx) const
+    {
+        modbus_close(ctx);
+        modbus_free(ctx);
+    }
+};
+using Client = std::unique_ptr<modbus_t, ModbusFree>;
+
+Client TcpClient(uint16_t port, int unit = 1)
+{
+    Client c(modbus_new_tcp("127.0.0.1", port));
+    modbus_set_slave(c.get(), unit);
+    modbus_set_response_timeout(c.get(), 0, 300000);
+    EXPECT_EQ(modbus_connect(c.get()), 0);
+    return c;
+}
+
+Client RtuClient(const std::string& path, int baud, int unit = 1)
+{
+    Client c(modbus_new_rtu(path.c_str(), baud, 'N', 8, 1));
+    modbus_set_slave(c.get(), unit);
+    modbus_set_response_timeout(c.get(), 0, 300000);
+    EXPECT_EQ(modbus_connect(c.get()), 0) << modbus_strerror(errno);
+    return c;
+}
+
+class SimOnTcp : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_board.Start({0, false})) << m_board.Error();
+        m_client = TcpClient(m_board.TcpPort());
+    }
+    SimBoard m_board;
+    Client m_client;
+};
+
+// A status register that counts its reads, and a command register that copies a
+// block when 1 is written to it and then reads back 0.
+class CountingStatus : public RegisterBehaviour {
+public:
+    uint8_t BeforeRead(SimUnit& unit, uint16_t, uint16_t) override
+    {
+        unit.Set(0x100, uint16_t(unit.Get(0x100) + 1));
+        return 0;
+    }
+};
+
+class CopyCommand : public RegisterBehaviour {
+public:
+    uint8_t BeforeWrite(SimUnit&, uint16_t, uint16_t, const uint16_t* values) override
+    {
+        return values[0] > 1 ? MODBUS_EXCEPTION_ILLEGAL_DATA_VALUE : 0;
+    }
+    void AfterWrite(SimUnit& unit, uint16_t first, uint16_t) override
+    {
+        if (unit.Get(0x200) == 1)
+            for (int i = 0; i < 4; ++i)
+                unit.Set(uint16_t(0x210 + i), unit.Get(uint16_t(0x220 + i)));
+        unit.Set(0x200, 0);
+        ++writes;
+        lastFirst = first;
+    }
+    int writes = 0;
+    uint16_t lastFirst = 0;
+};
+
+TEST_F(SimOnTcp, BehavioursRunAroundTheRegisters)
+{
+    auto copy = std::make_shared<CopyCommand>();
+    m_board.WithUnit(1, [&](SimUnit& u) {
+        u.AddBehaviour(0x100, 0x100, std::make_shared<CountingStatus>());
+        u.AddBehaviour(0x200, 0x200, copy);
+    });
+    uint16_t v[4] = {};
+    ASSERT_EQ(modbus_read_registers(m_client.get(), 0x100, 1, v), 1);
+    EXPECT_EQ(v[0], 1);
+    ASSERT_EQ(modbus_read_registers(m_client.get(), 0xFF, 2, v), 2);
+    EXPECT_EQ(v[1], 2) << "a read that overlaps the range runs the hook";
+    ASSERT_EQ(modbus_read_registers(m_client.get(), 0x101, 1, v), 1);
+    EXPECT_EQ(m_board.Register(1, 0x100), 2) << "one that does not, does not";
+
+    const uint16_t block[4] = {0xA, 0xB, 0xC, 0xD};
+    ASSERT_EQ(modbus_write_registers(m_client.get(), 0x220, 4, block), 4);
+    const uint16_t go[1] = {1};
+    ASSERT_EQ(modbus_write_registers(m_client.get(), 0x200, 1, go), 1);
+    EXPECT_EQ(m_board.Register(1, 0x213), 0xD);
+    EXPECT_EQ(m_board.Register(1, 0x200), 0) << "the command register reads back 0";
+    const uint16_t bad[1] = {7};
+    EXPECT_EQ(modbus_write_registers(m_client.get(), 0x200, 1, bad), -1);
+    EXPECT_EQ(errno, EMBXILVAL);
+    EXPECT_EQ(copy->writes, 1) << "a refused write is not stored and not acted on";
+    EXPECT_EQ(m_board.Log().back().outcome, SimOutcome::ExceptionReplied);
+}
+
+TEST_F(SimOnTcp, UnitFilterAndBroadcast)
+{
+    EXPECT_FALSE(m_board.AddUnit(0));
+    EXPECT_FALSE(m_board.AddUnit(128));
+    EXPECT_FALSE(m_board.AddUnit(2, "no-such-board"));
+    ASSERT_TRUE(m_board.AddUnit(2, "kxr"));
+    m_board.SetRegister(2, 5, 0x2222);
+    uint16_t v = 0;
+    modbus_set_slave(m_client.get(), 2);
+    ASSERT_EQ(modbus_read_registers(m_client.get(), 5, 1, &v), 1);
+    EXPECT_EQ(v, 0x2222);
+
+    modbus_set_slave(m_client.get(), 9);
+    EXPECT_EQ(modbus_read_registers(m_client.get(), 5, 1, &v), -1) << "unit 9 is not here";
+    EXPECT_EQ(errno, ETIMEDOUT);
+    EXPECT_EQ(m_board.Log().back().outcome, SimOutcome::NotForUs);
+
+    Client fresh = TcpClient(m_board.TcpPort(), 0);
+    const uint16_t all[2] = {0x1111, 0x2222};
+    modbus_write_registers(fresh.get(), 0x30, 2, all); // no reply comes
+    ASSERT_TRUE(m_board.WaitForLog(3, 2000));
+    EXPECT_EQ(m_board.Log().back().outcome, SimOutcome::Broadcast);
+    EXPECT_EQ(m_board.Register(1, 0x31), 0x2222);
+    EXPECT_EQ(m_board.Register(2, 0x30), 0x1111);
+}
+
+TEST_F(SimOnTcp, LogHoldsFunctionRegisterCountValuesAndTime)
+{
+    const uint16_t w[3] = {1, 2, 3};
+    uint16_t r[10];
+    ASSERT_EQ(modbus_write_registers(m_client.get(), 0x4000, 3, w), 3);
+    ASSERT_EQ(modbus_read_registers(m_client.get(), 0x4001, 10, r), 10);
+    EXPECT_EQ(r[0], 2);
+    const auto log = m_board.Log();
+    ASSERT_EQ(log.size(), 2u);
+    EXPECT_EQ(log[0].function, 16);
+    EXPECT_EQ(log[0].first, 0x4000);
+    EXPECT_EQ(log[0].count, 3);
+    EXPECT_EQ(log[0].values, (std::vector<uint16_t>{1, 2, 3}));
+    EXPECT_EQ(log[0].link, SimLinkKind::Tcp);
+    EXPECT_EQ(log[1].function, 3);
+    EXPECT_EQ(log[1].count, 10);
+    EXPECT_TRUE(log[1].values.empty());
+    EXPECT_LE(log[0].time, log[1].time);
+    m_board.ClearLog();
+    EXPECT_EQ(m_board.LogSize(), 0u);
+}
+
+TEST_F(SimOnTcp, FaultsCountDownAndCanBeLimitedToARegister)
+{
+    uint16_t v = 0;
+    m_board.InjectFault({SimFault::Exception, 2, MODBUS_EXCEPTION_SLAVE_OR_SERVER_BUSY, 0x50});
+    EXPECT_EQ(modbus_read_registers(m_client.get(), 0x51, 1, &v), 1) << "another register";
+    EXPECT_EQ(modbus_read_registers(m_client.get(), 0x50, 1, &v), -1);
+    EXPECT_EQ(errno, EMBXSBUSY);
+    EXPECT_EQ(modbus_read_registers(m_client.get(), 0x50, 1, &v), -1);
+    EXPECT_EQ(modbus_read_registers(m_client.get(), 0x50, 1, &v), 1) << "two were asked for";
+
+    m_board.InjectFault({SimFault::DropConnection, 1});
+    EXPECT_EQ(modbus_read_registers(m_client.get(), 0x50, 1, &v), -1);
+    EXPECT_EQ(m_board.Log().back().outcome, SimOutcome::Dropped);
+    Client again = TcpClient(m_board.TcpPort());
+    EXPECT_EQ(modbus_read_registers(again.get(), 0x50, 1, &v), 1) << "a new connection is served";
+
+    m_board.InjectFault({SimFault::Exception, SimFaultSpec::kAlways});
+    EXPECT_EQ(modbus_read_registers(again.get(), 0x50, 1, &v), -1);
+    EXPECT_EQ(modbus_read_registers(again.get(), 0x50, 1, &v), -1);
+    m_board.ClearFaults();
+    EXPECT_EQ(modbus_read_registers(again.get(), 0x50, 1, &v), 1);
+}
+
+TEST(SimUnitBytes, ByteOrdersOfTheBoard)
+{
+    SimUnit u(1, "plain");
+    u.SetValue32(0x10, 0x00010203);
+    EXPECT_EQ(u.Get(0x10), 0x0001);
+    EXPECT_EQ(u.Get(0x11), 0x0203);
+    EXPECT_EQ(u.Value32(0x10), 0x00010203u);
+    // A little-endian 32-bit value at byte 1 of the image over 0x20..0x22.
+    u.SetBytesLE(0x20, 1, 4, 0xA1B2C3D4);
+    EXPECT_EQ(u.Get(0x20), 0x00D4);
+    EXPECT_EQ(u.Get(0x21), 0xC3B2);
+    EXPECT_EQ(u.Get(0x22), 0xA100);
+    EXPECT_EQ(u.BytesLE(0x20, 1, 4), 0xA1B2C3D4u);
+    EXPECT_EQ(u.BytesLE(0x20, 1, 2), 0xC3D4u);
+    EXPECT_EQ(u.Bytes(0x21, 3), (std::vector<uint8_t>{0xC3, 0xB2, 0xA1}));
+    u.SetValue32(0xFFFF, 0x12345678);
+    EXPECT_EQ(u.Get(0xFFFF), 0x1234);
+    EXPECT_EQ(u.Get(0x0000), 0x5678) << "the last register wraps to the first";
+}
+
+TEST(SimOnPty, ServesRtuAndSurvivesReopening)
+{
+    SimBoard board;
+    ASSERT_TRUE(board.Start({SimPorts::kNoTcp, true})) << board.Error();
+    board.SetRegister(1, 0x10, 0xBEEF);
+    for (int baud : {19200, 115200, 9600}) {
+        Client c = RtuClient(board.PtyPath(), baud);
+        uint16_t v = 0;
+        ASSERT_EQ(modbus_read_registers(c.get(), 0x10, 1, &v), 1) << baud;
+        EXPECT_EQ(v, 0xBEEF);
+        EXPECT_EQ(board.PtyBaud(), baud);
+        EXPECT_TRUE(board.PtyOtherSideOpen());
+    }
+    EXPECT_FALSE(board.PtyOtherSideOpen());
+    EXPECT_EQ(board.PtyBaud(), 9600) << "the last one seen";
+
+    Client c = RtuClient(board.PtyPath(), 115200);
+    board.InjectFault({SimFault::BadCrc, 1});
+    uint16_t v = 0;
+    EXPECT_EQ(modbus_read_registers(c.get(), 0x10, 1, &v), -1);
+    EXPECT_EQ(errno, EMBBADCRC);
+    modbus_flush(c.get());
+    board.InjectFault({SimFault::OtherUnit, 1, 5});
+    EXPECT_EQ(modbus_read_registers(c.get(), 0x10, 1, &v), -1);
+    EXPECT_EQ(errno, EMBBADSLAVE);
+}
+
+TEST(SimOnPty, GarbageIsLoggedAsBadFrame)
+{
+    SimBoard board;
+    ASSERT_TRUE(board.Start({SimPorts::kNoTcp, true}));
+    Client c = RtuClient(board.PtyPath(), 115200);
+    // A request with a broken CRC, raw.
+    const uint8_t broken[] = {0x01, 0x03, 0x00, 0x10, 0x00, 0x01, 0x00, 0x00};
+    ASSERT_EQ(write(modbus_get_socket(c.get()), broken, sizeof broken), ssize_t(sizeof broken));
+    ASSERT_TRUE(board.WaitForLog(1, 2000));
+    EXPECT_EQ(board.Log().front().outcome, SimOutcome::BadFrame);
+    EXPECT_EQ(board.Log().front().raw.size(), sizeof broken);
+}
+
+QString SimProgram()
+{
+    return QStringLiteral(MORVAN_SIM_PROGRAM);
+}
+
+TEST(SimProgram, HelpDocumentsFaultsAndPorts)
+{
+    QProcess sim;
+    sim.start(SimProgram(), {QStringLiteral("--help")});
+    ASSERT_TRUE(sim.waitForFinished(10000));
+    const QString help = QString::fromUtf8(sim.readAllStandardOutput());
+    for (const char* option : {"--tcp", "--no-pty", "--com-link", "--unit", "--board", "--no-reply", "--bad-crc",
+                               "--exception", "--other-unit", "--wrong-count", "--delay", "--drop", "--echo", "--log"})
+        EXPECT_TRUE(help.contains(QLatin1String(option))) << option;
+    EXPECT_EQ(sim.exitCode(), 0);
+
+    QProcess bad;
+    bad.start(SimProgram(), {QStringLiteral("--unit"), QStringLiteral("200")});
+    ASSERT_TRUE(bad.waitForFinished(10000));
+    EXPECT_NE(bad.exitCode(), 0);
+}
+
+TEST(SimProgram, ServesWhatItWasToldAndLogs)
+{
+    QProcess sim;
+    sim.start(SimProgram(), {QStringLiteral("--no-pty"), QStringLiteral("--unit"), QStringLiteral("3"), QStringLiteral("--set"),
+                             QStringLiteral("3:0x10=0x1234"), QStringLiteral("--exception"), QStringLiteral("2:1"),
+                             QStringLiteral("--log")});
+    ASSERT_TRUE(sim.waitForStarted(10000));
+    QString out;
+    while (!out.contains(QLatin1String("ready\n")) && sim.waitForReadyRead(10000))
+        out += QString::fromUtf8(sim.readAllStandardOutput());
+    ASSERT_TRUE(out.contains(QLatin1String("ready\n"))) << out.toStdString();
+    const int at = out.indexOf(QLatin1String("tcp 127.0.0.1:"));
+    ASSERT_GE(at, 0);
+    const uint16_t port = uint16_t(out.mid(at + 14).section(QLatin1Char('\n'), 0, 0).toUInt());
+    Client c = TcpClient(port, 3);
+    uint16_t v = 0;
+    EXPECT_EQ(modbus_read_registers(c.get(), 0x10, 1, &v), -1) << "the exception asked for";
+    EXPECT_EQ(errno, EMBXILADD);
+    ASSERT_EQ(modbus_read_registers(c.get(), 0x10, 1, &v), 1);
+    EXPECT_EQ(v, 0x1234);
+    sim.terminate();
+    ASSERT_TRUE(sim.waitForFinished(10000));
+    out += QString::fromUtf8(sim.readAllStandardOutput());
+    EXPECT_TRUE(out.contains(QLatin1String("tcp unit 3 fn 3 reg 0x0010 count 1 -> exception [exception]"))) << out.toStdString();
+    EXPECT_TRUE(out.contains(QLatin1String("tcp unit 3 fn 3 reg 0x0010 count 1 -> replied"))) << out.toStdString();
+    EXPECT_EQ(sim.exitStatus(), QProcess::NormalExit);
+}
+
+} // namespace
