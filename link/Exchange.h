@@ -45,6 +45,10 @@ int WriteRegs(uint8_t unit, uint16_t first, uint16_t count, const void* data);
 // the TCP client fails. For the command after which the board changes its baud rate.
 int WriteRegsNoWait(uint8_t unit, uint16_t first, uint16_t count, const void* data);
 
+// One byte (0..255) from the serial port SerialPort within ms milliseconds of the
+// monotonic clock, or -1 (at once when the port is not open).
+int ReadByteTimeout(int ms);
+
 // The Modbus TCP client of the link (its time-out is part of the link's state).
 TModbusTcpClient& TCPModBus();
 

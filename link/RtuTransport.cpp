@@ -1,8 +1,7 @@
 #include "link/RtuTransport.h"
 
 #include "app/Settings.h"
-#include "link/Crc16.h"
-#include "link/LinkState.h"
+#include "link/Exchange.h"
 #include "link/Serial.h"
 
 #include <algorithm>

@@ -12,7 +12,3 @@ public:
     int WriteRegisters(uint8_t unit, uint16_t first, uint16_t count, const uint16_t* values) override;
     int WriteRegistersNoWait(uint8_t unit, uint16_t first, uint16_t count, const uint16_t* values) override;
 };
-
-// One byte (0..255) from the serial port within ms milliseconds of the monotonic
-// clock, or -1.
-int ReadByteTimeout(int ms);

@@ -61,8 +61,12 @@ TSerial::~TSerial() { Close(); }
 
 void TSerial::CloseHandle()
 {
-    if (m_handle >= 0)
+    if (m_handle >= 0) {
+        if (m_exclusive)
+            ioctl(m_handle, TIOCNXCL);
         ::close(m_handle);
+    }
+    m_exclusive = false;
     m_handle = -1;
 }
 
@@ -90,7 +94,7 @@ bool TSerial::Open(const QString& portName, uint32_t baud)
         CloseHandle();
         return false;
     }
-    ioctl(m_handle, TIOCEXCL);
+    m_exclusive = ioctl(m_handle, TIOCEXCL) == 0;
     // Reads are polled below; the descriptor itself blocks for writes.
     fcntl(m_handle, F_SETFL, fcntl(m_handle, F_GETFL) & ~O_NONBLOCK);
 
@@ -129,6 +133,11 @@ bool TSerial::Open(const QString& portName, uint32_t baud)
 
 bool TSerial::Close()
 {
+    // Give up exclusive mode first: on a pseudo-terminal it outlives this
+    // descriptor, and would keep everyone but root from opening the port again.
+    if (m_handle >= 0 && m_exclusive)
+        ioctl(m_handle, TIOCNXCL);
+    m_exclusive = false;
     if (m_open && m_handle >= 0 && ::close(m_handle) != 0) {
         m_handle = -1;
         m_open = 0;

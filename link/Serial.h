@@ -64,6 +64,7 @@ private:
     int m_handle = -1; // -1: no port (POSIX has no handle 0 for "closed": 0 is stdin)
     uint32_t m_turnaround = 0;
     uint8_t m_open = 0;
+    bool m_exclusive = false; // this object put the port in exclusive mode
     int m_lastErrorCode = 0;
     QString m_lastErrorText;
     QString m_devicePath;

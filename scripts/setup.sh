@@ -8,7 +8,7 @@ MORVAN_PACKAGES=(
   libqscintilla2-qt6-dev qt6-charts-dev qt6-serialport-dev
   libmodbus-dev libssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  python3 python3-pymodbus
+  python3 python3-pymodbus python3-serial python3-serial-asyncio
   xvfb xauth
 )
 

@@ -227,8 +227,7 @@ int main(int argc, char** argv)
         return rc == 1 ? 0 : rc;
 
     SimBoard board(o.board);
-    if (o.units.front() != 1 || o.units.size() > 1)
-        board.RemoveUnit(1);
+    board.RemoveUnit(1); // the units asked for, and only those
     for (int id : o.units)
         board.AddUnit(uint8_t(id), o.board);
     for (const Preset& p : o.presets)

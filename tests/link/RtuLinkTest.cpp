@@ -122,6 +122,19 @@ TEST_F(RtuLinkBasics, HalfDuplexEchoIsDropped)
     EXPECT_EQ(m_board.LogSize(), 2u);
 }
 
+TEST_F(RtuLinkBasics, HalfDuplexSettingWithoutEchoEatsTheReply)
+{
+    // No echo on the line: dropping one byte per byte sent swallows the reply.
+    Settings.Rs422HalfDuplex = 1;
+    ASSERT_EQ(OpenComm(), 0);
+    CommAbort = 1; // one attempt is enough to show it
+    EXPECT_EQ(ReadRegs(1, 0x4000, 1), 1);
+    EXPECT_EQ(LastLinkFailure, LinkFailure::NoReply);
+    CommAbort = 0;
+    EXPECT_EQ(m_board.LogSize(), 1u);
+    EXPECT_EQ(m_board.Log().front().outcome, SimOutcome::Replied) << "the board did answer";
+}
+
 TEST_F(RtuLinkBasics, EchoWithoutHalfDuplexSettingIsTakenForTheReply)
 {
     m_board.SetEcho(true);

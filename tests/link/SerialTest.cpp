@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <pty.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -109,6 +110,24 @@ TEST_F(SerialOnPty, PortHeldElsewhereIsRefusedWithItsPath)
     EXPECT_NE(second.LastErrorCode(), 0);
     first.Close();
     EXPECT_TRUE(second.Open(m_path, 19200)) << "free again once closed";
+}
+
+// Exclusive mode belongs to the open port: a pseudo-terminal keeps it after the
+// descriptor is closed, and then only root could open the port again.
+TEST_F(SerialOnPty, ClosingGivesUpExclusiveMode)
+{
+    int exclusive = -1;
+    TSerial port;
+    ASSERT_TRUE(port.Open(m_path, 19200));
+    ASSERT_EQ(ioctl(m_slave, TIOCGEXCL, &exclusive), 0);
+    EXPECT_EQ(exclusive, 1);
+    TSerial second;
+    EXPECT_FALSE(second.Open(m_path, 19200)) << "held";
+    ASSERT_EQ(ioctl(m_slave, TIOCGEXCL, &exclusive), 0);
+    EXPECT_EQ(exclusive, 1) << "a refused open leaves the holder's mode alone";
+    ASSERT_TRUE(port.Close());
+    ASSERT_EQ(ioctl(m_slave, TIOCGEXCL, &exclusive), 0);
+    EXPECT_EQ(exclusive, 0);
 }
 
 TEST(Serial, MissingDeviceAndBadBaud)

@@ -1,0 +1,158 @@
+// Exchanges per second of the register exchange against the simulated board, on
+// loopback TCP and over a pseudo-terminal, for reads of 1 and 125 registers:
+// with the exchange's deliberate pauses (1 ms after a TCP read, the reply pause
+// of the serial link), without them (the cost of our own code), and a plain
+// libmodbus client loop against the same server. Prints the ratios at the end.
+#include "app/Settings.h"
+#include "link/Exchange.h"
+#include "link/Serial.h"
+#include "sim/SimBoard.h"
+
+#include <benchmark/benchmark.h>
+#include <modbus.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace {
+
+constexpr int kComPort = 9;
+SimBoard* g_board = nullptr;
+
+enum class Peer { Ours, OursNoPauses, Libmodbus };
+
+void UseLink(bool tcp)
+{
+    Settings = SettingsRecord{};
+    Settings.LinkIsEthernet = tcp ? 1 : 0;
+    SetIpAddress(Settings, QStringLiteral("127.0.0.1"));
+    Settings.TcpPort = g_board->TcpPort();
+    Settings.ComPort = kComPort;
+    Settings.BaudIndex = 4;
+}
+
+void OurReads(benchmark::State& state, bool tcp, int count, bool pauses)
+{
+    UseLink(tcp);
+    LinkPauses = pauses;
+    if (OpenComm() != 0) {
+        state.SkipWithError("the link does not open");
+        return;
+    }
+    for (auto _ : state)
+        if (ReadRegs(1, 0x100, uint16_t(count)) != 0) {
+            state.SkipWithError("read failed");
+            break;
+        }
+    CloseComm();
+    LinkPauses = true;
+    state.counters["exchanges/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+void LibmodbusReads(benchmark::State& state, bool tcp, int count)
+{
+    modbus_t* ctx = tcp ? modbus_new_tcp("127.0.0.1", g_board->TcpPort())
+                        : modbus_new_rtu(g_board->PtyPath().c_str(), 115200, 'N', 8, 1);
+    modbus_set_slave(ctx, 1);
+    if (modbus_connect(ctx) != 0) {
+        state.SkipWithError("libmodbus does not connect");
+        modbus_free(ctx);
+        return;
+    }
+    uint16_t values[125];
+    for (auto _ : state)
+        if (modbus_read_registers(ctx, 0x100, count, values) != count) {
+            state.SkipWithError("read failed");
+            break;
+        }
+    modbus_close(ctx);
+    modbus_free(ctx);
+    state.counters["exchanges/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+std::string Name(bool tcp, int count, Peer peer)
+{
+    const char* who = peer == Peer::Ours ? "ours" : peer == Peer::OursNoPauses ? "ours_without_pauses" : "libmodbus";
+    return std::string(tcp ? "tcp" : "pty") + "/read" + std::to_string(count) + "/" + who;
+}
+
+// Remembers each run's rate for the ratios.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& run : runs) {
+            const auto it = run.counters.find("exchanges/s");
+            if (it != run.counters.end() && !run.error_occurred)
+                m_rates[run.benchmark_name()] = it->second.value;
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    void PrintRatios() const
+    {
+        std::printf("\n%-16s %12s %12s %12s %8s %8s\n", "exchange", "ours/s", "no pauses/s", "libmodbus/s", "ratio", "ratio*");
+        for (bool tcp : {true, false})
+            for (int count : {1, 125}) {
+                const double ours = Rate(Name(tcp, count, Peer::Ours));
+                const double bare = Rate(Name(tcp, count, Peer::OursNoPauses));
+                const double lib = Rate(Name(tcp, count, Peer::Libmodbus));
+                const std::string what = std::string(tcp ? "tcp" : "pty") + " read " + std::to_string(count);
+                std::printf("%-16s %12.0f %12.0f %12.0f %8.2f %8.2f\n", what.c_str(), ours, bare, lib, lib > 0 ? ours / lib : 0,
+                            lib > 0 ? bare / lib : 0);
+            }
+        std::printf("ratio = ours / libmodbus with the pauses; ratio* = without them (our own code's cost)\n");
+    }
+
+private:
+    double Rate(const std::string& name) const
+    {
+        for (const auto& [key, value] : m_rates)
+            if (key.rfind(name, 0) == 0)
+                return value;
+        return 0;
+    }
+    std::map<std::string, double> m_rates;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // A private settings folder, so the port entry never touches the user's.
+    QTemporaryDir home;
+    setenv("XDG_DATA_HOME", QFile::encodeName(home.path()).constData(), 1);
+
+    SimBoard board;
+    if (!board.Start()) {
+        std::fprintf(stderr, "simulated board: %s\n", board.Error().c_str());
+        return 1;
+    }
+    g_board = &board;
+    for (int i = 0; i < 125; ++i)
+        board.SetRegister(1, uint16_t(0x100 + i), uint16_t(i));
+    QDir().mkpath(SettingsFolder());
+    QFile::link(QString::fromStdString(board.PtyPath()), SettingsFolder() + QStringLiteral("/COM%1").arg(kComPort));
+    TSerial serial;
+    SerialPort = &serial;
+
+    for (bool tcp : {true, false})
+        for (int count : {1, 125}) {
+            benchmark::RegisterBenchmark(Name(tcp, count, Peer::Ours).c_str(), OurReads, tcp, count, true)->UseRealTime();
+            benchmark::RegisterBenchmark(Name(tcp, count, Peer::OursNoPauses).c_str(), OurReads, tcp, count, false)->UseRealTime();
+            benchmark::RegisterBenchmark(Name(tcp, count, Peer::Libmodbus).c_str(), LibmodbusReads, tcp, count)->UseRealTime();
+        }
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.PrintRatios();
+    SerialPort = nullptr;
+    board.Stop();
+    return 0;
+}
