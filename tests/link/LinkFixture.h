@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <string>
 
 enum class Link { Tcp, Rtu };
@@ -17,6 +18,8 @@ inline std::string LinkName(const ::testing::TestParamInfo<Link>& info)
 {
     return info.param == Link::Tcp ? "Tcp" : "Rtu";
 }
+
+inline void PrintTo(Link link, std::ostream* os) { *os << (link == Link::Tcp ? "Tcp" : "Rtu"); }
 
 constexpr int kSimComPort = 7;
 
