@@ -13,7 +13,7 @@ void CreateForms()
     Form1 = new TForm1;
     Setup = new TSetup(Form1);
     FormEnumerateComPort = new TFormEnumerateComPort(Setup);
-    QObject::connect(Setup, &TSetup::FontSizeStored, Form1, [](int) {});
+    QObject::connect(Setup, &TSetup::FontSizeStored, Form1, &TForm1::SetEditorFontSize);
     AboutBox = new TAboutBox(Form1);
     FormCheckUpd = new TFormCheckUpd(Form1);
     FormUpd = new TFormUpd(Form1);

@@ -15,5 +15,6 @@ void OpenHomePage()
                     kCaptionMessage, MsgIcon::Error);
         return;
     }
-    Shell().OpenUrl(url);
+    if (!Shell().OpenUrl(url))
+        ShowMessage(QStringLiteral("Unable to open the home page:\n") + url.toString(), kCaptionMessage, MsgIcon::Error);
 }

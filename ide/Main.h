@@ -1,40 +1,236 @@
 #pragma once
 #include <QMainWindow>
+#include <QStringList>
 
+#include <memory>
+
+class MemoFindDialog;
+class MemoPrinter;
+class MemoReplaceDialog;
+class MemoSource;
+class MemoStyler;
+class MemoView;
+class PanelStatusBar;
 class QAction;
+class QCheckBox;
+class QKeyEvent;
+class QLineEdit;
+class QListWidget;
+class QMenu;
+class QPushButton;
+class QSplitter;
+class QTabWidget;
 class QTimer;
 class QToolBar;
-class QToolButton;
 
-// The main window: the program editor, its files, the build commands and the
-// menus that open every other window.
+// The main window: the program editor with its two views on one text, the
+// source-file commands, printing and search, the symbol and bookmark pages,
+// the build commands and the menus that open every other window.
 class TForm1 : public QMainWindow {
     Q_OBJECT
 public:
+    // The command line is the application's (its first argument names a source file).
     explicit TForm1(QWidget* parent = nullptr);
+    TForm1(const QStringList& arguments, QWidget* parent = nullptr);
+    ~TForm1() override;
 
-    // Edit > Configuration (F10) and its toolbar button: the Setup dialog.
+    // Operations that other windows call.
+    void SetMainCaption(const QString& fileName);
+    void RememberLastFile();
+    // Writes the shared text to path through a temporary file. With a backup
+    // path, the file at path is first copied there (once the text is known to
+    // be storable). False with the reason in error; nothing is reported here.
+    bool SaveSourceFile(const QString& path, QString& error, const QString& backupPath = QString());
+    void BindFindDialogs();
+    void RefreshBookmarkList();
+    // Both views' font size at once.
+    void SetEditorFontSize(int points);
+    // Status-bar panel 6: compile results, symbol hints, link messages.
+    void SetStatusMessage(const QString& text);
+
+    // The symbol lists and the styler's word lists (filled from the compiler's tables).
+    void RefreshStylerLists();
+    void RefreshSymbols();
+    void FillResourceLists();
+
+    // File menu.
+    void New1Click();
+    void Open2Click();
+    void ToolButton2Click(); // Save
+    void SaveAs1Click();
+    void Print1Click();
+    void PrintSetup1Click();
+    void Last1Click();
+    void Exit1Click();
+    // Shut-down: asks to save, stores the last file and the working folder,
+    // saves the settings, ends a terminal session. False when the user cancelled.
+    bool Fine();
+
+    // Edit menu.
+    void Undo1Click();
+    void Redo1Click();
+    void Cut1Click();
+    void Copy1Click();
+    void Paste1Click();
+    void Find2Click();
+    void Search1Click(); // the popup's Search: the find dialog as it points
+    void Replace2Click();
+    void GoTo1Click();
+    void GoToFunction1Click();
     void Configuration1Click();
     void ToolButton10Click();
-    // File > Exit; closing the window runs the same.
-    void Exit1Click();
-    void Fine();
 
-    QTimer* AutoSave;
+    // Tools menu: the build commands and the board windows.
+    void Compile1Click();
+    void ToolButton9Click();
+    void ShowLSTFile1Click();
+    void ToolButton16Click();
+    void Download1Click();
+    void ToolButton15Click();
+    void DownloadByFile1Click();
+    void TerminalWindow1Click();
+    void ToolButton21Click();
+    void ConfigureKXR1Click();
+    void QMZCANBoardConfig1Click();
+    void QMZMachineSelection1Click();
+    void ImportCAM1Click();
+    void BoardNVRAMUtility1Click();
+    void BoardMessageTable1Click();
+    void UpdateKXRFirmware1Click();
+
+    // Window menu.
+    void SingleWinClick();
+    void SplitHorizClick();
+    void SplitVertClick();
+    void Splitter1Moved();
+
+    // Help menu.
+    void RemoteSupport1Click();
+    void UserManual1Click();
+    void ZUNAHomePage1Click();
+    void HowtoUseHelp1Click();
+    void ToolButton18Click();
+    void ObjectList1Click();
+    void ToolButton22Click();
+    void Resources1Click();
+    void CheckUpdates1Click();
+    void About1Click();
+    // The update check of the first showing (when the settings ask for it).
+    void CheckUpdatesAtStartup();
+
+    // The popup's Insert skeletons.
+    void IFTHENELSE1Click();
+    void IFBITSETTHENELSE1Click();
+    void IfBitresetThenElse1Click();
+    void WhileDoEndWhile1Click();
+    void WhileBitsetDoEndWhile1Click();
+    void WhileBitresetDoEndWhile1Click();
+    void ForToByEndFor1Click();
+
+    // Timers.
+    void Agg_Data();      // status bar refresh
+    void AutoSaveTimer(); // the "AutoSave_of_" copy
+
+    // Views and pages.
+    void ListBookDblClick();
+    // Alt+1..9 (set a bookmark) and Alt+J (go to one); true when handled.
+    bool EditorKeyDown(MemoView* view, QKeyEvent* event);
+    void EditorGutterDblClick(MemoView* view, int line);
+
+    // The shared text, its two views and its styler.
+    MemoSource* Source1;
+    MemoView* Editor1;
+    MemoView* Editor2;
+    MemoStyler* AdvPascalMemoStyler1;
+    QSplitter* Splitter1;
+    MemoFindDialog* Find1;
+    MemoReplaceDialog* Replace1;
+    PanelStatusBar* StatusBar1;
+
     QTimer* Timer1;
+    QTimer* AutoSave;
+    QTimer* TimerTerminal;
+
+    // The left-hand pages: symbol lists (with their filters and refresh
+    // buttons) and the bookmarks.
+    QTabWidget* PageControl1;
+    QListWidget* InstrList;
+    QListWidget* ObjList;
+    QListWidget* VarsList;
+    QListWidget* DefsList;
+    QListWidget* TasksList;
+    QListWidget* LabelsList;
+    QListWidget* ListBook;
+    QLineEdit* Src_Instr;
+    QLineEdit* Src_Obj;
+    QLineEdit* Src_Vars;
+    QLineEdit* Src_Defs;
+    QLineEdit* Src_Tasks;
+    QLineEdit* Src_Labs;
+    QPushButton* Button1;
+    QPushButton* Button2;
+    QPushButton* Button3;
+    QPushButton* Button4;
+    QCheckBox* Inc_System_Defs;
+
+    QToolBar* ToolBar1;
+    QMenu* PopupMenu1;
+    QAction* Last1;
+    QAction* HowtoUseHelp1;
+    QAction* ConfigureKXR1;
+    QAction* ConfigureKXR2;
+    QAction* QMZCANBoardConfig1;
+    QAction* QMZMachineSelection1;
+    QAction* BoardNVRAMUtility1;
+    QAction* BoardMessageTable1;
+    QAction* N10;
+    QAction* N11;
+    QAction* ImportCAM1;
+    QAction* ImportCAM2;
 
 protected:
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void Construct(const QStringList& arguments);
+    void BuildEditor();
+    void BuildPages();
+    QWidget* BuildSymbolPage(QListWidget*& list, QLineEdit*& filter, const char* listName,
+                             const char* filterName, QPushButton** refresh, const char* refreshName);
     void BuildMenus();
-    void RunSetup();
+    void BuildToolBar();
+    void BuildPopup();
+    QAction* AddItem(QMenu* menu, const char* name, const QString& caption, void (TForm1::*handler)(),
+                     const QKeySequence& shortcut = {});
+    QAction* AddTool(const char* name, const QString& caption, const QString& glyph, const QColor& colour,
+                     void (TForm1::*handler)());
+    void ApplyBoardVisibility();
+    void AcceptCommandLine(const QStringList& arguments);
+    void FormShow();
+    void FormResize();
+    void ConnectView(MemoView* view, MemoView* other);
 
-    QToolBar* ToolBar1;
-    QAction* Configuration1;
-    QAction* Exit1;
-    QToolButton* ToolButton10;
+    bool AskToSave();
+    bool SaveDocument();
+    bool SaveAsDocument();
+    void OpenChosenFile(const QString& path);
+    void LoadDocument(const QStringList& lines);
+    void SwitchDocument(bool activeLineOff);
+    void CursorsHome();
+    void RearmAutoSave();
+    void ReportSaveFailure(const QString& path, const QString& error);
+    void RunSetup();
+    void RepaintViews();
+    void GoToBookmark(MemoView* view);
+
+    QString m_dialogDir;
+    std::unique_ptr<MemoPrinter> m_printer;
+    bool m_shownOnce = false;
     bool m_exiting = false;
 };
 
 extern TForm1* Form1;
+// The main window's caption text, set through SetMainCaption.
+extern QString MainCaption;

@@ -5,8 +5,15 @@
 
 // Text files of the program are 8-bit Windows-1252 text with CR LF line ends;
 // LF-only files are read too.
+// Every byte value maps to one character and back: the five bytes that the code
+// page leaves undefined (0x81, 0x8D, 0x8F, 0x90, 0x9D) stand for the control
+// characters of the same number, so any file survives a read and a write.
 QString FromAnsi(const QByteArray& bytes);
+// A character that Windows-1252 cannot hold becomes "?".
 QByteArray ToAnsi(const QString& text);
+// As ToAnsi, but stops at the first character that Windows-1252 cannot hold:
+// returns its index in text (out is then incomplete), or -1 when all of it fits.
+qsizetype ToAnsiChecked(const QString& text, QByteArray& out);
 
 // Splits file bytes into lines, accepting CR LF and LF (a last line without an end is kept).
 QList<QByteArray> SplitLines(const QByteArray& bytes);
@@ -16,8 +23,9 @@ QByteArray JoinLinesCrLf(const QList<QByteArray>& lines);
 // Reads a whole file; false when it cannot be opened.
 bool ReadFileBytes(const QString& path, QByteArray& bytes);
 // Writes a whole file through a temporary file that is renamed over the target,
-// so a failed write never leaves a half-written file. False on any failure.
-bool WriteFileAtomically(const QString& path, const QByteArray& bytes);
+// so a failed write never leaves a half-written file. False on any failure, with
+// the reason in error when one is given.
+bool WriteFileAtomically(const QString& path, const QByteArray& bytes, QString* error = nullptr);
 
 // Reads a Windows-1252 text file as lines (false when it cannot be opened).
 bool ReadTextLines(const QString& path, QStringList& lines);

@@ -69,3 +69,27 @@ TEST(UiService, HeadlessDefaultsAnswerNo)
 }
 
 } // namespace
+
+namespace {
+
+TEST(TextFile, AnsiCodecMapsEveryByteAndRefusesOtherCharacters)
+{
+    QByteArray all;
+    for (int b = 0; b < 256; ++b)
+        all.append(char(b));
+    const QString text = FromAnsi(all);
+    ASSERT_EQ(text.size(), 256);
+    EXPECT_EQ(text[0x80], QChar(0x20AC));
+    EXPECT_EQ(text[0x9F], QChar(0x0178));
+    for (int undefined : {0x81, 0x8D, 0x8F, 0x90, 0x9D})
+        EXPECT_EQ(text[undefined].unicode(), undefined);
+    QByteArray back;
+    EXPECT_EQ(ToAnsiChecked(text, back), -1);
+    EXPECT_EQ(back, all);
+    EXPECT_EQ(ToAnsi(text), all);
+
+    EXPECT_EQ(ToAnsiChecked(QStringLiteral("ab\u0100c"), back), 2);
+    EXPECT_EQ(ToAnsi(QStringLiteral("ab\u0100c")), QByteArray("ab?c"));
+}
+
+} // namespace

@@ -1,0 +1,64 @@
+// The main window's commands that hand over to the build steps and to other
+// windows: the compiler, the listing, the download, the terminal, the board
+// configuration windows, the code wizard, the pickers and the Help windows.
+// A command whose window does not exist yet is offered and does nothing.
+#include "ide/Main.h"
+
+#include "ide/About.h"
+#include "ide/CheckUpd.h"
+#include "ide/RemoteSupport.h"
+
+// Build commands.
+void TForm1::Compile1Click() { ToolButton9Click(); }
+void TForm1::ToolButton9Click() {}
+void TForm1::ShowLSTFile1Click() { ToolButton16Click(); }
+void TForm1::ToolButton16Click() {}
+void TForm1::Download1Click() { ToolButton15Click(); }
+void TForm1::ToolButton15Click() {}
+void TForm1::DownloadByFile1Click() {}
+void TForm1::TerminalWindow1Click() { ToolButton21Click(); }
+void TForm1::ToolButton21Click() {}
+
+// Board windows.
+void TForm1::ConfigureKXR1Click() {}
+void TForm1::QMZCANBoardConfig1Click() {}
+void TForm1::QMZMachineSelection1Click() {}
+void TForm1::ImportCAM1Click() {}
+void TForm1::BoardNVRAMUtility1Click() {}
+void TForm1::BoardMessageTable1Click() {}
+void TForm1::UpdateKXRFirmware1Click() {}
+
+// Editor helpers.
+void TForm1::GoToFunction1Click() {}
+void TForm1::IFTHENELSE1Click() {}
+void TForm1::IFBITSETTHENELSE1Click() {}
+void TForm1::IfBitresetThenElse1Click() {}
+void TForm1::WhileDoEndWhile1Click() {}
+void TForm1::WhileBitsetDoEndWhile1Click() {}
+void TForm1::WhileBitresetDoEndWhile1Click() {}
+void TForm1::ForToByEndFor1Click() {}
+
+// Help windows.
+void TForm1::RemoteSupport1Click()
+{
+    if (FormRemoteSupport)
+        FormRemoteSupport->exec();
+}
+void TForm1::HowtoUseHelp1Click() { ToolButton18Click(); }
+void TForm1::ToolButton18Click() {}
+void TForm1::ObjectList1Click() { ToolButton22Click(); }
+void TForm1::ToolButton22Click() {}
+void TForm1::Resources1Click() { ToolButton22Click(); }
+void TForm1::CheckUpdates1Click()
+{
+    if (FormCheckUpd)
+        FormCheckUpd->exec();
+}
+
+void TForm1::About1Click()
+{
+    if (AboutBox)
+        AboutBox->exec();
+}
+
+void TForm1::CheckUpdatesAtStartup() { RunStartupUpdateCheck(); }

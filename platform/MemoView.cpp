@@ -1,0 +1,327 @@
+#include "platform/MemoView.h"
+
+#include "platform/MemoSource.h"
+#include "platform/MemoStyler.h"
+
+#include <Qsci/qscilexercustom.h>
+
+#include <QFontDatabase>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+
+// The lexer of one view: styles the shared text from the styler's lists and
+// holds this view's fonts and colours.
+class MemoLexer : public QsciLexerCustom {
+public:
+    MemoLexer(MemoStyler* styler, QObject* parent) : QsciLexerCustom(parent), m_styler(styler) {}
+
+    const char* language() const override { return "Morvan"; }
+
+    QString description(int style) const override
+    {
+        switch (style) {
+        case MemoStyler::Default: return QStringLiteral("Default");
+        case MemoStyler::Comment: return QStringLiteral("Comment");
+        case MemoStyler::Number: return QStringLiteral("Number");
+        case MemoStyler::String: return QStringLiteral("String");
+        case MemoStyler::Symbol: return QStringLiteral("Symbol");
+        default: break;
+        }
+        const int entry = style - MemoStyler::FirstWordStyle;
+        if (entry >= 0 && entry < MemoStyler::kEntryCount) {
+            const QString text = MemoStyler::EntryDescription(entry);
+            return text.isEmpty() ? QStringLiteral("Words %1").arg(entry) : text;
+        }
+        return QString();
+    }
+
+    QColor defaultColor(int style) const override
+    {
+        switch (style) {
+        case MemoStyler::Comment: return QColor(0, 128, 0);
+        case MemoStyler::Number: return QColor(128, 128, 128);
+        case MemoStyler::String: return QColor(0, 0, 255);
+        case MemoStyler::Symbol: return QColor(0, 0, 128);
+        case MemoStyler::FirstWordStyle + 3:
+        case MemoStyler::FirstWordStyle + 4: return QColor(0, 0, 128);
+        case MemoStyler::FirstWordStyle + 5:
+        case MemoStyler::FirstWordStyle + 6: return QColor(128, 0, 0);
+        case MemoStyler::FirstWordStyle + 7: return QColor(185, 0, 0);
+        default: return QColor(0, 0, 0);
+        }
+    }
+
+    QColor defaultPaper(int) const override { return QColor(255, 255, 255); }
+
+    QFont defaultFont(int style) const override { return StyleFont(style, m_points); }
+
+    void SetPointSize(int points)
+    {
+        m_points = points;
+        setDefaultFont(StyleFont(MemoStyler::Default, points));
+        for (int style : kStyles)
+            setFont(StyleFont(style, points), style);
+    }
+
+    void styleText(int start, int end) override
+    {
+        QsciScintilla* view = editor();
+        if (!view)
+            return;
+        const int firstLine = int(view->SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION, start));
+        const int lastLine = int(view->SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION, end));
+        startStyling(int(view->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, firstLine)));
+        for (int line = firstLine; line <= lastLine; ++line) {
+            const int from = int(view->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, line));
+            const int lineEnd = int(view->SendScintilla(QsciScintillaBase::SCI_GETLINEENDPOSITION, line));
+            const int next = line + 1 < view->lines()
+                ? int(view->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, line + 1))
+                : lineEnd;
+            for (const MemoStyler::Run& run : m_styler->StyleLine(view->bytes(from, lineEnd).chopped(1)))
+                setStyling(run.length, run.style);
+            setStyling(next - lineEnd, MemoStyler::Default);
+        }
+    }
+
+private:
+    static constexpr int kStyles[] = {
+        MemoStyler::Default, MemoStyler::Comment, MemoStyler::Number, MemoStyler::String,
+        MemoStyler::Symbol, 8, 9, 10, 11, 12, 13, 14, 15,
+    };
+
+    static QFont StyleFont(int style, int points)
+    {
+        QFont f = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+        f.setPointSize(points);
+        switch (style) {
+        case MemoStyler::Comment:
+        case MemoStyler::Number:
+        case MemoStyler::FirstWordStyle + 0:
+        case MemoStyler::FirstWordStyle + 3:
+        case MemoStyler::FirstWordStyle + 7: f.setBold(true); break;
+        case MemoStyler::FirstWordStyle + 4: f.setItalic(true); break;
+        default: break;
+        }
+        return f;
+    }
+
+    MemoStyler* m_styler;
+    int m_points = 10;
+};
+
+namespace {
+
+constexpr int kLineNumberMargin = 0;
+constexpr int kBookmarkMargin = 1;
+// Markers 20..24 mark the active line, one number per view so that each view
+// shows only its own.
+constexpr int kFirstActiveMarker = 20;
+constexpr int kActiveMarkers = 5;
+int g_nextActiveMarker = 0;
+
+} // namespace
+
+MemoView::MemoView(MemoSource* source, QWidget* parent)
+    : QsciScintilla(parent), m_source(source), m_lexer(new MemoLexer(source->Styler(), this)),
+      m_activeMarker(kFirstActiveMarker + (g_nextActiveMarker++ % kActiveMarkers))
+{
+    setUtf8(true);
+    setDocument(source->Host()->document());
+    setEolMode(EolWindows);
+    setLexer(m_lexer);
+    setAutoCompletionSource(AcsNone);
+    SendScintilla(SCI_AUTOCSETIGNORECASE, 1);
+    SendScintilla(SCI_AUTOCSETORDER, 1); // the list is sorted by Scintilla
+    setMarginType(kLineNumberMargin, NumberMargin);
+    setMarginType(kBookmarkMargin, SymbolMargin);
+    setMarginMarkerMask(kLineNumberMargin, 0);
+    setMarginMarkerMask(kBookmarkMargin, (1 << MemoSource::kBookmarkCount) - 1);
+    setMarginSensitivity(kBookmarkMargin, false);
+    setMarginsBackgroundColor(QColor(236, 236, 236));
+    setMarginsForegroundColor(QColor(96, 96, 96));
+    setCaretLineVisible(false);
+    SendScintilla(SCI_SETSCROLLWIDTH, 1);
+    SendScintilla(SCI_SETSCROLLWIDTHTRACKING, 1);
+    DefineMarkers();
+    SetFontSize(m_fontSize);
+    connect(source->Styler(), &MemoStyler::ListsChanged, this, &MemoView::Recolour);
+    connect(this, &QsciScintillaBase::SCN_CHARADDED, this, &MemoView::CharAdded);
+    connect(this, &QsciScintilla::linesChanged, this, &MemoView::PlaceActiveLine);
+}
+
+MemoView::~MemoView() = default;
+
+// Bookmark n is a small blue tag with its number, as high as a text line.
+void MemoView::DefineBookmarkMarkers(int lineHeight)
+{
+    const int size = std::max(10, lineHeight - 1);
+    for (int i = 0; i < MemoSource::kBookmarkCount; ++i) {
+        QImage image(size, size, QImage::Format_ARGB32);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(0, 70, 160));
+        painter.drawRoundedRect(QRectF(0.5, 0.5, size - 1, size - 1), 3, 3);
+        QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+        font.setBold(true);
+        font.setPixelSize(std::max(8, size - 3));
+        painter.setFont(font);
+        painter.setPen(Qt::white);
+        painter.drawText(QRect(0, 0, size, size), Qt::AlignCenter, QString::number(i + 1));
+        painter.end();
+        markerDefine(image, i);
+    }
+    setMarginWidth(kBookmarkMargin, size + 4);
+}
+
+void MemoView::DefineMarkers()
+{
+    markerDefine(Background, m_activeMarker);
+    setMarkerBackgroundColor(QColor(255, 200, 200), m_activeMarker);
+}
+
+int MemoView::CurX() const
+{
+    int line = 0, index = 0;
+    getCursorPosition(&line, &index);
+    return index;
+}
+
+int MemoView::CurY() const
+{
+    int line = 0, index = 0;
+    getCursorPosition(&line, &index);
+    return line;
+}
+
+void MemoView::SetCursor(int x, int y)
+{
+    const int lastLine = std::max(0, lines() - 1);
+    y = std::clamp(y, 0, lastLine);
+    x = std::clamp(x, 0, int(m_source->Line(y).size()));
+    setCursorPosition(y, x);
+}
+
+void MemoView::SetCurY(int line) { SetCursor(CurX(), line); }
+
+int MemoView::LinesInWindow() const { return int(SendScintilla(SCI_LINESONSCREEN)); }
+
+void MemoView::SetActiveLine(int line)
+{
+    m_activeLine = line;
+    PlaceActiveLine();
+}
+
+void MemoView::SetActiveLineVisible(bool show)
+{
+    m_activeLineVisible = show;
+    PlaceActiveLine();
+}
+
+void MemoView::PlaceActiveLine()
+{
+    markerDeleteAll(m_activeMarker);
+    if (m_activeLineVisible && m_activeLine >= 0 && m_activeLine < lines())
+        markerAdd(m_activeLine, m_activeMarker);
+}
+
+void MemoView::SetFontSize(int points)
+{
+    m_fontSize = points;
+    m_lexer->SetPointSize(points);
+    QFont margins = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    margins.setPointSize(std::max(6, points - 1));
+    setMarginsFont(margins);
+    setMarginWidth(kLineNumberMargin, QFontMetrics(margins).horizontalAdvance(QStringLiteral("00000")) + 4);
+    DefineBookmarkMarkers(int(SendScintilla(SCI_TEXTHEIGHT, 0)));
+}
+
+void MemoView::InsertText(const QString& text)
+{
+    const long pos = SendScintilla(SCI_GETCURRENTPOS);
+    insert(text);
+    SendScintilla(SCI_GOTOPOS, static_cast<unsigned long>(pos + text.toUtf8().size()));
+}
+
+void MemoView::Recolour()
+{
+    recolor();
+    viewport()->update();
+}
+
+void MemoView::CharAdded(int ch)
+{
+    if (ch == '(') {
+        const long pos = SendScintilla(SCI_GETCURRENTPOS);
+        long end = pos - 1;
+        while (end > 0 && SendScintilla(SCI_GETCHARAT, end - 1) == ' ')
+            --end;
+        const long start = SendScintilla(SCI_WORDSTARTPOSITION, end, true);
+        const QString hint = m_source->Styler()->HintFor(QString::fromUtf8(bytes(int(start), int(end)).chopped(1)));
+        if (!hint.isEmpty())
+            SendScintilla(SCI_CALLTIPSHOW, pos, hint.toUtf8().constData());
+        return;
+    }
+    if (QChar(ch).isLetterOrNumber() || ch == '_')
+        ShowCompletion(3);
+}
+
+void MemoView::ShowCompletion(int minPrefix)
+{
+    const long pos = SendScintilla(SCI_GETCURRENTPOS);
+    const long start = SendScintilla(SCI_WORDSTARTPOSITION, pos, true);
+    const QString prefix = QString::fromUtf8(bytes(int(start), int(pos)).chopped(1));
+    if (prefix.size() < minPrefix)
+        return;
+    QStringList matches;
+    for (const QString& word : m_source->Styler()->Completion())
+        if (word.startsWith(prefix, Qt::CaseInsensitive) && !matches.contains(word))
+            matches << word;
+    if (!matches.isEmpty())
+        SendScintilla(SCI_AUTOCSHOW, pos - start, matches.join(QLatin1Char(' ')).toUtf8().constData());
+}
+
+int MemoView::GutterWidth() const
+{
+    int width = 0;
+    for (int m = 0; m < 5; ++m)
+        width += marginWidth(m);
+    return width;
+}
+
+void MemoView::keyPressEvent(QKeyEvent* event)
+{
+    if (OnKeyDown && OnKeyDown(event))
+        return;
+    if (event->key() == Qt::Key_Space && event->modifiers() == Qt::ControlModifier) {
+        ShowCompletion(0);
+        return;
+    }
+    QsciScintilla::keyPressEvent(event);
+}
+
+void MemoView::mousePressEvent(QMouseEvent* event)
+{
+    QsciScintilla::mousePressEvent(event);
+    emit Clicked();
+}
+
+void MemoView::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    const QPoint p = event->position().toPoint();
+    if (p.x() < GutterWidth()) {
+        const int line = int(SendScintilla(SCI_LINEFROMPOSITION,
+            SendScintilla(SCI_POSITIONFROMPOINT, GutterWidth() + 1, p.y())));
+        emit GutterDoubleClicked(line);
+        return;
+    }
+    QsciScintilla::mouseDoubleClickEvent(event);
+}
+
+void MemoView::focusInEvent(QFocusEvent* event)
+{
+    QsciScintilla::focusInEvent(event);
+    emit Entered();
+}

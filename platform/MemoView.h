@@ -1,0 +1,77 @@
+#pragma once
+#include <Qsci/qsciscintilla.h>
+
+#include <functional>
+
+class MemoLexer;
+class MemoSource;
+
+// One view of a MemoSource: its own cursor, scroll position, font, insert or
+// overwrite mode and active-line highlight, on the text, undo history,
+// Modified flag and bookmarks that all views of the source share.
+class MemoView : public QsciScintilla {
+    Q_OBJECT
+public:
+    explicit MemoView(MemoSource* source, QWidget* parent = nullptr);
+    ~MemoView() override;
+
+    MemoSource* Source() const { return m_source; }
+
+    // Cursor column (in characters) and line, both 0-based.
+    int CurX() const;
+    int CurY() const;
+    // Moves the cursor (clamped to the text) and scrolls it into view.
+    void SetCursor(int x, int y);
+    // Moves the cursor to a line, keeping its column where the line allows.
+    void SetCurY(int line);
+    // Number of whole lines the view shows.
+    int LinesInWindow() const;
+
+    // The highlighted active line of this view (independent of the cursor).
+    void SetActiveLine(int line);
+    int ActiveLine() const { return m_activeLine; }
+    void SetActiveLineVisible(bool show);
+    bool ActiveLineVisible() const { return m_activeLineVisible; }
+
+    bool Overwrite() const { return overwriteMode(); }
+
+    void SetFontSize(int points);
+    int FontSize() const { return m_fontSize; }
+
+    // Inserts text at the cursor and puts the cursor after it.
+    void InsertText(const QString& text);
+
+    // The key-down event of the view: return true when the key was handled.
+    std::function<bool(QKeyEvent*)> OnKeyDown;
+
+signals:
+    // A mouse click in the view (text or gutter).
+    void Clicked();
+    // The view got the keyboard focus.
+    void Entered();
+    // A double-click in the gutter on the given line.
+    void GutterDoubleClicked(int line);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+
+private:
+    void DefineMarkers();
+    void DefineBookmarkMarkers(int lineHeight);
+    void PlaceActiveLine();
+    void CharAdded(int ch);
+    void ShowCompletion(int minPrefix);
+    void Recolour();
+    int GutterWidth() const;
+
+    MemoSource* m_source;
+    MemoLexer* m_lexer;
+    int m_activeMarker;
+    int m_activeLine = -1;
+    int m_activeHandleLine = -1;
+    bool m_activeLineVisible = false;
+    int m_fontSize = 10;
+};

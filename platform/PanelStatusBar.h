@@ -1,0 +1,21 @@
+#pragma once
+#include <QList>
+#include <QStatusBar>
+
+class QLabel;
+
+// A status bar of fixed panels, each a text of its own; the last panel takes
+// the width that is left.
+class PanelStatusBar : public QStatusBar {
+    Q_OBJECT
+public:
+    // widths: the panel widths in pixels; centred: how many of the first panels centre their text.
+    PanelStatusBar(const QList<int>& widths, int centred, QWidget* parent = nullptr);
+
+    int PanelCount() const { return int(m_panels.size()); }
+    QString PanelText(int panel) const;
+    void SetPanelText(int panel, const QString& text);
+
+private:
+    QList<QLabel*> m_panels;
+};
