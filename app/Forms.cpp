@@ -2,6 +2,7 @@
 
 #include "app/Formenumeratecomport1.h"
 #include "app/Setup1.h"
+#include "compiler/Comp.h"
 #include "ide/About.h"
 #include "ide/CheckUpd.h"
 #include "ide/Main.h"
@@ -18,6 +19,8 @@ void CreateForms()
     FormCheckUpd = new TFormCheckUpd(Form1);
     FormUpd = new TFormUpd(Form1);
     FormRemoteSupport = new TFormRemoteSupport(Form1);
+    Compiler = new TCompiler(Form1);
+    SetCompileProgressView(Compiler);
 }
 
 void ShowSplash()

@@ -16,4 +16,14 @@ void ProcessMessages()
         QCoreApplication::processEvents();
 }
 
+void ProcessMessagesExceptInput()
+{
+    if (g_hook) {
+        g_hook();
+        return;
+    }
+    if (QCoreApplication::instance())
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
 void SetProcessMessagesHook(std::function<void()> hook) { g_hook = std::move(hook); }

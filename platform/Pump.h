@@ -5,6 +5,10 @@
 // board exchanges (never inside one) so progress bars and Abort buttons work.
 void ProcessMessages();
 
-// Tests may replace what ProcessMessages does (nullptr restores the default,
-// which asks Qt to process pending events when an application object exists).
+// The same, but keyboard and mouse input stays queued: for jobs that must not
+// be re-entered by the user (a compile repaints its progress window with it).
+void ProcessMessagesExceptInput();
+
+// Tests may replace what both do (nullptr restores the default, which asks Qt
+// to process pending events when an application object exists).
 void SetProcessMessagesHook(std::function<void()> hook);

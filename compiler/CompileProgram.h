@@ -1,0 +1,61 @@
+#pragma once
+#include "compiler/Passes.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+// The compiler's single entry point and what it needs of the program around it.
+
+// The program text: a snapshot of the editor's lines (8-bit, as the file holds
+// them), taken once when a compile starts. The main window registers the
+// provider; tests register their own. Without one a compile sees no lines.
+using ProgramSourceProvider = std::function<SourceLines()>;
+void SetProgramSource(ProgramSourceProvider provider);
+SourceLines ProgramSourceLines();
+
+// What a compile shows while it runs: the progress window, or a test's record.
+class CompileProgressView {
+public:
+    virtual ~CompileProgressView() = default;
+    // The file-name part of the source being compiled.
+    virtual void ShowFileName(const QString& name) = 0;
+    // How far the compile has come, 0..100.
+    virtual void SetProgress(int percent) = 0;
+};
+// nullptr: a compile shows nothing. The caller keeps ownership.
+void SetCompileProgressView(CompileProgressView* view);
+CompileProgressView* CompileProgressViewInUse();
+
+// The passes that a compile runs, in this order: Reset, Declarations, Code,
+// then (unless check-only) OpenBlocks; Comment and PwdFile fill the image
+// header. The real passes are the default; tests install stand-ins that fill
+// the tables themselves.
+struct CompilerPasses {
+    std::function<void()> Reset;
+    std::function<int(const SourceLines&, int&, const CompileProgressFn&)> Declarations;
+    std::function<int(const SourceLines&, int&, const CompileProgressFn&)> Code;
+    std::function<int(int&)> OpenBlocks;
+    std::function<std::string()> Comment;
+    std::function<uint32_t()> PwdFile;
+};
+CompilerPasses RealCompilerPasses();
+void SetCompilerPasses(CompilerPasses passes);
+
+// Compiles the program source for the board family in Settings.TargetBoard:
+//   checkOnly: the tables only (the symbol lists); nothing is shown or written
+//              and OutputBasePath stays as it is;
+//   listingOnly: the tables and the listing;
+//   neither: the tables, the listing and the board image.
+// Returns 0 or an index of CompilerErrorText, with the 0-based editor line of
+// the error in errorLine (0 for errors of the listing and the image). The
+// first error ends the compile: nothing after it is written, and files of an
+// earlier compile stay as they were. While the passes run, pending messages
+// are processed every 32 lines (not in check-only mode), user input excepted;
+// a compile asked for meanwhile is refused with ErrCompilerBusy.
+int CompileProgram(int& errorLine, bool checkOnly, bool listingOnly);
+
+// Whether a compile is running (its message processing is on the stack).
+bool CompileRunning();
