@@ -7,7 +7,7 @@ MORVAN_PACKAGES=(
   qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev libxkbcommon-dev libgl-dev
   libqscintilla2-qt6-dev qt6-charts-dev qt6-serialport-dev
   libmodbus-dev libssl-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev lua5.4
   python3 python3-pymodbus python3-serial python3-serial-asyncio
   xvfb xauth
 )
