@@ -1,16 +1,12 @@
 #include "compiler/CompileContext.h"
 
-namespace {
-const QString kUntitledSource = QStringLiteral("NoName00.MRV");
-}
-
-QString CurrentFileName = kUntitledSource;
+QString CurrentFileName = kNoNameFile;
 QString OutputBasePath;
 QString ScratchPath;
 
 void ResetCompileContext()
 {
-    CurrentFileName = kUntitledSource;
+    CurrentFileName = kNoNameFile;
     OutputBasePath.clear();
     ScratchPath.clear();
 }

@@ -6,7 +6,10 @@
 // window; the main window, the download and the listing window include this
 // header. All of it is used on the user-interface thread only.
 
-// Full path of the current source file; "NoName00.MRV" (no folder) while the
+// The name of a document that has never been saved.
+inline const QString kNoNameFile = QStringLiteral("NoName00.MRV");
+
+// Full path of the current source file; kNoNameFile (no folder) while the
 // document is untitled. The main window sets it; every compile reads it.
 extern QString CurrentFileName;
 // The source path without the extension of its file name, written by every

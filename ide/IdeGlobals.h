@@ -1,4 +1,6 @@
 #pragma once
+#include "compiler/CompileContext.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -11,21 +13,14 @@ class MemoView;
 // source file and the paths shared with the compiler, and the document flags.
 // All of it lives for the whole run, on the user-interface thread.
 
-// The name of a document that has never been saved.
-inline const QString kNoNameFile = QStringLiteral("NoName00.MRV");
-
 // The view that last got the focus or a click: where insertions, cursor moves
 // and compile-error positions go. Editor1 at start and after "Single".
 extern MemoView* ActiveEditor;
 // Text that the code wizard, the pickers, the terminal and the Insert popup
 // hand to the insert routine.
 extern QString CodeToInsert;
-// Full path of the current source file; kNoNameFile (no folder) while untitled.
-extern QString CurrentFileName;
-// The source path without its extension, written by each compile.
-extern QString OutputBasePath;
-// A path scratch shared with the compiler.
-extern QString ScratchPath;
+// CurrentFileName, OutputBasePath and ScratchPath, which the compiler shares,
+// live in compiler/CompileContext.h.
 
 // Document flags.
 extern uint8_t Untitled;            // 1: no file name yet, Save acts as Save As
@@ -38,6 +33,8 @@ void ResetIdeGlobals();
 
 // The editor's program text as the compiler and the terminal read it, line by
 // line. The main window installs its shared text; tests install their own.
+// Installing one also makes it the compiler's program source (a snapshot of
+// the lines as 8-bit text, taken when a compile starts).
 struct ProgramTextSource {
     std::function<int()> lineCount;
     std::function<QString(int)> line;

@@ -117,7 +117,7 @@ bool ReadGoldenRecords(const QString& path, GoldenRecords& records, std::string&
     return true;
 }
 
-SourceLines ReadSourceFile(const QString& path)
+SourceLines ReadGoldenSource(const QString& path)
 {
     QByteArray bytes;
     ReadFileBytes(path, bytes);
@@ -133,7 +133,7 @@ bool PrepareGolden(const QString& name, GoldenRecords& records, SourceLines& sou
         return false;
     Settings.TargetBoard = records.Board;
     LoadBoardTables();
-    source = ReadSourceFile(GoldenPath(name, ".mrv"));
+    source = ReadGoldenSource(GoldenPath(name, ".mrv"));
     if (source.empty())
         error = "no source lines for " + name.toStdString();
     return !source.empty();

@@ -60,7 +60,7 @@ bool ReadGoldenRecords(const QString& path, GoldenRecords& records, std::string&
 bool PrepareGolden(const QString& name, GoldenRecords& records, SourceLines& source, std::string& error);
 
 // Reads a source file as the editor's lines.
-SourceLines ReadSourceFile(const QString& path);
+SourceLines ReadGoldenSource(const QString& path);
 
 // Fill the tables as the declarations pass (variables and labels) and the
 // code pass (strings and code records) would; 0, or 5 for a record that the
