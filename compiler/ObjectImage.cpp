@@ -79,7 +79,8 @@ size_t PlaceOperands(const CodeRecord& record, size_t operandArea, size_t word)
 void PlaceText(size_t offset, std::string_view text)
 {
     const size_t length = std::min(text.size(), size_t(kImageTextFieldSize));
-    std::memcpy(ObjectImage.data() + offset, text.data(), length);
+    if (length > 0)
+        std::memcpy(ObjectImage.data() + offset, text.data(), length);
 }
 
 void PlaceHeaderText(const ImageHeaderInfo& header)
