@@ -4,6 +4,7 @@
 #include "app/Setup1.h"
 #include "compiler/Comp.h"
 #include "ide/About.h"
+#include "ide/Cam_handle1.h"
 #include "ide/CheckUpd.h"
 #include "ide/Main.h"
 #include "ide/RemoteSupport.h"
@@ -21,6 +22,8 @@ void CreateForms()
     FormRemoteSupport = new TFormRemoteSupport(Form1);
     Compiler = new TCompiler(Form1);
     SetCompileProgressView(Compiler);
+    CAM_Handle = new TCAM_Handle(Form1);
+    QObject::connect(CAM_Handle, &TCAM_Handle::StatusMessage, Form1, &TForm1::SetStatusMessage);
 }
 
 void ShowSplash()

@@ -8,6 +8,7 @@
 #include "platform/Pump.h"
 #include "platform/Shell.h"
 #include "platform/UiService.h"
+#include "platform/WaitCursor.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -39,21 +40,6 @@ bool AskSetupPath(QString& path)
     request.confirmOverwrite = true;
     return Ui().SaveFileName(request, path);
 }
-
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { Restore(); }
-    void Restore()
-    {
-        if (m_on)
-            QApplication::restoreOverrideCursor();
-        m_on = false;
-    }
-
-private:
-    bool m_on = true;
-};
 
 void TellVerificationFailed(const QString& reason)
 {

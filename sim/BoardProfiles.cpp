@@ -1,5 +1,6 @@
 #include "sim/BoardProfiles.h"
 
+#include "sim/ArrayMemory.h"
 #include "sim/SimUnit.h"
 
 namespace {
@@ -8,9 +9,24 @@ namespace {
 void PlainBoard(SimUnit&) {}
 
 // The board families. Their services are added here as they are simulated.
-void KxrBoard(SimUnit&) {}
-void QmzBoard(SimUnit&) {}
-void Xol00ctBoard(SimUnit&) {}
+// Array memory: 65536 elements on the QMZ board, 49152 on the others.
+constexpr uint32_t kArrayElements = 49152;
+constexpr uint32_t kQmzArrayElements = 65536;
+
+void KxrBoard(SimUnit& unit)
+{
+    AttachArrayMemory(unit, kArrayElements);
+}
+
+void QmzBoard(SimUnit& unit)
+{
+    AttachArrayMemory(unit, kQmzArrayElements);
+}
+
+void Xol00ctBoard(SimUnit& unit)
+{
+    AttachArrayMemory(unit, kArrayElements);
+}
 
 struct Profile {
     const char* name;

@@ -1,0 +1,205 @@
+#include "ide/ArrayData.h"
+
+#include <QLocale>
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <string>
+
+std::array<uint32_t, kArrayBufferSize> ArrayBuffer{};
+int ArrayStart = 0;
+int ArrayCount = 0;
+int ArrayCapacity = kArrayCapacity;
+
+int CapacityForBoard(uint32_t targetBoard)
+{
+    return targetBoard == 1 ? kQmzArrayCapacity : kArrayCapacity;
+}
+
+void ResetArrayData()
+{
+    ArrayBuffer.fill(0);
+    ArrayStart = 0;
+    ArrayCount = 0;
+    ArrayCapacity = kArrayCapacity;
+}
+
+namespace {
+
+float BitsToFloat(uint32_t bits)
+{
+    float f;
+    std::memcpy(&f, &bits, sizeof f);
+    return f;
+}
+
+uint32_t FloatToBits(float f)
+{
+    uint32_t bits;
+    std::memcpy(&bits, &f, sizeof bits);
+    return bits;
+}
+
+// A real in general form with up to 15 significant digits: fixed notation
+// from 0.00001 up to 15 digits before the point, otherwise "1.5E-7" style.
+QString GeneralReal(double x)
+{
+    if (std::isnan(x))
+        return QStringLiteral("NAN");
+    if (std::isinf(x))
+        return x < 0 ? QStringLiteral("-INF") : QStringLiteral("INF");
+    const double magnitude = std::fabs(x);
+    QString text;
+    if (magnitude != 0 && magnitude < 1e-5) {
+        text = QString::number(x, 'e', 14);
+        const qsizetype e = text.indexOf(QLatin1Char('e'));
+        QString mantissa = text.left(e);
+        const int exponent = text.mid(e + 1).toInt();
+        while (mantissa.endsWith(QLatin1Char('0')))
+            mantissa.chop(1);
+        if (mantissa.endsWith(QLatin1Char('.')))
+            mantissa.chop(1);
+        text = mantissa + QLatin1Char('E') + QString::number(exponent);
+    } else {
+        text = QString::number(x, 'g', 15);
+        const qsizetype e = text.indexOf(QLatin1Char('e'));
+        if (e >= 0) {
+            const int exponent = text.mid(e + 1).toInt();
+            if (exponent < 15) {
+                // %g turns to exponents below 1e-4; keep fixed notation down to 1e-5.
+                text = QString::number(x, 'f', 14 - exponent);
+                while (text.endsWith(QLatin1Char('0')))
+                    text.chop(1);
+                if (text.endsWith(QLatin1Char('.')))
+                    text.chop(1);
+            } else {
+                text = text.left(e) + QLatin1Char('E') + QString::number(exponent);
+            }
+        }
+    }
+    const QString point = QLocale().decimalPoint();
+    if (point != QStringLiteral("."))
+        text.replace(QLatin1Char('.'), point);
+    return text;
+}
+
+bool IsCSpace(char c)
+{
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+// The text from its first non-blank character, with the sign taken off.
+std::string AfterSign(QStringView text, bool& negative)
+{
+    const std::string s = text.toLatin1().toStdString();
+    size_t i = 0;
+    while (i < s.size() && IsCSpace(s[i]))
+        ++i;
+    negative = false;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-'))
+        negative = s[i++] == '-';
+    return s.substr(i);
+}
+
+QString CommaToPoint(const QString& text)
+{
+    QString result = text;
+    const qsizetype comma = result.indexOf(QLatin1Char(','));
+    if (comma >= 0)
+        result[comma] = QLatin1Char('.');
+    return result;
+}
+
+} // namespace
+
+QString FormatElement(uint32_t element, ArrayView view)
+{
+    switch (view) {
+    case ArrayView::Sint:
+        return QString::number(int8_t(element & 0xFF));
+    case ArrayView::Int:
+        return QString::number(int16_t(element & 0xFFFF));
+    case ArrayView::Dint:
+        return QString::number(int32_t(element));
+    case ArrayView::Real:
+        return GeneralReal(double(BitsToFloat(element)));
+    }
+    return QString();
+}
+
+bool ScanInteger(QStringView text, int64_t& value)
+{
+    bool negative = false;
+    const std::string rest = AfterSign(text, negative);
+    if (rest.empty() || rest[0] < '0' || rest[0] > '9')
+        return false;
+    uint64_t magnitude = 0;
+    const auto [end, error] = std::from_chars(rest.data(), rest.data() + rest.size(), magnitude);
+    (void)end;
+    constexpr uint64_t kLimit = uint64_t(std::numeric_limits<int64_t>::max());
+    if (error != std::errc() || magnitude > kLimit)
+        return false;
+    value = negative ? -int64_t(magnitude) : int64_t(magnitude);
+    return true;
+}
+
+bool ScanReal(QStringView text, double& value)
+{
+    bool negative = false;
+    const std::string rest = AfterSign(text, negative);
+    if (rest.empty() || rest[0] == '-' || rest[0] == '+')
+        return false;
+    double magnitude = 0;
+    const auto [end, error] = std::from_chars(rest.data(), rest.data() + rest.size(), magnitude);
+    (void)end;
+    if (error != std::errc())
+        return false;
+    value = negative ? -magnitude : magnitude;
+    return true;
+}
+
+CellScan ScanCell(QString& text, ArrayView view, uint32_t& element)
+{
+    if (view == ArrayView::Real) {
+        text = CommaToPoint(text);
+        double v = 0;
+        if (!ScanReal(text, v))
+            return CellScan::NoNumber;
+        const float f = float(v);
+        if (std::isfinite(v) && !std::isfinite(f))
+            return CellScan::OutOfRange;
+        element = FloatToBits(f);
+        return CellScan::Ok;
+    }
+    int64_t v = 0;
+    if (!ScanInteger(text, v)) {
+        // Digits beyond 64 bits are a number too, just one that does not fit.
+        bool negative = false;
+        const std::string rest = AfterSign(text, negative);
+        return !rest.empty() && rest[0] >= '0' && rest[0] <= '9' ? CellScan::OutOfRange : CellScan::NoNumber;
+    }
+    if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max())
+        return CellScan::OutOfRange;
+    element = uint32_t(int32_t(v));
+    return CellScan::Ok;
+}
+
+ArrayWindow ClampAfterCountChange(ArrayWindow window, int capacity)
+{
+    if (window.count > capacity)
+        window.count = capacity;
+    if (window.start + window.count > capacity)
+        window.start = capacity - window.count;
+    return window;
+}
+
+ArrayWindow ClampAfterStartChange(ArrayWindow window, int capacity)
+{
+    if (window.start >= capacity)
+        window.start = capacity - 1;
+    if (window.start + window.count > capacity)
+        window.count = capacity - window.start;
+    return window;
+}
