@@ -5,6 +5,7 @@
 #include "ide/Main.h"
 
 #include "ide/About.h"
+#include "ide/Cam_handle1.h"
 #include "ide/CheckUpd.h"
 #include "ide/RemoteSupport.h"
 
@@ -23,7 +24,7 @@ void TForm1::ToolButton21Click() {}
 void TForm1::ConfigureKXR1Click() {}
 void TForm1::QMZCANBoardConfig1Click() {}
 void TForm1::QMZMachineSelection1Click() {}
-void TForm1::ImportCAM1Click() {}
+void TForm1::ImportCAM1Click() { ShowArrayHandling(); }
 void TForm1::BoardNVRAMUtility1Click() {}
 void TForm1::BoardMessageTable1Click() {}
 void TForm1::UpdateKXRFirmware1Click() {}
