@@ -1,6 +1,7 @@
 #include "sim/BoardProfiles.h"
 
 #include "sim/ArrayMemory.h"
+#include "sim/BoardServices.h"
 #include "sim/SimUnit.h"
 
 namespace {
@@ -15,16 +16,19 @@ constexpr uint32_t kQmzArrayElements = 65536;
 
 void KxrBoard(SimUnit& unit)
 {
+    AddBoardServices(unit);
     AttachArrayMemory(unit, kArrayElements);
 }
 
 void QmzBoard(SimUnit& unit)
 {
+    AddBoardServices(unit);
     AttachArrayMemory(unit, kQmzArrayElements);
 }
 
 void Xol00ctBoard(SimUnit& unit)
 {
+    AddBoardServices(unit);
     AttachArrayMemory(unit, kArrayElements);
 }
 

@@ -401,6 +401,7 @@ SimBoard::Answer SimBoard::Execute(SimLinkKind link, const uint8_t* req, int len
     if (refused) {
         answer.bytes = m_engine->ReplyException(link, req, refused);
         entry.outcome = SimOutcome::ExceptionReplied;
+        answer.delayMs = unit.TakeReplyDelay();
         return answer;
     }
     modbus_mapping_t registers{};
@@ -412,5 +413,6 @@ SimBoard::Answer SimBoard::Execute(SimLinkKind link, const uint8_t* req, int len
     entry.outcome = exception ? SimOutcome::ExceptionReplied : SimOutcome::Replied;
     if (!exception && IsWrite(entry.function))
         unit.RunAfterWrite(entry.first, entry.count);
+    answer.delayMs = unit.TakeReplyDelay();
     return answer;
 }

@@ -67,6 +67,24 @@ public:
     // Hooks behaviour on registers first..last (inclusive).
     void AddBehaviour(uint16_t first, uint16_t last, std::shared_ptr<RegisterBehaviour> behaviour);
     void ClearBehaviours() { m_behaviours.clear(); }
+    // The first behaviour of type T attached to the unit, or null (for tests and profiles).
+    template <class T> T* FindBehaviour() const
+    {
+        for (const Hooked& h : m_behaviours)
+            if (auto* found = dynamic_cast<T*>(h.behaviour.get()))
+                return found;
+        return nullptr;
+    }
+
+    // A hook asks that the reply to the request being executed goes out ms
+    // milliseconds late (a board that takes its time, such as a flash erase).
+    void DelayReply(int ms) { m_replyDelayMs += ms; }
+    int TakeReplyDelay()
+    {
+        const int ms = m_replyDelayMs;
+        m_replyDelayMs = 0;
+        return ms;
+    }
 
     // Called by the board for a request: the first non-zero exception code ends it.
     uint8_t RunBeforeRead(uint16_t first, uint16_t count);
@@ -87,4 +105,5 @@ private:
     std::string m_board;
     std::array<uint16_t, kRegisterCount> m_registers{};
     std::vector<Hooked> m_behaviours;
+    int m_replyDelayMs = 0;
 };

@@ -1,0 +1,93 @@
+#include "link/BoardMemory.h"
+
+#include "app/Settings.h"
+#include "link/BlockTransfer.h"
+#include "link/BoardRegisters.h"
+#include "link/BoardState.h"
+#include "link/Exchange.h"
+#include "platform/Clock.h"
+#include "platform/Pump.h"
+
+namespace {
+
+constexpr uint32_t kPumpIntervalMs = 1000;
+
+bool ValidWidth(uint16_t width) { return width == 1 || width == 2 || width == 4; }
+
+void PutWord(uint8_t* wire, int index, uint16_t value)
+{
+    wire[2 * index] = uint8_t(value >> 8);
+    wire[2 * index + 1] = uint8_t(value);
+}
+
+} // namespace
+
+int ReadBoardMem(uint8_t unit, uint32_t address, uint16_t width, uint32_t* out)
+{
+    if (!ValidWidth(width) || !out)
+        return 1;
+    uint8_t request[6];
+    PutWord(request, 0, width);
+    PutWord(request, 1, uint16_t(address >> 16));
+    PutWord(request, 2, uint16_t(address));
+    if (WriteRegs(unit, kRegMemWidth, 3, request) != 0)
+        return 1;
+    if (ReadRegs(unit, kRegMemValue, 2) != 0)
+        return 1;
+    *out = RegValue;
+    return 0;
+}
+
+int WriteBoardMem(uint8_t unit, uint32_t address, uint16_t width, const uint32_t* value)
+{
+    if (!ValidWidth(width) || !value)
+        return 1;
+    uint8_t request[10];
+    PutWord(request, 0, width);
+    PutWord(request, 1, uint16_t(address >> 16));
+    PutWord(request, 2, uint16_t(address));
+    PutWord(request, 3, uint16_t(*value >> 16));
+    PutWord(request, 4, uint16_t(*value));
+    return WriteRegs(unit, kRegMemWidth, 5, request) != 0 ? 1 : 0;
+}
+
+int ReadBoardMemBlock(uint8_t unit, uint32_t address, uint16_t width, uint8_t* dest, size_t size,
+                      const std::function<void()>& afterEach)
+{
+    if (!ValidWidth(width) || (!dest && size != 0))
+        return 1;
+    for (size_t done = 0; done < size; done += width) {
+        uint32_t value = 0;
+        if (ReadBoardMem(unit, address + uint32_t(done), width, &value) != 0)
+            return 1;
+        for (size_t i = 0; i < width && done + i < size; ++i)
+            dest[done + i] = uint8_t(value >> (8 * i));
+        if (afterEach)
+            afterEach();
+    }
+    return 0;
+}
+
+int ClearPerformanceData()
+{
+    const uint16_t command = BlockCommand(kAreaTaskData, kOpOpen);
+    return WriteRegs(uint8_t(Settings.BoardNodeId), kRegBtCommand, 1, &command) != 0 ? 1 : 0;
+}
+
+int ReadPerformanceData(const std::function<void(int)>& advanceProgress)
+{
+    const uint8_t unit = uint8_t(Settings.BoardNodeId);
+    uint32_t lastPump = TheClock().TickMs();
+    const auto afterWord = [&] {
+        if (advanceProgress)
+            advanceProgress(4);
+        const uint32_t now = TheClock().TickMs();
+        if (now - lastPump > kPumpIntervalMs) {
+            lastPump = now;
+            ProcessMessages();
+        }
+    };
+    if (ReadBoardMemBlock(unit, kTaskStatusAddress, 4, TaskStatusBlock, sizeof TaskStatusBlock, afterWord) != 0)
+        return 1;
+    return ReadBoardMemBlock(unit, kTaskPerfAddress, 4, TaskPerfBlock, sizeof TaskPerfBlock, afterWord);
+}

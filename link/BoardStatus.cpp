@@ -1,0 +1,49 @@
+#include "link/BoardStatus.h"
+
+#include "app/Settings.h"
+#include "link/BoardRegisters.h"
+#include "link/BoardState.h"
+#include "link/Exchange.h"
+
+namespace {
+BoardStatusSink* g_sink = nullptr;
+}
+
+void SetBoardStatusSink(BoardStatusSink* sink) { g_sink = sink; }
+
+BoardStatusSink* TheBoardStatusSink() { return g_sink; }
+
+QString BoardStatusLine(uint16_t statusWord, uint32_t mailboxStatus, uint32_t targetBoard)
+{
+    if (statusWord & kStatusBootMode)
+        return QStringLiteral("Board in Boot Mode");
+    const int prg = (statusWord & kStatusProgram) ? 1 : 0;
+    const int exe = (statusWord & kStatusExecuting) ? 1 : 0;
+    if (targetBoard != 0)
+        return QStringLiteral("PRG: %1 EXE: %2").arg(prg).arg(exe);
+    const int can = (mailboxStatus & kMailboxCanStopped) ? 0 : 1;
+    return QStringLiteral("PRG: %1 EXE: %2 CAN: %3").arg(prg).arg(exe).arg(can);
+}
+
+int ShowBoardStatus(uint8_t unit)
+{
+    if (ReadRegs(unit, kRegBoardStatus, 2) != 0)
+        return 1;
+    BoardStatusWord = uint16_t(RegValue);
+    BoardMailboxStatus &= 0xFFFF0000u;
+    const bool boot = BoardStatusWord & kStatusBootMode;
+    if (!boot) {
+        if (ReadRegs(unit, kRegMailboxStatus, 2) != 0)
+            return 1;
+        BoardMailboxStatus = RegValue;
+    }
+    const QString line = BoardStatusLine(BoardStatusWord, BoardMailboxStatus, Settings.TargetBoard);
+    if (!boot && !(BoardStatusWord & kStatusExecuting)) {
+        if (ReadRegs(uint8_t(Settings.BoardNodeId), kRegProgramCounter, 1) != 0)
+            return 1;
+        ProgramCounter = RegValue;
+    }
+    if (g_sink)
+        g_sink->ShowBoardStatusText(line);
+    return 0;
+}
