@@ -70,7 +70,7 @@ uint8_t SimBlockTransfer::BeforeWrite(SimUnit&, uint16_t first, uint16_t count, 
             return kServerFailure;
         if (op == kOpRead && m_open != 0 && m_open != area)
             return kServerFailure;
-        if (m_failAfterBlocks != kAlways && m_blocksThisTransfer >= m_failAfterBlocks)
+        if (m_failAfterBlocks != kNever && m_blocksThisTransfer >= m_failAfterBlocks)
             return kServerFailure;
     }
     return 0;

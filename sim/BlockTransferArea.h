@@ -29,7 +29,8 @@ class SimBlockTransfer : public RegisterBehaviour {
 public:
     static constexpr uint16_t kFirst = 0x4040;
     static constexpr uint16_t kLast = 0x4064;
-    static constexpr int kAlways = -1;
+    static constexpr int kAlways = -1; // SetNotReadyOpens: every open
+    static constexpr int kNever = -1;  // FailAfterBlocks: no block fails
 
     struct Area {
         std::vector<uint8_t> data; // what the area holds, up to the last byte written
@@ -70,6 +71,6 @@ private:
     int m_blocksThisTransfer = 0;
     int m_eraseDelayMs = 0;
     int m_notReadyOpens = 0;
-    int m_failAfterBlocks = kAlways;
+    int m_failAfterBlocks = kNever;
     std::function<void()> m_clearTaskData;
 };

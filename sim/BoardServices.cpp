@@ -23,3 +23,16 @@ void AddBoardServices(SimUnit& unit)
     unit.AddBehaviour(SimCommandMailbox::kControlFirst, SimCommandMailbox::kControlLast, mailbox);
     unit.AddBehaviour(SimCommandMailbox::kFramesFirst, SimCommandMailbox::kFramesLast, mailbox);
 }
+
+void ApplyServiceFaults(SimUnit& unit, const SimServiceFaults& faults)
+{
+    if (faults.bootMode)
+        SetBoardStatus(unit, true, false, false);
+    if (SimCommandMailbox* mailbox = unit.FindBehaviour<SimCommandMailbox>())
+        mailbox->SetStuckBusy(faults.stuckBusy);
+    if (SimBlockTransfer* transfer = unit.FindBehaviour<SimBlockTransfer>()) {
+        transfer->SetNotReadyOpens(faults.notReadyOpens);
+        transfer->FailAfterBlocks(faults.failAfterBlock);
+        transfer->SetEraseDelayMs(faults.eraseDelayMs);
+    }
+}

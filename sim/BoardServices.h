@@ -6,3 +6,14 @@
 class SimUnit;
 
 void AddBoardServices(SimUnit& unit);
+
+// Misbehaviours of the services, switched for a whole run (the morvan-sim options).
+struct SimServiceFaults {
+    bool bootMode = false;      // the board runs its boot code (status 0x0400)
+    bool stuckBusy = false;     // the command mailbox stays busy
+    int notReadyOpens = 0;      // the next n block-transfer opens are not ready (-1: all)
+    int failAfterBlock = -1;    // block commands after the k-th block of a transfer fail
+    int eraseDelayMs = 0;       // an open is answered this much later
+};
+// Applies them to a unit that has the services (nothing for one without).
+void ApplyServiceFaults(SimUnit& unit, const SimServiceFaults& faults);

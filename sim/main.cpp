@@ -1,6 +1,7 @@
 // morvan-sim: the simulated board as a program of its own, for running Morvan
 // against it by hand and for tests that want a separate process.
 #include "sim/BoardProfiles.h"
+#include "sim/BoardServices.h"
 #include "sim/SimBoard.h"
 
 #include <csignal>
@@ -48,6 +49,13 @@ const char kUsage[] =
     "                       whose first register is REG (-1: to every request)\n"
     "  --echo               echo every byte received on the pseudo-terminal\n"
     "                       (the local echo of a half-duplex RS-422 line)\n"
+    "\n"
+    "Board services (board types kxr, qmz, xol00ct):\n"
+    "  --boot-mode          the board runs its boot code\n"
+    "  --stuck-busy         the command mailbox never clears its busy bit\n"
+    "  --not-ready [N]      the next N block-transfer opens leave the area not ready\n"
+    "  --fail-after-block K every block command after the K-th block of a transfer fails\n"
+    "  --erase-delay MS     an open (erase) is answered MS milliseconds late\n"
     "\n"
     "Other:\n"
     "  --log                print every request on standard output\n"
@@ -105,6 +113,7 @@ struct Options {
     std::vector<Preset> presets;
     std::vector<SimFaultSpec> faults;
     std::string comLink;
+    SimServiceFaults services;
     bool echo = false;
     bool log = false;
 };
@@ -205,6 +214,23 @@ int ParseOptions(int argc, char** argv, Options& o)
             if (!v || !ParseNumber(v, n) || n < -1 || n > 65535)
                 return Fail("--register needs a register number");
             onlyRegister = int(n);
+        } else if (arg == "--boot-mode") {
+            o.services.bootMode = true;
+        } else if (arg == "--stuck-busy") {
+            o.services.stuckBusy = true;
+        } else if (arg == "--not-ready") {
+            if (!ParseCount(nextIsValue ? argv[++i] : nullptr, o.services.notReadyOpens))
+                return Fail("bad count for --not-ready");
+        } else if (arg == "--fail-after-block") {
+            const char* v = value();
+            if (!v || !ParseNumber(v, n) || n < 0)
+                return Fail("--fail-after-block needs a block count");
+            o.services.failAfterBlock = int(n);
+        } else if (arg == "--erase-delay") {
+            const char* v = value();
+            if (!v || !ParseNumber(v, n) || n < 0 || n > 60000)
+                return Fail("--erase-delay needs milliseconds");
+            o.services.eraseDelayMs = int(n);
         } else if (arg == "--echo") {
             o.echo = true;
         } else if (arg == "--log") {
@@ -228,8 +254,10 @@ int main(int argc, char** argv)
 
     SimBoard board(o.board);
     board.RemoveUnit(1); // the units asked for, and only those
-    for (int id : o.units)
+    for (int id : o.units) {
         board.AddUnit(uint8_t(id), o.board);
+        board.WithUnit(uint8_t(id), [&](SimUnit& unit) { ApplyServiceFaults(unit, o.services); });
+    }
     for (const Preset& p : o.presets)
         board.SetRegister(uint8_t(p.unit), uint16_t(p.reg), uint16_t(p.value));
     for (const SimFaultSpec& f : o.faults)

@@ -391,9 +391,7 @@ INSTANTIATE_TEST_SUITE_P(Blocks, FailureAfterBlock, ::testing::Combine(::testing
 
 TEST_P(Transfers, FailedProbeSendsNothingElse)
 {
-    SimFaultSpec fault{SimFault::Exception, SimFaultSpec::kAlways};
-    fault.onlyRegister = kRegBtCommand;
-    m_board.InjectFault(fault);
+    RefuseAt(kRegBtCommand);
     BlockTransfer t(FirmwareWrite());
     const std::vector<uint8_t> image = Image(10, 0);
     EXPECT_EQ(t.Write(image.data(), image.size()), BtResult::LinkError);

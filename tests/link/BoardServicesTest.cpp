@@ -76,7 +76,7 @@ TEST_P(Services, ReadFwVersionFromTheBoard)
     EXPECT_EQ(FwVersion, 0x010600u);
     EXPECT_EQ(FirmwareTypeCode, 0x77u) << "the QMZ scan leaves the type code";
 
-    m_board.InjectFault({SimFault::Exception, SimFaultSpec::kAlways});
+    RefuseAt(-1);
     EXPECT_EQ(ReadFwVersion(), 1);
     EXPECT_EQ(ReadFwVersionQmz(), 1);
 }
@@ -118,7 +118,7 @@ INSTANTIATE_TEST_SUITE_P(Status, BootModes, ::testing::Combine(::testing::Values
 
 TEST_P(Services, BootModeReadFailure)
 {
-    m_board.InjectFault({SimFault::Exception, SimFaultSpec::kAlways});
+    RefuseAt(-1);
     EXPECT_EQ(GetBootMode(1), 1);
     EXPECT_FALSE(IsOldBoot(1));
 }
@@ -139,7 +139,7 @@ TEST_P(Services, BreakpointsTravelLowByteFirstAndComeBack)
     ASSERT_EQ(ReadBreakpoints(), 0);
     EXPECT_EQ(std::vector<uint16_t>(Breakpoints, Breakpoints + 4), std::vector<uint16_t>(table, table + 4));
 
-    m_board.InjectFault({SimFault::Exception, SimFaultSpec::kAlways});
+    RefuseAt(-1);
     EXPECT_EQ(WriteBreakpoints(), 1);
     EXPECT_EQ(ReadBreakpoints(), 1);
     EXPECT_EQ(Breakpoints[1], 0x0345) << "a failed read leaves the table";
@@ -177,7 +177,7 @@ TEST_P(Services, MemoryWidthIsCheckedBeforeAnyExchange)
     EXPECT_EQ(ReadBoardMem(1, 0x100, 3, &out), 1);
     EXPECT_EQ(WriteBoardMem(1, 0x100, 0, &value), 1);
     EXPECT_EQ(m_board.LogSize(), 0u);
-    m_board.InjectFault({SimFault::Exception, SimFaultSpec::kAlways});
+    RefuseAt(-1);
     EXPECT_EQ(ReadBoardMem(1, 0x100, 4, &out), 1);
     EXPECT_EQ(WriteBoardMem(1, 0x100, 4, &value), 1);
 }
@@ -267,7 +267,7 @@ TEST_P(Services, PerformanceDataStopsAtTheFirstFailure)
     int words = 0;
     const int result = ReadPerformanceData([&](int) {
         if (++words == 40)
-            m_board.InjectFault({SimFault::Exception, SimFaultSpec::kAlways});
+            RefuseAt(-1);
     });
     EXPECT_EQ(result, 1);
     EXPECT_EQ(words, 40);
@@ -283,7 +283,7 @@ TEST_P(Services, ClearPerformanceDataIsTheTaskAreaOpen)
     EXPECT_EQ(r.first, 0x4063);
     EXPECT_EQ(r.values, (std::vector<uint16_t>{0x0801}));
     With<SimMemoryWindow>([](SimMemoryWindow& m) { EXPECT_EQ(m.Load(kTaskPerfAddress + 8, 4), 0u); });
-    m_board.InjectFault({SimFault::Exception, SimFaultSpec::kAlways});
+    RefuseAt(-1);
     EXPECT_EQ(ClearPerformanceData(), 1);
 }
 
@@ -348,12 +348,10 @@ TEST_P(Services, FailedStatusLeavesTheLine)
 {
     RecordingStatus status;
     WithUnit([](SimUnit& u) { u.Set(kRegBoardStatus + 1, 0x0800); });
-    SimFaultSpec pc{SimFault::Exception, SimFaultSpec::kAlways};
-    pc.onlyRegister = kRegProgramCounter;
-    m_board.InjectFault(pc);
+    RefuseAt(kRegProgramCounter);
     EXPECT_EQ(ShowBoardStatus(1), 1);
     m_board.ClearFaults();
-    m_board.InjectFault({SimFault::Exception, SimFaultSpec::kAlways});
+    RefuseAt(-1);
     EXPECT_EQ(ShowBoardStatus(1), 1);
     EXPECT_TRUE(status.lines.isEmpty());
 }
@@ -474,7 +472,7 @@ TEST_P(Services, RegisterEditReportsAFailedWrite)
 {
     ScriptedUi ui;
     ui.textAnswers.enqueue(QStringLiteral("42"));
-    m_board.InjectFault({SimFault::Exception, SimFaultSpec::kAlways});
+    RefuseAt(-1);
     EXPECT_EQ(EditRegisterText(QStringLiteral("7"), 0x3794, 2), QStringLiteral("7"));
     ASSERT_EQ(ui.shown.size(), 2);
     EXPECT_EQ(ui.shown[1].text, QStringLiteral("Unable to write data!"));

@@ -53,6 +53,14 @@ protected:
         WithUnit([&](SimUnit& u) { ApplyIdentity(u, id); });
     }
 
+    // Every request whose first register is reg gets an exception reply (every one when reg is -1).
+    void RefuseAt(int reg)
+    {
+        SimFaultSpec fault{SimFault::Exception, SimFaultSpec::kAlways};
+        fault.onlyRegister = reg;
+        m_board.InjectFault(fault);
+    }
+
     // The requests the board took (bad frames and requests for other units left out).
     std::vector<SimRequest> Requests() const
     {
