@@ -6,7 +6,10 @@
 #include "ide/About.h"
 #include "ide/Cam_handle1.h"
 #include "ide/CheckUpd.h"
+#include "ide/FLabel.h"
+#include "ide/Form_Wizard1.h"
 #include "ide/Main.h"
+#include "ide/Obj_Idx.h"
 #include "ide/RemoteSupport.h"
 
 
@@ -24,6 +27,9 @@ void CreateForms()
     SetCompileProgressView(Compiler);
     CAM_Handle = new TCAM_Handle(Form1);
     QObject::connect(CAM_Handle, &TCAM_Handle::StatusMessage, Form1, &TForm1::SetStatusMessage);
+    Form_Wizard = new TForm_Wizard(Form1);
+    Obj_Sel = new TObj_Sel(Form1);
+    FormLabel = new TFormLabel(Form1);
 }
 
 void ShowSplash()

@@ -3,6 +3,7 @@
 #include "app/Formenumeratecomport1.h"
 #include "app/Settings.h"
 #include "compiler/BoardTables.h"
+#include "platform/Named.h"
 #include "platform/UiService.h"
 #include "platform/UpDown.h"
 
@@ -24,13 +25,6 @@
 TSetup* Setup = nullptr;
 
 namespace {
-
-template <typename W>
-W* Named(W* widget, const char* name)
-{
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
 
 QLabel* NamedLabel(const QString& text, const char* name, QWidget* parent)
 {

@@ -7,7 +7,33 @@
 #include "ide/About.h"
 #include "ide/Cam_handle1.h"
 #include "ide/CheckUpd.h"
+#include "ide/FLabel.h"
+#include "ide/Form_Wizard1.h"
+#include "ide/IdeGlobals.h"
+#include "ide/InsertCode.h"
+#include "ide/Obj_Idx.h"
 #include "ide/RemoteSupport.h"
+#include "ide/WizardTables.h"
+
+namespace {
+
+// Shows a modeless window, or brings it to the front when it is open.
+void ShowWindow(QWidget* window)
+{
+    if (!window)
+        return;
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+void InsertSkeleton(Skeleton skeleton)
+{
+    CodeToInsert = SkeletonInsertText(skeleton);
+    InsertCodeText();
+}
+
+} // namespace
 
 // Build commands.
 void TForm1::Compile1Click() { ToolButton9Click(); }
@@ -30,14 +56,14 @@ void TForm1::BoardMessageTable1Click() {}
 void TForm1::UpdateKXRFirmware1Click() {}
 
 // Editor helpers.
-void TForm1::GoToFunction1Click() {}
-void TForm1::IFTHENELSE1Click() {}
-void TForm1::IFBITSETTHENELSE1Click() {}
-void TForm1::IfBitresetThenElse1Click() {}
-void TForm1::WhileDoEndWhile1Click() {}
-void TForm1::WhileBitsetDoEndWhile1Click() {}
-void TForm1::WhileBitresetDoEndWhile1Click() {}
-void TForm1::ForToByEndFor1Click() {}
+void TForm1::GoToFunction1Click() { ShowWindow(FormLabel); }
+void TForm1::IFTHENELSE1Click() { InsertSkeleton(Skeleton::IfThenElse); }
+void TForm1::IFBITSETTHENELSE1Click() { InsertSkeleton(Skeleton::IfBitsetThenElse); }
+void TForm1::IfBitresetThenElse1Click() { InsertSkeleton(Skeleton::IfBitresetThenElse); }
+void TForm1::WhileDoEndWhile1Click() { InsertSkeleton(Skeleton::WhileDo); }
+void TForm1::WhileBitsetDoEndWhile1Click() { InsertSkeleton(Skeleton::WhileBitsetDo); }
+void TForm1::WhileBitresetDoEndWhile1Click() { InsertSkeleton(Skeleton::WhileBitresetDo); }
+void TForm1::ForToByEndFor1Click() { InsertSkeleton(Skeleton::ForToBy); }
 
 // Help windows.
 void TForm1::RemoteSupport1Click()
@@ -46,9 +72,9 @@ void TForm1::RemoteSupport1Click()
         FormRemoteSupport->exec();
 }
 void TForm1::HowtoUseHelp1Click() { ToolButton18Click(); }
-void TForm1::ToolButton18Click() {}
+void TForm1::ToolButton18Click() { ShowWindow(Form_Wizard); }
 void TForm1::ObjectList1Click() { ToolButton22Click(); }
-void TForm1::ToolButton22Click() {}
+void TForm1::ToolButton22Click() { ShowWindow(Obj_Sel); }
 void TForm1::Resources1Click() { ToolButton22Click(); }
 void TForm1::CheckUpdates1Click()
 {

@@ -1,0 +1,236 @@
+#include "ide/Obj_Idx.h"
+
+#include "ide/IdeGlobals.h"
+#include "ide/InsertCode.h"
+#include "platform/Named.h"
+
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScreen>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+TObj_Sel* Obj_Sel = nullptr;
+
+namespace {
+
+const QString kFilterHint = QStringLiteral("Type a text and press Enter to filter");
+constexpr int kIndexLength = 5;
+
+constexpr ResourcePage kPages[] = {ResourcePage::Objects, ResourcePage::Variables, ResourcePage::StringDefs,
+                                   ResourcePage::ConstDefs};
+
+QPushButton* Button(const QString& caption, const char* name, QWidget* parent)
+{
+    auto* button = Named(new QPushButton(caption, parent), name);
+    // Enter in a filter edit filters; it must not press a button.
+    button->setAutoDefault(false);
+    return button;
+}
+
+} // namespace
+
+TObj_Sel::TObj_Sel(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint)
+{
+    setObjectName(QStringLiteral("Obj_Sel"));
+    setWindowTitle(QStringLiteral("MORVAN Resources List"));
+    resize(380, 520);
+
+    PageControl1 = Named(new QTabWidget(this), "PageControl1");
+    Obj = BuildPage(ResourcePage::Objects, "Obj", "ListResObj", "Src_Obj");
+    Vars = BuildPage(ResourcePage::Variables, "Vars", "ListResVars", "Src_Vars");
+    StrgDefs = BuildPage(ResourcePage::StringDefs, "StrgDefs", "ListResStrDefs", "Src_StrDefs");
+    ConstDefs = BuildPage(ResourcePage::ConstDefs, "ConstDefs", "ListResDefs", "Src_Defs");
+    ListResObj = List(ResourcePage::Objects);
+    ListResVars = List(ResourcePage::Variables);
+    ListResStrDefs = List(ResourcePage::StringDefs);
+    ListResDefs = List(ResourcePage::ConstDefs);
+    Src_Obj = Filter(ResourcePage::Objects);
+    Src_Vars = Filter(ResourcePage::Variables);
+    Src_StrDefs = Filter(ResourcePage::StringDefs);
+    Src_Defs = Filter(ResourcePage::ConstDefs);
+    PageControl1->addTab(Obj, QStringLiteral("Objects"));
+    PageControl1->addTab(Vars, QStringLiteral("Variables"));
+    PageControl1->addTab(StrgDefs, QStringLiteral("String Defs"));
+    PageControl1->addTab(ConstDefs, QStringLiteral("Const Defs"));
+    connect(PageControl1, &QTabWidget::currentChanged, this, &TObj_Sel::PageControl1Change);
+
+    // The element index sits below the objects list.
+    Label1 = Named(new QLabel(QStringLiteral("Index:"), Obj), "Label1");
+    Edit1 = Named(new QLineEdit(Obj), "Edit1");
+    Edit1->setMaxLength(kIndexLength);
+    Edit1->setMaximumWidth(70);
+    auto* index = new QHBoxLayout;
+    index->addWidget(Label1);
+    index->addWidget(Edit1);
+    index->addStretch();
+    static_cast<QVBoxLayout*>(Obj->layout())->addLayout(index);
+
+    Panel2 = Named(new QWidget(this), "Panel2");
+    Button1 = Button(QStringLiteral("&Print"), "Button1", Panel2);
+    Button2 = Button(QStringLiteral("&Set (:=)"), "Button2", Panel2);
+    Button3 = Button(QStringLiteral("Set &0 (:=0)"), "Button3", Panel2);
+    connect(Button1, &QPushButton::clicked, this, &TObj_Sel::Button1Click);
+    connect(Button2, &QPushButton::clicked, this, &TObj_Sel::Button2Click);
+    connect(Button3, &QPushButton::clicked, this, &TObj_Sel::Button3Click);
+    auto* buttons = new QHBoxLayout(Panel2);
+    buttons->setContentsMargins(0, 0, 0, 0);
+    buttons->addWidget(Button1);
+    buttons->addWidget(Button2);
+    buttons->addWidget(Button3);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(PageControl1);
+    layout->addWidget(Panel2);
+}
+
+QWidget* TObj_Sel::BuildPage(ResourcePage page, const char* pageName, const char* listName, const char* filterName)
+{
+    auto* sheet = Named(new QWidget, pageName);
+    QLineEdit* filter = Named(new QLineEdit(sheet), filterName);
+    filter->setToolTip(kFilterHint);
+    filter->setPlaceholderText(kFilterHint);
+    QListWidget* list = Named(new QListWidget(sheet), listName);
+    m_lists[size_t(page)] = list;
+    m_filters[size_t(page)] = filter;
+    connect(filter, &QLineEdit::returnPressed, this, [this, page] { FilterKeyPress(page); });
+    connect(filter, &QLineEdit::textChanged, this, [this, page] { FilterChange(page); });
+    connect(list, &QListWidget::itemDoubleClicked, this, &TObj_Sel::Inserisci);
+    auto* layout = new QVBoxLayout(sheet);
+    layout->addWidget(filter);
+    layout->addWidget(list);
+    return sheet;
+}
+
+void TObj_Sel::showEvent(QShowEvent* event)
+{
+    Inizializza();
+    QDialog::showEvent(event);
+}
+
+void TObj_Sel::Inizializza()
+{
+    if (ResourcesChanged == 1) {
+        for (ResourcePage page : kPages) {
+            m_sources[size_t(page)] = ResourceNames(page);
+            List(page)->clear();
+        }
+        PlaceAtRightEdge();
+        PageControl1Change();
+        ResourcesChanged = 0;
+    }
+    for (ResourcePage page : kPages)
+        ApplyFilter(page);
+}
+
+void TObj_Sel::PlaceAtRightEdge()
+{
+    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    move(area.right() + 1 - frameGeometry().width(), area.top() + (area.height() - frameGeometry().height()) / 2);
+}
+
+void TObj_Sel::PageControl1Change()
+{
+    const ResourcePage page = kPages[std::max(0, PageControl1->currentIndex())];
+    ResourceKind = ResourceKindOf(page);
+    const bool setButtons = page != ResourcePage::ConstDefs;
+    Button2->setVisible(setButtons);
+    Button3->setVisible(setButtons);
+}
+
+void TObj_Sel::ApplyFilter(ResourcePage page)
+{
+    QListWidget* list = List(page);
+    list->clear();
+    list->addItems(FilterNames(m_sources[size_t(page)], Filter(page)->text()));
+}
+
+void TObj_Sel::FilterKeyPress(ResourcePage page) { ApplyFilter(page); }
+
+void TObj_Sel::FilterChange(ResourcePage page)
+{
+    if (FilterAppliesWhileTyping(Filter(page)->text()))
+        ApplyFilter(page);
+}
+
+bool TObj_Sel::SelectedName(QString& name, int& index) const
+{
+    const ResourcePage page = ResourcePageOf(ResourceKind);
+    const QListWidget* list = List(page);
+    QListWidgetItem* item = list->currentItem();
+    if (!item || !item->isSelected())
+        return false;
+    index = list->row(item);
+    name = PickedName(page, item->text(), Edit1->text());
+    return true;
+}
+
+void TObj_Sel::Inserisci()
+{
+    QString name;
+    int index = -1;
+    if (!SelectedName(name, index))
+        return;
+    CodeToInsert = name;
+    ResourceIndex = index;
+    Deliver(RoutePick(name));
+}
+
+void TObj_Sel::Button1Click()
+{
+    QString name;
+    int index = -1;
+    if (SelectedName(name, index))
+        Deliver(RouteStatement(PickStatement::Print, name));
+}
+
+void TObj_Sel::Button2Click()
+{
+    QString name;
+    int index = -1;
+    if (SelectedName(name, index))
+        Deliver(RouteStatement(PickStatement::Set, name));
+}
+
+void TObj_Sel::Button3Click()
+{
+    QString name;
+    int index = -1;
+    if (SelectedName(name, index))
+        Deliver(RouteStatement(PickStatement::SetZero, name));
+}
+
+void TObj_Sel::Deliver(const PickRoute& route)
+{
+    switch (route.Target) {
+    case PickTarget::WatchList: accept(); break; // the add command reads CodeToInsert
+    case PickTarget::Editor: InsertIntoActiveEditor(route.Text); break;
+    case PickTarget::CommandLineAppend:
+    case PickTarget::CommandLineReplace: DeliverToCommandLine(route); break;
+    }
+}
+
+void TObj_Sel::BeginWatchAdd()
+{
+    hide();
+    Panel2->hide();
+    const int constDefs = PageControl1->indexOf(ConstDefs);
+    if (PageControl1->currentIndex() == constDefs) {
+        PageControl1->setCurrentWidget(Obj);
+        ResourceKind = kResourceKindObjects;
+    }
+    PageControl1->setTabVisible(constDefs, false);
+}
+
+void TObj_Sel::EndWatchAdd()
+{
+    Panel2->show();
+    PageControl1->setTabVisible(PageControl1->indexOf(ConstDefs), true);
+}
