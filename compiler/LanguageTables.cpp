@@ -6,7 +6,7 @@ const char* const KeywordTable[kKeywordCount] = {
 };
 
 const char* const TypeNameTable[kTypeNameCount] = {
-    "SINT", "USINT", "INT", "UINT", "DINT", "REAL", "'UNUSED'", "ARRAY", "'UNUSED'", "STRING",
+    "SINT", "USINT", "INT", "UINT", "DINT", "REAL", "'UNUSED", "ARRAY", "'UNUSED", "STRING",
 };
 
 const char* const OperandKindNames[kOperandKindCount] = {

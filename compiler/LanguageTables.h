@@ -26,7 +26,9 @@ enum KeywordCode : int {
 };
 
 // Data type names; the index is the type code of variable and constant records.
-// Slots 6 and 8 hold a filler with an apostrophe, which no token can match.
+// Slots 6 and 8 hold a filler with a lone apostrophe, which no token can
+// match: an apostrophe starts a string, and a string token holds its closing
+// quote too.
 constexpr int kTypeNameCount = 10;
 extern const char* const TypeNameTable[kTypeNameCount];
 

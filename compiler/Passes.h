@@ -1,11 +1,7 @@
 #pragma once
-#include <functional>
-#include <string>
-#include <vector>
+#include "compiler/SourceLines.h"
 
-// The program text as the compiler reads it: the editor's lines, 8-bit text as
-// the file holds it, taken once when a compile starts.
-using SourceLines = std::vector<std::string>;
+#include <functional>
 
 // Reports how far a pass has come, as a percentage of the whole compile.
 using CompileProgressFn = std::function<void(int percent)>;
