@@ -3,7 +3,7 @@
 // The compiler's result codes; the index into CompilerErrorText.
 enum CompileError : int {
     CompileOk = 0,
-    ErrNotEnoughMemory = 1,   // never returned
+    ErrNotEnoughMemory = 1,   // a full string pool; the two passes disagreeing on a label
     ErrNameExists = 2,
     ErrTooManyVariables = 3,
     ErrBadDataType = 4,

@@ -24,11 +24,6 @@ bool IsLetter(char c)
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
 
-bool TokenIs(int i, std::string_view text)
-{
-    return SameName(Token(i), text);
-}
-
 // The text of SrcLine after its first quote, up to the closing quote: the next
 // quote, or with dollarEscapes the next one not preceded by '$'.
 std::string_view QuotedText(bool dollarEscapes)
@@ -88,6 +83,7 @@ int DeclarationsPass::Run(int& errorLine)
         errorLine = count; // one past the last line
         return ErrMissingEndVar;
     }
+    errorLine = 0;
     return CompileOk;
 }
 
@@ -141,7 +137,8 @@ int DeclarationsPass::Comment()
     // The header's field holds kCommentLength characters: a longer comment is cut.
     const std::string_view text = QuotedText(false).substr(0, kCommentLength);
     std::memset(CommentText, 0, sizeof CommentText);
-    std::memcpy(CommentText, text.data(), text.size());
+    if (!text.empty())
+        std::memcpy(CommentText, text.data(), text.size());
     return CompileOk;
 }
 

@@ -29,16 +29,21 @@ uint32_t ProgramPwdFileValue()
     return PwdFileValue;
 }
 
-void ResetPassState()
+void ResetBlockStacks()
 {
     IfStack.Clear();
     WhileStack.Clear();
     ForStack.Clear();
     LoopKindStack.Clear();
     ExitFixups.Clear();
+    CodePassLabelIndex.fill(-1);
+}
+
+void ResetPassState()
+{
+    ResetBlockStacks();
     PwdFileValue = 0;
     std::memset(CommentText, 0, sizeof CommentText);
-    CodePassLabelIndex.fill(-1);
 }
 
 int OpenBlockError(int& errorLine)

@@ -101,6 +101,8 @@ uint32_t ProgramPwdFileValue();
 // Everything above back to its state before a compile: the driver calls it at
 // the start of every compile.
 void ResetPassState();
+// The block stacks and CodePassLabelIndex only: the code pass starts with them.
+void ResetBlockStacks();
 
 // After the code pass: a block still open is error 21 (an IF, at the line of
 // the innermost open IF), else 24 (a WHILE, at the line of its test) or 25 (a

@@ -41,7 +41,8 @@ template <size_t N>
 void CopyText(char (&field)[N], std::string_view text)
 {
     const size_t length = std::min(text.size(), N - 1);
-    std::memcpy(field, text.data(), length);
+    if (length > 0)
+        std::memcpy(field, text.data(), length);
     std::memset(field + length, 0, N - length);
 }
 
@@ -182,7 +183,8 @@ int32_t AddString(std::string_view text)
     if (text.size() + 1 > size_t(kStringPoolCapacity - StringPoolSize))
         return -1;
     const int32_t offset = StringPoolSize;
-    std::memcpy(StringPool.data() + offset, text.data(), text.size());
+    if (!text.empty())
+        std::memcpy(StringPool.data() + offset, text.data(), text.size());
     StringPool[offset + text.size()] = 0;
     StringPoolSize += int32_t(text.size() + 1);
     return offset;

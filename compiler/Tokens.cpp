@@ -332,7 +332,8 @@ void StoreLine(std::string_view text)
 {
     text = text.substr(0, std::min(text.find('\0'), size_t(kSourceLineLength)));
     std::memset(SrcLine, 0, sizeof SrcLine);
-    std::memcpy(SrcLine, text.data(), text.size());
+    if (!text.empty())
+        std::memcpy(SrcLine, text.data(), text.size());
     std::memcpy(SrcLineUpper, SrcLine, sizeof SrcLine);
     UpperCaseText(SrcLineUpper);
 }
@@ -390,6 +391,11 @@ const char* Token(int i)
     return i >= 0 && i < kTokenSlots ? Tokens[i] : "";
 }
 
+bool TokenIs(int i, std::string_view text)
+{
+    return Token(i) == text;
+}
+
 bool TokenBeginsWith(int i, std::string_view text)
 {
     return !text.empty() && std::string_view(Token(i)).starts_with(text);
@@ -405,7 +411,8 @@ bool ReplaceToken(int i, std::string_view text)
     if (i < 0 || i >= kTokenSlots || text.size() > size_t(kTokenLength))
         return false;
     char copy[kTokenLength + 1] = {};
-    std::memcpy(copy, text.data(), text.size());
+    if (!text.empty())
+        std::memcpy(copy, text.data(), text.size());
     std::memcpy(Tokens[i], copy, sizeof copy);
     return true;
 }

@@ -51,6 +51,8 @@ int MissingSemicolon();
 
 // Token i, or an empty text for an index outside the slots.
 const char* Token(int i);
+// Whether token i is exactly text.
+bool TokenIs(int i, std::string_view text);
 // Whether token i begins with text (an empty token begins with nothing).
 bool TokenBeginsWith(int i, std::string_view text);
 // Whether token i is empty or begins a comment "(*".

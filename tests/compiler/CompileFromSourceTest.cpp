@@ -1,15 +1,10 @@
 // Programs compiled from their source through the real passes: the golden
 // programs must give their expected listing and image, and blocks left open
-// must be reported where they open. Skipped in builds configured without
-// MORVAN_COMPILE_FROM_SOURCE_TESTS.
+// must be reported where they open.
 #include "CompilerFixture.h"
 #include "GoldenRecords.h"
 
 #include "compiler/CompilerErrors.h"
-
-#ifndef MORVAN_COMPILE_FROM_SOURCE
-#define MORVAN_COMPILE_FROM_SOURCE 0
-#endif
 
 namespace {
 
@@ -18,8 +13,6 @@ protected:
     void SetUp() override
     {
         CompilerFixture::SetUp();
-        if (!MORVAN_COMPILE_FROM_SOURCE)
-            GTEST_SKIP() << "configured without MORVAN_COMPILE_FROM_SOURCE_TESTS";
         CurrentFileName = Path(QStringLiteral("prog.mrv"));
     }
 };

@@ -18,17 +18,6 @@
 
 namespace {
 
-struct Outcome {
-    int error;
-    int line;
-    bool operator==(const Outcome&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& out, const Outcome& o)
-{
-    return out << "error " << o.error << " at line " << o.line;
-}
-
 Outcome Declare(const SourceLines& lines)
 {
     int line = -1;
@@ -66,15 +55,20 @@ struct DeclarationErrorCase {
     Outcome expected;
 };
 
+void PrintTo(const DeclarationErrorCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 const DeclarationErrorCase kErrorCases[] = {
-    {"HexConstantAccepted", "VAR CONSTANT\nMAXV : INT := 0FFH;\nEND_VAR", {CompileOk, 2}},
+    {"HexConstantAccepted", "VAR CONSTANT\nMAXV : INT := 0FFH;\nEND_VAR", {CompileOk, 0}},
     {"EmptyProgram", "", {CompileOk, 0}},
-    {"CommentsAndBlankLines", "(* header\n\n   \nBREAK; (* stop", {CompileOk, 3}},
+    {"CommentsAndBlankLines", "(* header\n\n   \nBREAK; (* stop", {CompileOk, 0}},
     {"MalformedLine", "X := 'abc", {ErrSyntax, 0}},
     {"MalformedLineInBlock", "VAR\nX : INT := (5;\nEND_VAR", {ErrSyntax, 1}},
     {"VarWithSemicolon", "VAR;\nEND_VAR", {ErrSyntax, 0}},
     {"VarWithOtherWord", "VAR GLOBAL\nEND_VAR", {ErrSyntax, 0}},
-    {"VarConstantAnyCase", "var constant\nK : INT := 1;\nend_var", {CompileOk, 2}},
+    {"VarConstantAnyCase", "var constant\nK : INT := 1;\nend_var", {CompileOk, 0}},
     {"MissingEndVarAtLineCount", TenLines(), {ErrMissingEndVar, 10}},
     {"NameTaken", "VAR\nX : INT;\nX : REAL;\nEND_VAR", {ErrNameExists, 2}},
     {"NameTakenByConstant", "VAR CONSTANT\nX : INT := 1;\nEND_VAR\nVAR\nX : INT;\nEND_VAR", {ErrNameExists, 4}},
@@ -85,11 +79,11 @@ const DeclarationErrorCase kErrorCases[] = {
     {"LabelNamedLikeVariable", "VAR\nX : INT;\nEND_VAR\nX:", {ErrNameExists, 3}},
     {"LabelNamedLikeSystemObject", "B0_DIGITAL_OUTPUTS:", {ErrNameExists, 0}},
     {"LabelTwice", "L1:\nBREAK;\nL1:", {ErrLabelExists, 2}},
-    {"VariableLimitInt", VarBlock(128, "INT"), {CompileOk, 129}},
+    {"VariableLimitInt", VarBlock(128, "INT"), {CompileOk, 0}},
     {"VariableLimitIntExceeded", VarBlock(129, "DINT"), {ErrTooManyVariables, 129}},
-    {"VariableLimitReal", VarBlock(128, "REAL"), {CompileOk, 129}},
+    {"VariableLimitReal", VarBlock(128, "REAL"), {CompileOk, 0}},
     {"VariableLimitRealExceeded", VarBlock(129, "REAL"), {ErrTooManyVariables, 129}},
-    {"Name40", "VAR\n" + Repeat(40, 'V') + " : INT;\nEND_VAR", {CompileOk, 2}},
+    {"Name40", "VAR\n" + Repeat(40, 'V') + " : INT;\nEND_VAR", {CompileOk, 0}},
     {"Name41", "VAR\n" + Repeat(41, 'V') + " : INT;\nEND_VAR", {ErrNameTooLong, 1}},
     {"ConstantName41", "VAR CONSTANT\n" + Repeat(41, 'K') + ": INT := 1;\nEND_VAR", {ErrNameTooLong, 1}},
     {"Label40", Repeat(40, 'L') + ":", {CompileOk, 0}},
@@ -106,7 +100,7 @@ const DeclarationErrorCase kErrorCases[] = {
     {"HexReal", "VAR CONSTANT\nHEX : REAL := 10H;\nEND_VAR", {ErrBadAssignment, 1}},
     {"HexRealVariable", "VAR\nR : REAL := 0AH;\nEND_VAR", {ErrBadAssignment, 1}},
     // A string token holds at most 64 characters with its quotes.
-    {"StringOf62", "VAR CONSTANT\nS : STRING := '" + Repeat(62, 's') + "';\nEND_VAR", {CompileOk, 2}},
+    {"StringOf62", "VAR CONSTANT\nS : STRING := '" + Repeat(62, 's') + "';\nEND_VAR", {CompileOk, 0}},
     {"StringOf63", "VAR CONSTANT\nS : STRING := '" + Repeat(63, 's') + "';\nEND_VAR", {ErrSyntax, 1}},
     {"StringNoSemicolon", "VAR CONSTANT\nS : STRING := 'abc'\nEND_VAR", {ErrMissingSemicolon, 1}},
     {"ArrayGluedBounds", "VAR\nA : ARRAY[0..9] OF INT;\nEND_VAR", {ErrBadDataType, 1}},
@@ -121,7 +115,7 @@ const DeclarationErrorCase kErrorCases[] = {
     {"EndForWithoutSemicolon", "END_FOR", {ErrMissingSemicolon, 0}},
     {"ElseWithoutSemicolon", "ELSE", {CompileOk, 0}},
     {"NumericConstantStartsStatement", "VAR CONSTANT\nK : INT := 1;\nEND_VAR\nK := 2;", {ErrSyntax, 3}},
-    {"StringConstantStartsStatement", "VAR CONSTANT\nS : STRING := 'SETBIT';\nEND_VAR\nS(1, 2);", {CompileOk, 3}},
+    {"StringConstantStartsStatement", "VAR CONSTANT\nS : STRING := 'SETBIT';\nEND_VAR\nS(1, 2);", {CompileOk, 0}},
     {"MemoryAddressKind", "%MX10 := 5;", {ErrSyntax, 0}},
     {"MemoryAddressWithoutKind", "%M := 5;", {ErrSyntax, 0}},
     {"MemoryAddressWithoutAssign", "%MW10 5;", {ErrSyntax, 0}},
@@ -164,7 +158,7 @@ TEST_F(Declarations, VariablesGetTheirNumbersTypesAndInitialValues)
                       "AllBits : DINT := 0FFFFFFFFH;\n"
                       "Minus : SINT := -7;\n"
                       "END_VAR"),
-              (Outcome{CompileOk, 9}));
+              (Outcome{CompileOk, 0}));
     EXPECT_EQ(LastIntVar, 5);
     EXPECT_EQ(LastRealVar, 1);
     EXPECT_STREQ(VarTable[0].Name, "COUNT");
@@ -195,7 +189,7 @@ TEST_F(Declarations, ConstantsGetTheirValuesAndTexts)
                       "Code : STRING := 12;\n"
                       "Empty : DINT;\n"
                       "END_VAR"),
-              (Outcome{CompileOk, 7}));
+              (Outcome{CompileOk, 0}));
     EXPECT_EQ(LastDef, 5);
     EXPECT_EQ(DefTable[FindDef("MAXV")].IntValue, 255);
     EXPECT_STREQ(DefTable[0].Declared, "MaxV");
@@ -211,7 +205,7 @@ TEST_F(Declarations, ConstantsGetTheirValuesAndTexts)
 TEST_F(Declarations, CommentAndPasswordFile)
 {
     ASSERT_EQ(Declare("COMMENT 'First';\nCOMMENT 'Second, Mixed Case';\nPWD_FILE 1234;"),
-              (Outcome{CompileOk, 2}));
+              (Outcome{CompileOk, 0}));
     EXPECT_STREQ(CommentText, "Second, Mixed Case");
     EXPECT_EQ(PwdFileValue, 1234u);
 
@@ -260,7 +254,7 @@ TEST_F(Declarations, LabelsGetTheIndexOfTheNextRecord)
                       "COMMENT 'x';\n"         // 16
                       "PWD_FILE 3;\n"          // 17
                       "TheEnd:"),              // 18 -> 12
-              (Outcome{CompileOk, 18}));
+              (Outcome{CompileOk, 0}));
     struct Expected {
         const char* name;
         int codeIndex;
@@ -298,7 +292,7 @@ TEST_F(Declarations, TheLabelLimit)
     SourceLines lines;
     for (int i = 0; i < kLabelCapacity; ++i)
         lines.push_back("L" + std::to_string(i) + ":");
-    EXPECT_EQ(Declare(lines), (Outcome{CompileOk, kLabelCapacity - 1}));
+    EXPECT_EQ(Declare(lines), (Outcome{CompileOk, 0}));
     StartCompile();
     lines.push_back("ONE_TOO_MANY:");
     EXPECT_EQ(Declare(lines), (Outcome{ErrTooManyLabels, kLabelCapacity}));
@@ -308,7 +302,7 @@ TEST_F(Declarations, TheRecordLimit)
 {
     SourceLines lines(size_t(kCodeCapacity), "BREAK;");
     lines.push_back("Last:");
-    EXPECT_EQ(Declare(lines), (Outcome{CompileOk, kCodeCapacity}));
+    EXPECT_EQ(Declare(lines), (Outcome{CompileOk, 0}));
     EXPECT_EQ(LastCode, kCodeCapacity - 1);
     EXPECT_EQ(FindLabelAddress("LAST"), kCodeCapacity);
 

@@ -9,8 +9,21 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <string_view>
+
+// What a compile step returned: an error code and the line it names.
+struct Outcome {
+    int error;
+    int line;
+    bool operator==(const Outcome&) const = default;
+};
+
+inline std::ostream& operator<<(std::ostream& out, const Outcome& o)
+{
+    return out << "error " << o.error << " at line " << o.line;
+}
 
 // The lines of a program written with '\n' between them.
 inline SourceLines ProgramLines(std::string_view text)

@@ -55,6 +55,11 @@ struct TokenCase {
     std::vector<std::string> tokens; // what the slots hold, in order
 };
 
+void PrintTo(const TokenCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 const TokenCase kTokenCases[] = {
     {"CommasInCondition", "IF (A, >=, B) THEN", kTokensReady, {"IF", "(", "A", ">=", "B", ")", "THEN"}},
     {"OperatorInCondition", "IF (A >= B) THEN", kTokensReady, {"IF", "(", "A", ">=", "B", ")", "THEN"}},
