@@ -1,5 +1,7 @@
 #include "ide/ArrayData.h"
 
+#include "compiler/ValueText.h"
+
 #include <QLocale>
 
 #include <charconv>
@@ -103,15 +105,6 @@ std::string AfterSign(QStringView text, bool& negative)
     return s.substr(i);
 }
 
-QString CommaToPoint(const QString& text)
-{
-    QString result = text;
-    const qsizetype comma = result.indexOf(QLatin1Char(','));
-    if (comma >= 0)
-        result[comma] = QLatin1Char('.');
-    return result;
-}
-
 } // namespace
 
 QString FormatElement(uint32_t element, ArrayView view)
@@ -163,7 +156,7 @@ bool ScanReal(QStringView text, double& value)
 CellScan ScanCell(QString& text, ArrayView view, uint32_t& element)
 {
     if (view == ArrayView::Real) {
-        text = CommaToPoint(text);
+        text = QString::fromStdString(CommaToPoint(text.toStdString()));
         double v = 0;
         if (!ScanReal(text, v))
             return CellScan::NoNumber;
