@@ -11,6 +11,8 @@
 #include "ide/Main.h"
 #include "ide/Obj_Idx.h"
 #include "ide/RemoteSupport.h"
+#include "terminal/Term.h"
+#include "terminal/Unit2.h"
 
 
 void CreateForms()
@@ -30,6 +32,8 @@ void CreateForms()
     Form_Wizard = new TForm_Wizard(Form1);
     Obj_Sel = new TObj_Sel(Form1);
     FormLabel = new TFormLabel(Form1);
+    Terminal = new TTerminal(Form1);
+    Form2 = new TForm2(Form1);
 }
 
 void ShowSplash()

@@ -98,9 +98,11 @@ void TForm1::Construct(const QStringList& arguments)
     TimerTerminal = new QTimer(this);
     TimerTerminal->setObjectName(QStringLiteral("TimerTerminal"));
     TimerTerminal->setInterval(5);
+    connect(TimerTerminal, &QTimer::timeout, this, &TForm1::TimerTerminalTimer);
 
     BuildEditor();
     BuildPages();
+    ConnectSymbolPages();
     auto* central = new QWidget(this);
     central->setObjectName(QStringLiteral("Panel1"));
     auto* layout = new QHBoxLayout(central);
@@ -383,7 +385,7 @@ void TForm1::Splitter1Moved()
 
 void TForm1::closeEvent(QCloseEvent* event)
 {
-    if (!m_exiting && !Fine()) {
+    if (m_jobRunning || (!m_exiting && !Fine())) {
         event->ignore();
         return;
     }
@@ -394,7 +396,7 @@ void TForm1::closeEvent(QCloseEvent* event)
 
 void TForm1::Exit1Click()
 {
-    if (!Fine())
+    if (m_jobRunning || !Fine())
         return;
     m_exiting = true;
     close();

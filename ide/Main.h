@@ -1,5 +1,6 @@
 #pragma once
 #include <QMainWindow>
+#include <QPointer>
 #include <QStringList>
 
 #include <memory>
@@ -52,6 +53,22 @@ public:
     void RefreshStylerLists();
     void RefreshSymbols();
     void FillResourceLists();
+    // The four Refresh buttons and a click on Inc_System_Defs: a refresh that
+    // keeps the filters of the Vars, Defs, Tasks and Labels pages.
+    void Button1Click();
+    // A click on an entry: its hint in the list's tooltip and in panel 6.
+    void SymbolListClick(QListWidget* list);
+    // A double-click: the name inserted at the cursor, or the cursor to a
+    // task's or a label's line.
+    void SymbolListDblClick(QListWidget* list);
+    // A filter edit: Enter refilters its list; a change refilters when the
+    // text is empty or at least three characters long.
+    void SymbolFilterEnter(QLineEdit* filter);
+    void SymbolFilterChange(QLineEdit* filter);
+
+    // Whether a compile or a download started here is running: the commands
+    // that would start another one or change the program are disabled meanwhile.
+    bool BuildJobRunning() const { return m_jobRunning; }
 
     // File menu.
     void New1Click();
@@ -130,6 +147,7 @@ public:
     // Timers.
     void Agg_Data();      // status bar refresh
     void AutoSaveTimer(); // the "AutoSave_of_" copy
+    void TimerTerminalTimer(); // a Download that waits for the terminal session to end
 
     // Views and pages.
     void ListBookDblClick();
@@ -225,10 +243,32 @@ private:
     void RepaintViews();
     void GoToBookmark(MemoView* view);
 
+    // Build commands.
+    class BuildJob;
+    void SetBuildCommandsEnabled(bool enabled);
+    void PauseForBuild();
+    void ResumeAfterBuild(bool refreshLists);
+    int CompileWithProgress(int& line);
+    void ShowCompileError(int code, int line, bool toStatusPanel);
+    void SetErrorHighlight(bool on, int line = -1);
+    void MoveLineToTop(MemoView* view, int line);
+    void RunListing();
+    void RunDownload();
+
+    // Symbol pages.
+    void ConnectSymbolPages();
+    QStringList PageNames(const QListWidget* list) const;
+    QLineEdit* PageFilter(const QListWidget* list) const;
+    QListWidget* FilterPage(const QLineEdit* filter) const;
+    void FillList(QListWidget* list, const QStringList& names);
+    void FilterList(QListWidget* list);
+
     QString m_dialogDir;
     std::unique_ptr<MemoPrinter> m_printer;
     bool m_shownOnce = false;
     bool m_exiting = false;
+    bool m_jobRunning = false;
+    QList<QPointer<QAction>> m_jobDisabled; // what a running job disabled
 };
 
 extern TForm1* Form1;

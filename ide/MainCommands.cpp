@@ -14,6 +14,7 @@
 #include "ide/Obj_Idx.h"
 #include "ide/RemoteSupport.h"
 #include "ide/WizardTables.h"
+#include "terminal/TerminalState.h"
 
 namespace {
 
@@ -35,16 +36,8 @@ void InsertSkeleton(Skeleton skeleton)
 
 } // namespace
 
-// Build commands.
-void TForm1::Compile1Click() { ToolButton9Click(); }
-void TForm1::ToolButton9Click() {}
-void TForm1::ShowLSTFile1Click() { ToolButton16Click(); }
-void TForm1::ToolButton16Click() {}
-void TForm1::Download1Click() { ToolButton15Click(); }
-void TForm1::ToolButton15Click() {}
+// Build commands: ide/MainBuild.cpp.
 void TForm1::DownloadByFile1Click() {}
-void TForm1::TerminalWindow1Click() { ToolButton21Click(); }
-void TForm1::ToolButton21Click() {}
 
 // Board windows.
 void TForm1::ConfigureKXR1Click() {}
@@ -53,7 +46,12 @@ void TForm1::QMZMachineSelection1Click() {}
 void TForm1::ImportCAM1Click() { ShowArrayHandling(); }
 void TForm1::BoardNVRAMUtility1Click() {}
 void TForm1::BoardMessageTable1Click() {}
-void TForm1::UpdateKXRFirmware1Click() {}
+void TForm1::UpdateKXRFirmware1Click()
+{
+    if (m_jobRunning)
+        return;
+    TerminalClosed = 1;
+}
 
 // Editor helpers.
 void TForm1::GoToFunction1Click() { ShowWindow(FormLabel); }

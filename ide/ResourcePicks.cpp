@@ -3,6 +3,7 @@
 #include "compiler/BoardTables.h"
 #include "compiler/Lookups.h"
 #include "compiler/SymbolTables.h"
+#include "ide/SymbolSources.h"
 #include "platform/TextFile.h"
 #include "terminal/TerminalState.h"
 
@@ -23,27 +24,6 @@ QStringList Sorted(QStringList names)
     std::stable_sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
         return a.compare(b, Qt::CaseInsensitive) < 0;
     });
-    return names;
-}
-
-QStringList ObjectNames()
-{
-    QStringList names;
-    for (const SystemObjectInfo& info : SystemObjectInfoTable) {
-        if (!info.Name)
-            break;
-        names << QString::fromLatin1(info.Name);
-    }
-    return names;
-}
-
-QStringList VariableNames()
-{
-    QStringList names;
-    for (int v = 0; v <= LastIntVar && v < kVarsPerKind; ++v)
-        names << Declared(VarTable[v].Declared);
-    for (int v = 0; v <= LastRealVar && v < kVarsPerKind; ++v)
-        names << Declared(VarTable[kFirstRealVar + v].Declared);
     return names;
 }
 
@@ -110,7 +90,7 @@ void ResetResourceState()
 QStringList ResourceNames(ResourcePage page)
 {
     switch (page) {
-    case ResourcePage::Objects: return Sorted(ObjectNames());
+    case ResourcePage::Objects: return Sorted(SystemObjectNameList());
     case ResourcePage::Variables: return Sorted(VariableNames());
     case ResourcePage::StringDefs: return Sorted(DefNames(true));
     case ResourcePage::ConstDefs: return Sorted(DefNames(false));

@@ -15,16 +15,22 @@ PanelStatusBar::PanelStatusBar(const QList<int>& widths, int centred, QWidget* p
         label->setMinimumWidth(widths[i]);
         addPermanentWidget(label, i == widths.size() - 1 ? 1 : 0);
         m_panels << label;
+        m_texts << QString();
     }
 }
 
 QString PanelStatusBar::PanelText(int panel) const
 {
-    return panel >= 0 && panel < m_panels.size() ? m_panels[panel]->text() : QString();
+    return panel >= 0 && panel < m_texts.size() ? m_texts[panel] : QString();
 }
 
 void PanelStatusBar::SetPanelText(int panel, const QString& text)
 {
-    if (panel >= 0 && panel < m_panels.size())
-        m_panels[panel]->setText(text);
+    if (panel < 0 || panel >= m_panels.size())
+        return;
+    m_texts[panel] = text;
+    QString shown = text;
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    shown.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    m_panels[panel]->setText(shown);
 }

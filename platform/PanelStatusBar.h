@@ -1,11 +1,13 @@
 #pragma once
 #include <QList>
 #include <QStatusBar>
+#include <QStringList>
 
 class QLabel;
 
 // A status bar of fixed panels, each a text of its own; the last panel takes
-// the width that is left.
+// the width that is left. A panel is one line: line breaks in a text show as
+// blanks (the text itself is kept as given).
 class PanelStatusBar : public QStatusBar {
     Q_OBJECT
 public:
@@ -18,4 +20,5 @@ public:
 
 private:
     QList<QLabel*> m_panels;
+    QStringList m_texts;
 };
