@@ -13,6 +13,8 @@
 #include "ide/RemoteSupport.h"
 #include "terminal/Term.h"
 #include "terminal/Unit2.h"
+#include "terminal/TerminalState.h"
+#include "terminal/WaitPlsForm1.h"
 
 
 void CreateForms()
@@ -34,6 +36,8 @@ void CreateForms()
     FormLabel = new TFormLabel(Form1);
     Terminal = new TTerminal(Form1);
     Form2 = new TForm2(Form1);
+    WaitPlsForm = new TWaitPlsForm(Form1);
+    SetMainWindowHooks({[] { Form1->ShowLSTFile1Click(); }, [](const QString& text) { Form1->SetStatusMessage(text); }});
 }
 
 void ShowSplash()

@@ -2,6 +2,7 @@
 
 #include "sim/ArrayMemory.h"
 #include "sim/BoardServices.h"
+#include "sim/DisplayText.h"
 #include "sim/SimUnit.h"
 
 namespace {
@@ -24,6 +25,7 @@ void QmzBoard(SimUnit& unit)
 {
     AddBoardServices(unit);
     AttachArrayMemory(unit, kQmzArrayElements);
+    SetDisplayText(unit, "QMZ02  READY", "AUTO    0 PCS");
 }
 
 void Xol00ctBoard(SimUnit& unit)

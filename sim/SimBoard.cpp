@@ -283,8 +283,12 @@ void SimBoard::Serve()
             for (size_t i = tcpFirst + 1; i < fds.size(); ++i)
                 if (fds[i].revents)
                     OnTcpReadable(fds[i].fd);
-            if (fds[tcpFirst].revents & POLLIN)
+            if (fds[tcpFirst].revents & POLLIN) {
+                const size_t before = m_tcp->Connections().size();
                 m_tcp->Accept();
+                if (m_tcp->Connections().size() > before)
+                    ++m_tcpAccepted;
+            }
         }
     }
 }

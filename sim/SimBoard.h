@@ -59,6 +59,8 @@ public:
     // The baud rate that the other side of the pty set (0 before it opened it).
     int PtyBaud() const;
     bool PtyOtherSideOpen() const;
+    // How many TCP connections the board has accepted since it started.
+    int TcpConnectionsAccepted() const { return m_tcpAccepted; }
 
     // Units. AddUnit replaces a unit of the same id; ids outside 1..127 are refused.
     bool AddUnit(uint8_t id, const std::string& board = "plain");
@@ -106,6 +108,7 @@ private:
     std::vector<SimRequest> m_log;
     std::function<void(const SimRequest&)> m_logHook;
     std::atomic<bool> m_echo{false};
+    std::atomic<int> m_tcpAccepted{0};
 
     std::unique_ptr<ModbusEngine> m_engine;
     std::unique_ptr<PtyLine> m_pty;

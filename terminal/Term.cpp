@@ -1,17 +1,462 @@
+// The terminal window: its panes, the message window, the session it runs
+// and what the session's loop shows on it.
 #include "terminal/Term.h"
+
+#include "app/Settings.h"
+#include "link/BoardRegisters.h"
+#include "link/BoardState.h"
+#include "platform/Clock.h"
+#include "platform/Named.h"
+#include "platform/NamedWindows.h"
+#include "platform/PanelStatusBar.h"
+#include "platform/Pump.h"
+#include "platform/TextFile.h"
+#include "platform/UiService.h"
+#include "terminal/BoardDisplay.h"
+#include "terminal/TerminalState.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QFontDatabase>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QSplitter>
+#include <QTextBlock>
+#include <QTimer>
+#include <QToolBar>
+#include <QVBoxLayout>
 
 TTerminal* Terminal = nullptr;
 
-TTerminal::TTerminal(QWidget* parent) : QMainWindow(parent, Qt::Window)
+namespace {
+
+constexpr int kClientWidth = 818;
+constexpr int kClientHeight = 631;
+constexpr int kSmallestSide = 200;
+constexpr int kWatchIntervalMs = 20;
+constexpr int kDisplayIntervalMs = 500;
+
+const QString kIOWatchOfflineCaption = QStringLiteral("I/O Watch Window (OFFLINE)");
+
+// The windows that live only in a session, closed when it ends: these
+// before the terminal window is hidden, the second list after it.
+const char* const kClosedBeforeHiding[] = {"IOWatch", "RTC_Form", "Task_Mon", "CANGateway", "Form2"};
+const char* const kClosedAfterHiding[] = {"CAM_Editor", "CAM_PLATE_STATUS", "FormKXRIO", "FormQPTX"};
+
+QLabel* NameLabel(const char* name, QWidget* parent)
+{
+    auto* label = Named(new QLabel(kUnknownName, parent), name);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    QFont font = label->font();
+    font.setBold(true);
+    label->setFont(font);
+    return label;
+}
+
+QLineEdit* DisplayLine(const char* name, QWidget* parent)
+{
+    auto* line = Named(new QLineEdit(kUnreadDisplayLine, parent), name);
+    line->setReadOnly(true);
+    line->setMaxLength(kDisplayLineLength);
+    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    font.setBold(true);
+    font.setPointSize(12);
+    line->setFont(font);
+    line->setFrame(false);
+    line->setStyleSheet(QStringLiteral("QLineEdit { color: white; background: #0000A0; }"));
+    return line;
+}
+
+} // namespace
+
+TTerminal::TTerminal(QWidget* parent)
+    : QMainWindow(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |
+                              Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint)
 {
     setObjectName(QStringLiteral("Terminal"));
     setWindowTitle(QStringLiteral("Terminal Window"));
+    setMinimumSize(kSmallestSide, kSmallestSide);
+
+    WTimer = Named(new QTimer(this), "WTimer");
+    WTimer->setInterval(kWatchIntervalMs);
+    connect(WTimer, &QTimer::timeout, this, &TTerminal::WTimerTimer);
+    TimerDisplay = Named(new QTimer(this), "TimerDisplay");
+    TimerDisplay->setInterval(kDisplayIntervalMs);
+    connect(TimerDisplay, &QTimer::timeout, this, &TTerminal::TimerDisplayTimer);
+    m_wake = new QTimer(this);
+    m_wake->setSingleShot(true);
+    m_wake->setTimerType(Qt::PreciseTimer);
+
+    BuildToolBar();
+    Splitter1 = Named(new QSplitter(Qt::Horizontal, this), "Splitter1");
+    auto* left = Named(new QWidget(Splitter1), "Panel1");
+    auto* right = Named(new QWidget(Splitter1), "Panel2");
+    BuildLeftPane(left);
+    BuildRightPane(right);
+    Splitter1->addWidget(left);
+    Splitter1->addWidget(right);
+    Splitter1->setStretchFactor(0, 3);
+    Splitter1->setStretchFactor(1, 1);
+    Splitter1->setSizes({560, 250});
+    setCentralWidget(Splitter1);
+
+    StatusBar1 = Named(new PanelStatusBar({120, 80, 50}, 1, this), "StatusBar1");
+    StatusBar1->setToolTip(QStringLiteral("Shows the drive  & connection status"));
+    setStatusBar(StatusBar1);
+    BuildMenus();
+    BuildPopups();
+
+    resize(kClientWidth, kClientHeight);
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        move(area.x() + std::max(0, (area.width() - width()) / 2), area.y() + std::max(0, (area.height() - height()) / 2));
+    }
+
+    TermMsg->clear();
+    SetTerminalOutput(this);
+    SetBoardStatusSink(this);
+    SetCommandLineHooks([this] { return Edit1->text(); }, [this](const QString& text) { Edit1->setText(text); });
+    SetWatchListClearHook([this] {
+        ListBox1->clear();
+        BufList->clear();
+    });
 }
 
 TTerminal::~TTerminal()
 {
+    SetTerminalOutput(nullptr);
+    if (TheBoardStatusSink() == this)
+        SetBoardStatusSink(nullptr);
+    SetCommandLineHooks(nullptr, nullptr);
+    SetWatchListClearHook(nullptr);
     if (Terminal == this)
         Terminal = nullptr;
 }
 
-void RunTerminalSession(bool) {}
+void TTerminal::BuildLeftPane(QWidget* pane)
+{
+    Edit1 = Named(new QLineEdit(pane), "Edit1");
+    Edit1->setToolTip(QStringLiteral("Type a command to send"));
+    QFont bold = Edit1->font();
+    bold.setBold(true);
+    Edit1->setFont(bold);
+    QPalette palette = Edit1->palette();
+    palette.setColor(QPalette::Text, QColor(0, 0, 128));
+    Edit1->setPalette(palette);
+    BitBtn1 = Named(new QPushButton(QStringLiteral("&Send"), pane), "BitBtn1");
+    BitBtn1->setDefault(true);
+    connect(BitBtn1, &QPushButton::clicked, this, &TTerminal::BitBtn1Click);
+    // Enter in the command line sends, as the form's default button does.
+    connect(Edit1, &QLineEdit::returnPressed, BitBtn1, &QPushButton::click);
+
+    TermMsg = Named(new QPlainTextEdit(pane), "TermMsg");
+    TermMsg->setReadOnly(true);
+    TermMsg->setLineWrapMode(QPlainTextEdit::NoWrap);
+    TermMsg->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    TermMsg->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    TermMsg->setFont(bold);
+    TermMsg->setContextMenuPolicy(Qt::CustomContextMenu);
+
+    auto* names = Named(new QWidget(pane), "Panel3");
+    auto* grid = new QGridLayout(names);
+    grid->setContentsMargins(4, 2, 4, 2);
+    const auto addName = [&](int row, const QString& caption, QLabel*& label, const char* name) {
+        grid->addWidget(new QLabel(caption, names), row, 0);
+        label = NameLabel(name, names);
+        grid->addWidget(label, row, 1);
+    };
+    addName(0, QStringLiteral("Board:"), BRDNAME, "BRDNAME");
+    addName(1, QStringLiteral("Boot:"), BOOTNAME, "BOOTNAME");
+    addName(2, QStringLiteral("Firmware:"), FWNAME, "FWNAME");
+    addName(3, QStringLiteral("Application:"), APPNAME, "APPNAME");
+    grid->setColumnStretch(1, 1);
+
+    auto* line = new QHBoxLayout;
+    line->addWidget(Edit1, 1);
+    line->addWidget(BitBtn1);
+    auto* layout = new QVBoxLayout(pane);
+    layout->setContentsMargins(2, 2, 2, 2);
+    layout->addLayout(line);
+    layout->addWidget(TermMsg, 1);
+    layout->addWidget(names);
+}
+
+void TTerminal::BuildRightPane(QWidget* pane)
+{
+    ToolBar2 = Named(new QToolBar(pane), "ToolBar2");
+    const auto watchTool = [&](const char* name, const QString& caption, const QString& hint, void (TTerminal::*handler)()) {
+        QAction* action = Named(ToolBar2->addAction(caption), name);
+        action->setToolTip(hint);
+        connect(action, &QAction::triggered, this, handler);
+        return action;
+    };
+    WatchAdd = watchTool("WatchAdd", QStringLiteral("Add"), QStringLiteral("Add Item"), &TTerminal::WatchAddClick);
+    WatchDel = watchTool("WatchDel", QStringLiteral("Del"), QStringLiteral("Delete selected item"), &TTerminal::WatchDelClick);
+    WatchChange = watchTool("WatchChange", QStringLiteral("Change"), QStringLiteral("Change Selected Item Value"),
+                            &TTerminal::ListBox1DblClick);
+    WatchOpen = watchTool("WatchOpen", QStringLiteral("Open"), QStringLiteral("Open Item Watched List"),
+                          &TTerminal::WatchOpenClick);
+    WatchSave = watchTool("WatchSave", QStringLiteral("Save"), QStringLiteral("Save Item Watched List"),
+                          &TTerminal::WatchSaveClick);
+    WatchSave->setEnabled(false);
+
+    ListBox1 = Named(new QListWidget(pane), "ListBox1");
+    ListBox1->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(ListBox1, &QListWidget::itemDoubleClicked, this, &TTerminal::ListBox1DblClick);
+    BufList = Named(new QListWidget(pane), "BufList");
+    BufList->hide();
+
+    PanelDisplay = Named(new QWidget(pane), "PanelDisplay");
+    PanelDisplay->setAutoFillBackground(true);
+    QPalette blue = PanelDisplay->palette();
+    blue.setColor(QPalette::Window, QColor(0, 0, 160));
+    PanelDisplay->setPalette(blue);
+    Line1 = DisplayLine("Line1", PanelDisplay);
+    Line2 = DisplayLine("Line2", PanelDisplay);
+    auto* display = new QVBoxLayout(PanelDisplay);
+    display->setContentsMargins(8, 8, 8, 8);
+    display->addWidget(Line1);
+    display->addWidget(Line2);
+
+    auto* layout = new QVBoxLayout(pane);
+    layout->setContentsMargins(2, 2, 2, 2);
+    layout->addWidget(ToolBar2);
+    layout->addWidget(ListBox1, 1);
+    layout->addWidget(BufList);
+    layout->addWidget(PanelDisplay);
+}
+
+// The session.
+
+void TTerminal::RunSession(bool debugEnabled)
+{
+    TerminalLoop loop(*this, TheClock(), [this](int waitMs) { Pump(waitMs); });
+    m_loop = &loop;
+    if (loop.Start(debugEnabled)) {
+        while (TerminalClosed == 0)
+            loop.RunPass();
+        loop.Finish();
+    }
+    m_loop = nullptr;
+}
+
+// Pumps the message queue once; when nothing is due, it first waits for an
+// event, at most until the next status poll is due, so an idle terminal
+// sleeps instead of spinning.
+void TTerminal::Pump(int waitMs)
+{
+    if (waitMs == 0) {
+        ProcessMessages();
+        return;
+    }
+    if (waitMs > 0)
+        m_wake->start(waitMs);
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    m_wake->stop();
+}
+
+void RunTerminalSession(bool debugEnabled)
+{
+    if (!Terminal)
+        return;
+    if (TerminalClosed == 0) {
+        Terminal->raise();
+        Terminal->activateWindow();
+        return;
+    }
+    Terminal->RunSession(debugEnabled);
+}
+
+// The message window.
+
+void TTerminal::AppendTerminalLine(const QString& line, TermColour colour)
+{
+    QTextCursor cursor(TermMsg->document());
+    cursor.movePosition(QTextCursor::End);
+    if (!TermMsg->document()->isEmpty())
+        cursor.insertBlock();
+    QTextCharFormat format;
+    format.setForeground(QColor(QRgb(uint32_t(colour))));
+    cursor.insertText(line, format);
+    TermMsg->moveCursor(QTextCursor::End);
+    TermMsg->ensureCursorVisible();
+}
+
+QStringList TTerminal::MessageLines() const
+{
+    QStringList lines;
+    if (TermMsg->document()->isEmpty())
+        return lines;
+    for (QTextBlock block = TermMsg->document()->begin(); block.isValid(); block = block.next())
+        lines << block.text();
+    return lines;
+}
+
+void TTerminal::ToolButton6Click()
+{
+    TermMsg->clear();
+    ResetTerminalLineCounter();
+}
+
+void TTerminal::ClearWindow1Click() { ToolButton6Click(); }
+
+void TTerminal::SelectAll1Click() { TermMsg->selectAll(); }
+
+void TTerminal::CopyToClipboard1Click() { TermMsg->copy(); }
+
+void TTerminal::SaveToTextFile1Click()
+{
+    FileDialogRequest request;
+    request.title = QStringLiteral("Save to Text File");
+    request.filter = QStringLiteral("Text Files|*.txt");
+    request.defaultExt = QStringLiteral("txt");
+    request.confirmOverwrite = true;
+    QString path;
+    if (!Ui().SaveFileName(request, path))
+        return;
+    if (!WriteTextLines(path, MessageLines()))
+        ShowMessage(QStringLiteral("Error Saving File!"), kCaptionMessage, MsgIcon::Error);
+}
+
+// Timers.
+
+void TTerminal::WTimerTimer()
+{
+    if (WatchCount != 0)
+        WatchRefreshDue = 1;
+}
+
+void TTerminal::TimerDisplayTimer()
+{
+    if (WatchAddActive == 1 || (BoardStatusWord & kStatusBootMode) || TerminalOnline != 1)
+        return;
+    QString first, second;
+    if (ReadBoardDisplay(first, second) == 0) {
+        Line1->setText(first);
+        Line2->setText(second);
+        return;
+    }
+    TimerDisplay->stop();
+    ShowMessage(kDisplayReadFailed, kCaptionMessage, MsgIcon::Error);
+    Line1->setText(kUnreadDisplayLine);
+    Line2->setText(kUnreadDisplayLine);
+}
+
+// Form events.
+
+void TTerminal::Chiudi()
+{
+    TerminalClosed = 1;
+    WTimer->stop();
+    WatchTimerActive = 0;
+    TimerDisplay->stop();
+    CloseWindowNamed(QStringLiteral("FormXOLDirCMD"));
+    CloseWindowNamed(QStringLiteral("VCustomTarvo"));
+}
+
+void TTerminal::closeEvent(QCloseEvent* event)
+{
+    // The session's loop hides the window when it ends.
+    event->ignore();
+    Chiudi();
+}
+
+void TTerminal::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    Mostra();
+}
+
+void TTerminal::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    FormResize();
+}
+
+void TTerminal::FormResize()
+{
+    if (width() < kSmallestSide)
+        resize(kSmallestSide, height());
+    if (height() < kSmallestSide)
+        resize(width(), kSmallestSide);
+}
+
+// What the session's loop shows.
+
+void TTerminal::ShowBoardStatusText(const QString& text) { StatusBar1->SetPanelText(2, text); }
+
+void TTerminal::SetConnectionText(const QString& text) { StatusBar1->SetPanelText(0, text); }
+
+void TTerminal::ClearBoardStatus() { StatusBar1->SetPanelText(2, QString()); }
+
+void TTerminal::ShowBoardNames(const BoardNames& names)
+{
+    BRDNAME->setText(names.board);
+    BOOTNAME->setText(names.boot);
+    FWNAME->setText(names.firmware);
+    APPNAME->setText(names.application);
+}
+
+void TTerminal::OfferConnect()
+{
+    ConnectDisconnect1->setVisible(true);
+    ToolButton12->setEnabled(true);
+}
+
+void TTerminal::SetConnectPressed(bool pressed) { ToolButton12->setChecked(pressed); }
+
+void TTerminal::SetDebugWindowEnabled(bool enabled) { Debug_Window->setEnabled(enabled); }
+
+void TTerminal::SetCanMenuEnabled(bool enabled) { StartStopKXRCANopenActivity1->setEnabled(enabled); }
+
+bool TTerminal::CanInterfaceStopped() const { return StartStopKXRCANopenActivity1->data().toInt() & 1; }
+
+void TTerminal::SetWatchTimer(bool enabled)
+{
+    if (enabled)
+        WTimer->start();
+    else
+        WTimer->stop();
+}
+
+void TTerminal::SetDisplayTimer(bool enabled)
+{
+    if (enabled)
+        TimerDisplay->start();
+    else
+        TimerDisplay->stop();
+}
+
+bool TTerminal::MarkIOWatchOffline()
+{
+    QWidget* window = FindWindowNamed(QStringLiteral("IOWatch"));
+    if (!window || !window->isVisible())
+        return false;
+    window->setWindowTitle(kIOWatchOfflineCaption);
+    return true;
+}
+
+void TTerminal::ShowTerminal()
+{
+    show();
+    raise();
+    activateWindow();
+}
+
+void TTerminal::CloseSessionWindows()
+{
+    for (const char* name : kClosedBeforeHiding)
+        CloseWindowNamed(QString::fromLatin1(name));
+    hide();
+    for (const char* name : kClosedAfterHiding)
+        CloseWindowNamed(QString::fromLatin1(name));
+}

@@ -1,0 +1,52 @@
+#include "platform/NamedWindows.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QWidget>
+
+QWidget* FindWindowNamed(const QString& name)
+{
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return nullptr;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->objectName() == name)
+            return window;
+    return nullptr;
+}
+
+bool ShowWindowNamed(const QString& name)
+{
+    QWidget* window = FindWindowNamed(name);
+    if (!window)
+        return false;
+    window->show();
+    window->raise();
+    window->activateWindow();
+    return true;
+}
+
+bool ShowWindowNamedModal(const QString& name)
+{
+    QWidget* window = FindWindowNamed(name);
+    if (!window)
+        return false;
+    if (auto* dialog = qobject_cast<QDialog*>(window)) {
+        dialog->exec();
+        return true;
+    }
+    window->show();
+    window->raise();
+    return true;
+}
+
+void CloseWindowNamed(const QString& name)
+{
+    if (QWidget* window = FindWindowNamed(name); window && window->isVisible())
+        window->close();
+}
+
+bool WindowNamedVisible(const QString& name)
+{
+    const QWidget* window = FindWindowNamed(name);
+    return window && window->isVisible();
+}

@@ -1,0 +1,341 @@
+#include "terminal/TerminalLoop.h"
+
+#include "app/Settings.h"
+#include "link/BoardIdent.h"
+#include "link/BoardRegisters.h"
+#include "link/BoardState.h"
+#include "link/BoardStatus.h"
+#include "link/Breakpoints.h"
+#include "link/Exchange.h"
+#include "platform/Clock.h"
+#include "platform/Pump.h"
+#include "platform/TextFile.h"
+#include "platform/UiService.h"
+#include "terminal/IOWatchRefresh.h"
+#include "terminal/TermPrint.h"
+#include "terminal/TermReply.h"
+#include "terminal/TerminalState.h"
+#include "terminal/TypedCommand.h"
+#include "terminal/WatchBatch.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+constexpr uint32_t kTcpPollMs = 20;
+constexpr uint32_t kSerialPollMs = 100;
+
+uint8_t Unit() { return uint8_t(Settings.BoardNodeId); }
+
+// The text of n wire-order bytes of the last read of more than two registers.
+QString BufferText(int n) { return FromAnsi(QByteArray::fromStdString(RegisterText(RegBuffer, n))); }
+
+QString ChecksumHex(uint32_t value)
+{
+    return QStringLiteral("%1H").arg(value & 0xFFFF, 4, 16, QLatin1Char('0')).toUpper();
+}
+
+} // namespace
+
+TerminalPump DefaultTerminalPump()
+{
+    return [](int) { ProcessMessages(); };
+}
+
+bool FirmwareFitsTarget(const std::string& firmwareName, uint32_t targetBoard)
+{
+    const auto startsWith = [&](const char* prefix) { return firmwareName.rfind(prefix, 0) == 0; };
+    switch (targetBoard) {
+    case 0:
+        return startsWith("KXR") || startsWith("UQJ") || startsWith("XQF") || startsWith("YZK") || startsWith("ZDT");
+    case 1: return startsWith("QMZ");
+    case 2: return startsWith("XOL00");
+    default: return true;
+    }
+}
+
+TerminalLoop::TerminalLoop(TerminalLoopView& view, Clock& clock, TerminalPump pump)
+    : m_view(view), m_clock(clock), m_pump(std::move(pump))
+{
+}
+
+uint32_t TerminalLoop::Now() { return m_clock.TickMs(); }
+
+bool TerminalLoop::BootMode() const { return BoardStatusWord & kStatusBootMode; }
+
+void TerminalLoop::SetWatchTimer(bool enabled)
+{
+    WatchTimerActive = enabled ? 1 : 0;
+    m_view.SetWatchTimer(enabled);
+}
+
+void TerminalLoop::ShowUnknownNames()
+{
+    m_names = {kUnknownName, kUnknownName, kUnknownName, kUnknownName};
+    m_view.ShowBoardNames(m_names);
+}
+
+bool TerminalLoop::Start(bool debugEnabled)
+{
+    const bool ethernet = Settings.LinkIsEthernet == 1;
+    if (OpenComm() != 0) {
+        const QString text = ethernet ? kUnableToContactHost : kErrorOpeningSerialPort;
+        ShowMainStatusMessage(text);
+        ShowMessage(text, kCaptionMessage, MsgIcon::Error);
+        return false;
+    }
+    m_view.OfferConnect();
+    m_view.SetConnectionText(kSystemDisconnected);
+
+    TerminalClosed = 0;
+    WatchRefreshDue = 0;
+    IOWatchRefreshDue = 0;
+    CommandLinePending = 0;
+    TerminalOnline = 1;
+
+    m_pollPeriod = ethernet ? kTcpPollMs : kSerialPollMs;
+    SetWatchTimer(true);
+    if (Settings.TargetBoard == 1)
+        m_view.SetDisplayTimer(true);
+
+    m_view.SetCanMenuEnabled(true);
+    BoardIdentPending = 1;
+    m_view.SetConnectPressed(true);
+    m_view.ClearBoardStatus();
+    ShowUnknownNames();
+
+    m_debugEnabled = debugEnabled;
+    ListingDebugActive = debugEnabled ? 1 : 0;
+    m_view.SetDebugWindowEnabled(debugEnabled);
+
+    m_view.ShowTerminal();
+
+    // The program's tables and LastCode stay as the last compile left them:
+    // typed lines compile into a record of the terminal's own.
+    BoardMailboxStatus = 0;
+    HostControlWord = 0;
+    std::fill(std::begin(Breakpoints), std::end(Breakpoints), kFreeBreakpoint);
+    if (m_view.CanInterfaceStopped())
+        HostControlWord |= kHostStopCan;
+    LastPollTick = int32_t(Now());
+    return true;
+}
+
+int TerminalLoop::MsUntilPoll()
+{
+    const uint32_t since = Now() - uint32_t(LastPollTick);
+    // A poll is due once more than one period has passed.
+    return since > m_pollPeriod ? 0 : int(m_pollPeriod - since + 1);
+}
+
+TerminalLoop::Pass TerminalLoop::RunPass()
+{
+    if (CommandLinePending == 1) {
+        HandleTypedCommandLine();
+        CommandLinePending = 0;
+        return Pass::TypedLine;
+    }
+    if (TerminalOnline != 1) {
+        m_pump(-1);
+        return Pass::Offline;
+    }
+    if (Now() - uint32_t(LastPollTick) > m_pollPeriod) {
+        Poll();
+        return Pass::Polled;
+    }
+    const bool serviced = ServiceBetweenPolls();
+    if (serviced || TerminalOnline != 1) {
+        m_pump(0);
+        return Pass::Serviced;
+    }
+    m_pump(std::max(1, MsUntilPoll()));
+    return Pass::Idle;
+}
+
+void TerminalLoop::Poll()
+{
+    if (ShowBoardStatus(Unit()) != 0) {
+        GoOffline();
+        return;
+    }
+    if (BoardIdentPending == 1 && !Identify())
+        return;
+    LastPollTick = int32_t(Now());
+}
+
+// The board identification after a connect: false when it took the terminal offline.
+bool TerminalLoop::Identify()
+{
+    if (ReadRegs(Unit(), kRegBootIdent, kBootIdentRegisters) != 0) {
+        GoOffline();
+        return false;
+    }
+    m_names.boot = BufferText(2 * kBootIdentRegisters);
+    if (ReadRegs(Unit(), kRegBootChecksum, 1) != 0) {
+        GoOffline();
+        return false;
+    }
+    m_names.boot += QStringLiteral(" Ck: ") + ChecksumHex(RegValue);
+
+    if (BootMode()) {
+        PrintTerminalLine(kBootModeLine, TermColour::Red);
+        m_names.board = m_names.application = m_names.firmware = kNotAvailable;
+        ListingDebugActive = 0;
+        m_view.SetDebugWindowEnabled(false);
+    } else {
+        ListingDebugActive = m_debugEnabled ? 1 : 0;
+        m_view.SetDebugWindowEnabled(m_debugEnabled);
+        if (ReadBreakpoints() != 0 || !IdentifyNames()) {
+            GoOffline();
+            return false;
+        }
+        if (!FirmwareFitsTarget(RegisterText(RegBuffer, 2 * kFirmwareIdentRegisters), Settings.TargetBoard)) {
+            ShowMessage(kWrongBoardText, kCaptionMessage, MsgIcon::Error);
+            GoOffline();
+            return false;
+        }
+        if (ReadRegs(Unit(), kRegFirmwareChecksum, 1) != 0) {
+            GoOffline();
+            return false;
+        }
+        m_names.firmware += QLatin1Char(' ') + ChecksumHex(RegValue);
+    }
+    m_view.ShowBoardNames(m_names);
+    BoardIdentPending = 0;
+    m_view.SetConnectionText(kSystemConnected);
+    return true;
+}
+
+// Board, application and firmware names; the firmware name's bytes stay in
+// RegBuffer for the target check.
+bool TerminalLoop::IdentifyNames()
+{
+    std::memset(RegBuffer, 0, sizeof RegBuffer);
+    if (ReadRegs(Unit(), kRegFirmwareName, kFirmwareNameRegisters) != 0)
+        return false;
+    m_names.board = BufferText(2 * kFirmwareNameRegisters);
+    if (ReadRegs(Unit(), kRegApplicationName, kApplicationNameRegisters) != 0)
+        return false;
+    m_names.application = BufferText(2 * kApplicationNameRegisters);
+    if (ReadRegs(Unit(), kRegFirmwareIdent, kFirmwareIdentRegisters) != 0)
+        return false;
+    m_names.firmware = BufferText(2 * kFirmwareIdentRegisters);
+    return true;
+}
+
+// True when something was due (and done, or taken offline by its failure).
+bool TerminalLoop::ServiceBetweenPolls()
+{
+    const bool boot = BootMode();
+    bool serviced = false;
+    if (BreakpointsChanged == 1 && !boot) {
+        serviced = true;
+        if (WriteBreakpoints() != 0) {
+            GoOffline();
+            return true;
+        }
+        BreakpointsChanged = 0;
+    }
+    if (IOWatchRefreshDue == 1 && !boot) {
+        serviced = true;
+        if (RefreshIOWatch() != 0) {
+            GoOffline();
+            return true;
+        }
+        IOWatchRefreshDue = 0;
+    }
+    if (WatchRefreshDue == 1 && !boot && WatchCount != 0) {
+        serviced = true;
+        if (RunWatchBatch() != 0) {
+            GoOffline();
+            return true;
+        }
+    }
+    if (BoardMailboxStatus & kMailboxReplyReady) {
+        serviced = true;
+        FetchReply();
+    }
+    return serviced;
+}
+
+// Takes the reply that the board announced. It is acknowledged as soon as it
+// is read: printing lets other handlers run, and a command one of them sends
+// meanwhile must not lose its command-present bit to a late acknowledgement.
+void TerminalLoop::FetchReply()
+{
+    const int registers = int((BoardMailboxStatus & kMailboxLengthMask) >> kMailboxLengthShift) + 1;
+    uint8_t wire[2 * kMailboxFrameRegisters] = {};
+    if (ReadRegsTo(Unit(), kRegReplyFrame, uint16_t(registers), wire) != 0) {
+        GoOffline();
+        return;
+    }
+    std::memset(TermReplyFrame, 0, sizeof TermReplyFrame);
+    std::memcpy(TermReplyFrame, wire, size_t(2 * registers));
+
+    HostControlWord = (HostControlWord | kHostReplyTaken) & ~kHostCommandPresent;
+    const bool acknowledged = WriteRegs(Unit(), kRegHostControl, 2, &HostControlWord) == 0;
+
+    if (ParseTermReply() == 0)
+        PrintTermMessage(false);
+    if (!acknowledged) {
+        GoOffline();
+        return;
+    }
+    // A further reply waiting in the mailbox is seen at the next pass.
+    if (ShowBoardStatus(Unit()) != 0)
+        GoOffline();
+}
+
+void TerminalLoop::GoOffline()
+{
+    SetWatchTimer(false);
+    WatchRefreshDue = 0;
+    if (m_view.MarkIOWatchOffline())
+        IOWatchRefreshDue = 0;
+    TerminalOnline = 0;
+    m_view.SetCanMenuEnabled(false);
+    m_view.SetConnectPressed(false);
+    m_view.SetConnectionText(kSystemDisconnected);
+    m_view.ClearBoardStatus();
+    ShowUnknownNames();
+    PrintTerminalLine(kNotResponding, TermColour::Red);
+}
+
+void TerminalLoop::ToggleConnection()
+{
+    if (TerminalOnline == 1) {
+        TerminalOnline = 0;
+        m_view.SetCanMenuEnabled(false);
+        ShowUnknownNames();
+        m_view.SetConnectionText(kSystemDisconnected);
+        m_view.SetConnectPressed(false);
+        m_view.MarkIOWatchOffline();
+        SetWatchTimer(false);
+        m_view.SetDisplayTimer(false);
+    } else {
+        TerminalOnline = 1;
+        BoardIdentPending = 1;
+        m_view.SetCanMenuEnabled(true);
+        m_view.SetConnectionText(kSystemConnecting);
+        m_view.SetConnectPressed(true);
+        SetWatchTimer(true);
+        if (Settings.TargetBoard == 1)
+            m_view.SetDisplayTimer(true);
+        WatchRefreshDue = 0;
+        // A new connection on Modbus TCP; a serial link that another window
+        // closed meanwhile is opened again. A failure shows at the next poll.
+        if (Settings.LinkIsEthernet == 1 || LinkOpen == 0)
+            OpenComm();
+    }
+    m_view.ClearBoardStatus();
+}
+
+void TerminalLoop::Finish()
+{
+    CloseComm();
+    m_view.CloseSessionWindows();
+    m_view.SetDisplayTimer(false);
+    SetWatchTimer(false);
+    TerminalOnline = 0;
+}

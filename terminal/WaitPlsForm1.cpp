@@ -1,0 +1,44 @@
+#include "terminal/WaitPlsForm1.h"
+
+#include "platform/FileCopyAnimation.h"
+#include "platform/Named.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QVBoxLayout>
+
+TWaitPlsForm* WaitPlsForm = nullptr;
+
+TWaitPlsForm::TWaitPlsForm(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint)
+{
+    setObjectName(QStringLiteral("WaitPlsForm"));
+    setWindowTitle(QStringLiteral("Wait Please..."));
+    setFixedSize(290, 79);
+    Animate1 = Named(new FileCopyAnimation(this), "Animate1");
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(9, 9, 9, 9);
+    layout->addWidget(Animate1);
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->geometry();
+        move((area.width() - width()) / 2, (area.height() - height()) / 2);
+    }
+}
+
+TWaitPlsForm::~TWaitPlsForm()
+{
+    if (WaitPlsForm == this)
+        WaitPlsForm = nullptr;
+}
+
+void TWaitPlsForm::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    Animate1->Play();
+}
+
+void TWaitPlsForm::hideEvent(QHideEvent* event)
+{
+    Animate1->Stop();
+    QDialog::hideEvent(event);
+}
