@@ -393,9 +393,11 @@ TEST_F(BuildCommands, TerminalCompilesOnlyAModifiedText)
     Start();
     LoadProgram(5);
     Form2->show();
+    // No board is reachable here: the session ends as soon as it finds its link closed.
+    const QString noLink = QStringLiteral("Error Opening Serial Port!");
     Form1->ToolButton21Click();
     EXPECT_EQ(program.runs, 0);
-    EXPECT_TRUE(ui.shown.isEmpty());
+    EXPECT_EQ(ui.Messages(), QStringList{noLink});
     EXPECT_FALSE(Form2->isVisible()); // the listing window is closed first
     EXPECT_TRUE(Form1->Timer1->isActive());
 
@@ -405,8 +407,9 @@ TEST_F(BuildCommands, TerminalCompilesOnlyAModifiedText)
     Form1->TerminalWindow1Click();
     EXPECT_EQ(program.runs, 1);
     ASSERT_EQ(ui.Messages(),
-              QStringList{"Errors found in source program! Compile for error detail. High Level Debug disabled!"});
-    EXPECT_EQ(ui.Last()->icon, MsgIcon::Error);
+              (QStringList{noLink, "Errors found in source program! Compile for error detail. High Level Debug disabled!",
+                           noLink}));
+    EXPECT_EQ(ui.shown[1].icon, MsgIcon::Error);
 }
 
 TEST_F(BuildCommands, TerminalDuringASessionOnlyBringsItsWindowForward)
