@@ -11,6 +11,7 @@
 #include <poll.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
+#include <thread>
 #include <unistd.h>
 
 TSerial* SerialPort = nullptr;
@@ -39,6 +40,9 @@ int64_t NowNs()
     using namespace std::chrono;
     return duration_cast<nanoseconds>(steady_clock::now().time_since_epoch()).count();
 }
+
+// The end of a pause that is spun instead of slept: more than a sleep's usual lateness.
+constexpr int64_t kSpinTailNs = 300'000;
 
 // How long a write may wait for room in the driver's queue before it fails.
 constexpr int kWriteStallMs = 2000;
@@ -221,6 +225,10 @@ void TSerial::DelayuSec(int us)
     if (us <= 0)
         return;
     const int64_t end = NowNs() + int64_t(us) * 1000;
+    // The pause sleeps while a wake-up can come late without harm and spins
+    // its last part, so it ends on time without holding a core the whole time.
+    if (end - NowNs() > kSpinTailNs)
+        std::this_thread::sleep_until(std::chrono::steady_clock::time_point(std::chrono::nanoseconds(end - kSpinTailNs)));
     while (NowNs() < end) {
     }
 }

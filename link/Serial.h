@@ -32,7 +32,7 @@ public:
     bool Write(const uint8_t* buffer, uint32_t n);
     // True only when all n bytes were read.
     bool Read(uint8_t* buffer, uint32_t n);
-    // Busy-waits on the monotonic clock.
+    // Waits on the monotonic clock, exactly: sleeps, then spins the last 0.3 ms.
     void DelaymSec(int ms);
     void DelayuSec(int us);
     // Records errno under the prefix: prefix + "\n\r" + the system's message.

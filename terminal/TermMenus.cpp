@@ -10,6 +10,7 @@
 #include "terminal/WaitPlsForm1.h"
 
 #include <QAction>
+#include <QLayout>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
@@ -59,6 +60,12 @@ void TTerminal::BuildToolBar()
     ToolBar1->setMovable(false);
     ToolBar1->setIconSize(QSize(32, 32));
     ToolBar1->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    ToolBar1->layout()->setSpacing(0);
+    ToolBar1->layout()->setContentsMargins(0, 0, 0, 0);
+    // The captions fit the narrow buttons in a small font.
+    QFont font = ToolBar1->font();
+    font.setPixelSize(10);
+    ToolBar1->setFont(font);
     addToolBar(ToolBar1);
 
     ToolButton1 = Tool("ToolButton1", QStringLiteral("Break"), QStringLiteral("Break program execution"),
