@@ -118,13 +118,13 @@ bool TerminalLoop::Start(bool debugEnabled)
     std::fill(std::begin(Breakpoints), std::end(Breakpoints), kFreeBreakpoint);
     if (m_view.CanInterfaceStopped())
         HostControlWord |= kHostStopCan;
-    LastPollTick = int32_t(Now());
+    LastPollTick = Now();
     return true;
 }
 
 int TerminalLoop::MsUntilPoll()
 {
-    const uint32_t since = Now() - uint32_t(LastPollTick);
+    const uint32_t since = Now() - LastPollTick;
     // A poll is due once more than one period has passed.
     return since > m_pollPeriod ? 0 : int(m_pollPeriod - since + 1);
 }
@@ -140,7 +140,7 @@ TerminalLoop::Pass TerminalLoop::RunPass()
         m_pump(-1);
         return Pass::Offline;
     }
-    if (Now() - uint32_t(LastPollTick) > m_pollPeriod) {
+    if (Now() - LastPollTick > m_pollPeriod) {
         Poll();
         return Pass::Polled;
     }
@@ -161,7 +161,7 @@ void TerminalLoop::Poll()
     }
     if (BoardIdentPending == 1 && !Identify())
         return;
-    LastPollTick = int32_t(Now());
+    LastPollTick = Now();
 }
 
 // The board identification after a connect: false when it took the terminal offline.

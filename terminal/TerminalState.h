@@ -18,7 +18,7 @@ extern uint8_t CommandLinePending;
 // 1 from a connect until the board identification has been read once.
 extern uint8_t BoardIdentPending;
 // Tick (TheClock().TickMs()) of the last status poll; a trace reply restarts it too.
-extern int32_t LastPollTick;
+extern uint32_t LastPollTick;
 // 1: the watch list's timer asks for a batch; cleared when a batch ends.
 extern uint8_t WatchRefreshDue;
 // 1: the I/O watch window's timer asks for a refresh; cleared after it.

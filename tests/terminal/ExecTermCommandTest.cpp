@@ -3,6 +3,7 @@
 #include "compiler/BoardTables.h"
 #include "tests/link/ServicesFixture.h"
 #include "terminal/TermPrint.h"
+#include "tests/terminal/RecordedOutput.h"
 
 #include <gtest/gtest.h>
 
@@ -11,15 +12,6 @@
 #include <cstring>
 
 namespace {
-
-// Keeps what the terminal printed.
-class RecordedOutput : public TerminalOutput {
-public:
-    RecordedOutput() { SetTerminalOutput(this); }
-    ~RecordedOutput() override { SetTerminalOutput(nullptr); }
-    void AppendTerminalLine(const QString& line, TermColour colour) override { lines.append({line, colour}); }
-    QList<QPair<QString, TermColour>> lines;
-};
 
 class ExecOnSim : public ServicesBase, public ::testing::WithParamInterface<Link> {
 protected:
