@@ -2,6 +2,7 @@
 
 #include "sim/BlockTransferArea.h"
 #include "sim/BoardIdentity.h"
+#include "sim/CommandInterpreter.h"
 #include "sim/CommandMailbox.h"
 #include "sim/MemoryWindow.h"
 
@@ -22,6 +23,9 @@ void AddBoardServices(SimUnit& unit)
     auto mailbox = std::make_shared<SimCommandMailbox>();
     unit.AddBehaviour(SimCommandMailbox::kControlFirst, SimCommandMailbox::kControlLast, mailbox);
     unit.AddBehaviour(SimCommandMailbox::kFramesFirst, SimCommandMailbox::kFramesLast, mailbox);
+    auto interpreter = std::make_shared<SimCommandInterpreter>();
+    interpreter->Install(*mailbox);
+    unit.AddBehaviour(SimCommandInterpreter::kStatusFirst, SimCommandInterpreter::kStatusLast, interpreter);
 }
 
 void ApplyServiceFaults(SimUnit& unit, const SimServiceFaults& faults)

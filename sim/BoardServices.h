@@ -1,7 +1,7 @@
 #pragma once
 // The register services of the KXR family boards: the memory window, the
-// block-transfer areas and the command mailbox, with the identity of the board
-// type. The board profiles call it; tests reach each service through
+// block-transfer areas and the command mailbox with the board's command
+// interpreter and program, with the identity of the board type. The board profiles call it; tests reach each service through
 // SimUnit::FindBehaviour<SimMemoryWindow>() and so on.
 class SimUnit;
 

@@ -1,7 +1,5 @@
 #include "sim/CommandMailbox.h"
 
-#include "sim/MemoryWindow.h"
-
 namespace {
 
 constexpr uint16_t kControl = 0x3002;
@@ -17,15 +15,6 @@ constexpr uint32_t kReplyReady = 1u << 1;
 constexpr uint32_t kCan = 1u << 16;
 constexpr int kLengthShift = 10;
 
-// Integer and REAL variables of the board program: two registers each.
-constexpr uint16_t kIntVariables = 0x3100;
-constexpr uint16_t kRealVariables = 0x3200;
-constexpr uint32_t kVariableCount = 256;
-constexpr uint32_t kFirstRealVariable = 128;
-
-constexpr uint8_t kKindReal = 5, kKindVariable = 6, kKindString = 9;
-constexpr uint8_t kKindMemByte = 11, kKindMemReal = 14;
-
 bool Touches(uint16_t first, uint16_t count, uint16_t reg)
 {
     return first <= reg && uint32_t(first) + count > reg;
@@ -37,40 +26,10 @@ std::string FrameCharacters(const SimUnit& unit, int registers)
     return std::string(bytes.begin(), bytes.end());
 }
 
-// The value of operand op as the board knows it, or false when it has none.
-bool OperandValue(const SimTermOperand& op, SimUnit& unit, SimTermOperand& value)
-{
-    if (op.kind <= kKindReal || op.kind == kKindString) {
-        value = op;
-        return true;
-    }
-    if (op.kind == kKindVariable) {
-        if (op.value >= kVariableCount)
-            return false;
-        if (op.value < kFirstRealVariable) {
-            const int32_t v = int32_t(unit.Value32(uint16_t(kIntVariables + 2 * op.value)));
-            value = {SimIntKind(v), uint32_t(v), {}};
-        } else {
-            value = {kKindReal, unit.Value32(uint16_t(kRealVariables + 2 * (op.value - kFirstRealVariable))), {}};
-        }
-        return true;
-    }
-    if (op.kind >= kKindMemByte && op.kind <= kKindMemReal) {
-        const SimMemoryWindow* memory = unit.FindBehaviour<SimMemoryWindow>();
-        const int widths[] = {1, 2, 4, 4};
-        const uint32_t raw = memory ? memory->Load(op.value, widths[op.kind - kKindMemByte]) : 0;
-        value = {op.kind == kKindMemReal ? kKindReal : SimIntKind(int32_t(raw)), raw, {}};
-        return true;
-    }
-    value = {0, 0, {}}; // system objects and the rest: the board reads 0 here
-    return true;
-}
-
 } // namespace
 
 SimCommandMailbox::SimCommandMailbox()
 {
-    m_replyTable[kOpPrint] = &SimCommandMailbox::PrintReply;
     m_defaultReply = [](const SimTermFrame&, SimUnit&) { return std::vector<SimTermFrame>{ErrorReply(0)}; };
     m_badFrameReply = [](SimFrameCheck) { return std::vector<SimTermFrame>{ErrorReply(kCodeNotRecognised)}; };
 }
@@ -84,19 +43,17 @@ SimTermFrame SimCommandMailbox::ErrorReply(int32_t code, int32_t line)
     return reply;
 }
 
-std::vector<SimTermFrame> SimCommandMailbox::PrintReply(const SimTermFrame& command, SimUnit& unit)
+void SimCommandMailbox::QueueReply(const SimTermFrame& reply)
 {
-    if (command.operands.empty())
-        return {ErrorReply(kCodeNotRecognised)};
-    const SimTermOperand& printed = command.operands[0];
-    SimTermOperand value;
-    if (!OperandValue(printed, unit, value))
-        return {ErrorReply(kCodeVariableOutOfRange)};
-    SimTermFrame reply;
-    reply.opcode = kOpPrint;
-    reply.operands.push_back(value);
-    reply.operands.push_back(printed.kind == kKindString && command.operands.size() > 1 ? command.operands[1] : printed);
-    return {reply};
+    std::string text = BuildSimTermFrame(reply);
+    if (text.size() <= size_t(2 * kFrameRegisters))
+        m_replies.push_back(std::move(text));
+}
+
+void SimCommandMailbox::ClearReplies()
+{
+    m_replies.clear();
+    m_shown = false;
 }
 
 void SimCommandMailbox::SetReply(uint8_t opcode, ReplyHandler handler)
@@ -164,11 +121,8 @@ void SimCommandMailbox::TakeCommand(SimUnit& unit, uint32_t control)
         replies = it != m_replyTable.end() ? it->second(received.command, unit) : m_defaultReply(received.command, unit);
     }
     m_received.push_back(std::move(received));
-    for (const SimTermFrame& reply : replies) {
-        std::string text = BuildSimTermFrame(reply);
-        if (text.size() <= size_t(2 * kFrameRegisters))
-            m_replies.push_back(std::move(text));
-    }
+    for (const SimTermFrame& reply : replies)
+        QueueReply(reply);
     m_busyLeft = m_busyReads;
 }
 

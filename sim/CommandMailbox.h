@@ -17,11 +17,12 @@
 // command gave several, is shown at the next status read.
 //
 // Replies come from a table by opcode (SetReply); commands without an entry
-// get the default reply, frames that fail a check the bad-frame reply. The
-// first set: PRINT (29) of a variable, a constant, a string or a memory
-// address answers PRINT with the value; every other good command answers
-// ERROR (39) with code 0 ("system ready"); a bad frame ERROR with code 9 (not
-// recognised command). Later board services add their opcodes with SetReply.
+// get the default reply, frames that fail a check the bad-frame reply. On its
+// own the mailbox answers every good command with ERROR (39) code 0 ("system
+// ready") and a bad frame with ERROR code 9 (not recognised command); the
+// board's command interpreter (CommandInterpreter.h) installs its replies on
+// it. Replies the board sends on its own (a breakpoint reached, a trace line)
+// are queued behind the waiting ones with QueueReply.
 //
 // Fault: stuck busy (the status shows busy on every read, nothing is taken).
 #include "sim/SimUnit.h"
@@ -38,10 +39,8 @@ public:
     static constexpr uint16_t kFramesFirst = 0x3010;
     static constexpr uint16_t kFramesLast = 0x308F;
 
-    static constexpr uint8_t kOpPrint = 29;
     static constexpr uint8_t kOpError = 39;
     static constexpr int kCodeNotRecognised = 9;
-    static constexpr int kCodeVariableOutOfRange = 6;
 
     // The replies to a command, in the order the board sends them.
     using ReplyHandler = std::function<std::vector<SimTermFrame>(const SimTermFrame& command, SimUnit& unit)>;
@@ -65,13 +64,17 @@ public:
     void SetBusyReads(int n) { m_busyReads = n; }
     void SetStuckBusy(bool on) { m_stuckBusy = on; }
 
+    // A reply the board sends without a command (it waits behind the others).
+    void QueueReply(const SimTermFrame& reply);
+    // Drops every reply not yet taken (a board reset).
+    void ClearReplies();
+
     const std::vector<Received>& ReceivedFrames() const { return m_received; }
     int RepliesTaken() const { return m_taken; }
     size_t RepliesWaiting() const { return m_replies.size(); }
 
-    // The first reply set's frames.
+    // ERROR with its code and the line (both integer operands).
     static SimTermFrame ErrorReply(int32_t code, int32_t line = 0);
-    static std::vector<SimTermFrame> PrintReply(const SimTermFrame& command, SimUnit& unit);
 
 private:
     void TakeCommand(SimUnit& unit, uint32_t control);

@@ -55,7 +55,9 @@ bool ParseOperands(const std::string& body, std::vector<SimTermOperand>& operand
         if (kind == 9) {
             if (body[pos] != '\'')
                 return false;
-            const size_t close = body.find('\'', pos + 1);
+            size_t close = body.find('\'', pos + 1);
+            while (close != std::string::npos && body[close - 1] == '$') // $' is an apostrophe of the text
+                close = body.find('\'', close + 1);
             if (close == std::string::npos)
                 return false;
             op.text = body.substr(pos + 1, close - pos - 1);

@@ -3,8 +3,8 @@
 // length L (two hex digits: the characters from position 1 up to the blank
 // after the last operand), the opcode (two hex digits) and a blank, then per
 // operand its kind (one hex digit), its value and a blank (kind 9: a text
-// between single quotes; any other kind: a hexadecimal number, the bits of an
-// f32 for kind 5), then the checksum (two hex digits: the complement of the
+// between single quotes, where $' is an apostrophe of the text; any other
+// kind: a hexadecimal number, the bits of an f32 for kind 5), then the checksum (two hex digits: the complement of the
 // 8-bit sum of the characters 1..L) and ETX. Written for the simulator alone.
 #include <cstdint>
 #include <string>

@@ -2,6 +2,7 @@
 // against it by hand and for tests that want a separate process.
 #include "sim/BoardProfiles.h"
 #include "sim/BoardServices.h"
+#include "sim/CommandInterpreter.h"
 #include "sim/SimBoard.h"
 
 #include <csignal>
@@ -56,6 +57,23 @@ const char kUsage[] =
     "  --not-ready [N]      the next N block-transfer opens leave the area not ready\n"
     "  --fail-after-block K every block command after the K-th block of a transfer fails\n"
     "  --erase-delay MS     an open (erase) is answered MS milliseconds late\n"
+    "\n"
+    "Board program (board types kxr, qmz, xol00ct): a demo program of six\n"
+    "instructions that counts variable 0 (V0 := 0; V0 := V0 + 1; V128 := V128 + 0.5;\n"
+    "%MW1A0 := V0; IF V0 < 1000 THEN 1 ELSE 5; JMP 0). While it runs, every read\n"
+    "of the status registers executes the next instruction; a breakpoint stops it\n"
+    "with a BREAK reply, a failing instruction with an ERROR reply.\n"
+    "  Start (JMP 0, 0)     runs from code index 0; reply ERROR 0 (system ready)\n"
+    "  Step (JMP -1, 1)     executes one instruction; reply TRACE with the next\n"
+    "                       code index (LIST of the instruction first when tracing)\n"
+    "  Continue (JMP -1, 0) runs on from the program counter; reply ERROR 0\n"
+    "  BREAK                stops; reply BREAK with the program counter\n"
+    "  SYSTEM_RESET         stops at 0, frees the breakpoints; reply ERROR 0\n"
+    "  PRINT, SET, ADD..AND on variables, objects, memory; TRACE(1/0) tracing on/off;\n"
+    "  any other command    ERROR 9 (not recognised command)\n"
+    "  --run                the program runs from code index 0 at start\n"
+    "  --trace              tracing on at start: a LIST reply per instruction\n"
+    "  --steps-per-read N   instructions executed per status read (default 1)\n"
     "\n"
     "Other:\n"
     "  --log                print every request on standard output\n"
@@ -114,6 +132,9 @@ struct Options {
     std::vector<SimFaultSpec> faults;
     std::string comLink;
     SimServiceFaults services;
+    bool run = false;
+    bool trace = false;
+    int stepsPerRead = 1;
     bool echo = false;
     bool log = false;
 };
@@ -231,6 +252,15 @@ int ParseOptions(int argc, char** argv, Options& o)
             if (!v || !ParseNumber(v, n) || n < 0 || n > 60000)
                 return Fail("--erase-delay needs milliseconds");
             o.services.eraseDelayMs = int(n);
+        } else if (arg == "--run") {
+            o.run = true;
+        } else if (arg == "--trace") {
+            o.trace = true;
+        } else if (arg == "--steps-per-read") {
+            const char* v = value();
+            if (!v || !ParseNumber(v, n) || n < 1 || n > 1000)
+                return Fail("--steps-per-read needs a number 1..1000");
+            o.stepsPerRead = int(n);
         } else if (arg == "--echo") {
             o.echo = true;
         } else if (arg == "--log") {
@@ -256,7 +286,15 @@ int main(int argc, char** argv)
     board.RemoveUnit(1); // the units asked for, and only those
     for (int id : o.units) {
         board.AddUnit(uint8_t(id), o.board);
-        board.WithUnit(uint8_t(id), [&](SimUnit& unit) { ApplyServiceFaults(unit, o.services); });
+        board.WithUnit(uint8_t(id), [&](SimUnit& unit) {
+            ApplyServiceFaults(unit, o.services);
+            if (SimCommandInterpreter* interpreter = unit.FindBehaviour<SimCommandInterpreter>()) {
+                interpreter->SetTracing(o.trace);
+                interpreter->SetStepsPerRead(o.stepsPerRead);
+                if (o.run)
+                    interpreter->Run(unit, 0);
+            }
+        });
     }
     for (const Preset& p : o.presets)
         board.SetRegister(uint8_t(p.unit), uint16_t(p.reg), uint16_t(p.value));

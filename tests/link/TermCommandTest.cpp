@@ -258,7 +258,7 @@ TEST_P(MailboxOnSim, FrameComesBackAsReply)
     TermCmdOpcode = kBreak;
     BuildTermCommand(kBreak);
     ASSERT_EQ(SendTermCommand(), kTermSent);
-    EXPECT_EQ(FetchReply(), std::string("\x02" "00C27 00 00 D3\x03")) << "any other good command: ERROR 0";
+    EXPECT_EQ(FetchReply(), std::string("\x02" "00925 A0 4E\x03")) << "BREAK: where the program stands, code index 0";
     TakeReply();
 
     With<SimCommandMailbox>([](SimCommandMailbox& m) {
