@@ -6,6 +6,7 @@
 #include "ide/About.h"
 #include "ide/Cam_handle1.h"
 #include "ide/CheckUpd.h"
+#include "ide/Download.h"
 #include "ide/FLabel.h"
 #include "ide/Form_Wizard1.h"
 #include "ide/Main.h"
@@ -15,6 +16,8 @@
 #include "terminal/Unit2.h"
 #include "terminal/TerminalState.h"
 #include "terminal/WaitPlsForm1.h"
+#include "ide/Trasm1.h"
+#include "ide/UnitDownloadFile.h"
 
 
 void CreateForms()
@@ -38,6 +41,10 @@ void CreateForms()
     Form2 = new TForm2(Form1);
     WaitPlsForm = new TWaitPlsForm(Form1);
     SetMainWindowHooks({[] { Form1->ShowLSTFile1Click(); }, [](const QString& text) { Form1->SetStatusMessage(text); }});
+    Trasm = new TTrasm(Form1);
+    SetTransmitView(Trasm);
+    SetDownloadStatusPanel([](const QString& text) { Form1->SetStatusMessage(text); });
+    FormDownloadFile = new TFormDownloadFile(Form1);
 }
 
 void ShowSplash()

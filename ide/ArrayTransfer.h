@@ -1,4 +1,5 @@
 #pragma once
+#include "ide/LinkCommand.h"
 #include "link/LinkState.h"
 
 #include <QString>
@@ -15,27 +16,6 @@ constexpr uint16_t kArrayIndexRegister = 0x3090;  // element index (its low 16 b
 constexpr uint16_t kArrayValueRegister = 0x3091;  // 0x3091-0x3092, high half first
 constexpr uint16_t kFlashCommandRegister = 0x2300; // 0x2300-0x2301, high half first
 constexpr uint32_t kStoreArraysCommand = 3;
-
-// The link for one command: opened here when it was closed (and then closed
-// again when the command ends), used as it is when it was open.
-class LinkForCommand {
-public:
-    LinkForCommand();
-    ~LinkForCommand();
-    LinkForCommand(const LinkForCommand&) = delete;
-    LinkForCommand& operator=(const LinkForCommand&) = delete;
-
-    bool Ok() const { return m_ok; }
-    bool OpenedHere() const { return m_openedHere; }
-
-private:
-    bool m_ok = false;
-    bool m_openedHere = false;
-};
-
-// What to tell when the link cannot be opened: "Unable to contact Host!" on
-// Modbus TCP, "Error Opening Serial Port!" on the serial link.
-QString LinkOpenFailureText();
 
 // What a transfer tells the window while it runs. progress is called after
 // each element with the number done; after elements 0, 4, 8, ... the message

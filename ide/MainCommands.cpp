@@ -7,6 +7,8 @@
 #include "ide/About.h"
 #include "ide/Cam_handle1.h"
 #include "ide/CheckUpd.h"
+#include "ide/Download.h"
+#include "ide/UnitDownloadFile.h"
 #include "ide/FLabel.h"
 #include "ide/Form_Wizard1.h"
 #include "ide/IdeGlobals.h"
@@ -37,7 +39,12 @@ void InsertSkeleton(Skeleton skeleton)
 } // namespace
 
 // Build commands: ide/MainBuild.cpp.
-void TForm1::DownloadByFile1Click() {}
+void TForm1::DownloadByFile1Click()
+{
+    if (m_jobRunning || DownloadRunning() || !FormDownloadFile)
+        return;
+    FormDownloadFile->exec();
+}
 
 // Board windows.
 void TForm1::ConfigureKXR1Click() {}

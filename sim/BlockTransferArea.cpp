@@ -143,6 +143,8 @@ void SimBlockTransfer::WriteBlock(SimUnit& unit, Area& a)
     unit.SetValue32(kOffset, offset + uint32_t(n));
     ++a.blocksWritten;
     ++m_blocksThisTransfer;
+    if (m_blockDelayMs > 0)
+        unit.DelayReply(m_blockDelayMs);
 }
 
 void SimBlockTransfer::ReadBlock(SimUnit& unit, Area& a)

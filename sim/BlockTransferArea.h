@@ -19,7 +19,9 @@
 // the task performance data (onClearTaskData).
 //
 // Faults: the next n opens leave the area not ready (kAlways: every one), and
-// every block command after the k-th block of a transfer is refused.
+// every block command after the k-th block of a transfer is refused. An erase
+// delay makes each open answer late, a block delay each block write (a board
+// that programs its flash slowly).
 #include "sim/SimUnit.h"
 
 #include <functional>
@@ -56,6 +58,7 @@ public:
     bool Ready() const { return m_ready; }
 
     void SetEraseDelayMs(int ms) { m_eraseDelayMs = ms; }
+    void SetBlockDelayMs(int ms) { m_blockDelayMs = ms; }
     void SetNotReadyOpens(int n) { m_notReadyOpens = n; }
     void FailAfterBlocks(int k) { m_failAfterBlocks = k; }
     void SetClearTaskDataHook(std::function<void()> hook) { m_clearTaskData = std::move(hook); }
@@ -70,6 +73,7 @@ private:
     bool m_ready = false;
     int m_blocksThisTransfer = 0;
     int m_eraseDelayMs = 0;
+    int m_blockDelayMs = 0;
     int m_notReadyOpens = 0;
     int m_failAfterBlocks = kNever;
     std::function<void()> m_clearTaskData;

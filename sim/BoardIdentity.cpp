@@ -23,35 +23,40 @@ void SetText(SimUnit& unit, uint16_t reg, const std::string& text, size_t n)
     unit.SetBytes(reg, bytes);
 }
 
+// What each board type says about itself; every one runs its firmware and
+// holds a program called DEMO.
+struct TypeIdentity {
+    const char* board;
+    const char* firmwareName;
+    const char* firmwareIdent;
+    const char* bootIdent;
+    uint16_t firmwareChecksum;
+    uint16_t bootChecksum;
+};
+
+constexpr TypeIdentity kTypeIdentities[] = {
+    {"kxr", "KXR00", "KXR-3000-1.15.03 KXR FIRMWARE", "KXR BOOT V 2.01", 0x5A3C, 0x1B2E},
+    {"zdt", "ZDT00", "ZDT-3000-1.12.00 ZDT FIRMWARE", "ZDT BOOT V 2.00", 0x2A17, 0x1C2D},
+    {"yzk", "YZK00", "YZK-3000-1.10.02 YZK FIRMWARE", "YZK BOOT V 2.00", 0x6B90, 0x3E4F},
+    {"qmz", "QMZ02", "QMZ-1000-1.06.00 QMZ FIRMWARE", "QMZ02 BOOT 1.00", 0x7E01, 0x0C0D},
+    {"xol00ct", "XOL00_CT", "XOL00CT  1.02.00 XOL FIRMWARE", "XOL BOOT V 2.00", 0x3344, 0x5566},
+};
+
 } // namespace
 
 SimIdentity DefaultIdentity(const std::string& board)
 {
     SimIdentity id;
-    id.programPresent = true;
-    if (board == "kxr") {
-        id.firmwareName = "KXR00";
-        id.firmwareIdent = "KXR-3000-1.15.03 KXR FIRMWARE";
-        id.bootIdent = "KXR BOOT V 2.01";
+    for (const TypeIdentity& t : kTypeIdentities) {
+        if (board != t.board)
+            continue;
+        id.firmwareName = t.firmwareName;
+        id.firmwareIdent = t.firmwareIdent;
+        id.bootIdent = t.bootIdent;
         id.applicationName = "DEMO";
-        id.firmwareChecksum = 0x5A3C;
-        id.bootChecksum = 0x1B2E;
-    } else if (board == "qmz") {
-        id.firmwareName = "QMZ02";
-        id.firmwareIdent = "QMZ-1000-1.06.00 QMZ FIRMWARE";
-        id.bootIdent = "QMZ02 BOOT 1.00";
-        id.applicationName = "DEMO";
-        id.firmwareChecksum = 0x7E01;
-        id.bootChecksum = 0x0C0D;
-    } else if (board == "xol00ct") {
-        id.firmwareName = "XOL00_CT";
-        id.firmwareIdent = "XOL00CT  1.02.00 XOL FIRMWARE";
-        id.bootIdent = "XOL BOOT V 2.00";
-        id.applicationName = "DEMO";
-        id.firmwareChecksum = 0x3344;
-        id.bootChecksum = 0x5566;
-    } else {
-        id.programPresent = false;
+        id.firmwareChecksum = t.firmwareChecksum;
+        id.bootChecksum = t.bootChecksum;
+        id.programPresent = true;
     }
     return id;
 }

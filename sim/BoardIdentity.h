@@ -24,7 +24,11 @@ struct SimIdentity {
     uint16_t programCounter = 0;
 };
 
-// The identity each board type starts with (all empty for an unknown type).
+// The boot text of a KXR board whose boot is of version 1 (character 11 is "1").
+inline const std::string kOldBootIdent = "KXR BOOT V 1.05";
+
+// The identity each board type starts with (all empty for an unknown type):
+// kxr, zdt and yzk are KXR-family boards, qmz and xol00ct boards of their own.
 SimIdentity DefaultIdentity(const std::string& board);
 // Writes texts, checksums, status and program counter; the breakpoints become free.
 void ApplyIdentity(SimUnit& unit, const SimIdentity& identity);

@@ -42,6 +42,8 @@ struct Profile {
 constexpr Profile kProfiles[] = {
     {"plain", PlainBoard},
     {"kxr", KxrBoard},
+    {"zdt", KxrBoard},
+    {"yzk", KxrBoard},
     {"qmz", QmzBoard},
     {"xol00ct", Xol00ctBoard},
 };

@@ -4,7 +4,10 @@
 #include "sim/BoardIdentity.h"
 #include "sim/CommandInterpreter.h"
 #include "sim/CommandMailbox.h"
+#include "sim/IdentityRead.h"
 #include "sim/MemoryWindow.h"
+#include "sim/SimUnit.h"
+#include "sim/VariableRegisters.h"
 
 namespace {
 constexpr uint32_t kTaskPerfAddress = 0x310000;
@@ -26,17 +29,31 @@ void AddBoardServices(SimUnit& unit)
     auto interpreter = std::make_shared<SimCommandInterpreter>();
     interpreter->Install(*mailbox);
     unit.AddBehaviour(SimCommandInterpreter::kStatusFirst, SimCommandInterpreter::kStatusLast, interpreter);
+    auto variables = std::make_shared<SimVariableRegisters>();
+    unit.AddBehaviour(SimVariableRegisters::kIntFirst, SimVariableRegisters::kIntLast, variables);
+    unit.AddBehaviour(SimVariableRegisters::kRealFirst, SimVariableRegisters::kRealLast, variables);
+    unit.AddBehaviour(SimIdentityRead::kFirst, SimIdentityRead::kLast, std::make_shared<SimIdentityRead>());
 }
 
 void ApplyServiceFaults(SimUnit& unit, const SimServiceFaults& faults)
 {
-    if (faults.bootMode)
+    if (faults.oldBoot) {
+        SimIdentity identity = DefaultIdentity(unit.Board());
+        identity.bootIdent = kOldBootIdent;
+        identity.bootMode = true;
+        identity.programPresent = false;
+        ApplyIdentity(unit, identity);
+    }
+    if (faults.bootMode || faults.oldBoot)
         SetBoardStatus(unit, true, false, false);
+    if (SimIdentityRead* ident = unit.FindBehaviour<SimIdentityRead>())
+        ident->SetUnreadable(faults.unreadableIdent);
     if (SimCommandMailbox* mailbox = unit.FindBehaviour<SimCommandMailbox>())
         mailbox->SetStuckBusy(faults.stuckBusy);
     if (SimBlockTransfer* transfer = unit.FindBehaviour<SimBlockTransfer>()) {
         transfer->SetNotReadyOpens(faults.notReadyOpens);
         transfer->FailAfterBlocks(faults.failAfterBlock);
         transfer->SetEraseDelayMs(faults.eraseDelayMs);
+        transfer->SetBlockDelayMs(faults.blockDelayMs);
     }
 }

@@ -35,7 +35,8 @@ const char kUsage[] =
     "  --unit N             host unit N (1..127); may be repeated; default 1.\n"
     "                       Unit 0 is a broadcast: executed, never answered. Requests\n"
     "                       for units not hosted are ignored.\n"
-    "  --board TYPE         board type of the units: plain, kxr, qmz, xol00ct (default plain)\n"
+    "  --board TYPE         board type of the units: plain, kxr, zdt, yzk, qmz, xol00ct\n"
+    "                       (default plain); zdt and yzk are KXR-family boards\n"
     "  --set UNIT:REG=VAL   preset a register (numbers in C notation: 0x4000=0x0400)\n"
     "\n"
     "Faults (N = how many requests, or \"always\"; default 1):\n"
@@ -51,12 +52,16 @@ const char kUsage[] =
     "  --echo               echo every byte received on the pseudo-terminal\n"
     "                       (the local echo of a half-duplex RS-422 line)\n"
     "\n"
-    "Board services (board types kxr, qmz, xol00ct):\n"
+    "Board services (board types kxr, zdt, yzk, qmz, xol00ct):\n"
     "  --boot-mode          the board runs its boot code\n"
+    "  --old-boot           the board runs its boot code, a boot of version 1\n"
+    "                       (\"KXR BOOT V 1.05\"), which cannot take an application\n"
+    "  --no-ident           reads of the firmware identification text (0x4088) fail\n"
     "  --stuck-busy         the command mailbox never clears its busy bit\n"
     "  --not-ready [N]      the next N block-transfer opens leave the area not ready\n"
     "  --fail-after-block K every block command after the K-th block of a transfer fails\n"
     "  --erase-delay MS     an open (erase) is answered MS milliseconds late\n"
+    "  --block-delay MS     each block write is answered MS milliseconds late\n"
     "\n"
     "Board program (board types kxr, qmz, xol00ct): a demo program of six\n"
     "instructions that counts variable 0 (V0 := 0; V0 := V0 + 1; V128 := V128 + 0.5;\n"
@@ -237,6 +242,10 @@ int ParseOptions(int argc, char** argv, Options& o)
             onlyRegister = int(n);
         } else if (arg == "--boot-mode") {
             o.services.bootMode = true;
+        } else if (arg == "--old-boot") {
+            o.services.oldBoot = true;
+        } else if (arg == "--no-ident") {
+            o.services.unreadableIdent = true;
         } else if (arg == "--stuck-busy") {
             o.services.stuckBusy = true;
         } else if (arg == "--not-ready") {
@@ -261,6 +270,11 @@ int ParseOptions(int argc, char** argv, Options& o)
             if (!v || !ParseNumber(v, n) || n < 1 || n > 1000)
                 return Fail("--steps-per-read needs a number 1..1000");
             o.stepsPerRead = int(n);
+        } else if (arg == "--block-delay") {
+            const char* v = value();
+            if (!v || !ParseNumber(v, n) || n < 0 || n > 60000)
+                return Fail("--block-delay needs milliseconds");
+            o.services.blockDelayMs = int(n);
         } else if (arg == "--echo") {
             o.echo = true;
         } else if (arg == "--log") {

@@ -135,6 +135,15 @@ protected:
         EXPECT_TRUE(QTest::qWaitForWindowExposed(Form1));
         return Form1;
     }
+    // The link points at a TCP port where nothing listens: a download that is
+    // handed the image says so at once.
+    static void NoBoardOnTheLink()
+    {
+        Settings.LinkIsEthernet = 1;
+        SetIpAddress(Settings, QStringLiteral("127.0.0.1"));
+        Settings.TcpPort = 1;
+    }
+    static QStringList NoBoardMessage() { return {QStringLiteral("Unable to contact Host!")}; }
     // A program of count lines, as if opened from a file in the test folder.
     void LoadProgram(int count, const QString& name = QStringLiteral("prog.mrv"))
     {
@@ -284,6 +293,7 @@ TEST_F(BuildCommands, DownloadDuringASessionEndsItThenDownloads)
     Start();
     LoadProgram(5);
     program.codeRecords = 2;
+    NoBoardOnTheLink();
     bool sessionOverWhenCompiled = false;
     program.during = [&] { sessionOverWhenCompiled = !Terminal->isVisible() && TerminalClosed == 1; };
     PlaySession([] { Form1->Download1Click(); });
@@ -291,7 +301,7 @@ TEST_F(BuildCommands, DownloadDuringASessionEndsItThenDownloads)
     ASSERT_TRUE(QTest::qWaitFor([&] { return program.runs == 1; }, 10000));
     EXPECT_TRUE(sessionOverWhenCompiled);
     EXPECT_FALSE(Form1->TimerTerminal->isActive());
-    EXPECT_TRUE(ui.shown.isEmpty()); // compiled, handed to the download
+    EXPECT_EQ(ui.Messages(), NoBoardMessage()); // compiled, handed to the download
     EXPECT_TRUE(QFile::exists(dir.filePath("prog.BOBJ")));
 }
 
@@ -309,6 +319,7 @@ TEST_F(BuildCommands, CommandsThatWouldChangeTheProgramWaitForTheJob)
     Start(kBoardQmz); // the Code Wizard item is disabled on this board
     LoadProgram(5);
     program.codeRecords = 1;
+    NoBoardOnTheLink();
     struct Seen {
         bool compile = true, download = true, save = true, open = true, setup = true, refresh = true;
         bool readOnly = false;
@@ -339,7 +350,7 @@ TEST_F(BuildCommands, CommandsThatWouldChangeTheProgramWaitForTheJob)
     EXPECT_FALSE(seen.refresh);
     EXPECT_TRUE(seen.readOnly);
     EXPECT_EQ(seen.nestedRuns, 0);
-    EXPECT_TRUE(ui.shown.isEmpty());
+    EXPECT_EQ(ui.Messages(), NoBoardMessage()); // only the download's own word
     // Afterwards everything is back as it was.
     EXPECT_TRUE(Action("Compile1")->isEnabled());
     EXPECT_TRUE(Action("Save1")->isEnabled());

@@ -1,7 +1,9 @@
 // The simulated board seen through a plain libmodbus client (no code of the
 // program): registers and behaviours, the unit filter and broadcast, faults,
 // the log, the pseudo-terminal, and the morvan-sim executable.
+#include "sim/BoardServices.h"
 #include "sim/SimBoard.h"
+#include "sim/VariableRegisters.h"
 
 #include <gtest/gtest.h>
 
@@ -181,6 +183,83 @@ TEST_F(SimOnTcp, FaultsCountDownAndCanBeLimitedToARegister)
     EXPECT_EQ(modbus_read_registers(again.get(), 0x50, 1, &v), 1);
 }
 
+// The services a download meets: the variable registers, the identification
+// per board type, an old boot and an identification that cannot be read.
+class SimServicesOnTcp : public ::testing::Test {
+protected:
+    void Start(const std::string& board, const SimServiceFaults& faults = {})
+    {
+        ASSERT_TRUE(m_board.AddUnit(1, board));
+        m_board.WithUnit(1, [&](SimUnit& u) { ApplyServiceFaults(u, faults); });
+        ASSERT_TRUE(m_board.Start({0, false})) << m_board.Error();
+        m_client = TcpClient(m_board.TcpPort());
+    }
+    std::string Text(uint16_t reg, int registers)
+    {
+        std::vector<uint16_t> v(size_t(registers), 0);
+        if (modbus_read_registers(m_client.get(), reg, registers, v.data()) != registers)
+            return "<unreadable>";
+        std::string text;
+        for (uint16_t w : v)
+            for (char c : {char(w >> 8), char(w & 0xFF)})
+                if (c)
+                    text += c;
+        return text;
+    }
+    SimBoard m_board;
+    Client m_client;
+};
+
+TEST_F(SimServicesOnTcp, VariablesAreWholePairs)
+{
+    Start("kxr");
+    const uint16_t realOne[] = {0x3F80, 0x0000};
+    EXPECT_EQ(modbus_write_registers(m_client.get(), 0x3200, 2, realOne), 2);
+    const uint16_t two[] = {0xFFFF, 0xFFFB, 0x0001, 0x1170};
+    EXPECT_EQ(modbus_write_registers(m_client.get(), 0x3100, 4, two), 4);
+    EXPECT_EQ(modbus_write_registers(m_client.get(), 0x3101, 2, two), -1) << "starts inside a variable";
+    EXPECT_EQ(modbus_write_registers(m_client.get(), 0x3104, 1, two), -1) << "ends inside a variable";
+    EXPECT_EQ(modbus_write_registers(m_client.get(), 0x30FE, 4, two), 4) << "a pair below the block, then variable 0";
+    m_board.WithUnit(1, [](SimUnit& u) {
+        EXPECT_EQ(SimVariableRegisters::RealValue(u, 128), 1.0f);
+        EXPECT_EQ(SimVariableRegisters::IntValue(u, 0), 0x00011170);
+        EXPECT_EQ(SimVariableRegisters::IntValue(u, 1), 70000);
+        EXPECT_EQ(SimVariableRegisters::IntValue(u, 2), 0) << "the refused write changed nothing";
+        const auto* v = u.FindBehaviour<SimVariableRegisters>();
+        EXPECT_EQ(v->Writes(0), 2);
+        EXPECT_EQ(v->TotalWrites(), 4);
+    });
+}
+
+TEST_F(SimServicesOnTcp, IdentificationPerBoardType)
+{
+    struct Case {
+        const char* board;
+        const char* ident;
+    };
+    const Case cases[] = {{"kxr", "KXR-"}, {"zdt", "ZDT-"}, {"yzk", "YZK-"}, {"qmz", "QMZ-"}, {"xol00ct", "XOL00CT"}};
+    Start("kxr");
+    for (const Case& c : cases) {
+        ASSERT_TRUE(m_board.AddUnit(1, c.board));
+        EXPECT_EQ(Text(0x4088, 16).rfind(c.ident, 0), 0u) << c.board << ": " << Text(0x4088, 16);
+    }
+}
+
+TEST_F(SimServicesOnTcp, OldBootAndUnreadableIdentification)
+{
+    SimServiceFaults faults;
+    faults.oldBoot = true;
+    faults.unreadableIdent = true;
+    Start("kxr", faults);
+    uint16_t status[2] = {};
+    ASSERT_EQ(modbus_read_registers(m_client.get(), 0x4000, 2, status), 2);
+    EXPECT_EQ(status[0], 0);
+    EXPECT_EQ(status[1], 0x0400);
+    EXPECT_EQ(Text(0x4099, 8), "KXR BOOT V 1.05");
+    EXPECT_EQ(Text(0x4088, 16), "<unreadable>");
+    EXPECT_EQ(Text(0x4080, 8), "KXR00") << "only the identification text is refused";
+}
+
 TEST(SimUnitBytes, ByteOrdersOfTheBoard)
 {
     SimUnit u(1, "plain");
@@ -253,7 +332,8 @@ TEST(SimProgram, HelpDocumentsFaultsAndPorts)
     ASSERT_TRUE(sim.waitForFinished(10000));
     const QString help = QString::fromUtf8(sim.readAllStandardOutput());
     for (const char* option : {"--tcp", "--no-pty", "--com-link", "--unit", "--board", "--no-reply", "--bad-crc",
-                               "--exception", "--other-unit", "--wrong-count", "--delay", "--drop", "--echo", "--log"})
+                               "--exception", "--other-unit", "--wrong-count", "--delay", "--drop", "--echo", "--log",
+                               "--old-boot", "--no-ident", "--block-delay", "--erase-delay", "zdt"})
         EXPECT_TRUE(help.contains(QLatin1String(option))) << option;
     EXPECT_EQ(sim.exitCode(), 0);
 

@@ -1,0 +1,71 @@
+#include "ide/Trasm1.h"
+
+#include "platform/Named.h"
+
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QLabel>
+#include <QProgressBar>
+
+TTrasm* Trasm = nullptr;
+
+TTrasm::TTrasm(QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+{
+    setObjectName(QStringLiteral("Trasm"));
+    setWindowTitle(QStringLiteral("Application Download"));
+    setWindowModality(Qt::ApplicationModal);
+
+    auto* grid = new QGridLayout(this);
+    const auto row = [&](int at, const char* captionName, const QString& caption, const char* valueName) {
+        grid->addWidget(Named(new QLabel(caption, this), captionName), at, 0);
+        auto* value = Named(new QLabel(this), valueName);
+        value->setTextInteractionFlags(Qt::NoTextInteraction);
+        grid->addWidget(value, at, 1);
+        return value;
+    };
+    Label5 = row(0, "Label1", QStringLiteral("Downloading:"), "Label5");
+    Label6 = row(1, "Label2", QStringLiteral("Comm. Interface:"), "Label6");
+    Label7 = row(2, "Label3", QStringLiteral("Baud rate:"), "Label7");
+    Label9 = row(3, "Label8", QStringLiteral("ID:"), "Label9");
+    STATUS = row(4, "Label4", QStringLiteral("Status:"), "STATUS");
+    ProgressBar1 = Named(new QProgressBar(this), "ProgressBar1");
+    ProgressBar1->setRange(0, 1);
+    ProgressBar1->setValue(0);
+    grid->addWidget(ProgressBar1, 5, 0, 1, 2);
+    grid->setColumnStretch(1, 1);
+    resize(420, 190);
+}
+
+void TTrasm::ShowLink(const QString& link, const QString& baud, const QString& node)
+{
+    Label6->setText(link);
+    Label7->setText(baud);
+    Label9->setText(node);
+}
+
+void TTrasm::ShowFileName(const QString& name) { Label5->setText(name); }
+
+void TTrasm::ShowState(const QString& state) { STATUS->setText(state); }
+
+void TTrasm::SetProgressMaximum(int maximum) { ProgressBar1->setRange(0, maximum > 0 ? maximum : 1); }
+
+void TTrasm::SetProgress(int position) { ProgressBar1->setValue(position); }
+
+void TTrasm::Open()
+{
+    show();
+    raise();
+    activateWindow();
+}
+
+void TTrasm::Close() { hide(); }
+
+void TTrasm::closeEvent(QCloseEvent* event)
+{
+    if (DownloadRunning()) {
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
+}
