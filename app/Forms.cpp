@@ -12,6 +12,8 @@
 #include "ide/Main.h"
 #include "ide/Obj_Idx.h"
 #include "ide/RemoteSupport.h"
+#include "terminal/Editmsg1.h"
+#include "terminal/Nvramutility1.h"
 #include "terminal/Term.h"
 #include "terminal/Unit2.h"
 #include "terminal/TerminalState.h"
@@ -45,6 +47,8 @@ void CreateForms()
     SetTransmitView(Trasm);
     SetDownloadStatusPanel([](const QString& text) { Form1->SetStatusMessage(text); });
     FormDownloadFile = new TFormDownloadFile(Form1);
+    MsgEdit = new TMsgEdit(Form1);
+    NVRAMUtility = new TNVRAMUtility(Form1);
 }
 
 void ShowSplash()

@@ -1,5 +1,6 @@
 #pragma once
 #include "ide/LinkCommand.h"
+#include "link/LinkForCommand.h"
 #include "link/LinkState.h"
 
 #include <QString>

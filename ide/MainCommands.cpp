@@ -16,6 +16,8 @@
 #include "ide/Obj_Idx.h"
 #include "ide/RemoteSupport.h"
 #include "ide/WizardTables.h"
+#include "terminal/Editmsg1.h"
+#include "terminal/Nvramutility1.h"
 #include "terminal/TerminalState.h"
 
 namespace {
@@ -51,8 +53,12 @@ void TForm1::ConfigureKXR1Click() {}
 void TForm1::QMZCANBoardConfig1Click() {}
 void TForm1::QMZMachineSelection1Click() {}
 void TForm1::ImportCAM1Click() { ShowArrayHandling(); }
-void TForm1::BoardNVRAMUtility1Click() {}
-void TForm1::BoardMessageTable1Click() {}
+void TForm1::BoardNVRAMUtility1Click()
+{
+    if (NVRAMUtility)
+        NVRAMUtility->exec();
+}
+void TForm1::BoardMessageTable1Click() { ShowMessageTable(); }
 void TForm1::UpdateKXRFirmware1Click()
 {
     if (m_jobRunning)

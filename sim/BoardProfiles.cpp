@@ -3,6 +3,7 @@
 #include "sim/ArrayMemory.h"
 #include "sim/BoardServices.h"
 #include "sim/DisplayText.h"
+#include "sim/NvramFlash.h"
 #include "sim/SimUnit.h"
 
 namespace {
@@ -11,7 +12,8 @@ namespace {
 void PlainBoard(SimUnit&) {}
 
 // The board families. Their services are added here as they are simulated.
-// Array memory: 65536 elements on the QMZ board, 49152 on the others.
+// Array memory: 65536 elements on the QMZ board, 49152 on the others. The QMZ
+// board has its NVRAM with a flash copy too.
 constexpr uint32_t kArrayElements = 49152;
 constexpr uint32_t kQmzArrayElements = 65536;
 
@@ -26,6 +28,8 @@ void QmzBoard(SimUnit& unit)
     AddBoardServices(unit);
     AttachArrayMemory(unit, kQmzArrayElements);
     SetDisplayText(unit, "QMZ02  READY", "AUTO    0 PCS");
+    // The NVRAM's flash commands share 0x2300-0x2301 with the array store (value 3).
+    AttachNvramFlash(unit);
 }
 
 void Xol00ctBoard(SimUnit& unit)

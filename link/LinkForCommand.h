@@ -1,0 +1,24 @@
+#pragma once
+#include <QString>
+
+// The link for one command of a window: opened here when it was closed (and
+// then closed again when the command ends), used as it is and left open when
+// it was open already (a terminal session's link, for one).
+class LinkForCommand {
+public:
+    LinkForCommand();
+    ~LinkForCommand();
+    LinkForCommand(const LinkForCommand&) = delete;
+    LinkForCommand& operator=(const LinkForCommand&) = delete;
+
+    bool Ok() const { return m_ok; }
+    bool OpenedHere() const { return m_openedHere; }
+
+private:
+    bool m_ok = false;
+    bool m_openedHere = false;
+};
+
+// What to tell when the link cannot be opened: "Unable to contact Host!" on
+// Modbus TCP, "Error Opening Serial Port!" on the serial link.
+QString LinkOpenFailureText();

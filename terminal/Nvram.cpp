@@ -1,0 +1,106 @@
+#include "terminal/Nvram.h"
+
+#include "app/Settings.h"
+#include "link/BoardMemory.h"
+#include "link/Exchange.h"
+#include "link/LinkForCommand.h"
+#include "platform/Pump.h"
+#include "platform/TextFile.h"
+
+#include <QByteArray>
+
+#include <cstring>
+
+uint8_t NvramImage[kNvramBytes];
+
+namespace {
+
+uint8_t BoardUnit()
+{
+    return uint8_t(Settings.BoardNodeId);
+}
+
+// After word number done (1..2044): progress, and every 32 words the status text and the message loop.
+void AfterWord(const NvramProgress& progress, int done)
+{
+    if (progress.words)
+        progress.words(done);
+    if (done % kNvramWordsPerStep != 0)
+        return;
+    if (progress.status)
+        progress.status(NvramWaitText(done / kNvramWordsPerStep - 1));
+    ProcessMessages();
+}
+
+NvramResult FlashCommand(uint16_t reg)
+{
+    const LinkForCommand link;
+    if (!link.Ok())
+        return NvramResult::LinkNotOpened;
+    const uint32_t command = kNvramFlashCommand;
+    return WriteRegs(BoardUnit(), reg, 2, &command) == 0 ? NvramResult::Done : NvramResult::Failed;
+}
+
+} // namespace
+
+QString NvramWaitText(int step)
+{
+    return QStringLiteral("Wait Please") + QString(step % 4, QLatin1Char('.'));
+}
+
+NvramResult ReadNvramFromBoard(const NvramProgress& progress)
+{
+    const LinkForCommand link;
+    if (!link.Ok())
+        return NvramResult::LinkNotOpened;
+    int done = 0;
+    const int failed = ReadBoardMemBlock(BoardUnit(), kNvramAddress, 4, NvramImage, kNvramBytes,
+                                         [&] { AfterWord(progress, ++done); });
+    return failed == 0 ? NvramResult::Done : NvramResult::Failed;
+}
+
+NvramResult WriteNvramToBoard(const NvramProgress& progress)
+{
+    const LinkForCommand link;
+    if (!link.Ok())
+        return NvramResult::LinkNotOpened;
+    for (int i = 0; i < kNvramWords; ++i) {
+        const uint8_t* b = NvramImage + 4 * size_t(i);
+        const uint32_t word = uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24;
+        if (WriteBoardMem(BoardUnit(), kNvramAddress + 4 * uint32_t(i), 4, &word) != 0)
+            return NvramResult::Failed;
+        AfterWord(progress, i + 1);
+    }
+    return NvramResult::Done;
+}
+
+NvramResult StoreNvramToFlash()
+{
+    return FlashCommand(kNvramStoreRegister);
+}
+
+NvramResult RestoreNvramFromFlash()
+{
+    return FlashCommand(kNvramRestoreRegister);
+}
+
+bool SaveNvramFile(const QString& path)
+{
+    return WriteFileAtomically(path, QByteArray(reinterpret_cast<const char*>(NvramImage), qsizetype(kNvramBytes)));
+}
+
+NvramFileResult LoadNvramFile(const QString& path)
+{
+    QByteArray bytes;
+    if (!ReadFileBytes(path, bytes))
+        return NvramFileResult::CannotOpen;
+    if (bytes.size() != qsizetype(kNvramBytes))
+        return NvramFileResult::WrongSize;
+    std::memcpy(NvramImage, bytes.constData(), kNvramBytes);
+    return NvramFileResult::Loaded;
+}
+
+void ResetNvramImage()
+{
+    std::memset(NvramImage, 0, sizeof NvramImage);
+}

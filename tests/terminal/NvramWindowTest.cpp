@@ -1,0 +1,200 @@
+// The NVRAM utility as a user drives it against the simulated QMZ board:
+// its four commands, their questions, dialogs and boxes, and the busy flag.
+#include "terminal/Nvramutility1.h"
+
+#include "platform/TextFile.h"
+#include "tests/terminal/NvramFixture.h"
+#include "tests/support/ScriptedUi.h"
+
+#include <gtest/gtest.h>
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+namespace {
+
+class NvramWindow : public NvramBase {
+protected:
+    void SetUp() override
+    {
+        NvramBase::SetUp();
+        NVRAMUtility = new TNVRAMUtility;
+        NVRAMUtility->show();
+    }
+    void TearDown() override
+    {
+        delete NVRAMUtility;
+        NVRAMUtility = nullptr;
+        NvramBase::TearDown();
+    }
+    TNVRAMUtility& W() { return *NVRAMUtility; }
+    QStringList Messages() const { return m_ui.Messages(); }
+    QString Path(const char* name) const { return m_dir.filePath(QString::fromLatin1(name)); }
+
+    ScriptedUi m_ui;
+    QTemporaryDir m_dir;
+};
+
+TEST_P(NvramWindow, ControlsAndTheirTexts)
+{
+    EXPECT_EQ(W().windowTitle(), QStringLiteral("NVRAM Utility"));
+    EXPECT_TRUE(W().windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_EQ(W().GroupBox1->title(), QStringLiteral("Store Operations"));
+    EXPECT_EQ(W().GroupBox2->title(), QStringLiteral("Restore Operations"));
+    EXPECT_EQ(W().Button1->text(), QStringLiteral("Store NVRAM content to disk"));
+    EXPECT_EQ(W().Button2->text(), QStringLiteral("Store NVRAM content to Internal Flash"));
+    EXPECT_EQ(W().Button3->text(), QStringLiteral("Restore NVRAM content from Internal Flash"));
+    EXPECT_EQ(W().Button4->text(), QStringLiteral("Restore NVRAM content from disk"));
+    EXPECT_EQ(W().ProgressBar1->maximum(), 2044);
+    EXPECT_EQ(W().Label1->text(), QString());
+    for (const char* name : {"Button1", "Button2", "Button3", "Button4", "Label1", "ProgressBar1", "BitBtn1"})
+        EXPECT_NE(W().findChild<QObject*>(QString::fromLatin1(name)), nullptr) << name;
+}
+
+TEST_P(NvramWindow, StoreToDiskThenRestoreFromDisk)
+{
+    const std::vector<uint8_t> content = Pattern(2);
+    SetBoardNvram(content);
+    const QString path = Path("board.nvram");
+    m_ui.fileAnswers << path;
+    W().Button1->click();
+    ASSERT_EQ(Messages(), QStringList{QStringLiteral("NVRAM Content saved to disk")});
+    EXPECT_EQ(m_ui.shown[0].file.title, QStringLiteral("Save NVRAM Content to disk"));
+    EXPECT_EQ(m_ui.shown[0].file.filter, QStringLiteral("NVRAM Content Files|*.nvram"));
+    EXPECT_TRUE(m_ui.shown[0].file.confirmOverwrite);
+    EXPECT_EQ(W().ProgressBar1->value(), 2044);
+    EXPECT_EQ(W().Label1->text(), QString());
+    QByteArray file;
+    ASSERT_TRUE(ReadFileBytes(path, file));
+    ASSERT_EQ(file.size(), 8176);
+    EXPECT_TRUE(std::equal(content.begin(), content.end(), reinterpret_cast<const uint8_t*>(file.constData())));
+    EXPECT_EQ(LinkOpen.load(), 1);
+
+    SetBoardNvram(std::vector<uint8_t>(kNvramBytes, 0));
+    CloseComm();
+    m_ui.shown.clear();
+    m_ui.messageAnswers << MsgResult::Yes;
+    m_ui.fileAnswers << path;
+    W().Button4->click();
+    EXPECT_EQ(Messages(), (QStringList{QStringLiteral("Are you sure to Restore board NVRAM Content from disk? "
+                                                      "(operation cannot be undone)"),
+                                       QStringLiteral("NVRAM Content restored succesfully")}));
+    EXPECT_EQ(m_ui.shown[1].file.title, QStringLiteral("Restore NVRAM Content from disk"));
+    EXPECT_EQ(BoardNvram(), content);
+    EXPECT_EQ(W().ProgressBar1->value(), 2044);
+    EXPECT_EQ(LinkOpen.load(), 0);
+}
+
+TEST_P(NvramWindow, AFileOfTheWrongSizeIsRefusedBeforeAnyBoardAccess)
+{
+    const QString path = Path("short.nvram");
+    ASSERT_TRUE(WriteFileAtomically(path, QByteArray(8175, 'x')));
+    m_ui.messageAnswers << MsgResult::Yes;
+    m_ui.fileAnswers << path;
+    W().Button4->click();
+    EXPECT_EQ(Messages().last(), QStringLiteral("Not a valid NVRAM Content file. Restore operation aborted!"));
+    EXPECT_EQ(m_ui.Last()->icon, MsgIcon::Error);
+
+    m_ui.messageAnswers << MsgResult::Yes;
+    m_ui.fileAnswers << Path("missing.nvram");
+    W().Button4->click();
+    EXPECT_EQ(Messages().last(), QStringLiteral("Unable to load NVRAM Content from disk! Restore operation aborted!"));
+    EXPECT_TRUE(Requests().empty());
+}
+
+TEST_P(NvramWindow, NoAndCancelLeaveTheLinkUntouched)
+{
+    CloseComm();
+    m_ui.messageAnswers << MsgResult::No << MsgResult::No << MsgResult::No;
+    W().Button2->click();
+    W().Button3->click();
+    W().Button4->click();
+    m_ui.fileAnswers << QString();
+    W().Button1->click(); // the save dialog cancelled
+    EXPECT_EQ(Messages().size(), 3);
+    EXPECT_TRUE(m_board.Log().empty());
+    EXPECT_EQ(LinkOpen.load(), 0);
+}
+
+TEST_P(NvramWindow, FlashCommands)
+{
+    SetBoardNvram(Pattern(2));
+    m_ui.messageAnswers << MsgResult::Yes;
+    W().Button2->click();
+    EXPECT_EQ(m_ui.shown[0].text, QStringLiteral("Are you sure to Store board NVRAM Content to internal FLASH memory? "
+                                                 "(operation cannot be undone)"));
+    EXPECT_EQ(m_ui.shown[0].caption, kCaptionRequest);
+    EXPECT_EQ(Messages().last(), QStringLiteral("NVRAM Content stored to internal FLASH memory"));
+    EXPECT_EQ(m_ui.Last()->icon, MsgIcon::Information);
+
+    SetBoardNvram(std::vector<uint8_t>(kNvramBytes, 1));
+    m_ui.messageAnswers << MsgResult::Yes;
+    W().Button3->click();
+    EXPECT_EQ(m_ui.shown[2].text, QStringLiteral("Are you sure to Restore board NVRAM Content from internal FLASH "
+                                                 "memory? (operation cannot be undone)"));
+    EXPECT_EQ(Messages().last(), QStringLiteral("NVRAM Content restored from internal FLASH memory"));
+    EXPECT_EQ(BoardNvram(), Pattern(2));
+
+    RefuseAt(0x2300);
+    RefuseAt(0x2302);
+    m_ui.messageAnswers << MsgResult::Yes;
+    W().Button2->click();
+    EXPECT_EQ(Messages().last(), QStringLiteral("Unable to store NVRAM Content to internal FLASH memory!"));
+    m_ui.messageAnswers << MsgResult::Yes;
+    W().Button3->click();
+    EXPECT_EQ(Messages().last(), QStringLiteral("Unable to restore NVRAM Content from internal FLASH memory!"));
+    EXPECT_EQ(m_ui.Last()->icon, MsgIcon::Error);
+}
+
+TEST_P(NvramWindow, FailedWordsAndAClosedHostAreTold)
+{
+    RefuseAt(0x3096);
+    m_ui.fileAnswers << Path("never.nvram");
+    W().Button1->click();
+    EXPECT_EQ(Messages().last(), QStringLiteral("Unable to read NVRAM Content!"));
+    EXPECT_FALSE(QFile::exists(Path("never.nvram")));
+    EXPECT_EQ(W().Label1->text(), QString());
+
+    const QString path = Path("ok.nvram");
+    ASSERT_TRUE(WriteFileAtomically(path, QByteArray(8176, 'x')));
+    RefuseAt(0x3093);
+    m_ui.messageAnswers << MsgResult::Yes;
+    m_ui.fileAnswers << path;
+    W().Button4->click();
+    EXPECT_EQ(Messages().last(), QStringLiteral("Unable to write NVRAM Content!"));
+
+    CloseComm();
+    Settings.LinkIsEthernet = 1;
+    Settings.TcpPort = 1; // nobody listens there
+    m_ui.messageAnswers << MsgResult::Yes;
+    W().Button2->click();
+    EXPECT_EQ(Messages().last(), QStringLiteral("Unable to contact Host!"));
+}
+
+TEST_P(NvramWindow, WhileWordsAreTransferredTheWindowRefusesToClose)
+{
+    int pumps = 0;
+    SetProcessMessagesHook([&] {
+        if (pumps++ != 2)
+            return;
+        EXPECT_TRUE(W().Busy());
+        EXPECT_FALSE(W().Button4->isEnabled());
+        EXPECT_FALSE(W().close());
+        W().reject();
+        EXPECT_TRUE(W().isVisible());
+        EXPECT_EQ(W().Label1->text(), QStringLiteral("Wait Please.."));
+    });
+    m_ui.fileAnswers << Path("b.nvram");
+    W().Button1->click();
+    EXPECT_GT(pumps, 2);
+    EXPECT_FALSE(W().Busy());
+    W().BitBtn1->click();
+    EXPECT_FALSE(W().isVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(Links, NvramWindow, ::testing::Values(Link::Tcp), LinkName);
+
+} // namespace
