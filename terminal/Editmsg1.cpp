@@ -85,7 +85,10 @@ void TMsgEdit::BuildGrid()
     Grid = new MsgGridModel(this);
     Griglia = Named(new QTableView(Panel1), "Griglia");
     Griglia->setModel(Grid);
-    Griglia->setFont(QFont(QStringLiteral("Courier New")));
+    QFont font(QStringLiteral("Courier New"));
+    font.setStyleHint(QFont::TypeWriter);
+    Griglia->setFont(font);
+    Griglia->setWordWrap(false);
     Griglia->verticalHeader()->hide();
     Griglia->verticalHeader()->setDefaultSectionSize(Griglia->fontMetrics().height() + 6);
     Griglia->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);

@@ -93,11 +93,10 @@ void MsgGridModel::ColumnChanged(int column, int fromRow, int toRow)
 
 void MsgGridModel::FillFromMsgText()
 {
-    beginResetModel();
     for (int m = 0; m < kRows; ++m)
         for (int l = 0; l < kMsgLanguages; ++l)
             At(kFirstTextColumn + l, m) = FromAnsi(QByteArray(MsgText[l][m], qsizetype(strnlen(MsgText[l][m], kMsgTextMax))));
-    endResetModel();
+    emit dataChanged(index(0, kFirstTextColumn), index(kRows - 1, kLastTextColumn));
 }
 
 void MsgGridModel::CopyToMsgText() const
