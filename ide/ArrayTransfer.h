@@ -1,5 +1,4 @@
 #pragma once
-#include "ide/LinkCommand.h"
 #include "link/LinkForCommand.h"
 #include "link/LinkState.h"
 

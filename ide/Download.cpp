@@ -5,7 +5,7 @@
 #include "compiler/ObjectImage.h"
 #include "compiler/OutputPaths.h"
 #include "compiler/SymbolTables.h"
-#include "ide/LinkCommand.h"
+#include "link/LinkForCommand.h"
 #include "link/BlockTransfer.h"
 #include "link/BoardIdent.h"
 #include "link/BoardRegisters.h"

@@ -3,7 +3,7 @@
 #include "app/Settings.h"
 #include "compiler/OutputPaths.h"
 #include "ide/Download.h"
-#include "ide/LinkCommand.h"
+#include "link/LinkForCommand.h"
 #include "link/BoardState.h"
 #include "link/Exchange.h"
 #include "platform/Named.h"

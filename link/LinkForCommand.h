@@ -22,3 +22,9 @@ private:
 // What to tell when the link cannot be opened: "Unable to contact Host!" on
 // Modbus TCP, "Error Opening Serial Port!" on the serial link.
 QString LinkOpenFailureText();
+
+// The link as the download windows show it: "Ethernet" or "COM " + the port
+// number; the baud rate "----" on Modbus TCP, 115200 on the service interface,
+// else the BaudRates entry of BaudIndex.
+QString LinkInterfaceText();
+QString LinkBaudText();
