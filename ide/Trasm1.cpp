@@ -54,6 +54,9 @@ void TTrasm::SetProgress(int position) { ProgressBar1->setValue(position); }
 
 void TTrasm::Open()
 {
+    // A window of its own: placed over the centre of the main window.
+    if (QWidget* owner = parentWidget())
+        move(owner->geometry().center() - rect().center());
     show();
     raise();
     activateWindow();
