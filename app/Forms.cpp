@@ -14,6 +14,8 @@
 #include "ide/RemoteSupport.h"
 #include "terminal/Editmsg1.h"
 #include "terminal/Nvramutility1.h"
+#include "terminal/Rtc.h"
+#include "terminal/Task_mon1.h"
 #include "terminal/Term.h"
 #include "terminal/Unit2.h"
 #include "terminal/TerminalState.h"
@@ -49,6 +51,8 @@ void CreateForms()
     FormDownloadFile = new TFormDownloadFile(Form1);
     MsgEdit = new TMsgEdit(Form1);
     NVRAMUtility = new TNVRAMUtility(Form1);
+    Task_Mon = new TTask_Mon(Form1);
+    RTC_Form = new TRTC_Form(Form1);
 }
 
 void ShowSplash()

@@ -4,6 +4,10 @@
 #include "sim/BoardServices.h"
 #include "sim/DisplayText.h"
 #include "sim/NvramFlash.h"
+#include "sim/ErrorLogs.h"
+#include "sim/EventRing.h"
+#include "sim/RtcRegisters.h"
+#include "sim/TaskBlocks.h"
 #include "sim/SimUnit.h"
 
 namespace {
@@ -21,6 +25,9 @@ void KxrBoard(SimUnit& unit)
 {
     AddBoardServices(unit);
     AttachArrayMemory(unit, kArrayElements);
+    AttachTaskBlocks(unit);
+    AttachRtc(unit);
+    AttachErrorLogRegisters(unit);
 }
 
 void QmzBoard(SimUnit& unit)
@@ -30,12 +37,18 @@ void QmzBoard(SimUnit& unit)
     SetDisplayText(unit, "QMZ02  READY", "AUTO    0 PCS");
     // The NVRAM's flash commands share 0x2300-0x2301 with the array store (value 3).
     AttachNvramFlash(unit);
+    AttachTaskBlocks(unit);
+    AttachRtc(unit);
+    FillQmzErrorLog(unit);
+    AttachEventRing(unit);
 }
 
 void Xol00ctBoard(SimUnit& unit)
 {
     AddBoardServices(unit);
     AttachArrayMemory(unit, kArrayElements);
+    AttachTaskBlocks(unit);
+    AttachErrorLogRegisters(unit);
 }
 
 struct Profile {

@@ -1,0 +1,213 @@
+#include "terminal/Task_mon1.h"
+
+#include "link/BoardMemory.h"
+#include "link/LinkForCommand.h"
+#include "platform/Named.h"
+#include "platform/TextFile.h"
+#include "platform/UiService.h"
+#include "terminal/TaskMonitor.h"
+
+#include <QCloseEvent>
+#include <QDateTime>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+TTask_Mon* Task_Mon = nullptr;
+
+namespace {
+
+constexpr int kRowHeight = 20;
+constexpr int kReadBytes = 256 + 2048;
+
+void Fail(const char* text)
+{
+    ShowMessage(QString::fromLatin1(text), kCaptionMessage, MsgIcon::Error);
+}
+
+} // namespace
+
+void ShowTaskMonitor()
+{
+    if (!Task_Mon)
+        return;
+    Task_Mon->show();
+    Task_Mon->raise();
+    Task_Mon->activateWindow();
+}
+
+TTask_Mon::TTask_Mon(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint)
+{
+    setObjectName(QStringLiteral("Task_Mon"));
+    setWindowTitle(QStringLiteral("Tasks Monitor"));
+    setModal(false);
+    BuildControls();
+}
+
+void TTask_Mon::BuildControls()
+{
+    StringGrid1 = Named(new QTableWidget(kTaskCount, kTaskColumns, this), "StringGrid1");
+    StringGrid1->verticalHeader()->hide();
+    StringGrid1->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    StringGrid1->verticalHeader()->setDefaultSectionSize(kRowHeight);
+    StringGrid1->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    StringGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    StringGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
+    int width = 0;
+    for (int c = 0; c < kTaskColumns; ++c) {
+        StringGrid1->setHorizontalHeaderItem(c, new QTableWidgetItem(kTaskHeaders[size_t(c)]));
+        StringGrid1->setColumnWidth(c, kTaskColumnWidths[size_t(c)]);
+        width += kTaskColumnWidths[size_t(c)];
+    }
+    for (int r = 0; r < kTaskCount; ++r)
+        for (int c = 0; c < kTaskColumns; ++c)
+            StringGrid1->setItem(r, c, new QTableWidgetItem);
+    StringGrid1->setMinimumSize(width + StringGrid1->verticalScrollBar()->sizeHint().width() + 4, 24 * kRowHeight);
+
+    BitBtn2 = Named(new QPushButton(QStringLiteral("&Refresh"), this), "BitBtn2");
+    BitBtn2->setToolTip(QStringLiteral("Refresh displayed tasks data"));
+    BitBtn1 = Named(new QPushButton(QStringLiteral("&Clear Data"), this), "BitBtn1");
+    BitBtn1->setToolTip(QStringLiteral("Reset KXR task performance data"));
+    BitBtn3 = Named(new QPushButton(QStringLiteral("Save Data"), this), "BitBtn3");
+    for (QPushButton* b : {BitBtn2, BitBtn1, BitBtn3})
+        b->setAutoDefault(false);
+    ProgressBar1 = Named(new QProgressBar(this), "ProgressBar1");
+    ProgressBar1->setRange(0, kReadBytes);
+    ProgressBar1->setValue(0);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(BitBtn2);
+    buttons->addWidget(BitBtn1);
+    buttons->addWidget(BitBtn3);
+    buttons->addWidget(ProgressBar1, 1);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(StringGrid1, 1);
+    layout->addLayout(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    connect(BitBtn2, &QPushButton::clicked, this, &TTask_Mon::BitBtn2Click);
+    connect(BitBtn1, &QPushButton::clicked, this, &TTask_Mon::BitBtn1Click);
+    connect(BitBtn3, &QPushButton::clicked, this, &TTask_Mon::BitBtn3Click);
+}
+
+QString TTask_Mon::CellText(int row, int column) const
+{
+    if (row == 0)
+        return StringGrid1->horizontalHeaderItem(column)->text();
+    const QTableWidgetItem* item = StringGrid1->item(row - 1, column);
+    return item ? item->text() : QString();
+}
+
+void TTask_Mon::SetCell(int row, int column, const QString& text)
+{
+    StringGrid1->item(row - 1, column)->setText(text);
+}
+
+void TTask_Mon::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous() && !m_busy)
+        FormShow();
+}
+
+void TTask_Mon::FormShow()
+{
+    for (int c = 0; c < kTaskColumns; ++c) {
+        StringGrid1->horizontalHeaderItem(c)->setText(kTaskHeaders[size_t(c)]);
+        StringGrid1->setColumnWidth(c, kTaskColumnWidths[size_t(c)]);
+    }
+    for (int r = 1; r <= kTaskCount; ++r) {
+        const TaskRow row = InitialTaskRow(r - 1);
+        for (int c = 0; c < kTaskColumns; ++c)
+            SetCell(r, c, row[size_t(c)]);
+    }
+    ProgressBar1->setValue(0);
+}
+
+// A read in progress keeps the window open (the terminal's session end waits for it).
+void TTask_Mon::closeEvent(QCloseEvent* event)
+{
+    if (m_busy)
+        event->ignore();
+    else
+        QDialog::closeEvent(event);
+}
+
+void TTask_Mon::reject()
+{
+    if (!m_busy)
+        QDialog::reject();
+}
+
+void TTask_Mon::SetBusy(bool busy)
+{
+    m_busy = busy;
+    BitBtn2->setEnabled(!busy);
+    BitBtn1->setEnabled(!busy);
+}
+
+void TTask_Mon::BitBtn2Click()
+{
+    if (m_busy)
+        return;
+    ProgressBar1->setRange(0, kReadBytes);
+    ProgressBar1->setValue(0);
+    SetBusy(true);
+    int result = 1;
+    {
+        LinkForCommand link;
+        if (link.Ok())
+            result = ReadPerformanceData([this](int bytes) { ProgressBar1->setValue(ProgressBar1->value() + bytes); });
+    }
+    SetBusy(false);
+    if (result != 0) {
+        Fail("Unable to Refresh Performance Data!");
+        return;
+    }
+    ShowTaskData();
+}
+
+void TTask_Mon::ShowTaskData()
+{
+    for (int r = 1; r <= kTaskCount; ++r) {
+        TaskRow row;
+        FillTaskColumns(DecodeTask(r - 1), row);
+        for (int c = 1; c < kTaskColumns; ++c)
+            SetCell(r, c, row[size_t(c)]);
+    }
+}
+
+void TTask_Mon::BitBtn1Click()
+{
+    if (m_busy)
+        return;
+    int result = 1;
+    {
+        LinkForCommand link;
+        if (link.Ok())
+            result = ClearPerformanceData();
+    }
+    if (result != 0)
+        Fail("Unable to Clear Performance Data!");
+}
+
+void TTask_Mon::BitBtn3Click()
+{
+    FileDialogRequest request;
+    request.title = QStringLiteral("Save Tasks Performance Data");
+    request.filter = QStringLiteral("Text Files|*.txt");
+    request.defaultExt = QStringLiteral("txt");
+    QString path;
+    if (!Ui().SaveFileName(request, path))
+        return;
+    std::array<TaskRow, kTaskCount> rows;
+    for (int r = 1; r <= kTaskCount; ++r)
+        for (int c = 0; c < kTaskColumns; ++c)
+            rows[size_t(r - 1)][size_t(c)] = CellText(r, c);
+    if (!WriteTextLines(path, TaskReportLines(QDateTime::currentDateTime(), rows)))
+        Fail("Unable to Save Data!");
+}

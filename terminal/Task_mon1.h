@@ -1,0 +1,49 @@
+#pragma once
+#include <QDialog>
+
+class QProgressBar;
+class QPushButton;
+class QTableWidget;
+
+// "Tasks Monitor": the board's 64 task slots with their names from the
+// compiled program, scheduler state, priority and run times; clears the
+// board's statistics and saves the table as a text report. Modeless, on top,
+// created once; the terminal's menu shows it and its session end closes it.
+class TTask_Mon : public QDialog {
+    Q_OBJECT
+public:
+    explicit TTask_Mon(QWidget* parent = nullptr);
+
+    void FormShow();
+    void BitBtn2Click(); // Refresh
+    void BitBtn1Click(); // Clear Data
+    void BitBtn3Click(); // Save Data
+    void ShowTaskData();
+
+    // A cell as the grid numbers them: row 0 the header, row r task r - 1.
+    QString CellText(int row, int column) const;
+    bool Busy() const { return m_busy; }
+
+    QTableWidget* StringGrid1;
+    QPushButton* BitBtn2;
+    QPushButton* BitBtn1;
+    QPushButton* BitBtn3;
+    QProgressBar* ProgressBar1;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void reject() override;
+
+private:
+    void BuildControls();
+    void SetCell(int row, int column, const QString& text);
+    void SetBusy(bool busy);
+
+    bool m_busy = false;
+};
+
+extern TTask_Mon* Task_Mon;
+
+// The terminal's "Tasks Monitor" command: shows the window (or brings it to the front).
+void ShowTaskMonitor();
