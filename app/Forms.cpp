@@ -14,6 +14,8 @@
 #include "ide/RemoteSupport.h"
 #include "terminal/Editmsg1.h"
 #include "terminal/Nvramutility1.h"
+#include "terminal/Brdeventhistory1.h"
+#include "terminal/Lista1.h"
 #include "terminal/Rtc.h"
 #include "terminal/Task_mon1.h"
 #include "terminal/Term.h"
@@ -53,6 +55,8 @@ void CreateForms()
     NVRAMUtility = new TNVRAMUtility(Form1);
     Task_Mon = new TTask_Mon(Form1);
     RTC_Form = new TRTC_Form(Form1);
+    Lista_Errori = new TLista_Errori(Form1);
+    BrdEventHistory = new TBrdEventHistory(Form1);
 }
 
 void ShowSplash()

@@ -2,6 +2,7 @@
 
 #include "link/LinkForCommand.h"
 #include "platform/Named.h"
+#include "platform/ScreenCentre.h"
 #include "platform/UiService.h"
 #include "terminal/BoardClock.h"
 
@@ -44,15 +45,6 @@ QLabel* Caption(QWidget* parent, const char* text)
 }
 
 } // namespace
-
-void ShowBoardRtc()
-{
-    if (!RTC_Form)
-        return;
-    RTC_Form->show();
-    RTC_Form->raise();
-    RTC_Form->activateWindow();
-}
 
 TRTC_Form::TRTC_Form(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint)
 {
@@ -174,8 +166,10 @@ void TRTC_Form::SetLive(bool live)
 void TRTC_Form::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    if (!event->spontaneous())
-        FormShow();
+    if (event->spontaneous())
+        return;
+    CentreOnScreen(this);
+    FormShow();
 }
 
 void TRTC_Form::hideEvent(QHideEvent* event)

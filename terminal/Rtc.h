@@ -61,6 +61,3 @@ private:
 };
 
 extern TRTC_Form* RTC_Form;
-
-// The terminal's "Board RTC" command: shows the window (or brings it to the front).
-void ShowBoardRtc();

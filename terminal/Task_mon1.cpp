@@ -31,15 +31,6 @@ void Fail(const char* text)
 
 } // namespace
 
-void ShowTaskMonitor()
-{
-    if (!Task_Mon)
-        return;
-    Task_Mon->show();
-    Task_Mon->raise();
-    Task_Mon->activateWindow();
-}
-
 TTask_Mon::TTask_Mon(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint)
 {
     setObjectName(QStringLiteral("Task_Mon"));

@@ -23,6 +23,8 @@ public:
     // A cell as the grid numbers them: row 0 the header, row r task r - 1.
     QString CellText(int row, int column) const;
     bool Busy() const { return m_busy; }
+    // Refused while a read runs.
+    void reject() override;
 
     QTableWidget* StringGrid1;
     QPushButton* BitBtn2;
@@ -33,7 +35,6 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
-    void reject() override;
 
 private:
     void BuildControls();
@@ -44,6 +45,3 @@ private:
 };
 
 extern TTask_Mon* Task_Mon;
-
-// The terminal's "Tasks Monitor" command: shows the window (or brings it to the front).
-void ShowTaskMonitor();

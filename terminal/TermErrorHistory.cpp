@@ -1,5 +1,7 @@
-// The terminal's Board Errors History command. Until the board's error log is
-// read it does nothing.
+// The terminal's Board Errors History command: the board's error log in its
+// window.
 #include "terminal/Term.h"
 
-void TTerminal::BoardErrorsHistory1Click() {}
+#include "terminal/Lista1.h"
+
+void TTerminal::BoardErrorsHistory1Click() { BoardErrorsHistory(); }
