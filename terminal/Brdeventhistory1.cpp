@@ -136,6 +136,9 @@ void TBrdEventHistory::FormShow()
     Lista->clear();
     SetBusy(true);
     ProgressBar1->setValue(0);
+    // The wait window, shown before this one, stays in front of it.
+    if (QWidget* wait = FindWindowNamed(QStringLiteral("WaitPlsForm")); wait && wait->isVisible())
+        wait->raise();
     ProcessMessages();
     std::vector<uint8_t> ring(kEventRingSize, 0);
     uint32_t newestPlusOne = 0;

@@ -17,6 +17,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 TTask_Mon* Task_Mon = nullptr;
 
 namespace {
@@ -27,6 +29,19 @@ constexpr int kReadBytes = 256 + 2048;
 void Fail(const char* text)
 {
     ShowMessage(QString::fromLatin1(text), kCaptionMessage, MsgIcon::Error);
+}
+
+// The column's width, widened where this font needs more room for the header
+// or for the widest text the column shows.
+int ColumnWidth(const QTableWidget* grid, int column)
+{
+    static const char* const kWidest[kTaskColumns] = {"", "Wait Timeout", "65535", "13107.0",
+                                                      "13107.0", "13107.0", "13107.0"};
+    constexpr int kHeaderPadding = 12;
+    constexpr int kCellPadding = 8;
+    const int header = grid->horizontalHeader()->fontMetrics().horizontalAdvance(kTaskHeaders[size_t(column)]);
+    const int cell = grid->fontMetrics().horizontalAdvance(QString::fromLatin1(kWidest[column]));
+    return std::max({kTaskColumnWidths[size_t(column)], header + kHeaderPadding, cell + kCellPadding});
 }
 
 } // namespace
@@ -51,8 +66,8 @@ void TTask_Mon::BuildControls()
     int width = 0;
     for (int c = 0; c < kTaskColumns; ++c) {
         StringGrid1->setHorizontalHeaderItem(c, new QTableWidgetItem(kTaskHeaders[size_t(c)]));
-        StringGrid1->setColumnWidth(c, kTaskColumnWidths[size_t(c)]);
-        width += kTaskColumnWidths[size_t(c)];
+        StringGrid1->setColumnWidth(c, ColumnWidth(StringGrid1, c));
+        width += StringGrid1->columnWidth(c);
     }
     for (int r = 0; r < kTaskCount; ++r)
         for (int c = 0; c < kTaskColumns; ++c)
@@ -109,7 +124,7 @@ void TTask_Mon::FormShow()
 {
     for (int c = 0; c < kTaskColumns; ++c) {
         StringGrid1->horizontalHeaderItem(c)->setText(kTaskHeaders[size_t(c)]);
-        StringGrid1->setColumnWidth(c, kTaskColumnWidths[size_t(c)]);
+        StringGrid1->setColumnWidth(c, ColumnWidth(StringGrid1, c));
     }
     for (int r = 1; r <= kTaskCount; ++r) {
         const TaskRow row = InitialTaskRow(r - 1);
