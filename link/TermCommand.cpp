@@ -104,6 +104,14 @@ int SendTermCommand()
             return kTermBoardBusy;
     }
 
+    // The board takes a command when the command-present bit rises. A
+    // command sent before the board's reply to the last one was taken still
+    // has the bit set: it is cleared first, so this one is not lost.
+    if (HostControlWord & kHostCommandPresent) {
+        HostControlWord &= ~(kHostCommandPresent | kHostReplyTaken);
+        if (WriteRegs(unit, kRegHostControl, 2, &HostControlWord) != 0)
+            return kTermBoardBusy;
+    }
     HostControlWord = (HostControlWord & ~(kMailboxLengthMask | kHostReplyTaken)) |
                       uint32_t(registers - 1) << kMailboxLengthShift | kHostCommandPresent;
     uint8_t image[kTermFrameMax] = {};

@@ -30,8 +30,9 @@ enum TermSendResult {
 
 // Sends TermCmdFrame to unit BoardNodeId: waits while the board is busy,
 // writes the frame at 0x3010 and then the control word (command present, its
-// length in registers) at 0x3002. One of TermSendResult. Exchanges only; it
-// processes no messages.
+// length in registers) at 0x3002; when the last command's present bit is
+// still set (its reply not yet taken) it clears that bit first, so the board
+// sees it rise. One of TermSendResult. Exchanges only; it processes no messages.
 int SendTermCommand();
 
 // The checksum of a NUL-terminated text: the complement of the 8-bit sum of its characters.

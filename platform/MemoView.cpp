@@ -118,14 +118,18 @@ constexpr int kBookmarkMargin = 1;
 // shows only its own.
 constexpr int kFirstActiveMarker = 20;
 constexpr int kActiveMarkers = 5;
+// Indicators 20..24 give the active line its own text colour, where a view asks for one.
+constexpr int kFirstActiveIndicator = 20;
 int g_nextActiveMarker = 0;
 
 } // namespace
 
 MemoView::MemoView(MemoSource* source, QWidget* parent)
     : QsciScintilla(parent), m_source(source), m_lexer(new MemoLexer(source->Styler(), this)),
-      m_activeMarker(kFirstActiveMarker + (g_nextActiveMarker++ % kActiveMarkers))
+      m_activeMarker(kFirstActiveMarker + (g_nextActiveMarker % kActiveMarkers)),
+      m_activeTextIndicator(kFirstActiveIndicator + (g_nextActiveMarker % kActiveMarkers))
 {
+    ++g_nextActiveMarker;
     setUtf8(true);
     setDocument(source->Host()->document());
     setEolMode(EolWindows);
@@ -220,11 +224,32 @@ void MemoView::SetActiveLineVisible(bool show)
     PlaceActiveLine();
 }
 
+void MemoView::SetActiveLineColours(const QColor& background, const QColor& text)
+{
+    setMarkerBackgroundColor(background, m_activeMarker);
+    m_activeTextColoured = text.isValid();
+    if (m_activeTextColoured) {
+        indicatorDefine(TextColorIndicator, m_activeTextIndicator);
+        setIndicatorForegroundColor(text, m_activeTextIndicator);
+    }
+    PlaceActiveLine();
+}
+
 void MemoView::PlaceActiveLine()
 {
     markerDeleteAll(m_activeMarker);
-    if (m_activeLineVisible && m_activeLine >= 0 && m_activeLine < lines())
+    const bool shown = m_activeLineVisible && m_activeLine >= 0 && m_activeLine < lines();
+    if (shown)
         markerAdd(m_activeLine, m_activeMarker);
+    if (!m_activeTextColoured)
+        return;
+    SendScintilla(SCI_SETINDICATORCURRENT, m_activeTextIndicator);
+    SendScintilla(SCI_INDICATORCLEARRANGE, 0, SendScintilla(SCI_GETLENGTH));
+    if (shown) {
+        const long from = SendScintilla(SCI_POSITIONFROMLINE, m_activeLine);
+        const long to = SendScintilla(SCI_GETLINEENDPOSITION, m_activeLine);
+        SendScintilla(SCI_INDICATORFILLRANGE, from, to - from);
+    }
 }
 
 void MemoView::SetFontSize(int points)

@@ -32,6 +32,9 @@ public:
     int ActiveLine() const { return m_activeLine; }
     void SetActiveLineVisible(bool show);
     bool ActiveLineVisible() const { return m_activeLineVisible; }
+    // The active line's background and, when valid, its text colour (the
+    // default: a light red background, the text as styled).
+    void SetActiveLineColours(const QColor& background, const QColor& text = QColor());
 
     bool Overwrite() const { return overwriteMode(); }
 
@@ -72,6 +75,8 @@ private:
     int m_activeMarker;
     int m_activeLine = -1;
     int m_activeHandleLine = -1;
+    int m_activeTextIndicator;
+    bool m_activeTextColoured = false;
     bool m_activeLineVisible = false;
     int m_fontSize = 10;
 };

@@ -1,5 +1,7 @@
 #include "sim/CommandInterpreter.h"
 
+#include "sim/ApplicationImage.h"
+#include "sim/BlockTransferArea.h"
 #include "sim/CommandMailbox.h"
 
 namespace {
@@ -160,15 +162,30 @@ bool SimCommandInterpreter::StepOnce(SimUnit& unit, std::vector<SimTermFrame>& r
 bool SimCommandInterpreter::AtBreakpoint(const SimUnit& unit, uint32_t codeIndex) const
 {
     for (int i = 0; i < kBreakpointCount; ++i) {
-        const uint16_t bp = unit.Get(uint16_t(kBreakpoints + i));
+        // The host writes each code index low byte first: the register's high byte is the index's low byte.
+        const uint16_t reg = unit.Get(uint16_t(kBreakpoints + i));
+        const uint16_t bp = uint16_t(reg << 8 | reg >> 8);
         if (bp != kFreeBreakpoint && bp == codeIndex)
             return true;
     }
     return false;
 }
 
+void SimCommandInterpreter::LoadDownloadedProgram(const SimUnit& unit)
+{
+    const SimBlockTransfer* transfer = unit.FindBehaviour<SimBlockTransfer>();
+    const SimBlockTransfer::Area* area = transfer ? transfer->Find(kApplicationArea) : nullptr;
+    if (!area || area->ends == m_loadedImageEnds || transfer->OpenArea() == kApplicationArea)
+        return;
+    m_loadedImageEnds = area->ends;
+    std::vector<SimTermFrame> code;
+    if (DecodeApplicationImage(area->data, code))
+        m_program.SetProgram(std::move(code));
+}
+
 std::vector<SimTermFrame> SimCommandInterpreter::Jump(const SimTermFrame& command, SimUnit& unit)
 {
+    LoadDownloadedProgram(unit);
     if (command.operands.empty())
         return Failed(SimProgramModel::kNotRecognised);
     if (!CanRun(unit))

@@ -6,7 +6,8 @@
 // word 0x4001 is set while the program runs (bit 11, a program is present, must
 // be set for it to start; in boot mode, bit 10, it never runs), the program
 // counter is register 0x3006 and the four breakpoints are registers
-// 0x300A-0x300D (0xFFFF = free). While the program runs (started by a command
+// 0x300A-0x300D (0xFFFF = free), each code index low byte first (the
+// register's high byte is the index's low byte), as the host writes them. While the program runs (started by a command
 // or Run; a status bit 0 set from outside only shows as running), every read of the
 // status registers 0x4000-0x4001 executes the next instruction(s) of the
 // program (SimProgramModel), one per read by default (SetStepsPerRead).
@@ -20,6 +21,9 @@
 //
 // Commands and their replies (ERROR n = opcode 39 with the code n and the
 // position; a command's own errors are at line 0):
+// A program downloaded into the application area (0x02) replaces the one the
+// board runs at the next JMP, once its transfer has ended.
+//
 //   JMP (36) Start (label 0 or another code index, operand 1 = 0): the program
 //       runs from that code index; reply ERROR 0. A code index past the
 //       program: ERROR 4 (LINE NOT EXIST) at that line.
@@ -84,6 +88,7 @@ private:
     bool StepOnce(SimUnit& unit, std::vector<SimTermFrame>& replies);
     void RunOn(SimUnit& unit);
     bool AtBreakpoint(const SimUnit& unit, uint32_t codeIndex) const;
+    void LoadDownloadedProgram(const SimUnit& unit);
     // Sets or clears the running state and with it status bit 0.
     void SetExecuting(SimUnit& unit, bool on);
 
@@ -93,4 +98,6 @@ private:
     bool m_tracing = false;
     bool m_skipBreakpointOnce = false;
     int m_stepsPerRead = 1;
+    int m_loadedImageEnds = 0; // transfers of the application area ended when the program was last loaded
+    static constexpr uint8_t kApplicationArea = 0x02;
 };

@@ -6,10 +6,18 @@
 #include "terminal/TermPrint.h"
 #include "terminal/TermReply.h"
 
+#include <cstring>
+
 int ExecTermCommand()
 {
     BuildTermCommand(TermCmdOpcode);
+    // The echo line lets other handlers run, and one of them may send a
+    // command of its own meanwhile: this command's frame is kept here and put
+    // back before it goes out.
+    char frame[kTermFrameCapacity];
+    std::memcpy(frame, TermCmdFrame, sizeof frame);
     PrintTermMessage(true);
+    std::memcpy(TermCmdFrame, frame, sizeof frame);
     const int result = SendTermCommand();
     switch (result) {
     case 0: break;

@@ -111,7 +111,7 @@ using Texts = std::vector<std::string>;
 
 TEST_F(Interpreter, StartRunsTheProgramUntilABreakpoint)
 {
-    unit.Set(kBreakpoints + 2, 3);
+    unit.Set(kBreakpoints + 2, 0x0300); // code index 3, low byte first as the host writes it
     EXPECT_EQ(Exchange(Start()), Texts{"39 0:0 0:0"}) << "system ready";
     EXPECT_TRUE(Running());
     Poll(3);

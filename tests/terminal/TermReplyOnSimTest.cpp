@@ -78,7 +78,9 @@ protected:
 
 TEST_P(RepliesOnSim, CommandsAndTheirReplies)
 {
-    WithUnit([&](SimUnit& u) { u.Set(kRegBreakpoints, C().breakpoint); });
+    // The board holds each code index low byte first, as the host writes it.
+    const uint16_t breakpoint = C().breakpoint;
+    WithUnit([&](SimUnit& u) { u.Set(kRegBreakpoints, uint16_t(breakpoint << 8 | breakpoint >> 8)); });
     for (const Command& command : C().commands) {
         TermCmdOpcode = command.opcode;
         for (size_t i = 0; i < command.operands.size(); ++i) {
