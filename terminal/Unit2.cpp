@@ -65,6 +65,10 @@ TForm2::TForm2(QWidget* parent) : QMainWindow(parent, Qt::Window | Qt::WindowSta
     LstFile->setMarkerBackgroundColor(QColor(255, 160, 255), kBreakpointLineMarker);
     LstFile->setMarginMarkerMask(kGutterMarkerMargin,
                                  LstFile->marginMarkerMask(kGutterMarkerMargin) | (1 << kBreakpointMarker));
+    // A click in the gutter selects no line, so both clicks of a double
+    // click land on the line under the mouse.
+    LstFile->setMarginSensitivity(0, true);
+    LstFile->setMarginSensitivity(kGutterMarkerMargin, true);
     LstFile->setContextMenuPolicy(Qt::CustomContextMenu);
     setCentralWidget(LstFile);
     connect(LstFile, &MemoView::GutterDoubleClicked, this, &TForm2::LstFileGutterDblClick);
