@@ -8,11 +8,13 @@
 #include "ide/CheckUpd.h"
 #include "ide/Download.h"
 #include "ide/FLabel.h"
+#include "ide/IdeGlobals.h"
 #include "ide/Form_Wizard1.h"
 #include "ide/Main.h"
 #include "ide/Obj_Idx.h"
 #include "ide/RemoteSupport.h"
 #include "terminal/Editmsg1.h"
+#include "terminal/Iowatch1.h"
 #include "terminal/Nvramutility1.h"
 #include "terminal/Brdeventhistory1.h"
 #include "terminal/Lista1.h"
@@ -22,6 +24,7 @@
 #include "terminal/Unit2.h"
 #include "terminal/TerminalState.h"
 #include "terminal/WaitPlsForm1.h"
+#include "terminal/WatchList.h"
 #include "ide/Trasm1.h"
 #include "ide/UnitDownloadFile.h"
 
@@ -57,6 +60,15 @@ void CreateForms()
     RTC_Form = new TRTC_Form(Form1);
     Lista_Errori = new TLista_Errori(Form1);
     BrdEventHistory = new TBrdEventHistory(Form1);
+    IOWatch = new TIOWatch(Form1);
+    SetWatchPicker({[] { Obj_Sel->BeginWatchAdd(); },
+                    [](QString& name) {
+                        if (Obj_Sel->exec() != QDialog::Accepted)
+                            return false;
+                        name = CodeToInsert;
+                        return true;
+                    },
+                    [] { Obj_Sel->EndWatchAdd(); }});
 }
 
 void ShowSplash()

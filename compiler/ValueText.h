@@ -11,3 +11,9 @@ std::string CommaToPoint(std::string_view text);
 // 1 when a numeric literal is a REAL: it holds '.', ',' or an upper-case 'E'
 // anywhere (a lower-case 'e' does not count), else 0.
 int IsRealLiteral(std::string_view text);
+
+// A real in the general form with up to digits significant digits (1..17):
+// fixed notation from 0.00001 up to digits figures before the point, trailing
+// zeros and a bare point dropped, otherwise "1.5E-7" style; "NAN", "INF",
+// "-INF". The point is always ".".
+std::string GeneralReal(double x, int digits);

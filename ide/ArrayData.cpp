@@ -44,43 +44,11 @@ uint32_t FloatToBits(float f)
     return bits;
 }
 
-// A real in general form with up to 15 significant digits: fixed notation
-// from 0.00001 up to 15 digits before the point, otherwise "1.5E-7" style.
-QString GeneralReal(double x)
+// A real in general form with up to 15 significant digits, with the
+// locale's decimal point.
+QString GeneralReal15(double x)
 {
-    if (std::isnan(x))
-        return QStringLiteral("NAN");
-    if (std::isinf(x))
-        return x < 0 ? QStringLiteral("-INF") : QStringLiteral("INF");
-    const double magnitude = std::fabs(x);
-    QString text;
-    if (magnitude != 0 && magnitude < 1e-5) {
-        text = QString::number(x, 'e', 14);
-        const qsizetype e = text.indexOf(QLatin1Char('e'));
-        QString mantissa = text.left(e);
-        const int exponent = text.mid(e + 1).toInt();
-        while (mantissa.endsWith(QLatin1Char('0')))
-            mantissa.chop(1);
-        if (mantissa.endsWith(QLatin1Char('.')))
-            mantissa.chop(1);
-        text = mantissa + QLatin1Char('E') + QString::number(exponent);
-    } else {
-        text = QString::number(x, 'g', 15);
-        const qsizetype e = text.indexOf(QLatin1Char('e'));
-        if (e >= 0) {
-            const int exponent = text.mid(e + 1).toInt();
-            if (exponent < 15) {
-                // %g turns to exponents below 1e-4; keep fixed notation down to 1e-5.
-                text = QString::number(x, 'f', 14 - exponent);
-                while (text.endsWith(QLatin1Char('0')))
-                    text.chop(1);
-                if (text.endsWith(QLatin1Char('.')))
-                    text.chop(1);
-            } else {
-                text = text.left(e) + QLatin1Char('E') + QString::number(exponent);
-            }
-        }
-    }
+    QString text = QString::fromStdString(GeneralReal(x, 15));
     const QString point = QLocale().decimalPoint();
     if (point != QStringLiteral("."))
         text.replace(QLatin1Char('.'), point);
@@ -117,7 +85,7 @@ QString FormatElement(uint32_t element, ArrayView view)
     case ArrayView::Dint:
         return QString::number(int32_t(element));
     case ArrayView::Real:
-        return GeneralReal(double(BitsToFloat(element)));
+        return GeneralReal15(double(BitsToFloat(element)));
     }
     return QString();
 }

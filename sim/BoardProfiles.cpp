@@ -2,6 +2,7 @@
 
 #include "sim/ArrayMemory.h"
 #include "sim/BoardServices.h"
+#include "sim/DigitalIO.h"
 #include "sim/DisplayText.h"
 #include "sim/NvramFlash.h"
 #include "sim/ErrorLogs.h"
@@ -9,11 +10,20 @@
 #include "sim/RtcRegisters.h"
 #include "sim/TaskBlocks.h"
 #include "sim/SimUnit.h"
+#include "sim/VariableMirror.h"
 
 namespace {
 
 // Plain registers: they hold what was last written, nothing else.
 void PlainBoard(SimUnit&) {}
+
+// The digital I/O registers and the variables' second register map, which
+// the terminal's I/O watch and watch list read.
+void AddWatchedRegisters(SimUnit& unit)
+{
+    unit.AddBehaviour(SimDigitalIO::kFirst, SimDigitalIO::kLast, std::make_shared<SimDigitalIO>());
+    unit.AddBehaviour(SimVariableMirror::kFirst, SimVariableMirror::kLast, std::make_shared<SimVariableMirror>());
+}
 
 // The board families. Their services are added here as they are simulated.
 // Array memory: 65536 elements on the QMZ board, 49152 on the others. The QMZ
@@ -24,6 +34,7 @@ constexpr uint32_t kQmzArrayElements = 65536;
 void KxrBoard(SimUnit& unit)
 {
     AddBoardServices(unit);
+    AddWatchedRegisters(unit);
     AttachArrayMemory(unit, kArrayElements);
     AttachTaskBlocks(unit);
     AttachRtc(unit);
@@ -33,6 +44,7 @@ void KxrBoard(SimUnit& unit)
 void QmzBoard(SimUnit& unit)
 {
     AddBoardServices(unit);
+    AddWatchedRegisters(unit);
     AttachArrayMemory(unit, kQmzArrayElements);
     SetDisplayText(unit, "QMZ02  READY", "AUTO    0 PCS");
     // The NVRAM's flash commands share 0x2300-0x2301 with the array store (value 3).
@@ -46,6 +58,7 @@ void QmzBoard(SimUnit& unit)
 void Xol00ctBoard(SimUnit& unit)
 {
     AddBoardServices(unit);
+    AddWatchedRegisters(unit);
     AttachArrayMemory(unit, kArrayElements);
     AttachTaskBlocks(unit);
     AttachErrorLogRegisters(unit);

@@ -3,6 +3,7 @@
 #include "sim/BoardProfiles.h"
 #include "sim/BoardServices.h"
 #include "sim/CommandInterpreter.h"
+#include "sim/DigitalIO.h"
 #include "sim/SimBoard.h"
 
 #include <csignal>
@@ -80,6 +81,10 @@ const char kUsage[] =
     "  --trace              tracing on at start: a LIST reply per instruction\n"
     "  --steps-per-read N   instructions executed per status read (default 1)\n"
     "\n"
+    "Digital I/O (board types kxr, qmz, xol00ct): registers 0x1100-0x110D, two\n"
+    "banks of 16 inputs and 16 outputs with edge latches and input simulation.\n"
+    "  --inputs B0[:B1]     the wired inputs of bank 0 (and bank 1), as numbers\n"
+    "\n"
     "Other:\n"
     "  --log                print every request on standard output\n"
     "  --help               this text\n";
@@ -142,6 +147,7 @@ struct Options {
     int stepsPerRead = 1;
     bool echo = false;
     bool log = false;
+    long inputs[2] = {0, 0};
 };
 
 int Fail(const std::string& what)
@@ -275,6 +281,13 @@ int ParseOptions(int argc, char** argv, Options& o)
             if (!v || !ParseNumber(v, n) || n < 0 || n > 60000)
                 return Fail("--block-delay needs milliseconds");
             o.services.blockDelayMs = int(n);
+        } else if (arg == "--inputs") {
+            const char* v = value();
+            const std::string s = v ? v : "";
+            const size_t colon = s.find(':');
+            if (!ParseNumber(s.substr(0, colon), o.inputs[0])
+                || (colon != std::string::npos && !ParseNumber(s.substr(colon + 1), o.inputs[1])))
+                return Fail("--inputs needs B0[:B1]");
         } else if (arg == "--echo") {
             o.echo = true;
         } else if (arg == "--log") {
@@ -302,6 +315,10 @@ int main(int argc, char** argv)
         board.AddUnit(uint8_t(id), o.board);
         board.WithUnit(uint8_t(id), [&](SimUnit& unit) {
             ApplyServiceFaults(unit, o.services);
+            if (SimDigitalIO* io = unit.FindBehaviour<SimDigitalIO>()) {
+                io->SetPhysicalInputs(unit, 0, uint16_t(o.inputs[0]));
+                io->SetPhysicalInputs(unit, 1, uint16_t(o.inputs[1]));
+            }
             if (SimCommandInterpreter* interpreter = unit.FindBehaviour<SimCommandInterpreter>()) {
                 interpreter->SetTracing(o.trace);
                 interpreter->SetStepsPerRead(o.stepsPerRead);

@@ -13,6 +13,7 @@
 #include "platform/TextFile.h"
 #include "platform/UiService.h"
 #include "terminal/BoardDisplay.h"
+#include "terminal/TermReply.h"
 #include "terminal/TerminalState.h"
 
 #include <QCloseEvent>
@@ -129,6 +130,8 @@ TTerminal::TTerminal(QWidget* parent)
         ListBox1->clear();
         BufList->clear();
     });
+    SetWatchListView(this);
+    InstallWatchReplyHook();
 }
 
 TTerminal::~TTerminal()
@@ -138,6 +141,10 @@ TTerminal::~TTerminal()
         SetBoardStatusSink(nullptr);
     SetCommandLineHooks(nullptr, nullptr);
     SetWatchListClearHook(nullptr);
+    if (TheWatchListView() == this) {
+        SetWatchListView(nullptr);
+        SetWatchReplyHook(nullptr);
+    }
     if (Terminal == this)
         Terminal = nullptr;
 }

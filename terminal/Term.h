@@ -2,6 +2,7 @@
 #include "link/BoardStatus.h"
 #include "terminal/TermPrint.h"
 #include "terminal/TerminalLoop.h"
+#include "terminal/WatchList.h"
 
 #include <QMainWindow>
 
@@ -28,7 +29,8 @@ class QToolBar;
 // the printer's output and the board status line's place. Windows of other
 // parts that the menus open are found by their names; one that does not exist
 // is not opened.
-class TTerminal : public QMainWindow, public TerminalOutput, public BoardStatusSink, public TerminalLoopView {
+class TTerminal : public QMainWindow, public TerminalOutput, public BoardStatusSink, public TerminalLoopView,
+                  public WatchListView {
     Q_OBJECT
 public:
     explicit TTerminal(QWidget* parent = nullptr);
@@ -123,6 +125,11 @@ public:
     bool MarkIOWatchOffline() override;
     void ShowTerminal() override;
     void CloseSessionWindows() override;
+    // WatchListView: BufList and ListBox1.
+    int WatchLineCount() const override;
+    QString WatchName(int i) const override;
+    QString WatchLine(int i) const override;
+    void SetWatchLine(int i, const QString& line) override;
 
     // Toolbar (each button also has a QAction of its name, which its menu
     // item's handler and the visibility by board use).
@@ -213,6 +220,8 @@ private:
     void BuildPopups();
     QAction* Tool(const char* name, const QString& caption, const QString& hint, int icon, void (TTerminal::*handler)());
     void Pump(int waitMs);
+    void AddWatchItem(const QString& name); // to both lists, " := ???"
+    void WatchListChanged();                // rebuilds the table, Save by the count
 
     TerminalLoop* m_loop = nullptr;
     QTimer* m_wake; // ends an idle wait of the session's pump when the next poll is due

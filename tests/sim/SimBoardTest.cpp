@@ -118,14 +118,14 @@ TEST_F(SimOnTcp, UnitFilterAndBroadcast)
     EXPECT_FALSE(m_board.AddUnit(128));
     EXPECT_FALSE(m_board.AddUnit(2, "no-such-board"));
     ASSERT_TRUE(m_board.AddUnit(2, "kxr"));
-    m_board.SetRegister(2, 5, 0x2222);
+    m_board.SetRegister(2, 0x605, 0x2222);
     uint16_t v = 0;
     modbus_set_slave(m_client.get(), 2);
-    ASSERT_EQ(modbus_read_registers(m_client.get(), 5, 1, &v), 1);
+    ASSERT_EQ(modbus_read_registers(m_client.get(), 0x605, 1, &v), 1);
     EXPECT_EQ(v, 0x2222);
 
     modbus_set_slave(m_client.get(), 9);
-    EXPECT_EQ(modbus_read_registers(m_client.get(), 5, 1, &v), -1) << "unit 9 is not here";
+    EXPECT_EQ(modbus_read_registers(m_client.get(), 0x605, 1, &v), -1) << "unit 9 is not here";
     EXPECT_EQ(errno, ETIMEDOUT);
     EXPECT_EQ(m_board.Log().back().outcome, SimOutcome::NotForUs);
 
