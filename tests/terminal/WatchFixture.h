@@ -65,6 +65,7 @@ inline void DeclareWatchProgram()
         ASSERT_EQ(SetDefText(def.Index, text), StoreError::None);
     }
     CompiledLastCode = 0;
+    LastVarSum = 1;
 }
 
 class WatchTables : public ::testing::Test {
