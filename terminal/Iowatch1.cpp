@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QFontDatabase>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -26,6 +27,10 @@ const QString kOfflineCaption = QStringLiteral("I/O Watch Window (OFFLINE)");
 const QString kOnlineCaption = QStringLiteral("I/O Watch Window (ONLINE)");
 const QString kInputHeader =
     QStringLiteral("#    Status      R Edge       F Edge       Simulated   Sim. Status   Symbolic Name");
+
+// Characters from one header word to the next: "#", "Status", "R Edge",
+// "F Edge", "Simulated", "Sim. Status", then the names.
+constexpr int kHeaderColumns[6] = {5, 12, 13, 13, 12, 14};
 
 // The columns of an input page, left to right.
 constexpr IOColumn kInputColumns[2][5] = {
@@ -105,13 +110,19 @@ QWidget* TIOWatch::BuildInputPage(int bank, const char* name, QCheckBox*& enable
 {
     auto* page = Named(new QWidget, name);
     auto* header = new QLabel(kInputHeader, page);
-    header->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    header->setFont(fixed);
     auto* grid = new QGridLayout;
     grid->setVerticalSpacing(1);
+    grid->setHorizontalSpacing(0);
+    // The columns stand under the header's words.
+    const int em = QFontMetrics(fixed).horizontalAdvance(QLatin1Char('M'));
+    for (int c = 0; c < 6; ++c)
+        grid->setColumnMinimumWidth(c, kHeaderColumns[c] * em);
     for (int i = 0; i < kIOPoints; ++i) {
         grid->addWidget(new QLabel(QString::number(i), page), i, 0);
         for (int c = 0; c < 5; ++c)
-            grid->addWidget(MakeBox(kInputColumns[bank][c], i, page), i, c + 1, Qt::AlignHCenter);
+            grid->addWidget(MakeBox(kInputColumns[bank][c], i, page), i, c + 1, Qt::AlignLeft);
         auto* label = Named(new QLabel(page), (QByteArray("B") + QByteArray::number(bank) + "_IN_NAME" +
                                                QByteArray::number(i)).constData());
         m_names[size_t(2 * bank)][size_t(i)] = label;
