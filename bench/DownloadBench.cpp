@@ -7,6 +7,7 @@
 // block needs on a real serial line at 115200 baud: its frame bytes at 10 bits
 // each plus the pause after each reply.
 #include "app/Settings.h"
+#include "bench/SimLink.h"
 #include "compiler/CompileContext.h"
 #include "ide/Download.h"
 #include "link/Exchange.h"
@@ -15,7 +16,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -28,7 +28,6 @@
 
 namespace {
 
-constexpr int kComPort = 9;
 constexpr size_t kImageBytes = 256 * 1024;
 constexpr double kBlocks = double(kImageBytes / 64);
 SimBoard* g_board = nullptr;
@@ -46,19 +45,9 @@ double ThreadCpuUs()
     return double(t.tv_sec) * 1e6 + double(t.tv_nsec) / 1e3;
 }
 
-void UseLink(bool tcp)
-{
-    Settings = SettingsRecord{};
-    Settings.LinkIsEthernet = tcp ? 1 : 0;
-    SetIpAddress(Settings, QStringLiteral("127.0.0.1"));
-    Settings.TcpPort = g_board->TcpPort();
-    Settings.ComPort = kComPort;
-    Settings.BaudIndex = 4;
-}
-
 void Download(benchmark::State& state, bool tcp, bool pauses)
 {
-    UseLink(tcp);
+    UseSimLink(*g_board, tcp);
     LinkPauses = pauses;
     double cpuUs = 0;
     for (auto _ : state) {
@@ -102,7 +91,7 @@ public:
                 std::printf("%-32s %12.1f %12.1f %14.1f\n", name.c_str(), f.wallUs, f.cpuUs,
                             f.cpuUs > 0 ? kLineUsPerBlock / f.cpuUs : 0.0);
             }
-        std::printf("with_pauses: the serial reply pause is a busy wait, so it counts as our cpu there;\n"
+        std::printf("with_pauses: the serial reply pause spins its last 0.3 ms, which counts as our cpu there;\n"
                     "without_pauses is the cost of our own code alone. line / cpu > 1: our code keeps up with the line.\n");
     }
 
@@ -144,8 +133,7 @@ int main(int argc, char** argv)
         return 1;
     }
     g_board = &board;
-    QDir().mkpath(SettingsFolder());
-    QFile::link(QString::fromStdString(board.PtyPath()), SettingsFolder() + QStringLiteral("/COM%1").arg(kComPort));
+    LinkBenchComPort(board);
     TSerial serial;
     SerialPort = &serial;
 

@@ -4,6 +4,7 @@
 // of the serial link), without them (the cost of our own code), and a plain
 // libmodbus client loop against the same server. Prints the ratios at the end.
 #include "app/Settings.h"
+#include "bench/SimLink.h"
 #include "link/Exchange.h"
 #include "link/Serial.h"
 #include "sim/SimBoard.h"
@@ -11,7 +12,6 @@
 #include <benchmark/benchmark.h>
 #include <modbus.h>
 
-#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -23,24 +23,13 @@
 
 namespace {
 
-constexpr int kComPort = 9;
 SimBoard* g_board = nullptr;
 
 enum class Peer { Ours, OursNoPauses, Libmodbus };
 
-void UseLink(bool tcp)
-{
-    Settings = SettingsRecord{};
-    Settings.LinkIsEthernet = tcp ? 1 : 0;
-    SetIpAddress(Settings, QStringLiteral("127.0.0.1"));
-    Settings.TcpPort = g_board->TcpPort();
-    Settings.ComPort = kComPort;
-    Settings.BaudIndex = 4;
-}
-
 void OurReads(benchmark::State& state, bool tcp, int count, bool pauses)
 {
-    UseLink(tcp);
+    UseSimLink(*g_board, tcp);
     LinkPauses = pauses;
     if (OpenComm() != 0) {
         state.SkipWithError("the link does not open");
@@ -137,8 +126,7 @@ int main(int argc, char** argv)
     g_board = &board;
     for (int i = 0; i < 125; ++i)
         board.SetRegister(1, uint16_t(0x100 + i), uint16_t(i));
-    QDir().mkpath(SettingsFolder());
-    QFile::link(QString::fromStdString(board.PtyPath()), SettingsFolder() + QStringLiteral("/COM%1").arg(kComPort));
+    LinkBenchComPort(board);
     TSerial serial;
     SerialPort = &serial;
 
