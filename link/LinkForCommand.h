@@ -19,6 +19,16 @@ private:
     bool m_openedHere = false;
 };
 
+// Runs command (returning 0 ok, else a failure) on the link for one command:
+// its result, or 1 when the link could not be opened. A link opened for it is
+// closed again before this returns.
+template <class Command>
+int WithLinkForCommand(Command&& command)
+{
+    LinkForCommand link;
+    return link.Ok() ? command() : 1;
+}
+
 // What to tell when the link cannot be opened: "Unable to contact Host!" on
 // Modbus TCP, "Error Opening Serial Port!" on the serial link.
 QString LinkOpenFailureText();

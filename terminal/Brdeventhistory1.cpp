@@ -142,15 +142,10 @@ void TBrdEventHistory::FormShow()
     ProcessMessages();
     std::vector<uint8_t> ring(kEventRingSize, 0);
     uint32_t newestPlusOne = 0;
-    int result = 1;
-    {
-        LinkForCommand link;
-        if (link.Ok())
-            result = ReadEventHistory(ring.data(), newestPlusOne, [this] {
-                ProgressBar1->setValue(ProgressBar1->value() + 1);
-                ProcessMessages();
-            });
-    }
+    const int result = WithLinkForCommand([&] { return ReadEventHistory(ring.data(), newestPlusOne, [this] {
+        ProgressBar1->setValue(ProgressBar1->value() + 1);
+        ProcessMessages();
+    }); });
     SetBusy(false);
     if (result != 0) {
         Tell("Unable to read NVRAM Content!", MsgIcon::Error);
@@ -170,12 +165,7 @@ void TBrdEventHistory::BitBtn1Click()
     if (!AskYesNo(QStringLiteral("Are you sure to clear Events History? (operation cannot be undone)"), kCaptionRequest,
                   MsgIcon::Warning))
         return;
-    int result = 1;
-    {
-        LinkForCommand link;
-        if (link.Ok())
-            result = ClearEventHistory();
-    }
+    const int result = WithLinkForCommand([&] { return ClearEventHistory(); });
     if (result != 0) {
         Tell("Unable to clear Events History!", MsgIcon::Error);
         return;

@@ -1,6 +1,7 @@
 #include "terminal/Editmsg1.h"
 
 #include "platform/Named.h"
+#include "platform/ScreenCentre.h"
 #include "platform/UiService.h"
 #include "platform/WaitCursor.h"
 #include "terminal/MsgFile.h"
@@ -16,7 +17,6 @@
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QScreen>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -159,8 +159,7 @@ void TMsgEdit::showEvent(QShowEvent* event)
     if (event->spontaneous())
         return;
     FormShow();
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    CentreOnScreen(this);
 }
 
 void TMsgEdit::FormShow()

@@ -74,12 +74,7 @@ void BoardErrorsHistory()
     if (!Lista_Errori)
         return;
     QStringList lines;
-    int result = 1;
-    {
-        LinkForCommand link;
-        if (link.Ok())
-            result = ReadErrorHistory(BoardErrorTexts(), lines);
-    }
+    const int result = WithLinkForCommand([&] { return ReadErrorHistory(BoardErrorTexts(), lines); });
     if (result != 0) {
         ShowMessage(QStringLiteral("Unable to read buffer errors!"), kCaptionMessage, MsgIcon::Error);
         if (Settings.TargetBoard == kQmzBoard)

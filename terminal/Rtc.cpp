@@ -218,12 +218,7 @@ void TRTC_Form::Timer1Timer()
 {
     if (!Timer1->isActive())
         return;
-    int result = 1;
-    {
-        LinkForCommand link;
-        if (link.Ok())
-            result = ReadRtc([this](uint16_t reg, uint16_t value) { ShowRegister(reg, value); });
-    }
+    const int result = WithLinkForCommand([&] { return ReadRtc([this](uint16_t reg, uint16_t value) { ShowRegister(reg, value); }); });
     if (result == 0)
         return;
     Timer1->stop();
@@ -257,12 +252,7 @@ void TRTC_Form::BitBtn2Click()
         Ui().ShowException(error);
         return;
     }
-    int result = 1;
-    {
-        LinkForCommand link;
-        if (link.Ok())
-            result = WriteRtc(setting);
-    }
+    const int result = WithLinkForCommand([&] { return WriteRtc(setting); });
     if (result == 0)
         ShowMessage(QStringLiteral("RTC updated succesfully!"), kCaptionMessage, MsgIcon::Information);
     else

@@ -163,12 +163,7 @@ void TTask_Mon::BitBtn2Click()
     ProgressBar1->setRange(0, kReadBytes);
     ProgressBar1->setValue(0);
     SetBusy(true);
-    int result = 1;
-    {
-        LinkForCommand link;
-        if (link.Ok())
-            result = ReadPerformanceData([this](int bytes) { ProgressBar1->setValue(ProgressBar1->value() + bytes); });
-    }
+    const int result = WithLinkForCommand([&] { return ReadPerformanceData([this](int bytes) { ProgressBar1->setValue(ProgressBar1->value() + bytes); }); });
     SetBusy(false);
     if (result != 0) {
         Fail("Unable to Refresh Performance Data!");
@@ -191,12 +186,7 @@ void TTask_Mon::BitBtn1Click()
 {
     if (m_busy)
         return;
-    int result = 1;
-    {
-        LinkForCommand link;
-        if (link.Ok())
-            result = ClearPerformanceData();
-    }
+    const int result = WithLinkForCommand([&] { return ClearPerformanceData(); });
     if (result != 0)
         Fail("Unable to Clear Performance Data!");
 }

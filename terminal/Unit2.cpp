@@ -228,10 +228,11 @@ void TForm2::Timer1Timer()
         ShowBreakpoints();
         ShowFreeBreakpoints();
     }
-    if (!stands || line == -1) {
-        LstFile->SetActiveLineVisible(false);
-    } else {
-        LstFile->SetActiveLineVisible(true);
+    // Only a change touches the view: placing the line repaints its colours.
+    const bool show = stands && line != -1;
+    if (LstFile->ActiveLineVisible() != show)
+        LstFile->SetActiveLineVisible(show);
+    if (show) {
         if (LstFile->ActiveLine() != line) {
             LstFile->SetActiveLine(line);
             // Past the line, then back before it: the line ends in the middle of the view.
