@@ -213,11 +213,4 @@ void PrintTermMessage(bool echo)
     PrintReply();
 }
 
-QString FormatTermOperand(int i)
-{
-    if (i < 0 || i >= kTermOperandSlots)
-        return {};
-    return FromAnsi(QByteArray::fromStdString(ListOperandText(i)));
-}
-
 void SetWatchReplyHook(WatchReplyHook hook) { g_watchReplyHook = std::move(hook); }

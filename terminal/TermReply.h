@@ -39,9 +39,6 @@ int ParseTermReply();
 // DRIVER_STATUS only updates BoardStatusWord; a reply the watch list takes
 // (SetWatchReplyHook) is not printed either.
 void PrintTermMessage(bool echo);
-// Text of operand i of the command buffer, without a trailing blank (the form
-// of the statements that trace lines rebuild).
-QString FormatTermOperand(int i);
 // Row of LabelTable whose code index is codeIndex (first match up to
 // CompiledLastLabel), -1 if none.
 int FindLabelAtCode(int codeIndex);

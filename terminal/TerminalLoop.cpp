@@ -7,6 +7,7 @@
 #include "link/BoardStatus.h"
 #include "link/Breakpoints.h"
 #include "link/Exchange.h"
+#include "link/LinkForCommand.h"
 #include "platform/Clock.h"
 #include "platform/Pump.h"
 #include "platform/TextFile.h"
@@ -80,7 +81,7 @@ bool TerminalLoop::Start(bool debugEnabled)
 {
     const bool ethernet = Settings.LinkIsEthernet == 1;
     if (OpenComm() != 0) {
-        const QString text = ethernet ? kUnableToContactHost : kErrorOpeningSerialPort;
+        const QString text = LinkOpenFailureText();
         ShowMainStatusMessage(text);
         ShowMessage(text, kCaptionMessage, MsgIcon::Error);
         return false;
@@ -270,8 +271,7 @@ void TerminalLoop::FetchReply()
         GoOffline();
         return;
     }
-    std::memset(TermReplyFrame, 0, sizeof TermReplyFrame);
-    std::memcpy(TermReplyFrame, wire, size_t(2 * registers));
+    StoreTermReply(wire, size_t(2 * registers));
 
     HostControlWord = (HostControlWord | kHostReplyTaken) & ~kHostCommandPresent;
     const bool acknowledged = WriteRegs(Unit(), kRegHostControl, 2, &HostControlWord) == 0;

@@ -27,8 +27,6 @@ inline const QString kBootModeLine = QStringLiteral("<< The board is in Boot Mod
 inline const QString kWrongBoardText =
     QStringLiteral("ERROR: The connected Target Board is different than the one selected in the MORVAN Compiler "
                    "Setup.\nChange the Target Device from MORVAN Compiler Setup!!");
-inline const QString kUnableToContactHost = QStringLiteral("Unable to contact Host!");
-inline const QString kErrorOpeningSerialPort = QStringLiteral("Error Opening Serial Port!");
 
 // What the loop drives on the terminal window (the window implements it; tests
 // record it).

@@ -563,7 +563,7 @@ TEST_P(LoopOnSim, LinkThatCannotBeOpenedEndsTheRunAtOnce)
     else
         Settings.TcpPort = 1;  // nothing listens there
     EXPECT_FALSE(Loop().Start(true));
-    const QString expected = Serial() ? kErrorOpeningSerialPort : kUnableToContactHost;
+    const QString expected = Serial() ? QStringLiteral("Error Opening Serial Port!") : QStringLiteral("Unable to contact Host!");
     ASSERT_EQ(m_ui.shown.size(), 1);
     EXPECT_EQ(m_ui.shown[0].text, expected);
     EXPECT_EQ(m_ui.shown[0].caption, kCaptionMessage);
