@@ -4,8 +4,8 @@
 //
 // How to add a board service (a mailbox, a block transfer, a memory window...):
 //  1. Write a class derived from RegisterBehaviour in a file of its own under
-//     sim/ (for example sim/Mailbox.{h,cpp}) and add the .cpp to
-//     sim/CMakeLists.txt. It keeps its own state as members.
+//     sim/ or a sub-folder of it (for example sim/Mailbox.{h,cpp}); the build
+//     picks every .cpp up. It keeps its own state as members.
 //  2. Override what it needs:
 //     - BeforeRead: runs before a read that touches its range is answered; put
 //       the current values into the unit's registers (a status word, a counter),

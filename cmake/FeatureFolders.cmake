@@ -1,0 +1,32 @@
+# A subsystem's library pair (logic and windows) whose sources come from
+# feature folders: every sub-folder with a CMakeLists.txt adds its own files
+# with target_sources(<lib> PRIVATE ...). A pair with no feature yet gets an
+# empty source, so that the program links before the first window is built.
+function(morvan_feature_libraries logic ui)
+  file(GLOB children LIST_DIRECTORIES true CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  list(SORT children)
+  foreach(child ${children})
+    if(IS_DIRECTORY ${child} AND EXISTS ${child}/CMakeLists.txt)
+      add_subdirectory(${child})
+    endif()
+  endforeach()
+  foreach(lib ${logic} ${ui})
+    get_target_property(sources ${lib} SOURCES)
+    if(NOT sources)
+      set(empty ${CMAKE_CURRENT_BINARY_DIR}/${lib}_empty.cpp)
+      file(WRITE ${empty} "// ${lib} has no sources yet.\n")
+      target_sources(${lib} PRIVATE ${empty})
+    endif()
+  endforeach()
+endfunction()
+
+# Test folders: every sub-folder with a CMakeLists.txt declares its tests.
+function(morvan_feature_tests)
+  file(GLOB children LIST_DIRECTORIES true CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  list(SORT children)
+  foreach(child ${children})
+    if(IS_DIRECTORY ${child} AND EXISTS ${child}/CMakeLists.txt)
+      add_subdirectory(${child})
+    endif()
+  endforeach()
+endfunction()
