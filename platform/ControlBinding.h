@@ -1,0 +1,142 @@
+#pragma once
+#include "platform/RecordLayout.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+class QWidget;
+
+// How a control shows a field.
+enum class Conversion : uint8_t {
+    Number, // decimal text (a line edit or label), a spin box or an up-down; Decimals(n) shows raw / 10^n
+    Hex,    // hexadecimal text, upper case, zero-padded to `digits`
+    Bit,    // a check box: checked when every bit of `mask` is set (Inverted(): when none is)
+    Combo,  // a combo box: item i stands for values[i] (no list: for the value i)
+    Radio,  // a group of buttons: button i stands for values[i] (no list: for i)
+    Text,   // text of a Text/Chars (Windows-1252) or Utf16 field, at most `width` characters
+};
+
+// One row of a binding table: a control, found by its component name, tied to
+// an element of a record field and the way it shows it.
+struct Binding {
+    QString control;       // object name (Radio: the first button)
+    QStringList buttons;   // Radio: the buttons in order
+    std::string_view field;
+    int index = 0;         // element of an Array field
+    Conversion conversion = Conversion::Number;
+    uint32_t mask = 0;     // Bit
+    bool inverted = false; // Bit
+    std::vector<int64_t> values; // Combo, Radio
+    int digits = 0;        // Hex: digits shown; Number: decimals
+    int width = 0;         // Text: characters the control takes (0: what the field holds)
+    bool hasRange = false; // a narrower range than the field's (Number, Hex)
+    int64_t min = 0;
+    int64_t max = 0;
+    QString label;         // how a message names the field (empty: the field's name)
+    bool keepInvalid = false; // text that is not a valid number keeps the field, silently
+
+    Binding At(int element) const { Binding b = *this; b.index = element; return b; }
+    Binding Label(const QString& text) const { Binding b = *this; b.label = text; return b; }
+    Binding Range(int64_t lo, int64_t hi) const { Binding b = *this; b.hasRange = true; b.min = lo; b.max = hi; return b; }
+    Binding Decimals(int n) const { Binding b = *this; b.digits = n; return b; }
+    Binding Inverted() const { Binding b = *this; b.inverted = true; return b; }
+    Binding KeepIfInvalid() const { Binding b = *this; b.keepInvalid = true; return b; }
+};
+
+namespace bind {
+Binding Number(const char* control, std::string_view field);
+Binding Hex(const char* control, std::string_view field, int digits = 0);
+Binding Bit(const char* control, std::string_view field, uint32_t mask);
+Binding Combo(const char* control, std::string_view field, std::vector<int64_t> values = {});
+Binding Radio(const QStringList& buttons, std::string_view field, std::vector<int64_t> values = {});
+Binding Text(const char* control, std::string_view field, int width = 0);
+} // namespace bind
+
+// A window's controls bound to a record by one table, walked for every copy
+// between the two:
+//
+//     m_binding = new ControlBinding(this, QptxLayout(), {
+//         bind::Number("EditLength", "LabelLength").Label("Label length"),
+//         bind::Hex("EditMask", "InputMask", 4),
+//         bind::Bit("CheckReverse", "Flags", 0x0004),
+//         bind::Combo("ComboMode", "Mode", {0, 2, 5}),
+//         bind::Radio({"RadioLeft", "RadioRight"}, "Side"),
+//         bind::Number("EditSpeed3", "UnitSpeed").At(3),
+//     });
+//     m_binding->AddEnableGroup({"EditSpeed3"}, [](const RecordImage& r) { return r.Get("Units") > 3; });
+//     m_binding->Show(record);               // on open
+//     if (m_binding->Apply(record)) ...      // on OK: validate, then gather
+//
+// Show sets every control with its signals blocked. Gather writes only the
+// bound fields (a Bit row only its mask) and leaves a field alone when its
+// control could not show the record's value (a combo value with no item, a
+// number outside an up-down's range, a radio value with no button) and the
+// user has not touched that control since, when its combo has no selection,
+// or when its text is not a valid number; opening and closing a window never
+// changes a record. Validate refuses the first text that is not a number in
+// its range with a message naming the field (through the UI service) and
+// gives that control the focus.
+class ControlBinding : public QObject {
+    Q_OBJECT
+public:
+    ControlBinding(QWidget* form, const RecordLayout& layout, std::vector<Binding> rows, QObject* parent = nullptr);
+
+    // Empty when every control and field was found and fits its conversion,
+    // else the first fault (a programmer error: asserted in debug builds).
+    const QString& Problem() const { return m_problem; }
+    const std::vector<Binding>& Rows() const { return m_rows; }
+
+    void Show(const RecordImage& record);
+    bool Validate() const;
+    void Gather(RecordImage& record) const;
+    // Validate, then Gather; false (record untouched) when validation failed.
+    bool Apply(RecordImage& record) const;
+
+    // Controls enabled together while rule(record as the controls stand) holds.
+    // The rules run after Show and after every edit by the user.
+    void AddEnableGroup(const QStringList& controls, std::function<bool(const RecordImage&)> rule);
+    void UpdateEnabled();
+
+    // True when the user changed that control since the last Show.
+    bool Edited(const QString& control) const;
+
+    // The text of the message Validate shows for a row (for a window whose
+    // own messages differ); the default names the field and its range.
+    void SetInvalidText(std::function<QString(const Binding&, const RecordField&)> text);
+    static QString DefaultInvalidText(const Binding& row, const RecordField& f);
+
+signals:
+    // The user changed a bound control (never emitted for a value the code set).
+    void UserEdited(const QString& control);
+
+private:
+    struct EnableGroup {
+        std::vector<QPointer<QWidget>> controls;
+        std::function<bool(const RecordImage&)> rule;
+    };
+
+    void Resolve(QWidget* form);
+    void WatchEdits(size_t row);
+    void OnEdited(size_t row);
+    bool ShowRow(size_t row, const RecordImage& record);
+    void GatherRow(size_t row, RecordImage& record) const;
+    std::optional<int64_t> ParsedNumber(size_t row) const;
+
+    QPointer<QWidget> m_form;
+    const RecordLayout* m_layout;
+    std::vector<Binding> m_rows;
+    std::vector<const RecordField*> m_fields;
+    std::vector<std::vector<QPointer<QWidget>>> m_widgets;
+    std::vector<bool> m_unshown;
+    std::vector<bool> m_edited;
+    std::vector<EnableGroup> m_groups;
+    std::optional<RecordImage> m_shown; // the record of the last Show
+    std::function<QString(const Binding&, const RecordField&)> m_invalidText;
+    QString m_problem;
+};
