@@ -2,7 +2,9 @@
 
 #include "app/Formenumeratecomport1.h"
 #include "app/Setup1.h"
+#include "compiler/BoardTables.h"
 #include "compiler/Comp.h"
+#include "config/boardcfg/PdoTables.h"
 #include "ide/About.h"
 #include "ide/Cam_handle1.h"
 #include "ide/CheckUpd.h"
@@ -31,6 +33,8 @@
 
 void CreateForms()
 {
+    // The main window loads the board tables, which select the PDO tables too.
+    SetPdoTableSelector(SelectDefaultPdoTables);
     Form1 = new TForm1;
     Setup = new TSetup(Form1);
     FormEnumerateComPort = new TFormEnumerateComPort(Setup);

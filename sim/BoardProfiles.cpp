@@ -11,6 +11,7 @@
 #include "sim/TaskBlocks.h"
 #include "sim/SimUnit.h"
 #include "sim/VariableMirror.h"
+#include "sim/boardcfg/ConfigArea.h"
 
 namespace {
 
@@ -34,6 +35,7 @@ constexpr uint32_t kQmzArrayElements = 65536;
 void KxrBoard(SimUnit& unit)
 {
     AddBoardServices(unit);
+    SetConfigBlock(unit, unit.Board());
     AddWatchedRegisters(unit);
     AttachArrayMemory(unit, kArrayElements);
     AttachTaskBlocks(unit);
@@ -44,6 +46,7 @@ void KxrBoard(SimUnit& unit)
 void QmzBoard(SimUnit& unit)
 {
     AddBoardServices(unit);
+    SetConfigBlock(unit, unit.Board());
     AddWatchedRegisters(unit);
     AttachArrayMemory(unit, kQmzArrayElements);
     SetDisplayText(unit, "QMZ02  READY", "AUTO    0 PCS");
@@ -58,6 +61,7 @@ void QmzBoard(SimUnit& unit)
 void Xol00ctBoard(SimUnit& unit)
 {
     AddBoardServices(unit);
+    SetConfigBlock(unit, unit.Board());
     AddWatchedRegisters(unit);
     AttachArrayMemory(unit, kArrayElements);
     AttachTaskBlocks(unit);

@@ -5,6 +5,7 @@
 #include "sim/CommandInterpreter.h"
 #include "sim/DigitalIO.h"
 #include "sim/SimBoard.h"
+#include "sim/boardcfg/ConfigArea.h"
 
 #include <csignal>
 #include <cstdio>
@@ -63,6 +64,9 @@ const char kUsage[] =
     "  --fail-after-block K every block command after the K-th block of a transfer fails\n"
     "  --erase-delay MS     an open (erase) is answered MS milliseconds late\n"
     "  --block-delay MS     each block write is answered MS milliseconds late\n"
+    "  --config-block TYPE  the configuration block (area 0x04) the board holds: one\n"
+    "                       of the family kxr, qmz or xol00ct, or empty (all zero);\n"
+    "                       default: the board's own family\n"
     "\n"
     "Board program (board types kxr, qmz, xol00ct): a demo program of six\n"
     "instructions that counts variable 0 (V0 := 0; V0 := V0 + 1; V128 := V128 + 0.5;\n"
@@ -148,6 +152,7 @@ struct Options {
     bool echo = false;
     bool log = false;
     long inputs[2] = {0, 0};
+    std::string configBlock;
 };
 
 int Fail(const std::string& what)
@@ -281,6 +286,11 @@ int ParseOptions(int argc, char** argv, Options& o)
             if (!v || !ParseNumber(v, n) || n < 0 || n > 60000)
                 return Fail("--block-delay needs milliseconds");
             o.services.blockDelayMs = int(n);
+        } else if (arg == "--config-block") {
+            const char* v = value();
+            if (!v || !IsConfigBlockFamily(v))
+                return Fail("--config-block needs kxr, qmz, xol00ct or empty");
+            o.configBlock = v;
         } else if (arg == "--inputs") {
             const char* v = value();
             const std::string s = v ? v : "";
@@ -315,6 +325,8 @@ int main(int argc, char** argv)
         board.AddUnit(uint8_t(id), o.board);
         board.WithUnit(uint8_t(id), [&](SimUnit& unit) {
             ApplyServiceFaults(unit, o.services);
+            if (!o.configBlock.empty())
+                SetConfigBlock(unit, o.configBlock);
             if (SimDigitalIO* io = unit.FindBehaviour<SimDigitalIO>()) {
                 io->SetPhysicalInputs(unit, 0, uint16_t(o.inputs[0]));
                 io->SetPhysicalInputs(unit, 1, uint16_t(o.inputs[1]));
