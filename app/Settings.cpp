@@ -1,6 +1,7 @@
 #include "app/Settings.h"
 
 #include "platform/Paths.h"
+#include "platform/RecordLayout.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,96 +13,39 @@ SettingsRecord Settings;
 
 namespace {
 
-// One field of the file: where it lies, how wide it is and how it is copied.
-struct FieldCodec {
-    int offset;
-    int width;
-    void (*put)(const SettingsRecord&, uint8_t*);
-    void (*get)(SettingsRecord&, const uint8_t*);
-};
-
-void PutU32(uint8_t* p, uint32_t v)
-{
-    for (int i = 0; i < 4; ++i)
-        p[i] = static_cast<uint8_t>(v >> (8 * i));
-}
-
-uint32_t GetU32(const uint8_t* p)
-{
-    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
-
-template <uint32_t SettingsRecord::*M>
-FieldCodec U32At(int offset)
-{
-    return {offset, 4, [](const SettingsRecord& r, uint8_t* p) { PutU32(p, r.*M); },
-            [](SettingsRecord& r, const uint8_t* p) { r.*M = GetU32(p); }};
-}
-
-template <uint8_t SettingsRecord::*M>
-FieldCodec U8At(int offset)
-{
-    return {offset, 1, [](const SettingsRecord& r, uint8_t* p) { *p = r.*M; },
-            [](SettingsRecord& r, const uint8_t* p) { r.*M = *p; }};
-}
-
-template <typename Array, Array SettingsRecord::*M>
-FieldCodec BytesAt(int offset)
-{
-    static_assert(sizeof(typename Array::value_type) == 1);
-    return {offset, int(std::tuple_size_v<Array>),
-            [](const SettingsRecord& r, uint8_t* p) { std::memcpy(p, (r.*M).data(), (r.*M).size()); },
-            [](SettingsRecord& r, const uint8_t* p) { std::memcpy((r.*M).data(), p, (r.*M).size()); }};
-}
-
-template <std::array<char16_t, 512> SettingsRecord::*M>
-FieldCodec Utf16At(int offset)
-{
-    return {offset, 1024,
-            [](const SettingsRecord& r, uint8_t* p) {
-                for (int i = 0; i < 512; ++i) {
-                    p[2 * i] = static_cast<uint8_t>((r.*M)[i]);
-                    p[2 * i + 1] = static_cast<uint8_t>((r.*M)[i] >> 8);
-                }
-            },
-            [](SettingsRecord& r, const uint8_t* p) {
-                for (int i = 0; i < 512; ++i)
-                    (r.*M)[i] = static_cast<char16_t>(p[2 * i] | p[2 * i + 1] << 8);
-            }};
-}
-
-const std::array<FieldCodec, 26>& Layout()
+// The settings file, field by field.
+const StructCodec<SettingsRecord>& Codec()
 {
     using R = SettingsRecord;
-    static const std::array<FieldCodec, 26> layout = {
-        U32At<&R::ComPort>(0x000),
-        U32At<&R::TargetBoard>(0x004),
-        U32At<&R::CanHwType>(0x008),
-        U32At<&R::Reserved0C>(0x00C),
-        U32At<&R::UseCanInterface>(0x010),
-        U32At<&R::BoardNodeId>(0x014),
-        U32At<&R::BaudIndex>(0x018),
-        U32At<&R::CanNodeId>(0x01C),
-        U32At<&R::Reserved20>(0x020),
-        U32At<&R::CanBaudIndex>(0x024),
-        U32At<&R::Reserved28>(0x028),
-        U32At<&R::FontSize>(0x02C),
-        U32At<&R::Rs422HalfDuplex>(0x030),
-        U32At<&R::CheckUpdatesAtStart>(0x034),
-        U32At<&R::ServiceInterface>(0x038),
-        BytesAt<std::array<uint8_t, 20>, &R::Reserved3C>(0x03C),
-        U8At<&R::SyntaxHighlight>(0x050),
-        U8At<&R::AutoSaveOn>(0x051),
-        BytesAt<std::array<uint8_t, 2>, &R::Padding52>(0x052),
-        U32At<&R::AutoSaveMinutes>(0x054),
-        Utf16At<&R::WorkingFolder>(0x058),
-        Utf16At<&R::LastFile1>(0x458),
-        Utf16At<&R::Reserved858>(0x858),
-        U8At<&R::LinkIsEthernet>(0xC58),
-        BytesAt<std::array<char, 23>, &R::IpAddress>(0xC59),
-        U32At<&R::TcpPort>(0xC70),
-    };
-    return layout;
+    static const StructCodec<R> codec("SettingsRecord", kSettingsFileSize, {
+        Bind<&R::ComPort>(field::U32("ComPort", 0x000)),
+        Bind<&R::TargetBoard>(field::U32("TargetBoard", 0x004)),
+        Bind<&R::CanHwType>(field::U32("CanHwType", 0x008)),
+        Bind<&R::Reserved0C>(field::U32("Reserved0C", 0x00C)),
+        Bind<&R::UseCanInterface>(field::U32("UseCanInterface", 0x010)),
+        Bind<&R::BoardNodeId>(field::U32("BoardNodeId", 0x014)),
+        Bind<&R::BaudIndex>(field::U32("BaudIndex", 0x018)),
+        Bind<&R::CanNodeId>(field::U32("CanNodeId", 0x01C)),
+        Bind<&R::Reserved20>(field::U32("Reserved20", 0x020)),
+        Bind<&R::CanBaudIndex>(field::U32("CanBaudIndex", 0x024)),
+        Bind<&R::Reserved28>(field::U32("Reserved28", 0x028)),
+        Bind<&R::FontSize>(field::U32("FontSize", 0x02C)),
+        Bind<&R::Rs422HalfDuplex>(field::U32("Rs422HalfDuplex", 0x030)),
+        Bind<&R::CheckUpdatesAtStart>(field::U32("CheckUpdatesAtStart", 0x034)),
+        Bind<&R::ServiceInterface>(field::U32("ServiceInterface", 0x038)),
+        Bind<&R::Reserved3C>(field::Bytes("Reserved3C", 0x03C, 20)),
+        Bind<&R::SyntaxHighlight>(field::U8("SyntaxHighlight", 0x050)),
+        Bind<&R::AutoSaveOn>(field::U8("AutoSaveOn", 0x051)),
+        Bind<&R::Padding52>(field::Bytes("Padding52", 0x052, 2)),
+        Bind<&R::AutoSaveMinutes>(field::U32("AutoSaveMinutes", 0x054)),
+        Bind<&R::WorkingFolder>(field::Utf16("WorkingFolder", 0x058, 512)),
+        Bind<&R::LastFile1>(field::Utf16("LastFile1", 0x458, 512)),
+        Bind<&R::Reserved858>(field::Utf16("Reserved858", 0x858, 512)),
+        Bind<&R::LinkIsEthernet>(field::U8("LinkIsEthernet", 0xC58)),
+        Bind<&R::IpAddress>(field::Text("IpAddress", 0xC59, 23)),
+        Bind<&R::TcpPort>(field::U32("TcpPort", 0xC70)),
+    });
+    return codec;
 }
 
 void MakeFolder(const QString& parent, const QString& name)
@@ -113,19 +57,19 @@ void MakeFolder(const QString& parent, const QString& name)
 
 } // namespace
 
+const RecordLayout& SettingsLayout() { return Codec().Layout(); }
+
 std::array<uint8_t, kSettingsFileSize> SettingsToBytes(const SettingsRecord& record)
 {
     std::array<uint8_t, kSettingsFileSize> bytes{};
-    for (const FieldCodec& field : Layout())
-        field.put(record, bytes.data() + field.offset);
+    Codec().Pack(record, bytes.data());
     return bytes;
 }
 
 SettingsRecord SettingsFromBytes(const std::array<uint8_t, kSettingsFileSize>& bytes)
 {
     SettingsRecord record;
-    for (const FieldCodec& field : Layout())
-        field.get(record, bytes.data() + field.offset);
+    Codec().Unpack(bytes.data(), record);
     return record;
 }
 

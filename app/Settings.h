@@ -43,6 +43,9 @@ inline constexpr char kDefaultIpAddress[] = "192.168.10.100";
 // The one settings record of the program.
 extern SettingsRecord Settings;
 
+// The file's field table (the names the Setup window binds its controls to).
+class RecordLayout;
+const RecordLayout& SettingsLayout();
 // The record as the 3188 bytes of the file, and back.
 std::array<uint8_t, kSettingsFileSize> SettingsToBytes(const SettingsRecord& record);
 SettingsRecord SettingsFromBytes(const std::array<uint8_t, kSettingsFileSize>& bytes);

@@ -3,6 +3,7 @@
 #include "app/Formenumeratecomport1.h"
 #include "app/Settings.h"
 #include "compiler/BoardTables.h"
+#include "platform/ControlBinding.h"
 #include "platform/Named.h"
 #include "platform/UiService.h"
 #include "platform/UpDown.h"
@@ -63,6 +64,33 @@ TSetup::TSetup(QWidget* parent) : QDialog(parent)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(PageControl1);
     layout->addLayout(buttons);
+    BindControls();
+}
+
+// Each control and the settings field it shows.
+void TSetup::BindControls()
+{
+    std::vector<int64_t> ports;
+    for (int n = 1; n <= 256; ++n)
+        ports.push_back(n);
+    m_binding = new ControlBinding(this, SettingsLayout(), {
+        bind::Combo("SerialPortList", "ComPort", std::move(ports)).Fallback(0),
+        bind::Radio({QStringLiteral("RadioButton6"), QStringLiteral("RadioButton5"), QStringLiteral("RadioButton1")},
+                    "TargetBoard"),
+        bind::Flag("CheckBox1", "SyntaxHighlight"),
+        bind::Flag("CheckBox2", "AutoSaveOn"),
+        bind::Number("UpDown3", "AutoSaveMinutes"),
+        bind::Number("UpDown4", "FontSize"),
+        bind::Combo("ComboBox2", "BaudIndex"),
+        // The up-down holds the last valid identifier typed into its edit.
+        bind::Number("UpDown1", "BoardNodeId"),
+        bind::Flag("RS422HD", "Rs422HalfDuplex"),
+        bind::Text("IPAddress", "IpAddress", 16),
+        bind::Number("TCPPORT", "TcpPort").KeepIfInvalid(),
+        bind::Radio({QStringLiteral("RadioButtonSerial"), QStringLiteral("RadioButtonEth")}, "LinkIsEthernet")
+            .Fallback(0),
+        bind::Flag("ServiceSerial", "ServiceInterface"),
+    }, this);
 }
 
 QWidget* TSetup::BuildTargetPage()
@@ -206,40 +234,34 @@ void TSetup::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
 }
 
+namespace {
+
+RecordImage SettingsImage()
+{
+    RecordImage image(SettingsLayout());
+    const auto bytes = SettingsToBytes(Settings);
+    image.Assign(bytes.data(), bytes.size());
+    return image;
+}
+
+} // namespace
+
 void TSetup::Mostra()
 {
     SerialPortList->clear();
     for (int n = 1; n <= 256; ++n)
         SerialPortList->addItem(QStringLiteral("COM%1").arg(n));
-    const bool portListed = Settings.ComPort >= 1 && int(Settings.ComPort) <= SerialPortList->count();
-    SerialPortList->setCurrentIndex(portListed ? int(Settings.ComPort) - 1 : 0);
-
+    m_binding->Show(SettingsImage());
     m_targetTag = int(Settings.TargetBoard);
-    RadioButton6->setChecked(Settings.TargetBoard == 0);
-    RadioButton5->setChecked(Settings.TargetBoard == 1);
-    RadioButton1->setChecked(Settings.TargetBoard == 2);
-
-    CheckBox1->setChecked(Settings.SyntaxHighlight != 0);
-    CheckBox2->setChecked(Settings.AutoSaveOn != 0);
-    UpDown3->SetPosition(int(Settings.AutoSaveMinutes));
-    UpDown4->SetPosition(int(Settings.FontSize));
-
-    ComboBox2->setCurrentIndex(Settings.BaudIndex < uint32_t(ComboBox2->count()) ? int(Settings.BaudIndex) : -1);
-    UpDown1->SetRange(1, 127);
-    UpDown1->SetPosition(int(Settings.BoardNodeId));
+    // The edit shows the stored number even where the up-down cannot go.
     Edit1->setText(QString::number(Settings.BoardNodeId));
-    RS422HD->setChecked(Settings.Rs422HalfDuplex != 0);
-    IPAddress->setText(IpAddressText(Settings).left(16));
-    TCPPORT->setText(Settings.TcpPort == 0 ? QStringLiteral("502") : QString::number(Settings.TcpPort));
-    ServiceSerial->setChecked(Settings.ServiceInterface != 0);
+    if (Settings.TcpPort == 0)
+        TCPPORT->setText(QStringLiteral("502"));
 
-    if (Settings.LinkIsEthernet == 1) {
-        RadioButtonEth->setChecked(true);
+    if (RadioButtonEth->isChecked())
         RadioButtonEthClick();
-    } else {
-        RadioButtonSerial->setChecked(true);
+    else
         RadioButtonSerialClick();
-    }
     ServiceSerialClick();
 }
 
@@ -284,34 +306,20 @@ void TSetup::BitBtn4Click()
 
 void TSetup::BitBtn1Click()
 {
-    if (uint32_t(m_targetTag) != Settings.TargetBoard || CheckBox1->isChecked() != (Settings.SyntaxHighlight != 0))
+    RecordImage image = SettingsImage();
+    if (!m_binding->Apply(image))
+        return;
+    std::array<uint8_t, kSettingsFileSize> bytes{};
+    std::copy(image.Bytes().begin(), image.Bytes().end(), bytes.begin());
+    SettingsRecord stored = SettingsFromBytes(bytes);
+    if (stored.TargetBoard != Settings.TargetBoard || (stored.SyntaxHighlight != 0) != (Settings.SyntaxHighlight != 0))
         ShowMessage(QStringLiteral("MORVAN I.D.E. should be restarted in order to make all changes operational."),
                     kCaptionInformation, MsgIcon::Warning);
-
-    Settings.TargetBoard = uint32_t(m_targetTag);
-    Settings.ComPort = SerialPortList->currentIndex() >= 0 ? uint32_t(SerialPortList->currentIndex() + 1) : 1;
-    Settings.UseCanInterface = 0;
-    if (ComboBox2->currentIndex() >= 0)
-        Settings.BaudIndex = uint32_t(ComboBox2->currentIndex());
-    Settings.SyntaxHighlight = CheckBox1->isChecked() ? 1 : 0;
-    // Only an identifier of 1..127 is stored: other text keeps the up-down's last valid position.
-    bool nodeOk = false;
-    const int node = Edit1->text().toInt(&nodeOk);
-    Settings.BoardNodeId = uint32_t(nodeOk && node >= 1 && node <= 127 ? node : UpDown1->Position());
-    Settings.AutoSaveOn = CheckBox2->isChecked() ? 1 : 0;
-    Settings.AutoSaveMinutes = uint32_t(UpDown3->Position());
-    Settings.FontSize = uint32_t(UpDown4->Position());
+    stored.UseCanInterface = 0;
+    if (stored.ServiceInterface == 1)
+        stored.Rs422HalfDuplex = 0;
+    Settings = stored;
     emit FontSizeStored(int(Settings.FontSize));
-    Settings.Rs422HalfDuplex = RS422HD->isChecked() ? 1 : 0;
-    SetIpAddress(Settings, IPAddress->text());
-    bool portOk = false;
-    const uint32_t port = TCPPORT->text().toUInt(&portOk);
-    if (portOk)
-        Settings.TcpPort = port;
-    Settings.LinkIsEthernet = RadioButtonEth->isChecked() ? 1 : 0;
-    Settings.ServiceInterface = ServiceSerial->isChecked() ? 1 : 0;
-    if (Settings.ServiceInterface == 1)
-        Settings.Rs422HalfDuplex = 0;
 
     LoadBoardTables();
 }

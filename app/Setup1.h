@@ -1,6 +1,7 @@
 #pragma once
 #include <QDialog>
 
+class ControlBinding;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -44,8 +45,10 @@ private:
     QWidget* BuildTargetPage();
     QWidget* BuildEditorPage();
     QWidget* BuildLinkPage();
+    void BindControls();
 
     int m_targetTag = 0;
+    ControlBinding* m_binding = nullptr;
     QTabWidget* PageControl1;
     QRadioButton* RadioButton6;
     QRadioButton* RadioButton5;

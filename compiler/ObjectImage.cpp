@@ -1,4 +1,5 @@
 #include "compiler/ObjectImage.h"
+#include "platform/LittleEndian.h"
 
 #include "compiler/BoardTables.h"
 #include "compiler/CompilerErrors.h"
@@ -42,14 +43,12 @@ int RecordCount() { return std::clamp(LastCode + 1, 0, kCodeCapacity); }
 
 void PutU16(size_t offset, uint32_t value)
 {
-    ObjectImage[offset] = uint8_t(value);
-    ObjectImage[offset + 1] = uint8_t(value >> 8);
+    le::PutU16(ObjectImage.data() + offset, uint16_t(value & 0xffff));
 }
 
 void PutU32(size_t offset, uint32_t value)
 {
-    PutU16(offset, value & 0xffff);
-    PutU16(offset + 2, value >> 16);
+    le::PutU32(ObjectImage.data() + offset, value);
 }
 
 // The 32 bits that a slot's value takes in the image.

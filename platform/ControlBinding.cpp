@@ -47,6 +47,8 @@ Binding Bit(const char* control, std::string_view field, uint32_t mask)
     return b;
 }
 
+Binding Flag(const char* control, std::string_view field) { return Row(control, field, Conversion::Flag); }
+
 Binding Combo(const char* control, std::string_view field, std::vector<int64_t> values)
 {
     Binding b = Row(control, field, Conversion::Combo);
@@ -125,6 +127,13 @@ std::optional<int64_t> NumberFromText(const Binding& b, const RecordField& f, QS
         if (!ok || !std::isfinite(v) || std::fabs(v) > 1e15)
             return std::nullopt;
         return std::llround(v * double(Scale(b.digits)));
+    }
+    if (b.leading) {
+        // The optional sign and the digits the text starts with, as a C scan does.
+        qsizetype end = text.startsWith(QLatin1Char('-')) || text.startsWith(QLatin1Char('+')) ? 1 : 0;
+        while (end < text.size() && end < 20 && text[end].isDigit() && text[end].unicode() < 128)
+            ++end;
+        text.truncate(end);
     }
     const qlonglong v = text.toLongLong(&ok, 10);
     if (!ok)
@@ -239,6 +248,7 @@ void ControlBinding::Resolve(QWidget* form)
         case Conversion::Hex:
         case Conversion::Text: fits = qobject_cast<QLineEdit*>(w) || qobject_cast<QLabel*>(w); break;
         case Conversion::Bit: fits = qobject_cast<QAbstractButton*>(w) && b.mask != 0; break;
+        case Conversion::Flag: fits = qobject_cast<QAbstractButton*>(w); break;
         case Conversion::Combo: fits = qobject_cast<QComboBox*>(w); break;
         case Conversion::Radio:
             fits = std::all_of(m_widgets[i].begin(), m_widgets[i].end(),
@@ -334,14 +344,23 @@ bool ControlBinding::ShowRow(size_t row, const RecordImage& record)
         static_cast<QAbstractButton*>(w)->setChecked(b.inverted ? bits == 0 : bits == b.mask);
         return true;
     }
+    case Conversion::Flag:
+        static_cast<QAbstractButton*>(w)->setChecked(value != 0);
+        return true;
     case Conversion::Combo: {
         auto* combo = static_cast<QComboBox*>(w);
-        const int item = ChoiceFor(b, value, combo->count());
+        const int item = ChoiceFor(b, b.comboMask ? value & b.comboMask : value, combo->count());
+        if (item < 0 && b.fallback >= 0) {
+            combo->setCurrentIndex(b.fallback);
+            return true;
+        }
         combo->setCurrentIndex(item);
         return item >= 0;
     }
     case Conversion::Radio: {
-        const int choice = ChoiceFor(b, value, int(widgets.size()));
+        int choice = ChoiceFor(b, value, int(widgets.size()));
+        if (choice < 0 && b.fallback >= 0 && b.fallback < int(widgets.size()))
+            choice = b.fallback;
         if (choice < 0) {
             UncheckAll(widgets);
             return false;
@@ -406,16 +425,26 @@ void ControlBinding::GatherRow(size_t row, RecordImage& record) const
         record.Set(f, int64_t(set ? old | b.mask : old & ~b.mask), b.index);
         break;
     }
-    case Conversion::Combo:
-        if (const auto v = ValueOfChoice(b, static_cast<QComboBox*>(w)->currentIndex()))
-            record.Set(f, *v, b.index);
+    case Conversion::Flag:
+        record.Set(f, static_cast<QAbstractButton*>(w)->isChecked() ? 1 : 0, b.index);
         break;
-    case Conversion::Radio:
+    case Conversion::Combo: {
+        const int item = static_cast<QComboBox*>(w)->currentIndex();
+        if (const auto v = ValueOfChoice(b, item < 0 ? b.fallback : item)) {
+            const int64_t old = record.Get(f, b.index);
+            record.Set(f, b.comboMask ? (old & ~int64_t(b.comboMask)) | (*v & b.comboMask) : *v, b.index);
+        }
+        break;
+    }
+    case Conversion::Radio: {
+        int choice = b.fallback;
         for (size_t i = 0; i < widgets.size(); ++i)
             if (static_cast<QAbstractButton*>(widgets[i].data())->isChecked())
-                if (const auto v = ValueOfChoice(b, int(i)))
-                    record.Set(f, *v, b.index);
+                choice = int(i);
+        if (const auto v = ValueOfChoice(b, choice))
+            record.Set(f, *v, b.index);
         break;
+    }
     }
 }
 

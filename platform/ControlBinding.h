@@ -17,6 +17,7 @@ enum class Conversion : uint8_t {
     Number, // decimal text (a line edit or label), a spin box or an up-down; Decimals(n) shows raw / 10^n
     Hex,    // hexadecimal text, upper case, zero-padded to `digits`
     Bit,    // a check box: checked when every bit of `mask` is set (Inverted(): when none is)
+    Flag,   // a check box or button: checked when the value is not 0; stores 1 or 0
     Combo,  // a combo box: item i stands for values[i] (no list: for the value i)
     Radio,  // a group of buttons: button i stands for values[i] (no list: for i)
     Text,   // text of a Text/Chars (Windows-1252) or Utf16 field, at most `width` characters
@@ -38,6 +39,9 @@ struct Binding {
     bool hasRange = false; // a narrower range than the field's (Number, Hex)
     int64_t min = 0;
     int64_t max = 0;
+    uint32_t comboMask = 0; // Combo: shows (value AND mask) and stores the item's value in those bits only
+    bool leading = false;   // Number: the number the text starts with counts ("12ab" is 12)
+    int fallback = -1;     // Combo, Radio: the item (button) shown for a value with none, and stored with no selection
     QString label;         // how a message names the field (empty: the field's name)
     bool keepInvalid = false; // text that is not a valid number keeps the field, silently
 
@@ -47,12 +51,16 @@ struct Binding {
     Binding Decimals(int n) const { Binding b = *this; b.digits = n; return b; }
     Binding Inverted() const { Binding b = *this; b.inverted = true; return b; }
     Binding KeepIfInvalid() const { Binding b = *this; b.keepInvalid = true; return b; }
+    Binding Fallback(int item) const { Binding b = *this; b.fallback = item; return b; }
+    Binding Masked(uint32_t bits) const { Binding b = *this; b.comboMask = bits; return b; }
+    Binding Leading() const { Binding b = *this; b.leading = true; return b; }
 };
 
 namespace bind {
 Binding Number(const char* control, std::string_view field);
 Binding Hex(const char* control, std::string_view field, int digits = 0);
 Binding Bit(const char* control, std::string_view field, uint32_t mask);
+Binding Flag(const char* control, std::string_view field);
 Binding Combo(const char* control, std::string_view field, std::vector<int64_t> values = {});
 Binding Radio(const QStringList& buttons, std::string_view field, std::vector<int64_t> values = {});
 Binding Text(const char* control, std::string_view field, int width = 0);
@@ -78,7 +86,8 @@ Binding Text(const char* control, std::string_view field, int width = 0);
 // control could not show the record's value (a combo value with no item, a
 // number outside an up-down's range, a radio value with no button) and the
 // user has not touched that control since, when its combo has no selection,
-// or when its text is not a valid number; opening and closing a window never
+// or when its text is not a valid number (a combo with a Fallback item shows
+// and stores that item instead); opening and closing a window never
 // changes a record. Validate refuses the first text that is not a number in
 // its range with a message naming the field (through the UI service) and
 // gives that control the focus.

@@ -1,4 +1,5 @@
 #include "terminal/BoardHistory.h"
+#include "platform/LittleEndian.h"
 
 #include "app/Settings.h"
 #include "link/BoardMemory.h"
@@ -20,12 +21,12 @@ uint8_t Unit()
 
 uint16_t U16(const uint8_t* b)
 {
-    return uint16_t(b[0] | b[1] << 8);
+    return le::GetU16(b);
 }
 
 uint32_t U32(const uint8_t* b)
 {
-    return uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24;
+    return le::GetU32(b);
 }
 
 const char* TextOf(uint32_t code, const ErrorTexts& texts)

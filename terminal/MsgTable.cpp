@@ -1,4 +1,5 @@
 #include "terminal/MsgTable.h"
+#include "platform/LittleEndian.h"
 
 #include <algorithm>
 #include <cstring>
@@ -11,13 +12,12 @@ namespace {
 
 uint16_t Word(size_t at)
 {
-    return uint16_t(MsgImage[at] | MsgImage[at + 1] << 8);
+    return le::GetU16(MsgImage + at);
 }
 
 void PutWord(size_t at, uint16_t value)
 {
-    MsgImage[at] = uint8_t(value);
-    MsgImage[at + 1] = uint8_t(value >> 8);
+    le::PutU16(MsgImage + at, value);
 }
 
 size_t OffsetAt(int language, int message)

@@ -1,4 +1,5 @@
 #include "terminal/Nvram.h"
+#include "platform/LittleEndian.h"
 
 #include "app/Settings.h"
 #include "link/BoardMemory.h"
@@ -65,8 +66,7 @@ NvramResult WriteNvramToBoard(const NvramProgress& progress)
     if (!link.Ok())
         return NvramResult::LinkNotOpened;
     for (int i = 0; i < kNvramWords; ++i) {
-        const uint8_t* b = NvramImage + 4 * size_t(i);
-        const uint32_t word = uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24;
+        const uint32_t word = le::GetU32(NvramImage + 4 * size_t(i));
         if (WriteBoardMem(BoardUnit(), kNvramAddress + 4 * uint32_t(i), 4, &word) != 0)
             return NvramResult::Failed;
         AfterWord(progress, i + 1);

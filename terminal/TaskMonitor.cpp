@@ -1,4 +1,5 @@
 #include "terminal/TaskMonitor.h"
+#include "platform/LittleEndian.h"
 
 #include "compiler/SymbolTables.h"
 #include "link/BoardState.h"
@@ -22,7 +23,7 @@ constexpr int kBannerLength = 33;
 
 uint16_t U16(const uint8_t* bytes, int offset)
 {
-    return uint16_t(bytes[offset] | bytes[offset + 1] << 8);
+    return le::GetU16(bytes + offset);
 }
 
 // "%-Ns " of text.

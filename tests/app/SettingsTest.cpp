@@ -1,12 +1,12 @@
 #include "app/Settings.h"
 #include "platform/Paths.h"
+#include "platform/RecordLayout.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <cstring>
 
 namespace {
 
@@ -180,6 +180,20 @@ TEST(SettingsFile, SaveWritesTheRecordWhole)
     Settings = SettingsRecord{};
     ReadSettingsFile();
     EXPECT_EQ(PathFieldText(Settings.LastFile1), QStringLiteral("/tmp/x.mrv"));
+}
+
+TEST(SettingsFile, LoadThenSaveKeepsEveryByte)
+{
+    ASSERT_TRUE(SettingsLayout().IsSound()) << SettingsLayout().Problem().toStdString();
+    QByteArray bytes(kSettingsFileSize, 0);
+    for (int i = 0; i < kSettingsFileSize; ++i)
+        bytes[i] = char(i * 7 + 3 + (i >> 8));
+    WriteFile(bytes);
+    const QString before = QDir::currentPath();
+    ReadSettingsFile();
+    QDir::setCurrent(before);
+    SaveSettings();
+    EXPECT_EQ(FileBytes(), bytes);
 }
 
 TEST(SettingsFile, UnwritableFolderIsIgnored)

@@ -33,7 +33,9 @@ const RecordLayout& FormLayout()
         field::S16("Trim", 18),
         field::U16("Speed", 20).Array(2),
         field::U16("Tenths", 24),
-        // 26..31 reserved
+        field::U8("On", 26),
+        field::U8("Port", 27),
+        // 28..31 reserved
     });
     return layout;
 }
@@ -62,6 +64,8 @@ struct Form {
     QLineEdit* speedEdit;
     QLineEdit* tenths;
     QLabel* shown;
+    QCheckBox* on;
+    QComboBox* port;
     std::unique_ptr<ControlBinding> binding;
 
     Form()
@@ -87,6 +91,9 @@ struct Form {
         speed1->SetAssociate(speedEdit);
         tenths = Add<QLineEdit>(&widget, "EditTenths");
         shown = Add<QLabel>(&widget, "LabelCount");
+        on = Add<QCheckBox>(&widget, "CheckOn");
+        port = Add<QComboBox>(&widget, "ComboPort");
+        port->addItems({"P1", "P2", "P3"});
         binding = std::make_unique<ControlBinding>(&widget, FormLayout(), std::vector<Binding>{
             bind::Number("EditCount", "Count").Label(QStringLiteral("Label count")),
             bind::Hex("EditMask", "Mask", 4),
@@ -99,6 +106,8 @@ struct Form {
             bind::Number("UpDownSpeed1", "Speed").At(1),
             bind::Number("EditTenths", "Tenths").Decimals(1),
             bind::Number("LabelCount", "Count"),
+            bind::Flag("CheckOn", "On"),
+            bind::Combo("ComboPort", "Port", {1, 2, 3}).Fallback(0),
         });
     }
 };
@@ -116,6 +125,8 @@ RecordImage PatternRecord()
     rec.Set("Trim", -7);
     rec.Set("Speed", 42, 1);
     rec.Set("Tenths", 125);
+    rec.Set("On", 1);
+    rec.Set("Port", 3);
     return rec;
 }
 
@@ -216,6 +227,57 @@ TEST(ControlBinding, AValueAControlCannotShowStaysUntilTheUserEditsIt)
     emit form.mode->activated(-1);
     form.binding->Gather(out);
     EXPECT_EQ(out.Get("Mode"), 0);
+}
+
+TEST(ControlBinding, FlagsStoreOneOrZeroAndAFallbackItemStandsForMissingValues)
+{
+    Form form;
+    RecordImage rec = PatternRecord();
+    rec.Set("On", 5);
+    rec.Set("Port", 99);
+    form.binding->Show(rec);
+    EXPECT_TRUE(form.on->isChecked());
+    EXPECT_EQ(form.port->currentIndex(), 0) << "a value with no item shows the fallback item";
+    RecordImage out = rec;
+    form.binding->Gather(out);
+    EXPECT_EQ(out.Get("On"), 1);
+    EXPECT_EQ(out.Get("Port"), 1) << "and stores it";
+    form.on->setChecked(false);
+    form.port->setCurrentIndex(-1);
+    form.binding->Gather(out);
+    EXPECT_EQ(out.Get("On"), 0);
+    EXPECT_EQ(out.Get("Port"), 1) << "no selection stores the fallback item's value";
+}
+
+TEST(ControlBinding, MaskedCombosAndLeadingNumbers)
+{
+    QWidget form;
+    new QVBoxLayout(&form);
+    auto* mode = Add<QComboBox>(&form, "ComboMode");
+    mode->addItems({"off", "one", "three"});
+    auto* count = Add<QLineEdit>(&form, "EditCount");
+    ControlBinding binding(&form, FormLayout(), {
+        bind::Combo("ComboMode", "Mode").Masked(0x03),
+        bind::Number("EditCount", "Count").Leading(),
+    });
+    RecordImage rec(FormLayout());
+    rec.Set("Mode", 0xF1);
+    rec.Set("Count", 5);
+    binding.Show(rec);
+    EXPECT_EQ(mode->currentIndex(), 1) << "value AND 3";
+    mode->setCurrentIndex(2);
+    count->setText("12 mm");
+    ASSERT_TRUE(binding.Apply(rec));
+    EXPECT_EQ(rec.Get("Mode"), 0xF2) << "the bits outside the mask stay";
+    EXPECT_EQ(rec.Get("Count"), 12);
+    rec.Set("Mode", 0x03);
+    binding.Show(rec);
+    EXPECT_EQ(mode->currentIndex(), -1);
+    binding.Gather(rec);
+    EXPECT_EQ(rec.Get("Mode"), 3) << "no item for 3: kept, never -1";
+    count->setText("mm");
+    ScriptedUi ui;
+    EXPECT_FALSE(binding.Validate());
 }
 
 TEST(ControlBinding, ABadNumberIsRefusedWithItsFieldNamed)
