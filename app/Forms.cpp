@@ -4,6 +4,8 @@
 #include "app/Setup1.h"
 #include "compiler/BoardTables.h"
 #include "compiler/Comp.h"
+#include "config/boardcfg/KXR_CobIds_Conf1.h"
+#include "config/boardcfg/KXR_PDO_Conf1.h"
 #include "config/boardcfg/PdoTables.h"
 #include "ide/About.h"
 #include "ide/Cam_handle1.h"
@@ -65,6 +67,8 @@ void CreateForms()
     Lista_Errori = new TLista_Errori(Form1);
     BrdEventHistory = new TBrdEventHistory(Form1);
     IOWatch = new TIOWatch(Form1);
+    KXR_PDO_Conf = new TKXR_PDO_Conf(Form1);
+    KXR_CobIds_Conf = new TKXR_CobIds_Conf(KXR_PDO_Conf);
     SetWatchPicker({[] { Obj_Sel->BeginWatchAdd(); },
                     [](QString& name) {
                         if (Obj_Sel->exec() != QDialog::Accepted)

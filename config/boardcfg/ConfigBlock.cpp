@@ -2,6 +2,7 @@
 
 #include "app/Settings.h"
 #include "link/BlockTransfer.h"
+#include "platform/LittleEndian.h"
 
 std::array<uint8_t, kConfigImageBytes> BoardConfigImage{};
 
@@ -42,5 +43,5 @@ int ReadConfBlock()
 
 uint16_t ConfigImageSignature()
 {
-    return uint16_t(BoardConfigImage[0] | BoardConfigImage[1] << 8);
+    return le::GetU16(BoardConfigImage.data());
 }

@@ -38,7 +38,7 @@ constexpr uint8_t kRecordSetDirectCommand = 1;
 constexpr uint8_t kRecordSetCam = 2;
 
 // The board families of the configuration records and files.
-enum class ConfigFamily { Kxr, Qmz, Xol };
+enum class ConfigFamily { Kxr = 0, Qmz = 1, Xol = 2 }; // also an index
 // The family of a TargetBoard value (0 KXR, 1 QMZ, 2 XOL00CT); none for another value.
 std::optional<ConfigFamily> FamilyOfTarget(uint32_t targetBoard);
 
