@@ -17,6 +17,7 @@
 #include "ide/Main.h"
 #include "ide/Obj_Idx.h"
 #include "ide/RemoteSupport.h"
+#include "panels/labelling/FormQPTX1.h"
 #include "terminal/Editmsg1.h"
 #include "terminal/Iowatch1.h"
 #include "terminal/Nvramutility1.h"
@@ -69,6 +70,7 @@ void CreateForms()
     IOWatch = new TIOWatch(Form1);
     KXR_PDO_Conf = new TKXR_PDO_Conf(Form1);
     KXR_CobIds_Conf = new TKXR_CobIds_Conf(KXR_PDO_Conf);
+    FormQPTX = new TFormQPTX(Form1);
     SetWatchPicker({[] { Obj_Sel->BeginWatchAdd(); },
                     [](QString& name) {
                         if (Obj_Sel->exec() != QDialog::Accepted)

@@ -12,6 +12,7 @@
 #include "sim/SimUnit.h"
 #include "sim/VariableMirror.h"
 #include "sim/boardcfg/ConfigArea.h"
+#include "sim/labelling/LabellingMachine.h"
 
 namespace {
 
@@ -68,6 +69,13 @@ void Xol00ctBoard(SimUnit& unit)
     AttachErrorLogRegisters(unit);
 }
 
+// A KXR board running a labelling machine.
+void LabellingBoard(SimUnit& unit)
+{
+    KxrBoard(unit);
+    AttachLabellingMachine(unit);
+}
+
 struct Profile {
     const char* name;
     void (*setUp)(SimUnit&);
@@ -80,6 +88,7 @@ constexpr Profile kProfiles[] = {
     {"yzk", KxrBoard},
     {"qmz", QmzBoard},
     {"xol00ct", Xol00ctBoard},
+    {"labelling", LabellingBoard},
 };
 
 const Profile* Find(const std::string& name)
