@@ -32,6 +32,7 @@
 #include "terminal/WatchList.h"
 #include "ide/Trasm1.h"
 #include "ide/UnitDownloadFile.h"
+#include "panels/winding/VCustomTarvo1.h"
 
 
 void CreateForms()
@@ -71,6 +72,7 @@ void CreateForms()
     KXR_PDO_Conf = new TKXR_PDO_Conf(Form1);
     KXR_CobIds_Conf = new TKXR_CobIds_Conf(KXR_PDO_Conf);
     FormQPTX = new TFormQPTX(Form1);
+    VCustomTarvo = new TVCustomTarvo(Form1);
     SetWatchPicker({[] { Obj_Sel->BeginWatchAdd(); },
                     [](QString& name) {
                         if (Obj_Sel->exec() != QDialog::Accepted)

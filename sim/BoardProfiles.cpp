@@ -13,6 +13,7 @@
 #include "sim/VariableMirror.h"
 #include "sim/boardcfg/ConfigArea.h"
 #include "sim/labelling/LabellingMachine.h"
+#include "sim/winding/TwHead.h"
 
 namespace {
 
@@ -76,6 +77,20 @@ void LabellingBoard(SimUnit& unit)
     AttachLabellingMachine(unit);
 }
 
+// A KXR board that runs a thread-winding head: the head's registers take
+// 0x0000-0x01FF, where other KXR boards mirror the program's variables.
+void TarvoBoard(SimUnit& unit)
+{
+    AddBoardServices(unit);
+    SetConfigBlock(unit, "kxr");
+    unit.AddBehaviour(SimDigitalIO::kFirst, SimDigitalIO::kLast, std::make_shared<SimDigitalIO>());
+    AttachArrayMemory(unit, kArrayElements);
+    AttachTaskBlocks(unit);
+    AttachRtc(unit);
+    AttachErrorLogRegisters(unit);
+    AttachTwHead(unit);
+}
+
 struct Profile {
     const char* name;
     void (*setUp)(SimUnit&);
@@ -89,6 +104,7 @@ constexpr Profile kProfiles[] = {
     {"qmz", QmzBoard},
     {"xol00ct", Xol00ctBoard},
     {"labelling", LabellingBoard},
+    {"tarvo", TarvoBoard},
 };
 
 const Profile* Find(const std::string& name)

@@ -6,6 +6,7 @@
 #include "sim/DigitalIO.h"
 #include "sim/SimBoard.h"
 #include "sim/boardcfg/ConfigArea.h"
+#include "sim/winding/TwHead.h"
 
 #include <csignal>
 #include <cstdio>
@@ -37,9 +38,10 @@ const char kUsage[] =
     "  --unit N             host unit N (1..127); may be repeated; default 1.\n"
     "                       Unit 0 is a broadcast: executed, never answered. Requests\n"
     "                       for units not hosted are ignored.\n"
-    "  --board TYPE         board type of the units: plain, kxr, zdt, yzk, qmz, xol00ct\n"
-    "                       or labelling (default plain); zdt and yzk are KXR-family\n"
-    "                       boards, labelling a KXR board running a labelling machine\n"
+    "  --board TYPE         board type of the units: plain, kxr, zdt, yzk, qmz, xol00ct,\n"
+    "                       labelling or tarvo (default plain); zdt and yzk are\n"
+    "                       KXR-family boards, labelling a KXR board running a\n"
+    "                       labelling machine, tarvo one running a thread-winding head\n"
     "  --set UNIT:REG=VAL   preset a register (numbers in C notation: 0x4000=0x0400)\n"
     "\n"
     "Faults (N = how many requests, or \"always\"; default 1):\n"
@@ -89,6 +91,12 @@ const char kUsage[] =
     "Digital I/O (board types kxr, qmz, xol00ct): registers 0x1100-0x110D, two\n"
     "banks of 16 inputs and 16 outputs with edge latches and input simulation.\n"
     "  --inputs B0[:B1]     the wired inputs of bank 0 (and bank 1), as numbers\n"
+    "\n"
+    "Thread-winding head (board type tarvo): parameters 0x3300-0x37D7 (two\n"
+    "registers each, high half first), commands at 0..1 (2 factory defaults,\n"
+    "3 store), registers 64..65 non-zero while the defaults are restored.\n"
+    "  --tw-defaults-polls N  reads of 64..65 that see the head busy after the\n"
+    "                       defaults command (default 2; \"always\": never done)\n"
     "\n"
     "Other:\n"
     "  --log                print every request on standard output\n"
@@ -154,6 +162,7 @@ struct Options {
     bool log = false;
     long inputs[2] = {0, 0};
     std::string configBlock;
+    int twDefaultsPolls = 2;
 };
 
 int Fail(const std::string& what)
@@ -299,6 +308,9 @@ int ParseOptions(int argc, char** argv, Options& o)
             if (!ParseNumber(s.substr(0, colon), o.inputs[0])
                 || (colon != std::string::npos && !ParseNumber(s.substr(colon + 1), o.inputs[1])))
                 return Fail("--inputs needs B0[:B1]");
+        } else if (arg == "--tw-defaults-polls") {
+            if (!ParseCount(value(), o.twDefaultsPolls))
+                return Fail("--tw-defaults-polls needs a count or \"always\"");
         } else if (arg == "--echo") {
             o.echo = true;
         } else if (arg == "--log") {
@@ -332,6 +344,8 @@ int main(int argc, char** argv)
                 io->SetPhysicalInputs(unit, 0, uint16_t(o.inputs[0]));
                 io->SetPhysicalInputs(unit, 1, uint16_t(o.inputs[1]));
             }
+            if (SimTwHead* head = unit.FindBehaviour<SimTwHead>())
+                head->SetDefaultsPolls(o.twDefaultsPolls);
             if (SimCommandInterpreter* interpreter = unit.FindBehaviour<SimCommandInterpreter>()) {
                 interpreter->SetTracing(o.trace);
                 interpreter->SetStepsPerRead(o.stepsPerRead);

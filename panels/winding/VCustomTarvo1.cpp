@@ -1,0 +1,372 @@
+#include "panels/winding/VCustomTarvo1.h"
+
+#include "link/LinkForCommand.h"
+#include "panels/winding/TwGrids.h"
+#include "panels/winding/TwParamFields.h"
+#include "panels/winding/TwParamImage.h"
+#include "panels/winding/TwParamTable.h"
+#include "panels/winding/TwParamTransfer.h"
+#include "platform/Named.h"
+#include "platform/UiService.h"
+#include "platform/WaitCursor.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include <optional>
+
+TVCustomTarvo* VCustomTarvo = nullptr;
+
+namespace {
+
+const QString kUnableToRead = QStringLiteral("Unable to read data!");
+const QString kUnableToWrite = QStringLiteral("Unable to write data!");
+const QString kUnableRestore = QStringLiteral("Unable restore default!");
+const QString kTwFilter = QStringLiteral("TW Application Files|*.twcfg");
+
+std::vector<uint16_t> TableRegisters(uint16_t first, int rows)
+{
+    std::vector<uint16_t> regs;
+    for (int r = 0; r < rows; ++r)
+        regs.push_back(uint16_t(first + 2 * r));
+    return regs;
+}
+
+} // namespace
+
+TVCustomTarvo::TVCustomTarvo(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint)
+{
+    setObjectName(QStringLiteral("VCustomTarvo"));
+    setWindowTitle(QStringLiteral("Thread Winding Application"));
+    auto* layout = new QVBoxLayout(this);
+    PageControl1 = Named(new QTabWidget(this), "PageControl1");
+    layout->addWidget(PageControl1, 1);
+    BuildParameterPages();
+    BuildBottomBar();
+    resize(1180, 640);
+}
+
+void TVCustomTarvo::BuildBottomBar()
+{
+    auto* bar = new QHBoxLayout;
+    const auto button = [&](QPushButton*& b, const char* name, const char* caption, void (TVCustomTarvo::*click)()) {
+        b = Named(new QPushButton(QString::fromLatin1(caption), this), name);
+        bar->addWidget(b);
+        connect(b, &QPushButton::clicked, this, click);
+    };
+    button(ButtonReadAll, "ButtonReadAll", "Read Settings", &TVCustomTarvo::ButtonReadAllClick);
+    button(ButtonWriteAll, "ButtonWriteAll", "Write Settings", &TVCustomTarvo::ButtonWriteAllClick);
+    button(ButtonOpen, "ButtonOpen", "Open", &TVCustomTarvo::ButtonOpenClick);
+    button(ButtonSave, "ButtonSave", "Save", &TVCustomTarvo::ButtonSaveClick);
+    button(ButtonDefaults, "ButtonDefaults", "Factory Defaults", &TVCustomTarvo::ButtonDefaultsClick);
+    button(ButtonPWD, "ButtonPWD", "Store Parameters", &TVCustomTarvo::ButtonPWDClick);
+    bar->addStretch(1);
+    ButtonClose = Named(new QPushButton(QStringLiteral("Close"), this), "ButtonClose");
+    bar->addWidget(ButtonClose);
+    connect(ButtonClose, &QPushButton::clicked, this, &TVCustomTarvo::close);
+    ButtonWriteAll->setEnabled(false);
+    qobject_cast<QVBoxLayout*>(layout())->addLayout(bar);
+}
+
+QLineEdit* TVCustomTarvo::Edit(const char* control) const
+{
+    return findChild<QLineEdit*>(QString::fromLatin1(control));
+}
+
+QComboBox* TVCustomTarvo::Combo(const char* control) const
+{
+    return findChild<QComboBox*>(QString::fromLatin1(control));
+}
+
+void TVCustomTarvo::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        FormShow();
+}
+
+void TVCustomTarvo::FormShow()
+{
+    SetGridHeaders();
+    ShowTwParams();
+    M1_CONFIG_B0_B1Change();
+}
+
+void TVCustomTarvo::closeEvent(QCloseEvent* event)
+{
+    if (m_busy) {
+        event->ignore();
+        return;
+    }
+    FormClose();
+    QDialog::closeEvent(event);
+}
+
+void TVCustomTarvo::reject()
+{
+    close();
+}
+
+void TVCustomTarvo::FormClose()
+{
+    GatherTwParams();
+}
+
+bool TVCustomTarvo::OnLink(const std::function<void()>& command)
+{
+    LinkForCommand link;
+    if (!link.Ok()) {
+        ShowMessage(LinkOpenFailureText(), kCaptionMessage, MsgIcon::Error);
+        return false;
+    }
+    command();
+    return true;
+}
+
+void TVCustomTarvo::Fail(const QString& text)
+{
+    ShowMessage(text, kCaptionMessage, MsgIcon::Error);
+}
+
+void TVCustomTarvo::SetBusy(bool busy)
+{
+    m_busy = busy;
+    for (QPushButton* b : {ButtonRead, ButtonWrite, BitBtn7, BitBtn8, BitBtn9, BitBtn10, ButtonReadAll, ButtonOpen,
+                           ButtonSave, ButtonDefaults, ButtonPWD, ButtonClose})
+        b->setEnabled(!busy);
+    ButtonWriteAll->setEnabled(!busy && m_writeAllAllowed);
+}
+
+void TVCustomTarvo::M1_CONFIG_B0_B1Change()
+{
+    static const char* const kCaptions[] = {
+        "M1 Motor drive the Idle Roll, using Hall sensor, connect package encoder to J14",
+        "M1 Motor drive the package, using E1 encoder connected to J14. Set P4.5 = quadrature resolution of E1 encoder",
+        "M1 Motor drive the Idle Roll using E1 encoder,connect the Disk sensor to J31",
+        "M1 Motor drive the package, using Hall sensor, disconnect J14. Set P4.5 = 400",
+    };
+    QLabel* const pictures[] = {M1_Idle_Roll, M1_Package, M1_Idle_Roll_E1, M1_Package_Hall};
+    for (QLabel* picture : pictures)
+        picture->hide();
+    LAYOUT_CONFIG_TAG->clear();
+    const int index = Combo("M1_CONFIG_B0_B1")->currentIndex();
+    if (index < 0 || index > 3)
+        return;
+    LAYOUT_CONFIG_TAG->setText(QString::fromLatin1(kCaptions[index]));
+    pictures[index]->show();
+}
+
+void TVCustomTarvo::ButtonReadClick()
+{
+    OnLink([&] {
+        if (ReadTwParamRows(false) != 0) {
+            Fail(kUnableToRead);
+            return;
+        }
+        ShowTwParams();
+        M1_CONFIG_B0_B1Change();
+    });
+}
+
+void TVCustomTarvo::ButtonWriteClick()
+{
+    GatherTwParams();
+    ShowTwParams();
+    if (const QString refusal = TwWriteRefusal(); !refusal.isEmpty()) {
+        Fail(refusal);
+        return;
+    }
+    OnLink([&] {
+        if (WriteTwParamRows(false) != 0)
+            Fail(kUnableToWrite);
+    });
+}
+
+void TVCustomTarvo::ButtonReadAllClick()
+{
+    OnLink([&] {
+        WaitCursor wait;
+        if (ReadTwParamRows(true) != 0) {
+            wait.Restore();
+            Fail(kUnableToRead);
+            return;
+        }
+        m_writeAllAllowed = true;
+        ButtonWriteAll->setEnabled(!m_busy);
+        ShowTwParams();
+        M1_CONFIG_B0_B1Change();
+    });
+}
+
+void TVCustomTarvo::ButtonWriteAllClick()
+{
+    GatherTwParams();
+    ShowTwParams();
+    if (const QString refusal = TwWriteRefusal(); !refusal.isEmpty()) {
+        Fail(refusal);
+        return;
+    }
+    OnLink([&] {
+        WaitCursor wait;
+        if (WriteTwParamRows(true) != 0) {
+            wait.Restore();
+            Fail(kUnableToWrite);
+        }
+    });
+}
+
+void TVCustomTarvo::ReadTablePage(const std::vector<uint16_t>& params, QTableWidget* grid, uint16_t first, int rows,
+                                  bool waitCursor)
+{
+    OnLink([&] {
+        int32_t value = 0;
+        for (uint16_t reg : params) {
+            if (ReadTwParam(reg, value) != 0) {
+                Fail(kUnableToRead);
+                return;
+            }
+            for (const TwEditField& f : TwEditFields)
+                if (f.reg == reg)
+                    Edit(f.control)->setText(QString::number(value));
+        }
+        std::optional<WaitCursor> wait;
+        if (waitCursor)
+            wait.emplace();
+        const std::vector<uint16_t> elements = TableRegisters(first, rows);
+        for (int r = 1; r <= rows; ++r) {
+            if (ReadTwParam(elements[size_t(r - 1)], value) != 0) {
+                wait.reset();
+                Fail(kUnableToRead);
+                return;
+            }
+            SetGridText(grid, r, 1, QString::number(value));
+        }
+    });
+}
+
+void TVCustomTarvo::WriteTablePage(const std::vector<uint16_t>& params, QTableWidget* grid, uint16_t first, int rows,
+                                   bool waitCursor)
+{
+    OnLink([&] {
+        int32_t value = 0;
+        for (uint16_t reg : params) {
+            for (const TwEditField& f : TwEditFields)
+                if (f.reg == reg && ParseTwValue(Edit(f.control)->text(), value))
+                    SetTwParamValue(reg, value);
+            if (WriteTwParam(reg) != 0) {
+                Fail(kUnableToWrite);
+                return;
+            }
+        }
+        std::optional<WaitCursor> wait;
+        if (waitCursor)
+            wait.emplace();
+        const std::vector<uint16_t> elements = TableRegisters(first, rows);
+        for (int r = 1; r <= rows; ++r) {
+            // A cell that is no number sends the element's value as the image holds it.
+            const uint16_t reg = elements[size_t(r - 1)];
+            if (!ParseTwValue(GridText(grid, r, 1), value))
+                value = TwParamValue(reg);
+            if (WriteTwRegister(reg, value) != 0) {
+                wait.reset();
+                Fail(kUnableToWrite);
+                return;
+            }
+        }
+    });
+}
+
+void TVCustomTarvo::BitBtn7Click()
+{
+    ReadTablePage({kTwConeMaxDiameter, kTwTaperAngleSx, kTwTaperAngleDx}, StringTapering, kTwTaperFirst,
+                  kTwTaperCount, false);
+}
+
+void TVCustomTarvo::BitBtn8Click()
+{
+    WriteTablePage({kTwConeMaxDiameter, kTwTaperAngleSx, kTwTaperAngleDx}, StringTapering, kTwTaperFirst,
+                   kTwTaperCount, false);
+}
+
+void TVCustomTarvo::BitBtn9Click()
+{
+    ReadTablePage({kTwWrappingRatio}, StringWRatio, kTwRatioFirst, kTwRatioGridRows, true);
+}
+
+void TVCustomTarvo::BitBtn10Click()
+{
+    WriteTablePage({kTwWrappingRatio}, StringWRatio, kTwRatioFirst, kTwRatioGridRows, true);
+}
+
+void TVCustomTarvo::ButtonOpenClick()
+{
+    FileDialogRequest request;
+    request.title = QStringLiteral("Load TW Application File");
+    request.filter = kTwFilter;
+    request.defaultExt = QStringLiteral("twcfg");
+    request.mustExist = true;
+    QString path;
+    if (!Ui().OpenFileName(request, path))
+        return;
+    if (!LoadTwParamFile(path)) {
+        ShowMessage(QStringLiteral("Unable to open file"), kCaptionError, MsgIcon::Error);
+        return;
+    }
+    ShowTwParams();
+    M1_CONFIG_B0_B1Change();
+    m_writeAllAllowed = true;
+    ButtonWriteAll->setEnabled(!m_busy);
+}
+
+void TVCustomTarvo::ButtonSaveClick()
+{
+    GatherTwParams();
+    ShowTwParams();
+    FileDialogRequest request;
+    request.title = QStringLiteral("Save TW Application File");
+    request.filter = kTwFilter;
+    request.defaultExt = QStringLiteral("twcfg");
+    request.confirmOverwrite = true;
+    QString path;
+    if (!Ui().SaveFileName(request, path))
+        return;
+    if (!SaveTwParamFile(path))
+        ShowMessage(QStringLiteral("Unable to open file"), kCaptionError, MsgIcon::Error);
+}
+
+void TVCustomTarvo::ButtonDefaultsClick()
+{
+    if (!AskYesNo(QStringLiteral("Restore Factory Defaults?"), kCaptionRequest, MsgIcon::Warning))
+        return;
+    bool restored = false;
+    OnLink([&] {
+        SetBusy(true);
+        TwDefaultsResult result = TwDefaultsResult::CommandFailed;
+        {
+            WaitCursor wait;
+            result = RestoreTwDefaults();
+        }
+        SetBusy(false);
+        if (result == TwDefaultsResult::Restored)
+            restored = true;
+        else
+            Fail(kUnableRestore);
+    });
+    if (restored)
+        ButtonReadAllClick();
+}
+
+void TVCustomTarvo::ButtonPWDClick()
+{
+    OnLink([&] {
+        if (StoreTwParams() != 0)
+            Fail(QStringLiteral("Unable store parameters!"));
+    });
+}

@@ -1,0 +1,118 @@
+#pragma once
+#include <QDialog>
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QTabWidget;
+class QTableWidget;
+class QTimer;
+
+// "Thread Winding Application": the service panel of the thread-winding head:
+// its parameter set (read, written, stored, restored to factory defaults,
+// saved and opened as ".twcfg" files), the tapering and wrapping-ratio
+// tables, the live commands and status of the head and its drives. Stays on
+// top; shown by the terminal's menu.
+class TVCustomTarvo : public QDialog {
+    Q_OBJECT
+public:
+    explicit TVCustomTarvo(QWidget* parent = nullptr);
+
+    // Image to controls and back.
+    void ShowTwParams();
+    void GatherTwParams();
+
+    void ButtonReadClick();
+    void ButtonWriteClick();
+    void BitBtn7Click();   // Tapering Read
+    void BitBtn8Click();   // Tapering Write
+    void BitBtn9Click();   // Wrapping Ratio Read
+    void BitBtn10Click();  // Wrapping Ratio Write
+    void ButtonReadAllClick();
+    void ButtonWriteAllClick();
+    void ButtonOpenClick();
+    void ButtonSaveClick();
+    void ButtonDefaultsClick();
+    void ButtonPWDClick();
+    void M1_CONFIG_B0_B1Change();
+
+    // The grid menu's commands, on the grid last pressed.
+    void Cut1Click();
+    void Copy1Click();
+    void Paste1Click();
+    void Insert1Click();
+    void Delete1Click();
+    void LoadTextFile1Click();
+    void SaveTextFile1Click();
+    QTableWidget* TargetGrid() const { return m_target; }
+    void SetTargetGrid(QTableWidget* grid) { m_target = grid; }
+
+    // True while a command that waits for the board runs (its buttons are off).
+    bool Busy() const { return m_busy; }
+
+    QTabWidget* PageControl1 = nullptr;
+    QTabWidget* ParameterPages = nullptr;
+    QTableWidget* StringTapering = nullptr;
+    QTableWidget* StringWRatio = nullptr;
+    QTableWidget* StringLoadCell = nullptr;
+    QMenu* PopupMenu1 = nullptr;
+    QLabel* LAYOUT_CONFIG_TAG = nullptr;
+    QLabel* M1_Idle_Roll = nullptr;
+    QLabel* M1_Idle_Roll_E1 = nullptr;
+    QLabel* M1_Package = nullptr;
+    QLabel* M1_Package_Hall = nullptr;
+    QPushButton* ButtonRead = nullptr;
+    QPushButton* ButtonWrite = nullptr;
+    QPushButton* BitBtn7 = nullptr;
+    QPushButton* BitBtn8 = nullptr;
+    QPushButton* BitBtn9 = nullptr;
+    QPushButton* BitBtn10 = nullptr;
+    QPushButton* ButtonReadAll = nullptr;
+    QPushButton* ButtonWriteAll = nullptr;
+    QPushButton* ButtonOpen = nullptr;
+    QPushButton* ButtonSave = nullptr;
+    QPushButton* ButtonDefaults = nullptr;
+    QPushButton* ButtonPWD = nullptr;
+    QPushButton* ButtonClose = nullptr;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+public slots:
+    void reject() override;
+
+private:
+    void BuildParameterPages();
+    QWidget* BuildTablePage(QTableWidget*& grid, const char* gridName, int rows);
+    void BuildBottomBar();
+    void SetUpGrid(QTableWidget* grid);
+    void SetGridHeaders();
+    void FormShow();
+    void FormClose();
+
+    QLineEdit* Edit(const char* control) const;
+    QComboBox* Combo(const char* control) const;
+    // Runs command on the link of one command; false (the failure shown) when
+    // the link could not be opened.
+    bool OnLink(const std::function<void()>& command);
+    void Fail(const QString& text);
+    void SetBusy(bool busy);
+    // A table page's read and write: the edits' parameters, then the grid's elements.
+    void ReadTablePage(const std::vector<uint16_t>& params, QTableWidget* grid, uint16_t first, int rows, bool waitCursor);
+    void WriteTablePage(const std::vector<uint16_t>& params, QTableWidget* grid, uint16_t first, int rows, bool waitCursor);
+
+    QTableWidget* m_target = nullptr;
+    bool m_busy = false;
+    bool m_writeAllAllowed = false; // once a Read Settings or an Open succeeded
+};
+
+extern TVCustomTarvo* VCustomTarvo;
