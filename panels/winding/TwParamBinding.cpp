@@ -5,10 +5,8 @@
 #include "panels/winding/TwParamFields.h"
 #include "panels/winding/TwParamImage.h"
 #include "panels/winding/TwParamTable.h"
+#include "platform/ControlBinding.h"
 
-#include <QComboBox>
-#include <QLineEdit>
-#include <QSignalBlocker>
 #include <QTableWidget>
 
 namespace {
@@ -27,16 +25,25 @@ constexpr TableGrid kTableGrids[] = {
 
 } // namespace
 
+void TVCustomTarvo::BindParams()
+{
+    std::vector<Binding> edits;
+    for (const TwEditField& f : TwEditFields)
+        edits.push_back(bind::Number(f.control, "Value").At(FindTwParam(f.reg)));
+    m_editBinding = new ControlBinding(this, TwParamLayout(), std::move(edits), this);
+    std::vector<Binding> combos;
+    for (const TwComboField& f : TwComboFields)
+        combos.push_back(bind::Combo(f.control, f.control));
+    m_comboBinding = new ControlBinding(this, TwComboViewLayout(), std::move(combos), this);
+    m_comboView.emplace(TwComboViewLayout());
+}
+
 void TVCustomTarvo::ShowTwParams()
 {
-    for (const TwEditField& f : TwEditFields)
-        if (QLineEdit* edit = Edit(f.control))
-            edit->setText(QString::number(TwParamValue(f.reg)));
+    m_editBinding->Show(TwParamImage);
     for (const TwComboField& f : TwComboFields)
-        if (QComboBox* combo = Combo(f.control)) {
-            const QSignalBlocker block(combo);
-            combo->setCurrentIndex(TwComboIndex(f, TwParamValue(f.reg)));
-        }
+        m_comboView->Set(f.control, TwComboIndex(f, TwParamValue(f.reg)));
+    m_comboBinding->Show(*m_comboView);
     for (const TableGrid& t : kTableGrids)
         for (int r = 1; r <= t.rows; ++r)
             SetGridText(this->*t.grid, r, 1, QString::number(TwSlotValue(t.firstRow + r - 1)));
@@ -44,13 +51,11 @@ void TVCustomTarvo::ShowTwParams()
 
 void TVCustomTarvo::GatherTwParams()
 {
-    int32_t value = 0;
-    for (const TwEditField& f : TwEditFields)
-        if (QLineEdit* edit = Edit(f.control); edit && ParseTwValue(edit->text(), value))
-            SetTwParamValue(f.reg, value);
+    m_editBinding->Gather(TwParamImage);
+    m_comboBinding->Gather(*m_comboView);
     for (const TwComboField& f : TwComboFields)
-        if (const QComboBox* combo = Combo(f.control))
-            SetTwParamValue(f.reg, TwComboGather(f, TwParamValue(f.reg), combo->currentIndex()));
+        SetTwParamValue(f.reg, TwComboGather(f, TwParamValue(f.reg), int(m_comboView->Get(f.control))));
+    int32_t value = 0;
     for (const TableGrid& t : kTableGrids)
         for (int r = 1; r <= t.rows; ++r)
             if (ParseTwValue(GridText(this->*t.grid, r, 1), value))

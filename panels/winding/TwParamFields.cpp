@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 using P = TwPage;
 
@@ -121,6 +122,17 @@ const TwComboField* FindTwCombo(const char* control)
         if (std::strcmp(f.control, control) == 0)
             return &f;
     return nullptr;
+}
+
+const RecordLayout& TwComboViewLayout()
+{
+    static const RecordLayout layout = [] {
+        std::vector<RecordField> fields;
+        for (int i = 0; i < kTwComboCount; ++i)
+            fields.push_back(field::S32(TwComboFields[i].control, 4 * i));
+        return RecordLayout("TwComboView", 4 * kTwComboCount, fields);
+    }();
+    return layout;
 }
 
 namespace {

@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/RecordLayout.h"
+
 #include <QString>
 #include <cstdint>
 
@@ -40,6 +42,11 @@ constexpr int kTwComboCount = 10;
 extern const TwComboField TwComboFields[kTwComboCount];
 
 const TwComboField* FindTwCombo(const char* control);
+
+// The combos' item indexes as a small record of their own, one 32-bit field
+// per combo, named as the combo (-1: the parameter's field has no item), so
+// the combos bind to it like any record.
+const RecordLayout& TwComboViewLayout();
 
 // The item index a combo shows for a parameter's value: -1 when the field's
 // value is no item of the combo (then nothing is selected).

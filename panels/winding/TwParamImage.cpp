@@ -9,14 +9,22 @@
 #include <algorithm>
 #include <cstring>
 
-uint8_t TwParamImage[kTwImageBytes] = {};
+const RecordLayout& TwParamLayout()
+{
+    static const RecordLayout layout("TwParamImage", kTwImageBytes, {
+        field::S32("Value", kTwValueOffset).Array(kTwParamRows, kTwSlotSize),
+    });
+    return layout;
+}
+
+const RecordField& TwValueField()
+{
+    return TwParamLayout().Field("Value");
+}
+
+RecordImage TwParamImage(TwParamLayout());
 
 namespace {
-
-uint8_t* ValueBytes(int row)
-{
-    return TwParamImage + row * kTwSlotSize + kTwValueOffset;
-}
 
 bool RowInTable(int row)
 {
@@ -27,25 +35,18 @@ bool RowInTable(int row)
 
 void ResetTwParamImage()
 {
-    std::memset(TwParamImage, 0, sizeof TwParamImage);
+    TwParamImage.Fill(0);
 }
 
 int32_t TwSlotValue(int row)
 {
-    if (!RowInTable(row))
-        return 0;
-    const uint8_t* b = ValueBytes(row);
-    return int32_t(uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24);
+    return RowInTable(row) ? int32_t(TwParamImage.Get(TwValueField(), row)) : 0;
 }
 
 void SetTwSlotValue(int row, int32_t value)
 {
-    if (!RowInTable(row))
-        return;
-    uint8_t* b = ValueBytes(row);
-    const uint32_t v = uint32_t(value);
-    for (int i = 0; i < 4; ++i)
-        b[i] = uint8_t(v >> (8 * i));
+    if (RowInTable(row))
+        TwParamImage.Set(TwValueField(), value, row);
 }
 
 int32_t TwParamValue(uint32_t reg)
@@ -64,12 +65,11 @@ bool LoadTwParamFile(const QString& path)
     if (!file.open(QIODevice::ReadOnly))
         return false;
     const QByteArray bytes = file.read(kTwImageBytes);
-    std::memcpy(TwParamImage, bytes.constData(), size_t(std::min<qsizetype>(bytes.size(), kTwImageBytes)));
+    std::memcpy(TwParamImage.Data(), bytes.constData(), size_t(std::min<qsizetype>(bytes.size(), kTwImageBytes)));
     return true;
 }
 
 bool SaveTwParamFile(const QString& path, QString* error)
 {
-    const QByteArray bytes(reinterpret_cast<const char*>(TwParamImage), kTwImageBytes);
-    return WriteFileAtomically(path, bytes, error);
+    return WriteFileAtomically(path, TwParamImage.ToByteArray(), error);
 }

@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/RecordLayout.h"
+
 #include <QString>
 #include <cstdint>
 
@@ -12,7 +14,11 @@ constexpr int kTwSlotSize = 12;
 constexpr int kTwValueOffset = 4;
 constexpr int kTwImageBytes = kTwImageSlots * kTwSlotSize;  // 12288
 
-extern uint8_t TwParamImage[kTwImageBytes];
+// The image's layout: one row "Value", an element per parameter row.
+const RecordLayout& TwParamLayout();
+const RecordField& TwValueField();
+
+extern RecordImage TwParamImage;
 
 // Puts the image back to zero (start-up; for tests).
 void ResetTwParamImage();

@@ -50,6 +50,7 @@ TVCustomTarvo::TVCustomTarvo(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt:
     layout->addWidget(PageControl1, 1);
     BuildParameterPages();
     BuildBottomBar();
+    BindParams();
     resize(1180, 640);
 }
 

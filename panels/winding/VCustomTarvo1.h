@@ -1,10 +1,14 @@
 #pragma once
+#include "platform/RecordLayout.h"
+
 #include <QDialog>
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
+class ControlBinding;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -111,6 +115,10 @@ private:
     void WriteTablePage(const std::vector<uint16_t>& params, QTableWidget* grid, uint16_t first, int rows, bool waitCursor);
 
     QTableWidget* m_target = nullptr;
+    void BindParams();
+    ControlBinding* m_editBinding = nullptr;   // the edits to the image
+    ControlBinding* m_comboBinding = nullptr;  // the combos to their item indexes
+    std::optional<RecordImage> m_comboView;
     bool m_busy = false;
     bool m_writeAllAllowed = false; // once a Read Settings or an Open succeeded
 };

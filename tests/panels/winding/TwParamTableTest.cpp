@@ -69,7 +69,7 @@ protected:
 TEST_F(TwImage, ValueIsLittleEndianAtByteFourOfItsSlot)
 {
     SetTwParamValue(0x3302, int32_t(0x89ABCDEF));
-    const uint8_t* slot = TwParamImage + 12 * 1;
+    const uint8_t* slot = TwParamImage.Data() + 12 * 1;
     EXPECT_EQ(slot[4], 0xEF);
     EXPECT_EQ(slot[5], 0xCD);
     EXPECT_EQ(slot[6], 0xAB);
@@ -80,14 +80,14 @@ TEST_F(TwImage, ValueIsLittleEndianAtByteFourOfItsSlot)
     SetTwParamValue(0x3588, 7); // no parameter: nothing stored
     for (int i = 0; i < kTwImageBytes; ++i)
         if (i < 16 || i > 19)
-            ASSERT_EQ(TwParamImage[i], 0) << i;
+            ASSERT_EQ(TwParamImage.Data()[i], 0) << i;
 }
 
 TEST_F(TwImage, FileRoundTripsEveryByte)
 {
     for (int i = 0; i < kTwImageBytes; ++i)
-        TwParamImage[i] = uint8_t(i * 31 + (i >> 8));
-    std::vector<uint8_t> before(TwParamImage, TwParamImage + kTwImageBytes);
+        TwParamImage.Data()[i] = uint8_t(i * 31 + (i >> 8));
+    const std::vector<uint8_t> before = TwParamImage.Bytes();
     const QString path = Path("round.twcfg");
     ASSERT_TRUE(SaveTwParamFile(path));
     QFile file(path);
@@ -97,7 +97,7 @@ TEST_F(TwImage, FileRoundTripsEveryByte)
     EXPECT_EQ(std::memcmp(bytes.constData(), before.data(), before.size()), 0);
     ResetTwParamImage();
     ASSERT_TRUE(LoadTwParamFile(path));
-    EXPECT_EQ(std::vector<uint8_t>(TwParamImage, TwParamImage + kTwImageBytes), before);
+    EXPECT_EQ(TwParamImage.Bytes(), before);
 }
 
 TEST_F(TwImage, ShortFileFillsItsLengthAndMissingFileLeavesImage)
@@ -112,8 +112,8 @@ TEST_F(TwImage, ShortFileFillsItsLengthAndMissingFileLeavesImage)
     EXPECT_EQ(TwSlotValue(3), 77);
     ASSERT_TRUE(LoadTwParamFile(path));
     EXPECT_EQ(TwSlotValue(0), 0x01010101);
-    EXPECT_EQ(TwParamImage[19], 1);
-    EXPECT_EQ(TwParamImage[20], 0);
+    EXPECT_EQ(TwParamImage.Data()[19], 1);
+    EXPECT_EQ(TwParamImage.Data()[20], 0);
     EXPECT_EQ(TwSlotValue(3), 77);
 }
 
@@ -169,4 +169,11 @@ TEST(TwComboFields, GatherOnlyTheirBits)
         ASSERT_NE(f, nullptr) << c.combo;
         EXPECT_EQ(TwComboGather(*f, c.before, c.index), c.after) << c.combo;
     }
+}
+
+TEST(TwLayouts, AreSound)
+{
+    EXPECT_EQ(TwParamLayout().Problem(), QString());
+    EXPECT_EQ(TwParamLayout().Size(), 12288);
+    EXPECT_EQ(TwComboViewLayout().Problem(), QString());
 }
