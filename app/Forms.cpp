@@ -7,6 +7,8 @@
 #include "config/boardcfg/KXR_CobIds_Conf1.h"
 #include "config/boardcfg/KXR_PDO_Conf1.h"
 #include "config/boardcfg/PdoTables.h"
+#include "config/canscan/CANScan1.h"
+#include "config/canscan/CANScanCfg1.h"
 #include "ide/About.h"
 #include "ide/Cam_handle1.h"
 #include "ide/CheckUpd.h"
@@ -73,6 +75,8 @@ void CreateForms()
     KXR_CobIds_Conf = new TKXR_CobIds_Conf(KXR_PDO_Conf);
     FormQPTX = new TFormQPTX(Form1);
     VCustomTarvo = new TVCustomTarvo(Form1);
+    CANScan1 = new TCANScan1(Form1);
+    CANScanCfg1 = new TCANScanCfg1(CANScan1);
     SetWatchPicker({[] { Obj_Sel->BeginWatchAdd(); },
                     [](QString& name) {
                         if (Obj_Sel->exec() != QDialog::Accepted)

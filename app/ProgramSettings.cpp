@@ -43,3 +43,34 @@ QString RemoteSupportProgram()
 QString UpdatePublicKey() { return Value(QStringLiteral("Update/PublicKey"), QString()); }
 
 } // namespace ProgramSettings
+
+namespace ProgramSettings {
+
+std::optional<uint32_t> NumberValue(const QString& key, uint32_t max)
+{
+    const QString text = Value(key, QString()).trimmed();
+    bool ok = false;
+    const qulonglong value = text.toULongLong(&ok, 0);
+    if (!ok || value > max)
+        return std::nullopt;
+    return uint32_t(value);
+}
+
+std::optional<uint32_t> CanopenVendorId()
+{
+    return NumberValue(QStringLiteral("CANopen/VendorId"), 0xFFFFFFFFu);
+}
+
+std::optional<uint8_t> DriveNodeIdGuard()
+{
+    const auto value = NumberValue(QStringLiteral("CANopen/DriveNodeIdGuard"), 255);
+    return value ? std::optional<uint8_t>(uint8_t(*value)) : std::nullopt;
+}
+
+std::optional<uint8_t> DriveBaudGuard()
+{
+    const auto value = NumberValue(QStringLiteral("CANopen/DriveBaudGuard"), 255);
+    return value ? std::optional<uint8_t>(uint8_t(*value)) : std::nullopt;
+}
+
+} // namespace ProgramSettings

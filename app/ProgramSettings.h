@@ -1,6 +1,9 @@
 #pragma once
 #include <QString>
 
+#include <cstdint>
+#include <optional>
+
 // Settings that the 3188-byte settings record has no room for: the maker's web
 // locations and contacts and the update key. They live in a small INI file of
 // their own, "MORVAN_KXR.ini", beside the settings file; a missing key reads as
@@ -19,6 +22,17 @@ QString SupportPhone();
 QString RemoteSupportProgram();
 // PEM public key that a downloaded setup program's detached signature must verify with.
 QString UpdatePublicKey();
+
+// The maker's CANopen vendor id (object 0x1018 sub 1 of its devices), key
+// CANopen/VendorId; none until it is set.
+std::optional<uint32_t> CanopenVendorId();
+// The guard bytes that the maker's drives want with a node-id change and with
+// a baud change (keys CANopen/DriveNodeIdGuard, CANopen/DriveBaudGuard, 0..255);
+// none until they are set.
+std::optional<uint8_t> DriveNodeIdGuard();
+std::optional<uint8_t> DriveBaudGuard();
+// A number key (decimal or 0x-hexadecimal) within 0..max; none when missing or not such a number.
+std::optional<uint32_t> NumberValue(const QString& key, uint32_t max);
 
 // Reads one key (with its default), and stores one.
 QString Value(const QString& key, const QString& defaultValue);

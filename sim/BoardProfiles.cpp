@@ -14,6 +14,7 @@
 #include "sim/boardcfg/ConfigArea.h"
 #include "sim/labelling/LabellingMachine.h"
 #include "sim/winding/TwHead.h"
+#include "sim/canopen/CanNetwork.h"
 
 namespace {
 
@@ -43,6 +44,7 @@ void KxrBoard(SimUnit& unit)
     AttachTaskBlocks(unit);
     AttachRtc(unit);
     AttachErrorLogRegisters(unit);
+    AttachCanNetwork(unit, false);
 }
 
 void QmzBoard(SimUnit& unit)
@@ -58,6 +60,7 @@ void QmzBoard(SimUnit& unit)
     AttachRtc(unit);
     FillQmzErrorLog(unit);
     AttachEventRing(unit);
+    AttachCanNetwork(unit, true);
 }
 
 void Xol00ctBoard(SimUnit& unit)
@@ -68,6 +71,7 @@ void Xol00ctBoard(SimUnit& unit)
     AttachArrayMemory(unit, kArrayElements);
     AttachTaskBlocks(unit);
     AttachErrorLogRegisters(unit);
+    AttachCanNetwork(unit, false);
 }
 
 // A KXR board running a labelling machine.

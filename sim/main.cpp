@@ -7,6 +7,7 @@
 #include "sim/SimBoard.h"
 #include "sim/boardcfg/ConfigArea.h"
 #include "sim/winding/TwHead.h"
+#include "sim/canopen/CanNetwork.h"
 
 #include <csignal>
 #include <cstdio>
@@ -14,6 +15,7 @@
 #include <cstring>
 #include <string>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -98,6 +100,25 @@ const char kUsage[] =
     "  --tw-defaults-polls N  reads of 64..65 that see the head busy after the\n"
     "                       defaults command (default 2; \"always\": never done)\n"
     "\n"
+    "CANopen master (board types kxr, qmz, xol00ct): the remote SDO blocks\n"
+    "(0x200-0x209, QMZ 0x210-0x219) and the CAN baud register 0x30A0 (0 125K,\n"
+    "1 250K, 2 500K, 3 1000K; default 2). Nodes answer at their own baud rate\n"
+    "(500K) only. Default network: drives of the maker at 3 and 34, an I/O\n"
+    "module of another maker at 5, an encoder without a vendor id at 12.\n"
+    "  --no-can-nodes       an empty network (before the options below)\n"
+    "  --can-drive ID       one of the maker's drives (device type 0x20192, vendor\n"
+    "                       0x29A, node id 0x4000.07, baud code 0x4000.08, values)\n"
+    "  --can-node ID:TYPE[:VENDOR]  a node with that device type (and vendor id)\n"
+    "  --can-node-baud ID:B the node answers only at baud code B\n"
+    "  --can-mute ID        the node never answers (the board reports failure)\n"
+    "  --can-baud B         the board's CAN baud code\n"
+    "  --drive-guards N:B   the guard bytes the drives want in the high byte of a\n"
+    "                       node-id and a baud write (default 0x5A:0xA5)\n"
+    "  --sdo-busy           the response block never leaves busy\n"
+    "  --sdo-leftover       the response block starts with an unacknowledged done\n"
+    "  --no-sdo             no SDO blocks (firmware before V1.07): refused\n"
+    "  --no-can-baud        no baud register (firmware before V1.15): refused\n"
+    "\n"
     "Other:\n"
     "  --log                print every request on standard output\n"
     "  --help               this text\n";
@@ -163,7 +184,23 @@ struct Options {
     long inputs[2] = {0, 0};
     std::string configBlock;
     int twDefaultsPolls = 2;
+    bool noCanNodes = false;
+    std::vector<SimCanNode> canNodes;
+    std::vector<std::pair<int, int>> canNodeBauds;
+    std::vector<int> canMute;
+    int canBaud = -1;
+    int guards[2] = {-1, -1};
+    SimSdoFaults sdo;
 };
+
+// "A:B" as two numbers, B optional (then -1).
+bool ParsePair(const char* text, long& a, long& b)
+{
+    const std::string s = text ? text : "";
+    const size_t colon = s.find(':');
+    b = -1;
+    return ParseNumber(s.substr(0, colon), a) && (colon == std::string::npos || ParseNumber(s.substr(colon + 1), b));
+}
 
 int Fail(const std::string& what)
 {
@@ -311,6 +348,52 @@ int ParseOptions(int argc, char** argv, Options& o)
         } else if (arg == "--tw-defaults-polls") {
             if (!ParseCount(value(), o.twDefaultsPolls))
                 return Fail("--tw-defaults-polls needs a count or \"always\"");
+        } else if (arg == "--no-can-nodes") {
+            o.noCanNodes = true;
+        } else if (arg == "--can-drive") {
+            const char* v = value();
+            if (!v || !ParseNumber(v, n) || n < 1 || n > 127)
+                return Fail("--can-drive needs a node id 1..127");
+            SimCanNode drive = SimCanNetwork(false).Drive(uint8_t(n));
+            o.canNodes.push_back(drive);
+        } else if (arg == "--can-node") {
+            const char* v = value();
+            const std::string s = v ? v : "";
+            const size_t colon = s.find(':');
+            long id = 0, type = 0, vendor = 0;
+            if (colon == std::string::npos || !ParseNumber(s.substr(0, colon), id) || id < 1 || id > 127
+                || !ParsePair(s.c_str() + colon + 1, type, vendor))
+                return Fail("--can-node needs ID:TYPE[:VENDOR]");
+            o.canNodes.push_back(SimCanNetwork::GenericNode(uint8_t(id), uint32_t(type), vendor < 0 ? 0 : uint32_t(vendor)));
+        } else if (arg == "--can-node-baud") {
+            long id = 0, b = 0;
+            if (!ParsePair(value(), id, b) || b < 0 || b > 3)
+                return Fail("--can-node-baud needs ID:B");
+            o.canNodeBauds.emplace_back(int(id), int(b));
+        } else if (arg == "--can-mute") {
+            const char* v = value();
+            if (!v || !ParseNumber(v, n))
+                return Fail("--can-mute needs a node id");
+            o.canMute.push_back(int(n));
+        } else if (arg == "--can-baud") {
+            const char* v = value();
+            if (!v || !ParseNumber(v, n) || n < 0 || n > 3)
+                return Fail("--can-baud needs a code 0..3");
+            o.canBaud = int(n);
+        } else if (arg == "--drive-guards") {
+            long a = 0, b = 0;
+            if (!ParsePair(value(), a, b) || a < 0 || a > 255 || b < 0 || b > 255)
+                return Fail("--drive-guards needs N:B");
+            o.guards[0] = int(a);
+            o.guards[1] = int(b);
+        } else if (arg == "--sdo-busy") {
+            o.sdo.stuckBusy = true;
+        } else if (arg == "--sdo-leftover") {
+            o.sdo.leftoverDone = true;
+        } else if (arg == "--no-sdo") {
+            o.sdo.absent = true;
+        } else if (arg == "--no-can-baud") {
+            o.sdo.noBaudRegister = true;
         } else if (arg == "--echo") {
             o.echo = true;
         } else if (arg == "--log") {
@@ -322,6 +405,25 @@ int ParseOptions(int argc, char** argv, Options& o)
     if (o.units.empty())
         o.units.push_back(1);
     return 0;
+}
+
+void SetUpCanNetwork(SimUnit& unit, SimCanNetwork& network, const Options& o)
+{
+    if (o.noCanNodes)
+        network.ClearNodes();
+    for (const SimCanNode& node : o.canNodes)
+        network.AddNode(node);
+    for (const auto& [id, baud] : o.canNodeBauds)
+        if (SimCanNode* node = network.Node(uint8_t(id)))
+            node->baud = baud;
+    for (int id : o.canMute)
+        if (SimCanNode* node = network.Node(uint8_t(id)))
+            node->mute = true;
+    if (o.canBaud >= 0)
+        unit.Set(SimCanNetwork::kBaudRegister, uint16_t(o.canBaud));
+    if (o.guards[0] >= 0)
+        network.SetGuards(uint8_t(o.guards[0]), uint8_t(o.guards[1]));
+    network.SetFaults(unit, o.sdo);
 }
 
 } // namespace
@@ -346,6 +448,8 @@ int main(int argc, char** argv)
             }
             if (SimTwHead* head = unit.FindBehaviour<SimTwHead>())
                 head->SetDefaultsPolls(o.twDefaultsPolls);
+            if (SimCanNetwork* network = unit.FindBehaviour<SimCanNetwork>())
+                SetUpCanNetwork(unit, *network, o);
             if (SimCommandInterpreter* interpreter = unit.FindBehaviour<SimCommandInterpreter>()) {
                 interpreter->SetTracing(o.trace);
                 interpreter->SetStepsPerRead(o.stepsPerRead);
