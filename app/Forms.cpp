@@ -9,6 +9,9 @@
 #include "config/boardcfg/PdoTables.h"
 #include "config/canscan/CANScan1.h"
 #include "config/canscan/CANScanCfg1.h"
+#include "config/gateway/CANGWObj.h"
+#include "config/gateway/CANGateway.h"
+#include "config/gateway/CANObjZuna.h"
 #include "ide/About.h"
 #include "ide/Cam_handle1.h"
 #include "ide/CheckUpd.h"
@@ -77,6 +80,9 @@ void CreateForms()
     VCustomTarvo = new TVCustomTarvo(Form1);
     CANScan1 = new TCANScan1(Form1);
     CANScanCfg1 = new TCANScanCfg1(CANScan1);
+    CANGateway = new TCANGateway(Form1);
+    CANGWObj = new TCANGWObj(CANGateway);
+    CANObjZuna = new TCANObjZuna(CANGWObj);
     SetWatchPicker({[] { Obj_Sel->BeginWatchAdd(); },
                     [](QString& name) {
                         if (Obj_Sel->exec() != QDialog::Accepted)

@@ -1,6 +1,6 @@
 #include "sim/canopen/CanNetwork.h"
 
-#include <cstring>
+#include <bit>
 #include <memory>
 
 namespace {
@@ -20,13 +20,6 @@ bool Touches(uint16_t first, uint16_t count, uint16_t from, uint16_t to)
 uint32_t Mask(int size)
 {
     return size >= 4 ? 0xFFFFFFFFu : (1u << (8 * size)) - 1;
-}
-
-uint32_t FloatBits(float f)
-{
-    uint32_t bits = 0;
-    std::memcpy(&bits, &f, sizeof bits);
-    return bits;
 }
 
 } // namespace
@@ -74,7 +67,7 @@ SimCanNode SimCanNetwork::Drive(uint8_t id) const
     set(0x6081, 0, 4000, 4);                // profile velocity
     set(0x2009, 0, 240, 2);                 // drive voltage
     set(0x200A, 0, 41, 2, 0);               // drive temperature
-    set(0x2021, 1, FloatBits(1.5f), 4);     // motor gear ratio
+    set(0x2021, 1, std::bit_cast<uint32_t>(1.5f), 4);     // motor gear ratio
     set(0x2021, 2, 1, 1);                   // motor gear type
     set(0x6404, 1, 0xFFF0, 2);              // analog input 0 (-16)
     set(0x6000, 1, 0xA5, 1);                // digital inputs
@@ -82,7 +75,7 @@ SimCanNode SimCanNetwork::Drive(uint8_t id) const
     for (uint16_t i = 0; i < 48; ++i)
         set(uint16_t(0x2100 + i), 0, i, 4);
     for (uint16_t i = 0; i < 16; ++i)
-        set(uint16_t(0x2180 + i), 0, FloatBits(0.5f * i), 4);
+        set(uint16_t(0x2180 + i), 0, std::bit_cast<uint32_t>(0.5f * i), 4);
     return node;
 }
 

@@ -1,0 +1,47 @@
+#pragma once
+#include "config/gateway/GatewayObjects.h"
+
+#include <QDialog>
+
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class UpDown;
+
+// "CANopen Object Definition": node, index, subindex, length, data type and
+// description of one gateway object; "Zuna Obj" fills it from the maker's
+// drive objects. It keeps its last values between uses.
+class TCANGWObj : public QDialog {
+    Q_OBJECT
+public:
+    explicit TCANGWObj(QWidget* parent = nullptr);
+
+    void FormShow();
+    void BitBtn3Click(); // Zuna Obj
+
+    // The object the dialog shows (no value, no error).
+    GatewayObject Definition() const;
+    void SetDefinition(const GatewayObject& object);
+
+    QLineEdit* DevObjIdx;
+    QLineEdit* DevObjSub;
+    QLineEdit* Edit1; // the node id the up-down shows
+    UpDown* DevId;
+    QComboBox* DevObjLen;
+    QComboBox* DevObjDType;
+    QLineEdit* DevObjDesc;
+    QPushButton* BitBtn1; // OK
+    QPushButton* BitBtn2; // Cancel
+    QPushButton* BitBtn3; // Zuna Obj
+
+public slots:
+    void accept() override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void SetDescription(const QString& text);
+};
+
+extern TCANGWObj* CANGWObj;

@@ -1,0 +1,86 @@
+#pragma once
+#include "config/gateway/GatewayRefresh.h"
+#include "platform/UiService.h"
+
+#include <QDialog>
+
+#include <memory>
+
+class LinkForCommand;
+class PanelStatusBar;
+class QAction;
+class QCheckBox;
+class QListWidget;
+class QMenu;
+class QProgressBar;
+class QTimer;
+
+// "CANopen Gateway": a live list of CANopen objects of the nodes behind the
+// board, read one after another while "Enable CANopen Objects Refresh" is
+// ticked, with a value written into one of them on request. The list's pop-up
+// menu adds, changes and deletes objects and loads and saves ".cgo" lists.
+// Shown without blocking by the terminal's menu; on top, at the bottom left of
+// the screen.
+class TCANGateway : public QDialog {
+    Q_OBJECT
+public:
+    explicit TCANGateway(QWidget* parent = nullptr);
+    ~TCANGateway() override;
+
+    void FormShow();
+    void FormClose();
+    void CheckCANObjClick();
+    void Timer1Timer();
+    void AddObject1Click();
+    void DeleteObject1Click();
+    void DeleteAllObjects1Click();
+    void ChangeObjectDef1Click();
+    void ChangeObjectValue1Click();
+    void LoadObjectList1Click();
+    void SaveObjectList1Click();
+
+    QString FormatGatewayObjectLine(int n) const;
+    void AddGatewayListLine();
+    void SetGatewayMenuIdle();
+    void SetGatewayMenuRunning();
+
+    bool Running() const;
+    GatewayRefresh& Refresh() { return m_refresh; }
+
+    PanelStatusBar* StatusBar1;
+    QProgressBar* ProgressBar1;
+    QListWidget* ListBox1;
+    QCheckBox* CheckCANObj;
+    QTimer* Timer1;
+    QMenu* PopupMenu1;
+    QAction* AddObject1;
+    QAction* DeleteObject1;
+    QAction* ChangeObjectValue1;
+    QAction* ChangeObjectDef1;
+    QAction* DeleteAllObjects1;
+    QAction* LoadObjectList1;
+    QAction* SaveObjectList1;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    void BuildControls();
+    QAction* MenuItem(const char* name, const QString& caption, void (TCANGateway::*handler)());
+    void StartRefresh();
+    void StopRefresh();
+    // Ends a running refresh after a failure, with its message.
+    void AbortRefresh(const QString& text, const QString& caption, MsgIcon icon);
+    void RedrawLine(int n);
+    void RebuildList();
+    int SelectedObject() const;
+    // Runs the definition dialog with the link closed on Ethernet: true on OK.
+    bool RunDefinitionDialog();
+    void PlaceWindow();
+
+    GatewayRefresh m_refresh;
+    std::unique_ptr<LinkForCommand> m_link;
+};
+
+extern TCANGateway* CANGateway;

@@ -1,0 +1,225 @@
+#include "config/gateway/CANGWObj.h"
+#include "config/gateway/CANGateway.h"
+#include "config/gateway/CANObjZuna.h"
+#include "link/LinkForCommand.h"
+#include "platform/PanelStatusBar.h"
+#include "platform/TextFile.h"
+#include "platform/UpDown.h"
+#include "tests/config/sdo/SdoFixture.h"
+#include "tests/support/ScriptedUi.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+const QByteArray kDriveList = QByteArray("CGO_FILE_V1_DOLV52\r\n"
+                                         "003 6063 00 4 4\r\nPosition_Actual_Value\r\n"
+                                         "003 2009 00 2 3\r\nDrive_Voltage_Actual_Value\r\n"
+                                         "003 1000 00 4 4\r\nDevice_Type\r\n");
+
+class GatewayWindow : public SdoBase {
+protected:
+    void SetUp() override
+    {
+        StartSdo(Link::Tcp);
+        ResetGatewayObjects();
+        m_window = std::make_unique<TCANGateway>();
+        CANGateway = m_window.get();
+        CANGWObj = new TCANGWObj(m_window.get());
+        CANObjZuna = new TCANObjZuna(CANGWObj);
+        m_window->show();
+    }
+    void TearDown() override
+    {
+        m_window.reset();
+        CANGateway = nullptr;
+        CANGWObj = nullptr;
+        CANObjZuna = nullptr;
+        ResetGatewayObjects();
+        SdoBase::TearDown();
+    }
+    TCANGateway& W() { return *m_window; }
+    QString Status() { return W().StatusBar1->PanelText(0); }
+    void LoadDriveList()
+    {
+        const QString path = QDir::home().filePath(QStringLiteral("drive.cgo"));
+        ASSERT_TRUE(WriteFileAtomically(path, kDriveList));
+        m_ui.fileAnswers.enqueue(path);
+        W().LoadObjectList1->trigger();
+        ASSERT_EQ(W().ListBox1->count(), 3);
+    }
+    void Tick(int n)
+    {
+        for (int i = 0; i < n && W().Running(); ++i)
+            W().Timer1Timer();
+    }
+    void StartRefresh()
+    {
+        W().CheckCANObj->click();
+    }
+
+    ScriptedUi m_ui;
+    std::unique_ptr<TCANGateway> m_window;
+};
+
+TEST_F(GatewayWindow, ShowsStoppedAtTheBottomLeft)
+{
+    EXPECT_EQ(W().windowTitle(), QStringLiteral("CANopen Gateway"));
+    EXPECT_FALSE(W().CheckCANObj->isChecked());
+    EXPECT_EQ(Status(), QStringLiteral("Data Refresh Stopped"));
+    EXPECT_FALSE(W().ChangeObjectValue1->isEnabled());
+    EXPECT_TRUE(W().AddObject1->isEnabled());
+    const QRect area = W().screen()->availableGeometry();
+    EXPECT_EQ(W().frameGeometry().left(), area.left());
+    EXPECT_EQ(W().frameGeometry().bottom(), area.bottom());
+}
+
+TEST_F(GatewayWindow, NothingToRefreshIsTold)
+{
+    StartRefresh();
+    EXPECT_EQ(m_ui.Messages(), QStringList{QStringLiteral("No Objects to Refresh")});
+    EXPECT_FALSE(W().CheckCANObj->isChecked());
+    EXPECT_FALSE(W().Running());
+}
+
+TEST_F(GatewayWindow, RefreshShowsValuesAndWritesAValue)
+{
+    LoadDriveList();
+    StartRefresh();
+    EXPECT_TRUE(W().Running());
+    EXPECT_EQ(Status(), QStringLiteral("Data Refresh Running"));
+    EXPECT_TRUE(W().ChangeObjectValue1->isEnabled());
+    EXPECT_FALSE(W().AddObject1->isEnabled());
+    Tick(20);
+    EXPECT_TRUE(W().ListBox1->item(1)->text().endsWith(QStringLiteral("= 240 (00F0H)")));
+    EXPECT_TRUE(W().ListBox1->item(2)->text().endsWith(QStringLiteral("= 131474 (00020192H)")));
+
+    W().ListBox1->item(0)->setSelected(true);
+    m_ui.textAnswers.enqueue(QStringLiteral("abc"));
+    W().ChangeObjectValue1->trigger();
+    EXPECT_EQ(m_ui.Messages().last(), QStringLiteral("Not Valid Value!"));
+    EXPECT_FALSE(W().Refresh().WritePending());
+
+    m_ui.textAnswers.enqueue(QStringLiteral("-2"));
+    W().ChangeObjectValue1->trigger();
+    EXPECT_TRUE(W().Refresh().WritePending());
+    m_ui.textAnswers.enqueue(QStringLiteral("5"));
+    W().ChangeObjectValue1->trigger();
+    EXPECT_EQ(m_ui.Messages().last(),
+              QStringLiteral("An Object write request is still under processing. Please retry in few seconds!"));
+    Tick(8);
+    EXPECT_FALSE(W().Refresh().WritePending());
+    EXPECT_TRUE(W().ListBox1->item(0)->text().contains(QStringLiteral("= -2 (FFFFFFFEH)")));
+
+    W().CheckCANObj->click();
+    EXPECT_FALSE(W().Running());
+    EXPECT_EQ(Status(), QStringLiteral("Data Refresh Stopped"));
+    // Stopped: a double click changes nothing.
+    const int asked = int(m_ui.shown.size());
+    W().ChangeObjectValue1Click();
+    EXPECT_EQ(int(m_ui.shown.size()), asked);
+}
+
+TEST_F(GatewayWindow, RefusedWriteEndsTheRefreshVisibly)
+{
+    LoadDriveList();
+    StartRefresh();
+    W().ListBox1->item(2)->setSelected(true);
+    m_ui.textAnswers.enqueue(QStringLiteral("7"));
+    W().ChangeObjectValue1->trigger();
+    Tick(20);
+    EXPECT_EQ(m_ui.Messages().last(), QStringLiteral("Error changing object value!"));
+    EXPECT_EQ(m_ui.shown.last().caption, kCaptionInformation);
+    EXPECT_FALSE(W().Running());
+    EXPECT_FALSE(W().CheckCANObj->isChecked());
+    EXPECT_EQ(Status(), QStringLiteral("Data Refresh Stopped"));
+    EXPECT_FALSE(W().Refresh().WritePending());
+    EXPECT_TRUE(W().ListBox1->item(2)->text().endsWith(QStringLiteral("Error!!!")));
+    EXPECT_TRUE(W().AddObject1->isEnabled());
+}
+
+TEST_F(GatewayWindow, LinkFailureStopsTheRefresh)
+{
+    LoadDriveList();
+    StartRefresh();
+    RefuseAt(0x205);
+    Tick(3);
+    EXPECT_EQ(m_ui.Messages().last(), QStringLiteral("Unable to read data! Objects Refresh Aborted!"));
+    EXPECT_FALSE(W().CheckCANObj->isChecked());
+    EXPECT_FALSE(W().Running());
+}
+
+TEST_F(GatewayWindow, BadListIsRefusedAndTheListStays)
+{
+    LoadDriveList();
+    const QString path = QDir::home().filePath(QStringLiteral("bad.cgo"));
+    ASSERT_TRUE(WriteFileAtomically(path, "CGO_FILE_V1_DOLV52\r\n003 6063 00 3 4\r\nx\r\n"));
+    m_ui.fileAnswers.enqueue(path);
+    W().LoadObjectList1->trigger();
+    EXPECT_EQ(m_ui.Messages().last(), QStringLiteral("Not recognized CANopen Objects List File!"));
+    EXPECT_EQ(W().ListBox1->count(), 3);
+    EXPECT_EQ(GatewayObjects.count, 3);
+
+    m_ui.fileAnswers.enqueue(QDir::home().filePath(QStringLiteral("missing.cgo")));
+    W().LoadObjectList1->trigger();
+    EXPECT_EQ(m_ui.Messages().last(), QStringLiteral("Error Opening File!"));
+
+    const QString saved = QDir::home().filePath(QStringLiteral("saved.cgo"));
+    m_ui.fileAnswers.enqueue(saved);
+    W().SaveObjectList1->trigger();
+    QByteArray bytes;
+    ASSERT_TRUE(ReadFileBytes(saved, bytes));
+    EXPECT_EQ(bytes, kDriveList);
+}
+
+TEST_F(GatewayWindow, DefinitionFromTheDriveObjectsAndTheLinkReopened)
+{
+    ASSERT_EQ(OpenComm(), 0);
+    CANGWObj->DevId->SetPosition(5);
+    bool linkClosedMeanwhile = false;
+    QTimer::singleShot(0, CANGWObj, [&] {
+        linkClosedMeanwhile = LinkOpen == 0;
+        QTimer::singleShot(0, CANObjZuna, [&] {
+            const auto rows = CANObjZuna->ListBox1->findItems(QStringLiteral("Position_Actual_Value"), Qt::MatchExactly);
+            ASSERT_EQ(rows.size(), 1);
+            CANObjZuna->ListBox1->setCurrentItem(rows[0]);
+            CANObjZuna->accept();
+        });
+        CANGWObj->BitBtn3Click();
+        EXPECT_EQ(CANGWObj->DevObjIdx->text(), QStringLiteral("6063"));
+        EXPECT_EQ(CANGWObj->DevObjSub->text(), QStringLiteral("00"));
+        EXPECT_EQ(CANGWObj->DevObjLen->currentText(), QStringLiteral("4"));
+        EXPECT_EQ(CANGWObj->DevObjDType->currentText(), QStringLiteral("Dint"));
+        EXPECT_EQ(CANGWObj->DevObjDesc->text(), QStringLiteral("Position_Actual_Value"));
+        QTimer::singleShot(0, CANGWObj, [&] { CANGWObj->reject(); });
+        CANGWObj->accept();
+    });
+    W().AddObject1->trigger();
+    EXPECT_TRUE(linkClosedMeanwhile);
+    EXPECT_EQ(LinkOpen.load(), 1);
+    ASSERT_EQ(GatewayObjects.count, 1);
+    EXPECT_EQ(GatewayObjects.objects[0].node, 5u);
+    EXPECT_EQ(GatewayObjects.objects[0].index, 0x6063u);
+    EXPECT_EQ(W().ListBox1->item(0)->text(), QStringLiteral("005:6063.00:4:Position_Actual_Value     = ????"));
+
+    // A link that cannot be opened again after the dialog is told.
+    W().ListBox1->item(0)->setSelected(true);
+    QTimer::singleShot(0, CANGWObj, [&] {
+        Settings.TcpPort = 1;
+        CANGWObj->reject();
+    });
+    W().ChangeObjectDef1->trigger();
+    EXPECT_EQ(m_ui.Messages().last(), LinkOpenFailureText());
+    EXPECT_EQ(LinkOpen.load(), 0);
+}
+
+} // namespace
