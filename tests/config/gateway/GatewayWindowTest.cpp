@@ -8,7 +8,11 @@
 #include "tests/config/sdo/SdoFixture.h"
 #include "tests/support/ScriptedUi.h"
 
+#include "terminal/Term.h"
+#include "terminal/TerminalState.h"
+
 #include <QAction>
+#include <QElapsedTimer>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -220,6 +224,53 @@ TEST_F(GatewayWindow, DefinitionFromTheDriveObjectsAndTheLinkReopened)
     W().ChangeObjectDef1->trigger();
     EXPECT_EQ(m_ui.Messages().last(), LinkOpenFailureText());
     EXPECT_EQ(LinkOpen.load(), 0);
+}
+
+} // namespace
+
+namespace {
+
+// The terminal's "CANopen Gateway" item shows the window without blocking; the
+// refresh then runs on its timer. With MORVAN_SHOT set the waits are real and
+// the window is grabbed to that file while it refreshes.
+TEST_F(GatewayWindow, TerminalItemShowsItAndTheTimerRefreshes)
+{
+    m_window->hide();
+    TTerminal terminal;
+    terminal.show();
+    const QByteArray shot = qgetenv("MORVAN_SHOT");
+    if (!shot.isEmpty())
+        SetClock(nullptr);
+    terminal.CANopenGateway1->trigger();
+    ASSERT_TRUE(W().isVisible());
+    EXPECT_FALSE(W().isModal());
+    const QString path = QDir::home().filePath(QStringLiteral("drive.cgo"));
+    QByteArray list = "CGO_FILE_V1_DOLV52\r\n";
+    for (const char* line : {"003 6063 00 4 4\r\nPosition_Actual_Value", "003 606C 00 4 4\r\nVelocity_Actual_Value",
+                             "003 2009 00 2 3\r\nDrive_Voltage_Actual_Value", "003 200A 00 2 3\r\nDrive_Temperature",
+                             "003 2021 01 4 5\r\nMotor_Gear_Ratio", "003 6404 01 2 2\r\nAnalog_In[0]",
+                             "003 6000 01 1 1\r\nB0_Digital_Inputs", "003 4001 01 1 0\r\nDirect_Command_CMD",
+                             "003 4000 07 2 3\r\nNodeId", "034 4000 08 2 3\r\nBaudRate", "009 1000 00 4 4\r\nAbsent_Node"})
+        list += QByteArray(line) + "\r\n";
+    ASSERT_TRUE(WriteFileAtomically(path, list));
+    m_ui.fileAnswers.enqueue(path);
+    W().LoadObjectList1->trigger();
+    W().CheckCANObj->click();
+    ASSERT_TRUE(W().Running());
+    QElapsedTimer elapsed;
+    elapsed.start();
+    while (elapsed.elapsed() < (shot.isEmpty() ? 20000 : 8000) && (!shot.isEmpty() || W().ListBox1->item(10)->text().endsWith(QStringLiteral("????"))))
+        QTest::qWait(20);
+    EXPECT_TRUE(W().ListBox1->item(10)->text().endsWith(QStringLiteral("Error!!!")));
+    EXPECT_TRUE(W().ListBox1->item(4)->text().endsWith(QStringLiteral("= 1.5")));
+    if (!shot.isEmpty()) {
+        W().ListBox1->setCurrentRow(0);
+        QTest::qWait(50);
+        const QRect frame = W().frameGeometry();
+        W().screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height()).save(QString::fromLocal8Bit(shot));
+    }
+    W().close();
+    EXPECT_FALSE(W().Running());
 }
 
 } // namespace
