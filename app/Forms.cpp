@@ -37,6 +37,7 @@
 #include "terminal/WatchList.h"
 #include "ide/Trasm1.h"
 #include "ide/UnitDownloadFile.h"
+#include "panels/winding/TwStatusWindows.h"
 #include "panels/winding/VCustomTarvo1.h"
 
 
@@ -83,6 +84,9 @@ void CreateForms()
     CANGateway = new TCANGateway(Form1);
     CANGWObj = new TCANGWObj(CANGateway);
     CANObjZuna = new TCANObjZuna(CANGWObj);
+    FormTWStatus = new TFormTWStatus(VCustomTarvo);
+    DrvStatus = new TDrvStatus(VCustomTarvo);
+    Debug_LoadCell = new TDebug_LoadCell(VCustomTarvo);
     SetWatchPicker({[] { Obj_Sel->BeginWatchAdd(); },
                     [](QString& name) {
                         if (Obj_Sel->exec() != QDialog::Accepted)

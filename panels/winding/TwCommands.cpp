@@ -1,0 +1,139 @@
+#include "panels/winding/TwCommands.h"
+
+#include "app/ProgramSettings.h"
+#include "panels/winding/TwParamTransfer.h"
+#include "panels/winding/TwRegisters.h"
+
+uint32_t TwCommandWord = 0;
+uint32_t TwHeadStatus = 0;
+uint32_t TwHeadAlarms = 0;
+uint32_t DrvDriveRegister[kTwDrives] = {};
+uint32_t DrvErrorRegister[kTwDrives] = {};
+
+namespace {
+
+const QString kServiceCodeKey = QStringLiteral("ThreadWinding/ServiceCode");
+const QString kCalibrationGuardKey = QStringLiteral("ThreadWinding/LoadCellCalibrationGuard");
+
+int ReadU32(uint16_t reg, uint32_t& value)
+{
+    int32_t v = 0;
+    if (ReadTwRegister(reg, v) != 0)
+        return 1;
+    value = uint32_t(v);
+    return 0;
+}
+
+int SetBitAt(uint16_t reg, int bit, bool on)
+{
+    uint32_t value = 0;
+    if (ReadU32(reg, value) != 0)
+        return 1;
+    return WriteTwRegister(reg, int32_t(WithCommandBit(value, bit, on)));
+}
+
+} // namespace
+
+void ResetTwCommandState()
+{
+    TwCommandWord = TwHeadStatus = TwHeadAlarms = 0;
+    for (int i = 0; i < kTwDrives; ++i)
+        DrvDriveRegister[i] = DrvErrorRegister[i] = 0;
+}
+
+uint32_t BuildTwCommandWord(uint32_t base, int rotation, int windingMode, bool ffSx, bool ffDx)
+{
+    return base | uint32_t(rotation & 1) << 14 | uint32_t(windingMode & 7) << 8 | uint32_t(ffSx) << 7
+           | uint32_t(ffDx) << 13;
+}
+
+int SendTwCommand(uint32_t base, int rotation, int windingMode, bool ffSx, bool ffDx)
+{
+    TwCommandWord = BuildTwCommandWord(base, rotation, windingMode, ffSx, ffDx);
+    return WriteTwRegister(kTwRegCommandWord, int32_t(TwCommandWord));
+}
+
+int SendM1Command(uint32_t code)
+{
+    return WriteTwRegister(kTwRegM1Command, int32_t(code));
+}
+
+uint32_t WithCommandBit(uint32_t value, int bit, bool on)
+{
+    const uint32_t mask = 1u << (bit & 31);
+    return on ? value | mask : value & ~mask;
+}
+
+int SetHeadCommandBit(int bit, bool on)
+{
+    return SetBitAt(kTwRegHeadCommand, bit, on);
+}
+
+uint16_t TwDriveBase(int drive)
+{
+    return drive >= 5 && drive <= 8 ? uint16_t(kTwRegDriveFirst + kTwDriveStride * (drive - 5)) : 0;
+}
+
+int SetDriveCommandBit(int drive, int bit, bool on)
+{
+    const uint16_t base = TwDriveBase(drive);
+    return base ? SetBitAt(base, bit, on) : 0;
+}
+
+uint32_t WithSimulationFlags(uint32_t value, const bool motors[4], const bool drives[4])
+{
+    for (int i = 0; i < 4; ++i) {
+        value = WithCommandBit(value, 1 + i, motors[i]);
+        value = WithCommandBit(value, 5 + i, drives[i]);
+    }
+    return value;
+}
+
+int WriteSimulationFlags(const bool motors[4], const bool drives[4])
+{
+    uint32_t value = 0;
+    if (ReadU32(kTwRegSimulation, value) != 0)
+        return 1;
+    return WriteTwRegister(kTwRegSimulation, int32_t(WithSimulationFlags(value, motors, drives)));
+}
+
+QString TwM1StateText(uint32_t state)
+{
+    static const char* const kTexts[15] = {
+        "0 - Power Off", "1 - Power On Low Torque", "2 - Power On", "3 - Reached Target Speed Fw",
+        "4 - Reached Target Speed Bw", "5 - Reserved", "6 - Reserved", "7 - Reserved", "8 - Reserved",
+        "9 - Reserved", "10 - Stop", "11 - Quick Stop", "12 - Reserved", "13 - Acceleration Forward",
+        "14 - Acceleration Backward",
+    };
+    return state < 15 ? QString::fromLatin1(kTexts[state]) : QStringLiteral("<< Unknown >>");
+}
+
+QString TwServiceCode()
+{
+    return ProgramSettings::Value(kServiceCodeKey, QStringLiteral("VONKEPA"));
+}
+
+bool TwServiceCodeMatches(const QString& typed)
+{
+    const QString code = TwServiceCode();
+    return !code.isEmpty() && typed.toUpper() == code;
+}
+
+bool TwCalibrationGuard(uint32_t& guard)
+{
+    const QString text = ProgramSettings::Value(kCalibrationGuardKey, QString()).trimmed();
+    if (text.isEmpty())
+        return false;
+    bool ok = false;
+    const qulonglong value = text.startsWith(QLatin1String("0x"), Qt::CaseInsensitive) ? text.mid(2).toULongLong(&ok, 16)
+                                                                                        : text.toULongLong(&ok, 10);
+    if (!ok || value > 0xFFFFFFFFull)
+        return false;
+    guard = uint32_t(value);
+    return true;
+}
+
+int SendLoadCellCalibration(uint32_t guard)
+{
+    return WriteTwRegister(kTwRegLoadCellCalibration, int32_t(guard));
+}

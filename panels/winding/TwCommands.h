@@ -1,0 +1,59 @@
+#pragma once
+#include <QString>
+#include <cstdint>
+
+// The thread-winding head's live commands and the words its status windows
+// show, on the open link, to unit CurrentUnit. Each command returns 0, or 1
+// when an exchange failed.
+
+// The head command word last sent (registers 76..77).
+extern uint32_t TwCommandWord;
+// The head status (66..67) and alarm (68..69) words of the last poll.
+extern uint32_t TwHeadStatus;
+extern uint32_t TwHeadAlarms;
+// Drive and error registers of the additional drives 5..10 (index drive - 5).
+constexpr int kTwDrives = 6;
+extern uint32_t DrvDriveRegister[kTwDrives];
+extern uint32_t DrvErrorRegister[kTwDrives];
+// Start-up values of all of them (for tests).
+void ResetTwCommandState();
+
+// Command word bases.
+constexpr uint32_t kTwIdle = 0;
+constexpr uint32_t kTwRun = 4;
+constexpr uint32_t kTwAlarmReset = 0x8000;
+
+// base | rotation << 14 | winding mode << 8 | FF SX << 7 | FF DX << 13.
+uint32_t BuildTwCommandWord(uint32_t base, int rotation, int windingMode, bool ffSx, bool ffDx);
+// Builds the word into TwCommandWord and writes it to 76..77.
+int SendTwCommand(uint32_t base, int rotation, int windingMode, bool ffSx, bool ffDx);
+// Writes an M1 command code to 78..79.
+int SendM1Command(uint32_t code);
+
+// The value with one bit set or cleared; clearing touches that bit only.
+uint32_t WithCommandBit(uint32_t value, int bit, bool on);
+// Read-modify-write of one bit of the head command (64..65).
+int SetHeadCommandBit(int bit, bool on);
+// The same on drive n's command register (drives 5..8; others do nothing, 0).
+int SetDriveCommandBit(int drive, int bit, bool on);
+// First register of drive n (5..8), or 0 for another drive.
+uint16_t TwDriveBase(int drive);
+
+// Simulation flags (74..75): bits 1..4 from motors M1..M4, bits 5..8 from
+// drives 5..8, every other bit as the board holds it.
+uint32_t WithSimulationFlags(uint32_t value, const bool motors[4], const bool drives[4]);
+int WriteSimulationFlags(const bool motors[4], const bool drives[4]);
+
+// The text of an M1 state ("<< Unknown >>" from 15 on).
+QString TwM1StateText(uint32_t state);
+
+// The service code that opens the XOL00 test panel: a setting (default
+// "VONKEPA"); typed text matches when its upper-case form equals it.
+QString TwServiceCode();
+bool TwServiceCodeMatches(const QString& typed);
+
+// The load-cell calibration guard number, a setting with no default: false
+// when none (or no number) is configured.
+bool TwCalibrationGuard(uint32_t& guard);
+// Writes the guard to 0x379C..0x379D.
+int SendLoadCellCalibration(uint32_t guard);
