@@ -11,11 +11,18 @@ QTimer* g_autoSaveTimer = nullptr;
 
 void RegisterAutoSaveTimer(QTimer* timer) { g_autoSaveTimer = timer; }
 
+int AutoSaveIntervalMs(uint32_t minutes)
+{
+    if (minutes < kAutoSaveMinutesMin || minutes > kAutoSaveMinutesMax)
+        minutes = SettingsRecord{}.AutoSaveMinutes;
+    return int(minutes) * 60000;
+}
+
 void ApplyAutoSaveTimer()
 {
     if (!g_autoSaveTimer)
         return;
-    g_autoSaveTimer->setInterval(int(Settings.AutoSaveMinutes) * 60000);
+    g_autoSaveTimer->setInterval(AutoSaveIntervalMs(Settings.AutoSaveMinutes));
     if (Settings.AutoSaveOn == 1)
         g_autoSaveTimer->start();
     else

@@ -10,7 +10,7 @@ std::array<SymbolRecord, kLabelCapacity> LabelTable{};
 std::array<SymbolRecord, kTaskCapacity> TaskTable{};
 std::array<TaskSlot, kTaskSlotCount> TaskSlots{};
 std::array<DefRecord, kDefCapacity> DefTable{};
-std::array<ArrayRecord, kArrayCapacity> ArrayTable{};
+std::array<ArrayRecord, kArrayTableCapacity> ArrayTable{};
 std::array<SymbolRecord, kVarCapacity> VarTable{};
 std::array<CodeRecord, kCodeCapacity> CodeTable{};
 std::array<char, kStringPoolCapacity> StringPool{};
@@ -166,7 +166,7 @@ StoreResult AddArray(std::string_view name, uint32_t elementType, int32_t lowBou
 {
     if (const StoreError error = CheckName(name, kArrayNameLength); error != StoreError::None)
         return {-1, error};
-    if (LastArray + 1 >= kArrayCapacity)
+    if (LastArray + 1 >= kArrayTableCapacity)
         return {-1, StoreError::TableFull};
     const int index = ++LastArray;
     ArrayRecord& record = ArrayTable[index];

@@ -21,7 +21,7 @@ constexpr int kLabelCapacity = 8192;
 constexpr int kTaskCapacity = 8192;
 constexpr int kTaskSlotCount = 64;   // task numbers 0..63
 constexpr int kDefCapacity = 8192;
-constexpr int kArrayCapacity = 8192;
+constexpr int kArrayTableCapacity = 8192; // ARRAY declarations of one program
 constexpr int kVarCapacity = 256;
 constexpr int kVarsPerKind = 128;    // integer variables 0..127, REAL variables 128..255
 constexpr int kFirstRealVar = 128;
@@ -81,7 +81,7 @@ extern std::array<SymbolRecord, kLabelCapacity> LabelTable; // in source order
 extern std::array<SymbolRecord, kTaskCapacity> TaskTable;   // labels named by TASK_CREATE
 extern std::array<TaskSlot, kTaskSlotCount> TaskSlots;      // by task number
 extern std::array<DefRecord, kDefCapacity> DefTable;        // in declaration order
-extern std::array<ArrayRecord, kArrayCapacity> ArrayTable;
+extern std::array<ArrayRecord, kArrayTableCapacity> ArrayTable;
 extern std::array<SymbolRecord, kVarCapacity> VarTable;     // index = variable number
 extern std::array<CodeRecord, kCodeCapacity> CodeTable;     // index = code index = program address
 extern std::array<char, kStringPoolCapacity> StringPool;    // zero-terminated strings by byte offset

@@ -13,11 +13,11 @@
 std::array<uint32_t, kArrayBufferSize> ArrayBuffer{};
 int ArrayStart = 0;
 int ArrayCount = 0;
-int ArrayCapacity = kArrayCapacity;
+int ArrayCapacity = kKxrArrayCapacity;
 
 int CapacityForBoard(uint32_t targetBoard)
 {
-    return targetBoard == 1 ? kQmzArrayCapacity : kArrayCapacity;
+    return targetBoard == 1 ? kQmzArrayCapacity : kKxrArrayCapacity;
 }
 
 void ResetArrayData()
@@ -25,7 +25,7 @@ void ResetArrayData()
     ArrayBuffer.fill(0);
     ArrayStart = 0;
     ArrayCount = 0;
-    ArrayCapacity = kArrayCapacity;
+    ArrayCapacity = kKxrArrayCapacity;
 }
 
 namespace {

@@ -11,8 +11,9 @@
 // ResetArrayData() puts them back as at start-up (for tests).
 
 constexpr int kArrayBufferSize = 65536;
+// Elements of the board's array memory: the QMZ board, the KXR family and XOL00CT.
 constexpr int kQmzArrayCapacity = 65536;
-constexpr int kArrayCapacity = 49152;
+constexpr int kKxrArrayCapacity = 49152;
 
 extern std::array<uint32_t, kArrayBufferSize> ArrayBuffer;
 // First index of the data in hand, and how many elements it holds.

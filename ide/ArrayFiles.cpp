@@ -71,7 +71,8 @@ ArrayFileStatus ParseCamFile(const QStringList& lines, int start, int capacity, 
     if (next == lines.size())
         return ArrayFileStatus::Corrupted;
     ++next;
-    if (points < 1 || start < 0 || start + points + 1 > kArrayBufferSize)
+    // points comes from the file: bounded before it takes part in a sum.
+    if (points < 1 || points >= kArrayBufferSize || start < 0 || start + points + 1 > kArrayBufferSize)
         return ArrayFileStatus::Corrupted;
     if (start + points + 1 > capacity)
         return ArrayFileStatus::OverCapacity;

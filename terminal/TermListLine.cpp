@@ -9,6 +9,7 @@
 #include "terminal/TermReply.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -72,15 +73,23 @@ std::string LimitForm(uint32_t traced)
     return TermMnemonic(traced) + " (" + Op(2) + "," + Op(3) + ");";
 }
 
+// The system definition row that many rows past first, or none when the
+// board's number lies beyond every row.
+std::string SystemDefNameAfter(int32_t first, int32_t value)
+{
+    const int64_t row = int64_t(first) + value;
+    return row > std::numeric_limits<int32_t>::max() ? std::string() : TermSystemDefName(int32_t(row));
+}
+
 // MOV, STOP and INT: the first argument by its name.
 std::string NamedArgumentForm(uint32_t traced)
 {
     const int32_t value = TermCmdInts[1];
     std::string name;
     if (traced == kOpMov)
-        name = TermSystemDefName(kFirstMotionRow + value);
+        name = SystemDefNameAfter(kFirstMotionRow, value);
     else if (traced == kOpStop)
-        name = TermSystemDefName(kFirstStopRow + value);
+        name = SystemDefNameAfter(kFirstStopRow, value);
     else
         name = TermVectorName(value);
     return TermMnemonic(traced) + " (" + NameOrNumber(name, value) + "," + Op(2) + ");";

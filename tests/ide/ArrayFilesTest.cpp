@@ -205,6 +205,8 @@ TEST_F(ArrayFiles, RefusedCamFilesSayWhyAndLeaveTheBufferAsItWas)
         {"PointNotANumber", CamFile("1", "2", "1\r\nabc\r\n"), 0, 49152, "PELDO-4 file corrupted!"},
         {"ScaledBeyond32Bits", CamFile("1e12", "1", "5\r\n"), 0, 49152, "PELDO-4 file corrupted!"},
         {"PastTheBuffer", CamFile("1", "2", "1\r\n2\r\n"), 65534, 65536, "PELDO-4 file corrupted!"},
+        {"PointCountNearThe64BitLimit", CamFile("1", "9223372036854775807", ""), 1, 49152, "PELDO-4 file corrupted!"},
+        {"PointCountPastTheBufferAlone", CamFile("1", "65536", "1\r\n"), 0, 65536, "PELDO-4 file corrupted!"},
         {"OverTheBoardsCapacity", CamFile("1", "2", "1\r\n2\r\n"), 49150, 49152,
          "PELDO-4 cam points do not fit the board's array memory of 49152 elements!"},
     };

@@ -1,3 +1,4 @@
+#include "app/LoadSettings.h"
 #include "app/ProgramSettings.h"
 #include "app/Settings.h"
 #include "app/Setup1.h"
@@ -271,6 +272,19 @@ TEST_F(MainWindow, AutosaveTimerFollowsTheSettings)
     ui.fileAnswers.enqueue(QString()); // the open dialog cancelled
     Form1->Open2Click();
     EXPECT_TRUE(Form1->AutoSave->isActive());
+}
+
+TEST_F(MainWindow, AnAutosavePeriodOutsideTheSetupsRangeRunsAtTheDefault)
+{
+    for (const uint32_t minutes : {35792u, 0xFFFFFFFFu, 0u, 4u, 31u})
+        EXPECT_EQ(AutoSaveIntervalMs(minutes), 10 * 60000) << minutes;
+    EXPECT_EQ(AutoSaveIntervalMs(30), 30 * 60000);
+    Settings.AutoSaveOn = 1;
+    Settings.AutoSaveMinutes = 0xFFFFFFFFu;
+    Start();
+    EXPECT_TRUE(Form1->AutoSave->isActive());
+    EXPECT_EQ(Form1->AutoSave->interval(), 10 * 60000);
+    EXPECT_EQ(Settings.AutoSaveMinutes, 0xFFFFFFFFu) << "the record keeps what the file holds";
 }
 
 TEST_F(MainWindow, CancelAtTheSaveQuestionKeepsTheProgramAndItsText)

@@ -386,6 +386,13 @@ TEST_F(Replies, NamedArgumentsOfIntMovAndStop)
     ASSERT_EQ(Parse(Reply(30, {Int(4, Traced(24, 2)), Int(0, 100000), Int(0, 1)})), 0);
     PrintTermMessage(false);
     EXPECT_EQ(out.lines[2].first.mid(7).toStdString(), "<< 0 LINE: 0002: STOP (100000,1);") << "no row there: the number";
+    // Numbers so large that first row + number passes the 32-bit limit.
+    ASSERT_EQ(Parse(Reply(30, {Int(4, Traced(23, 2)), Int(0, 0x7FFFFFFA), Int(6, 1)})), 0);
+    PrintTermMessage(false);
+    EXPECT_EQ(out.lines[3].first.mid(7).toStdString(), "<< 0 LINE: 0002: MOV (2147483642,V001);");
+    ASSERT_EQ(Parse(Reply(30, {Int(4, Traced(24, 2)), Int(0, 0x7FFFFFFF), Int(0, 1)})), 0);
+    PrintTermMessage(false);
+    EXPECT_EQ(out.lines[4].first.mid(7).toStdString(), "<< 0 LINE: 0002: STOP (2147483647,1);");
 }
 
 struct EchoCase {
