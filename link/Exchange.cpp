@@ -13,7 +13,7 @@ namespace {
 void ReconnectUnlocked();
 
 std::mutex g_linkLock;
-RtuTransport g_rtu;
+RtuTransport g_rtu([]() -> SerialLine* { return SerialPort; });
 TcpTransport g_tcp(&ReconnectUnlocked);
 LinkTransport* g_active = nullptr; // the transport the link was opened with
 

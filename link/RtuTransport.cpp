@@ -3,9 +3,9 @@
 #include "app/Settings.h"
 #include "link/Exchange.h"
 #include "link/Serial.h"
+#include "link/SerialLine.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstring>
 
 namespace {
@@ -70,30 +70,62 @@ int BuildWriteRequest(uint8_t unit, uint16_t first, uint16_t count, const uint16
     return 9 + 2 * count;
 }
 
+// Up to three attempts of the same request; with CommAbort the first failure ends it.
+template <class OneAttempt> int WithRetries(OneAttempt attempt)
+{
+    for (int n = 1;; ++n) {
+        const int code = attempt();
+        if (code == 0 || n == kAttempts)
+            return code;
+        if (CommAbort == 1)
+            return 1;
+    }
+}
+
+} // namespace
+
+int ReadByteTimeout(int ms)
+{
+    uint8_t byte = 0;
+    return SerialPort && SerialPort->Receive(&byte, 1, ms) == 1 ? byte : -1;
+}
+
+RtuTransport::RtuTransport(LineSource line) : m_line(std::move(line)) {}
+
+int RtuTransport::ReadByte(int ms)
+{
+    SerialLine* line = m_line();
+    uint8_t byte = 0;
+    return line && line->Receive(&byte, 1, ms) == 1 ? byte : -1;
+}
+
 // Discards what waits in the input queue, writes the frame and drops the local
 // echo of a half-duplex line, one byte per byte sent.
-void SendFrame(int length)
+void RtuTransport::SendFrame(int length)
 {
-    SerialPort->Purge(true, false);
-    SerialPort->Write(TxFrame, uint32_t(length));
+    SerialLine* line = m_line();
+    if (!line)
+        return;
+    line->Purge(true, false);
+    line->Write(TxFrame, uint32_t(length));
     if (Settings.Rs422HalfDuplex == 1)
         for (int i = 0; i < length; ++i)
-            ReadByteTimeout(kEchoByteMs);
+            ReadByte(kEchoByteMs);
 }
 
 // Receives expected bytes into RxFrame. Fails without a first byte in time, when
 // a later byte does not follow within InterByteTimeout, and at the fifth byte of
 // an exception reply.
-LinkFailure ReceiveFrame(int expected, bool waitLong)
+LinkFailure RtuTransport::ReceiveFrame(int expected, bool waitLong)
 {
     RxCount = 0;
     const int firstWait = waitLong ? kFirstByteLongMs : Settings.TargetBoard == 1 ? kFirstByteQmzMs : kFirstByteMs;
-    int byte = ReadByteTimeout(firstWait);
+    int byte = ReadByte(firstWait);
     if (byte < 0)
         return LinkFailure::NoReply;
     RxFrame[RxCount++] = uint8_t(byte);
     while (int(RxCount) < expected) {
-        byte = ReadByteTimeout(int(InterByteTimeout));
+        byte = ReadByte(int(InterByteTimeout));
         if (byte < 0)
             return LinkFailure::ShortReply;
         RxFrame[RxCount++] = uint8_t(byte);
@@ -101,11 +133,11 @@ LinkFailure ReceiveFrame(int expected, bool waitLong)
             return LinkFailure::ExceptionReply;
     }
     if (LinkPauses)
-        SerialPort->DelaymSec(int(ReplyPauseTable[BaudIndexForPause()]));
+        m_line()->DelaymSec(int(ReplyPauseTable[BaudIndexForPause()]));
     return LinkFailure::None;
 }
 
-int ReadAttempt(uint16_t count)
+int RtuTransport::ReadAttempt(uint16_t count)
 {
     SendFrame(8);
     const int dataBytes = 2 * count;
@@ -123,7 +155,7 @@ int ReadAttempt(uint16_t count)
 }
 
 // The write reply repeats the request's first six bytes; its CRC is not checked.
-int WriteAttempt(int length, bool waitLong)
+int RtuTransport::WriteAttempt(int length, bool waitLong)
 {
     SendFrame(length);
     const LinkFailure received = ReceiveFrame(8, waitLong);
@@ -134,50 +166,23 @@ int WriteAttempt(int length, bool waitLong)
     return 0;
 }
 
-// Up to three attempts of the same request; with CommAbort the first failure ends it.
-template <class OneAttempt> int WithRetries(OneAttempt attempt)
-{
-    for (int n = 1;; ++n) {
-        const int code = attempt();
-        if (code == 0 || n == kAttempts)
-            return code;
-        if (CommAbort == 1)
-            return 1;
-    }
-}
-
-} // namespace
-
-int ReadByteTimeout(int ms)
-{
-    if (!SerialPort || !SerialPort->IsOpen())
-        return -1;
-    using namespace std::chrono;
-    const auto start = steady_clock::now();
-    do {
-        uint8_t byte = 0;
-        if (SerialPort->Read(&byte, 1))
-            return byte;
-    } while (steady_clock::now() - start < milliseconds(ms));
-    return -1;
-}
-
 int RtuTransport::Open()
 {
     const uint32_t index = Settings.ServiceInterface == 1 ? kServiceBaudIndex : Settings.BaudIndex;
-    if (!SerialPort || index >= std::size(BaudRates))
+    SerialLine* line = m_line();
+    if (!line || index >= std::size(BaudRates))
         return 1;
-    if (!SerialPort->Open(QStringLiteral("COM%1").arg(Settings.ComPort), BaudRates[index]))
+    if (!line->Open(QStringLiteral("COM%1").arg(Settings.ComPort), BaudRates[index]))
         return 1;
-    SerialPort->Purge(true, true);
+    line->Purge(true, true);
     InterByteTimeout = 100;
     return 0;
 }
 
 void RtuTransport::Close()
 {
-    if (SerialPort)
-        SerialPort->Close();
+    if (SerialLine* line = m_line())
+        line->Close();
 }
 
 int RtuTransport::ReadRegisters(uint8_t unit, uint16_t first, uint16_t count, uint16_t* values)

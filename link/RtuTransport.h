@@ -1,14 +1,32 @@
 #pragma once
+#include "link/LinkState.h"
 #include "link/LinkTransport.h"
 
-// Modbus RTU on the serial port SerialPort: frames in TxFrame and RxFrame, the
-// first-byte and inter-byte time-outs, three attempts (one with CommAbort), the
-// local echo of a half-duplex line and the pause after a good reply.
+#include <functional>
+
+class SerialLine;
+
+// Modbus RTU on a serial line: frames in TxFrame and RxFrame, the first-byte
+// and inter-byte time-outs, three attempts (one with CommAbort), the local echo
+// of a half-duplex line and the pause after a good reply. The line is asked
+// for at each call (the program's port is created after the exchange).
 class RtuTransport : public LinkTransport {
 public:
+    using LineSource = std::function<SerialLine*()>;
+    explicit RtuTransport(LineSource line);
+
     int Open() override;
     void Close() override;
     int ReadRegisters(uint8_t unit, uint16_t first, uint16_t count, uint16_t* values) override;
     int WriteRegisters(uint8_t unit, uint16_t first, uint16_t count, const uint16_t* values) override;
     int WriteRegistersNoWait(uint8_t unit, uint16_t first, uint16_t count, const uint16_t* values) override;
+
+private:
+    int ReadByte(int ms);
+    void SendFrame(int length);
+    LinkFailure ReceiveFrame(int expected, bool waitLong);
+    int ReadAttempt(uint16_t count);
+    int WriteAttempt(int length, bool waitLong);
+
+    LineSource m_line;
 };

@@ -4,6 +4,7 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -213,6 +214,36 @@ bool TSerial::Read(uint8_t* buffer, uint32_t n)
         return false;
     }
     return true;
+}
+
+int TSerial::Receive(uint8_t* buffer, uint32_t n, int timeoutMs)
+{
+    if (m_handle < 0 || !m_open)
+        return -1;
+    if (n == 0)
+        return 0;
+    const int64_t end = NowNs() + int64_t(std::max(timeoutMs, 0)) * 1'000'000;
+    for (;;) {
+        const int64_t left = end - NowNs();
+        pollfd p{m_handle, POLLIN, 0};
+        const int ready = poll(&p, 1, left <= 0 ? 0 : int((left + 999'999) / 1'000'000));
+        if (ready == 0)
+            return 0;
+        if (ready < 0 && errno == EINTR)
+            continue;
+        const ssize_t got = ready > 0 ? ::read(m_handle, buffer, n) : -1;
+        if (got > 0)
+            return int(got);
+        if (got < 0 && (errno == EINTR || errno == EAGAIN))
+            continue;
+        // A line that has hung up reads nothing at once, for ever: it is given
+        // its whole time-out, as a board that stays silent is.
+        if (got < 0)
+            GetError(QStringLiteral("ReadFile:"));
+        if (const int64_t rest = end - NowNs(); rest > 0)
+            std::this_thread::sleep_for(std::chrono::nanoseconds(rest));
+        return -1;
+    }
 }
 
 void TSerial::DelaymSec(int ms)

@@ -1,0 +1,138 @@
+// The RTU framing on a line in memory: what it waits for, and how long.
+#include "app/Settings.h"
+#include "link/Crc16.h"
+#include "link/LinkState.h"
+#include "link/RtuTransport.h"
+#include "tests/support/ScriptedSerialLine.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Bytes = ScriptedSerialLine::Bytes;
+
+Bytes WithCrc(Bytes frame)
+{
+    const uint16_t crc = Crc16(frame.data(), uint8_t(frame.size()));
+    frame.push_back(uint8_t(crc >> 8));
+    frame.push_back(uint8_t(crc & 0xFF));
+    return frame;
+}
+
+// The board's answer to a read of count registers: register i holds 0x0100 + i.
+Bytes ReadReply(const Bytes& request)
+{
+    const int count = request[5];
+    Bytes reply{request[0], request[1], uint8_t(2 * count)};
+    for (int i = 0; i < count; ++i) {
+        reply.push_back(1);
+        reply.push_back(uint8_t(i));
+    }
+    return WithCrc(reply);
+}
+
+class RtuOnScriptedLine : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ResetLinkState();
+        Settings = SettingsRecord{};
+        ASSERT_EQ(m_rtu.Open(), 0);
+    }
+    void TearDown() override
+    {
+        m_rtu.Close();
+        ResetLinkState();
+        Settings = SettingsRecord{};
+    }
+    // Every wait after the first byte's is the inter-byte time-out.
+    bool LaterWaitsAreInterByte(size_t from) const
+    {
+        for (size_t i = from; i < m_line.waits.size(); ++i)
+            if (m_line.waits[i] != int(InterByteTimeout))
+                return false;
+        return true;
+    }
+
+    ScriptedSerialLine m_line;
+    RtuTransport m_rtu{[this]() -> SerialLine* { return &m_line; }};
+    uint16_t m_values[125] = {};
+};
+
+TEST_F(RtuOnScriptedLine, OpensTheLineAtTheSettingsBaudRate)
+{
+    EXPECT_TRUE(m_line.IsOpen());
+    EXPECT_EQ(m_line.openedAt, BaudRates[Settings.BaudIndex]);
+    EXPECT_EQ(InterByteTimeout, 100u);
+}
+
+TEST_F(RtuOnScriptedLine, ReadsAWholeReplyWaitingForItsFirstByteThenBetweenBytes)
+{
+    for (const uint32_t chunk : {1u, 7u, 0u}) {
+        m_line.respond = ReadReply;
+        m_line.chunk = chunk;
+        m_line.waits.clear();
+        ASSERT_EQ(m_rtu.ReadRegisters(1, 0x3000, 125, m_values), 0) << chunk;
+        EXPECT_EQ(m_values[0], 0x0100);
+        EXPECT_EQ(m_values[124], 0x017C);
+        EXPECT_EQ(m_line.waits.front(), 1500) << chunk;
+        EXPECT_TRUE(LaterWaitsAreInterByte(1)) << chunk;
+        EXPECT_EQ(RxCount, 255u);
+    }
+    EXPECT_EQ(m_line.pauses.size(), 3u) << "the pause after each good reply";
+}
+
+TEST_F(RtuOnScriptedLine, FirstByteWaitsByBoardAndRegister)
+{
+    Settings.TargetBoard = 1;
+    m_line.respond = ReadReply;
+    ASSERT_EQ(m_rtu.ReadRegisters(1, 0x3000, 2, m_values), 0);
+    EXPECT_EQ(m_line.waits.front(), 2000);
+
+    m_line.respond = [](const Bytes& request) { return WithCrc(Bytes(request.begin(), request.begin() + 6)); };
+    const uint16_t value = 1;
+    for (const auto& [reg, wait] : {std::pair{0x4063, 15000}, std::pair{0x2300, 15000}, std::pair{0x2301, 2000}}) {
+        m_line.waits.clear();
+        ASSERT_EQ(m_rtu.WriteRegisters(1, uint16_t(reg), 1, &value), 0);
+        EXPECT_EQ(m_line.waits.front(), wait) << reg;
+    }
+}
+
+struct BadReply {
+    const char* name;
+    std::function<Bytes(const Bytes&)> respond;
+    int code;
+    LinkFailure failure;
+};
+
+TEST_F(RtuOnScriptedLine, BadRepliesGiveTheirCodesAfterThreeAttempts)
+{
+    const BadReply cases[] = {
+        {"Silent", [](const Bytes&) { return Bytes{}; }, 1, LinkFailure::NoReply},
+        {"StopsHalfWay", [](const Bytes& r) { Bytes b = ReadReply(r); b.resize(b.size() / 2); return b; }, 1,
+         LinkFailure::ShortReply},
+        {"Exception", [](const Bytes& r) { return WithCrc({r[0], uint8_t(r[1] | 0x80), 2}); }, 1,
+         LinkFailure::ExceptionReply},
+        {"OtherUnit", [](const Bytes& r) { Bytes q = r; q[0] = 9; return ReadReply(q); }, 2, LinkFailure::WrongHeader},
+        {"WrongCount", [](const Bytes& r) { Bytes b = ReadReply(r); b[2] = 2; return b; }, 3, LinkFailure::WrongCount},
+        {"BadCrc", [](const Bytes& r) { Bytes b = ReadReply(r); b.back() ^= 1; return b; }, 4, LinkFailure::BadCrc},
+    };
+    for (const BadReply& c : cases) {
+        m_line.respond = c.respond;
+        m_line.written.clear();
+        m_line.waits.clear();
+        EXPECT_EQ(m_rtu.ReadRegisters(1, 0x3000, 4, m_values), c.code) << c.name;
+        EXPECT_EQ(LastLinkFailure.load(), c.failure) << c.name;
+        EXPECT_EQ(m_line.written.size(), 3u) << c.name;
+        EXPECT_EQ(m_line.waits.front(), 1500) << c.name;
+    }
+}
+
+TEST_F(RtuOnScriptedLine, AClosedLineFailsAtOnce)
+{
+    m_line.Close();
+    EXPECT_EQ(m_rtu.ReadRegisters(1, 0x3000, 1, m_values), 1);
+    EXPECT_TRUE(m_line.waits.empty());
+}
+
+} // namespace
