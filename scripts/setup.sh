@@ -10,6 +10,7 @@ MORVAN_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev lua5.4
   python3 python3-pymodbus python3-serial python3-serial-asyncio
   xvfb xauth
+  clang libclang-rt-14-dev
 )
 
 morvan_install_packages() {

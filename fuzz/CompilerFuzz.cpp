@@ -1,0 +1,26 @@
+// The compiler over a program text, on the board the first byte chooses:
+// check-only, so both passes run and nothing is written.
+#include "compiler/CompileProgram.h"
+#include "compiler/ObjectImage.h"
+#include "compiler/SymbolTables.h"
+#include "fuzz/FuzzInput.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (!TakeFuzzBoard(data, size))
+        return 0;
+    SourceLines lines(1);
+    for (size_t i = 0; i < size; ++i) {
+        if (data[i] == '\n')
+            lines.emplace_back();
+        else
+            lines.back() += char(data[i]);
+    }
+    ResetSymbolTables();
+    ResetObjectImage();
+    SetProgramSource([&lines] { return lines; });
+    int errorLine = 0;
+    CompileProgram(errorLine, true, false);
+    SetProgramSource(nullptr);
+    return 0;
+}
