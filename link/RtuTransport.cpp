@@ -20,6 +20,9 @@ constexpr int kEchoByteMs = 50;
 constexpr uint16_t kBlockCommandRegister = 0x4063;
 constexpr uint16_t kStoreCommandRegister = 0x2300;
 constexpr int kServiceBaudIndex = 4;
+constexpr int kReplyHeaderBytes = 3;    // unit, function, byte count (or exception code)
+constexpr int kExceptionReplyBytes = 5; // unit, function | 0x80, code, CRC
+constexpr int kReadReplyExtraBytes = 5; // a read reply: header and CRC beside the data
 
 int Attempt(int code, LinkFailure cause)
 {
@@ -113,25 +116,40 @@ void RtuTransport::SendFrame(int length)
             ReadByte(kEchoByteMs);
 }
 
-// Receives expected bytes into RxFrame. Fails without a first byte in time, when
-// a later byte does not follow within InterByteTimeout, and at the fifth byte of
-// an exception reply.
+// Takes reply bytes into RxFrame until it holds until of them, as many at a
+// time as have arrived: the first wait is wait, each later one the
+// inter-byte time-out.
+LinkFailure RtuTransport::ReceiveUpTo(int until, int& wait)
+{
+    SerialLine* line = m_line();
+    while (int(RxCount) < until) {
+        const int got = line ? line->Receive(RxFrame + RxCount, uint32_t(until - int(RxCount)), wait) : -1;
+        if (got <= 0)
+            return RxCount == 0 ? LinkFailure::NoReply : LinkFailure::ShortReply;
+        RxCount += uint32_t(got);
+        wait = int(InterByteTimeout);
+    }
+    return LinkFailure::None;
+}
+
+// Receives a reply into RxFrame: its header (unit, function, byte count or
+// exception code), then the rest of the expected bytes (a read reply whose
+// byte count is not the one asked for is still taken whole, so that none of
+// it is left to arrive after the next request). Fails without a first byte in
+// time, when a later byte does not follow within InterByteTimeout, and at the
+// fifth byte of an exception reply.
 LinkFailure RtuTransport::ReceiveFrame(int expected, bool waitLong)
 {
     RxCount = 0;
-    const int firstWait = waitLong ? kFirstByteLongMs : Settings.TargetBoard == 1 ? kFirstByteQmzMs : kFirstByteMs;
-    int byte = ReadByte(firstWait);
-    if (byte < 0)
-        return LinkFailure::NoReply;
-    RxFrame[RxCount++] = uint8_t(byte);
-    while (int(RxCount) < expected) {
-        byte = ReadByte(int(InterByteTimeout));
-        if (byte < 0)
-            return LinkFailure::ShortReply;
-        RxFrame[RxCount++] = uint8_t(byte);
-        if (RxCount == 5 && (RxFrame[1] & 0x80))
-            return LinkFailure::ExceptionReply;
+    int wait = waitLong ? kFirstByteLongMs : Settings.TargetBoard == 1 ? kFirstByteQmzMs : kFirstByteMs;
+    if (const LinkFailure header = ReceiveUpTo(kReplyHeaderBytes, wait); header != LinkFailure::None)
+        return header;
+    if (RxFrame[1] & 0x80) {
+        const LinkFailure rest = ReceiveUpTo(kExceptionReplyBytes, wait);
+        return rest != LinkFailure::None ? rest : LinkFailure::ExceptionReply;
     }
+    if (const LinkFailure rest = ReceiveUpTo(expected, wait); rest != LinkFailure::None)
+        return rest;
     if (LinkPauses)
         m_line()->DelaymSec(int(ReplyPauseTable[BaudIndexForPause()]));
     return LinkFailure::None;
@@ -141,7 +159,7 @@ int RtuTransport::ReadAttempt(uint16_t count)
 {
     SendFrame(8);
     const int dataBytes = 2 * count;
-    const LinkFailure received = ReceiveFrame(dataBytes + 5, false);
+    const LinkFailure received = ReceiveFrame(dataBytes + kReadReplyExtraBytes, false);
     if (received != LinkFailure::None)
         return Attempt(1, received);
     if (Settings.ServiceInterface != 1 && (RxFrame[0] != TxFrame[0] || RxFrame[1] != TxFrame[1]))

@@ -24,6 +24,7 @@ public:
 private:
     int ReadByte(int ms);
     void SendFrame(int length);
+    LinkFailure ReceiveUpTo(int until, int& wait);
     LinkFailure ReceiveFrame(int expected, bool waitLong);
     int ReadAttempt(uint16_t count);
     int WriteAttempt(int length, bool waitLong);
