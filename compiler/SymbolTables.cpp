@@ -46,6 +46,21 @@ void CopyText(char (&field)[N], std::string_view text)
     std::memset(field + length, 0, N - length);
 }
 
+// How many leading records of each table have been written since it was last
+// cleared: the rest is still zero, so a clear touches only that part and a
+// small program does not pay for the full size of the tables.
+struct UsedRecords {
+    size_t labels = 0, tasks = 0, defs = 0, code = 0, pool = 0;
+} s_used;
+
+void NoteUsed(size_t& used, size_t end) { used = std::max(used, end); }
+
+template <class Table> void ClearFirst(Table& table, size_t& used)
+{
+    std::fill(table.begin(), table.begin() + std::min(used, table.size()), typename Table::value_type{});
+    used = 0;
+}
+
 StoreError CheckName(std::string_view name, size_t limit)
 {
     if (name.empty())
@@ -64,11 +79,11 @@ constinit NameIndex VariableIndex(s_varSlots, [](int record) -> const char* { re
 
 void ClearCompileTables()
 {
-    DefTable.fill({});
-    CodeTable.fill({});
-    LabelTable.fill({});
-    TaskTable.fill({});
-    StringPool.fill(0);
+    ClearFirst(DefTable, s_used.defs);
+    ClearFirst(CodeTable, s_used.code);
+    ClearFirst(LabelTable, s_used.labels);
+    ClearFirst(TaskTable, s_used.tasks);
+    ClearFirst(StringPool, s_used.pool);
     VarTable.fill({});
     TaskSlots.fill({});
     StringPoolSize = 0;
@@ -82,6 +97,7 @@ void ClearCompileTables()
 
 void ResetSymbolTables()
 {
+    s_used = {kLabelCapacity, kTaskCapacity, kDefCapacity, kCodeCapacity, kStringPoolCapacity};
     ClearCompileTables();
     ArrayTable.fill({});
     CompiledLastCode = CompiledLastDef = CompiledLastLabel = -1;
@@ -114,6 +130,7 @@ StoreResult AddDef(std::string_view name, std::string_view declared, uint8_t typ
     if (LastDef + 1 >= kDefCapacity)
         return {-1, StoreError::TableFull};
     const int index = ++LastDef;
+    NoteUsed(s_used.defs, size_t(index) + 1);
     DefRecord& record = DefTable[index];
     record = {};
     CopyText(record.Name, name);
@@ -140,6 +157,7 @@ StoreResult AddLabel(std::string_view name, std::string_view declared, int32_t s
     if (LastLabel + 1 >= kLabelCapacity)
         return {-1, StoreError::TableFull};
     const int index = ++LastLabel;
+    NoteUsed(s_used.labels, size_t(index) + 1);
     SymbolRecord& record = LabelTable[index];
     record = {};
     CopyText(record.Name, name);
@@ -157,6 +175,7 @@ StoreResult AddTask(int label)
     if (LastTask + 1 >= kTaskCapacity)
         return {-1, StoreError::TableFull};
     const int index = ++LastTask;
+    NoteUsed(s_used.tasks, size_t(index) + 1);
     TaskTable[index] = LabelTable[label];
     TaskIndex.Add(index);
     return {index, StoreError::None};
@@ -187,6 +206,7 @@ int32_t AddString(std::string_view text)
         std::memcpy(StringPool.data() + offset, text.data(), text.size());
     StringPool[offset + text.size()] = 0;
     StringPoolSize += int32_t(text.size() + 1);
+    NoteUsed(s_used.pool, size_t(StringPoolSize));
     return offset;
 }
 
@@ -195,6 +215,7 @@ int32_t AddCodeRecord(int32_t sourceLine, uint32_t opcode)
     if (LastCode + 1 >= kCodeCapacity)
         return -1;
     const int32_t index = ++LastCode;
+    NoteUsed(s_used.code, size_t(index) + 1);
     CodeRecord& record = CodeTable[index];
     record = {};
     record.SourceLine = sourceLine;
