@@ -1,10 +1,9 @@
-// Compile speed: a generated program of 32768 records with 8192 labels and
-// 8192 constants in check-only and listing-only mode, and the largest program
-// whose image fits a QMZ board in full mode; beside them `luac5.4 -p` parsing
-// a Lua program of the same number and mix of statements, as a reference for
-// a single-pass compiler. Then 8192 against 32768 records: the time must grow
-// linearly (a ratio near 4). The listing and image writers are also timed on
-// tables filled directly.
+// Compile speed inside one process: a generated program of 32768 records with
+// 8192 labels and 8192 constants in check-only and listing-only mode, and the
+// largest program whose image fits a QMZ board in full mode; 8192 against
+// 32768 records should grow linearly (a ratio near 4). The listing and image
+// writers are also timed on tables filled directly. The comparison with
+// luac5.4 is compiler_compare's, between whole processes.
 #include "app/Settings.h"
 #include "compiler/BoardTables.h"
 #include "compiler/CompileContext.h"
@@ -49,22 +48,6 @@ SourceLines BoardProgram(int blocks)
         lines.push_back("  JMP(L" + n + ");");
     }
     return lines;
-}
-
-// The same statements in Lua: constants as globals, then per block a labelled
-// assignment, an IF with one statement inside and a jump back.
-std::string LuaProgram(int blocks)
-{
-    std::string text = "local v0, v1, v2 = 0, 0, 0\n";
-    for (int i = 0; i < blocks; ++i)
-        text += "C" + std::to_string(i) + " = " + std::to_string(i) + "\n";
-    for (int i = 0; i < blocks; ++i) {
-        const std::string n = std::to_string(i);
-        text += "::L" + n + ":: v0 = v1 + C" + n + "\n";
-        text += "if v0 > C" + n + " then\n  v2 = v2 | 8\nend\n";
-        text += "goto L" + n + "\n";
-    }
-    return text;
 }
 
 struct BenchCompiler {
@@ -114,27 +97,6 @@ void BM_CompileFullLargestQmz(benchmark::State& state) { RunCompile(state, kBoar
 BENCHMARK(BM_CompileFullLargestQmz)
     ->Arg((BoardImageLimit(kBoardQmz) + 1 - kImageHeaderSize) / kImageBytesPerBlock)
     ->Unit(benchmark::kMillisecond);
-
-void BM_LuacParse(benchmark::State& state)
-{
-    const int blocks = int(state.range(0));
-    QTemporaryDir dir;
-    const std::string path = QDir(dir.path()).filePath(QStringLiteral("bench.lua")).toStdString();
-    std::ofstream(path) << LuaProgram(blocks);
-    const std::string command = "luac5.4 -p '" + path + "' >/dev/null 2>&1";
-    if (std::system("command -v luac5.4 >/dev/null 2>&1") != 0) {
-        state.SkipWithError("luac5.4 is not installed");
-        return;
-    }
-    for (auto _ : state) {
-        if (std::system(command.c_str()) != 0) {
-            state.SkipWithError("luac5.4 refused the program");
-            return;
-        }
-    }
-    state.SetItemsProcessed(state.iterations() * int64_t(blocks) * kRecordsPerBlock);
-}
-BENCHMARK(BM_LuacParse)->Arg(32768 / kRecordsPerBlock)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The writers alone, on tables filled as the passes would fill them.
 void FillTables(int records)
@@ -221,18 +183,10 @@ void PrintRatio(const SummaryReporter& r, const char* what, const std::string& b
 
 void PrintSummary(const SummaryReporter& r)
 {
-    const std::string compile = "BM_CompileCheckOnly/8192";
-    const std::string luac = "BM_LuacParse/8192/real_time";
     std::printf("\n");
     for (const auto& [name, made] : r.recordsMade) {
         if (made == 0)
             std::printf("note: %s compiled no records (the passes are placeholders)\n", name.c_str());
-    }
-    if (r.itemsPerSecond.count(compile) && r.itemsPerSecond.count(luac)) {
-        const double ours = r.itemsPerSecond.at(compile);
-        const double theirs = r.itemsPerSecond.at(luac);
-        std::printf("check-only compile: %.0f statements/s; luac5.4 -p: %.0f statements/s; ratio %.2f\n", ours, theirs,
-                    ours / theirs);
     }
     PrintRatio(r, "check-only compile", "BM_CompileCheckOnly/8192", "BM_CompileCheckOnly/2048");
     PrintRatio(r, "listing-only compile", "BM_CompileListingOnly/8192", "BM_CompileListingOnly/2048");
