@@ -4,6 +4,8 @@
 #include "app/Setup1.h"
 #include "compiler/BoardTables.h"
 #include "compiler/Comp.h"
+#include "config/boardcfg/Conf_KXR1.h"
+#include "config/boardcfg/Conf_QMZCAN1.h"
 #include "config/boardcfg/KXR_CobIds_Conf1.h"
 #include "config/boardcfg/KXR_PDO_Conf1.h"
 #include "config/boardcfg/PdoTables.h"
@@ -87,6 +89,10 @@ void CreateForms()
     FormTWStatus = new TFormTWStatus(VCustomTarvo);
     DrvStatus = new TDrvStatus(VCustomTarvo);
     Debug_LoadCell = new TDebug_LoadCell(VCustomTarvo);
+    Conf_KXR = new TConf_KXR(Form1);
+    Conf_COP = new TConf_COP(Conf_KXR);
+    Conf_QMZCAN = new TConf_QMZCAN(Form1);
+    Conf_XOL00CT = new TConf_XOL00CT(Form1);
     SetWatchPicker({[] { Obj_Sel->BeginWatchAdd(); },
                     [](QString& name) {
                         if (Obj_Sel->exec() != QDialog::Accepted)

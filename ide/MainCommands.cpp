@@ -4,6 +4,7 @@
 // A command whose window does not exist yet is offered and does nothing.
 #include "ide/Main.h"
 
+#include "app/Settings.h"
 #include "ide/About.h"
 #include "ide/Cam_handle1.h"
 #include "ide/CheckUpd.h"
@@ -19,6 +20,8 @@
 #include "terminal/Editmsg1.h"
 #include "terminal/Nvramutility1.h"
 #include "terminal/TerminalState.h"
+#include "platform/NamedWindows.h"
+#include "platform/ScreenCentre.h"
 
 namespace {
 
@@ -30,6 +33,19 @@ void ShowWindow(QWidget* window)
     window->show();
     window->raise();
     window->activateWindow();
+}
+
+// Shows a configuration window by its form name, centred when it opens.
+void ShowConfigWindow(const QString& name)
+{
+    QWidget* window = FindWindowNamed(name);
+    if (!window)
+        return;
+    if (!window->isVisible()) {
+        window->adjustSize();
+        CentreOnScreen(window);
+    }
+    ShowWindow(window);
 }
 
 void InsertSkeleton(Skeleton skeleton)
@@ -49,8 +65,11 @@ void TForm1::DownloadByFile1Click()
 }
 
 // Board windows.
-void TForm1::ConfigureKXR1Click() {}
-void TForm1::QMZCANBoardConfig1Click() {}
+void TForm1::ConfigureKXR1Click()
+{
+    ShowConfigWindow(Settings.TargetBoard == 2 ? QStringLiteral("Conf_XOL00CT") : QStringLiteral("Conf_KXR"));
+}
+void TForm1::QMZCANBoardConfig1Click() { ShowConfigWindow(QStringLiteral("Conf_QMZCAN")); }
 void TForm1::QMZMachineSelection1Click() {}
 void TForm1::ImportCAM1Click() { ShowArrayHandling(); }
 void TForm1::BoardNVRAMUtility1Click()

@@ -5,6 +5,7 @@
 #include "platform/UpDown.h"
 
 #include <QAbstractButton>
+#include <QAbstractSlider>
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QLabel>
@@ -243,7 +244,7 @@ void ControlBinding::Resolve(QWidget* form)
         switch (b.conversion) {
         case Conversion::Number:
             fits = qobject_cast<QLineEdit*>(w) || qobject_cast<QLabel*>(w) || qobject_cast<QSpinBox*>(w) ||
-                   qobject_cast<UpDown*>(w);
+                   qobject_cast<UpDown*>(w) || qobject_cast<QAbstractSlider*>(w);
             break;
         case Conversion::Hex:
         case Conversion::Text: fits = qobject_cast<QLineEdit*>(w) || qobject_cast<QLabel*>(w); break;
@@ -281,6 +282,8 @@ void ControlBinding::WatchEdits(size_t row)
             connect(spin, &QSpinBox::valueChanged, this, [this, row] { OnEdited(row); });
         else if (auto* updown = qobject_cast<UpDown*>(w.data()))
             connect(updown, &UpDown::Changed, this, [this, row] { OnEdited(row); });
+        else if (auto* slider = qobject_cast<QAbstractSlider*>(w.data()))
+            connect(slider, &QAbstractSlider::valueChanged, this, [this, row] { OnEdited(row); });
     }
 }
 
@@ -329,6 +332,11 @@ bool ControlBinding::ShowRow(size_t row, const RecordImage& record)
             if (value < spin->minimum() || value > spin->maximum())
                 return false;
             spin->setValue(int(value));
+        } else if (auto* slider = qobject_cast<QAbstractSlider*>(w)) {
+            // A track bar: a position outside its range is not shown and stays in the record.
+            if (value < slider->minimum() || value > slider->maximum())
+                return false;
+            slider->setValue(int(value));
         } else if (auto* updown = qobject_cast<UpDown*>(w)) {
             const bool fits = value >= updown->Min() && value <= updown->Max();
             updown->SetPosition(int(std::clamp<int64_t>(value, updown->Min(), updown->Max())));
@@ -345,8 +353,9 @@ bool ControlBinding::ShowRow(size_t row, const RecordImage& record)
         return true;
     }
     case Conversion::Flag:
+        // Any non-zero value is shown ticked; KeepIfInvalid: one other than 1 is kept unless the user clicks.
         static_cast<QAbstractButton*>(w)->setChecked(value != 0);
-        return true;
+        return !b.keepInvalid || value == 0 || value == 1;
     case Conversion::Combo: {
         auto* combo = static_cast<QComboBox*>(w);
         const int item = ChoiceFor(b, b.comboMask ? value & b.comboMask : value, combo->count());
@@ -382,6 +391,8 @@ std::optional<int64_t> ControlBinding::ParsedNumber(size_t row) const
         return spin->value();
     if (auto* updown = qobject_cast<UpDown*>(w))
         return updown->Position();
+    if (auto* slider = qobject_cast<QAbstractSlider*>(w))
+        return slider->value();
     auto* edit = qobject_cast<QLineEdit*>(w);
     if (!edit)
         return std::nullopt; // a label only shows

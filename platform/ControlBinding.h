@@ -14,10 +14,11 @@ class QWidget;
 
 // How a control shows a field.
 enum class Conversion : uint8_t {
-    Number, // decimal text (a line edit or label), a spin box or an up-down; Decimals(n) shows raw / 10^n
+    Number, // decimal text (a line edit or label), a spin box, an up-down or a track bar; Decimals(n) shows raw / 10^n
     Hex,    // hexadecimal text, upper case, zero-padded to `digits`
     Bit,    // a check box: checked when every bit of `mask` is set (Inverted(): when none is)
-    Flag,   // a check box or button: checked when the value is not 0; stores 1 or 0
+    Flag,   // a check box or button: checked when the value is not 0; stores 1 or 0 (with KeepIfInvalid
+            // a value other than 0 and 1 only when the user clicked it)
     Combo,  // a combo box: item i stands for values[i] (no list: for the value i)
     Radio,  // a group of buttons: button i stands for values[i] (no list: for i)
     Text,   // text of a Text/Chars (Windows-1252) or Utf16 field, at most `width` characters
@@ -43,7 +44,7 @@ struct Binding {
     bool leading = false;   // Number: the number the text starts with counts ("12ab" is 12)
     int fallback = -1;     // Combo, Radio: the item (button) shown for a value with none, and stored with no selection
     QString label;         // how a message names the field (empty: the field's name)
-    bool keepInvalid = false; // text that is not a valid number keeps the field, silently
+    bool keepInvalid = false; // text that is not a valid number keeps the field, silently (Flag: a value other than 0 and 1)
 
     Binding At(int element) const { Binding b = *this; b.index = element; return b; }
     Binding Label(const QString& text) const { Binding b = *this; b.label = text; return b; }

@@ -1,0 +1,26 @@
+#pragma once
+#include "config/boardcfg/ConfDialog.h"
+
+// "QMZ Board CAN Configuration": the QMZ board's CANopen master settings.
+class TConf_QMZCAN : public TConfDialogBase {
+    Q_OBJECT
+public:
+    explicit TConf_QMZCAN(QWidget* parent = nullptr);
+    void PDO_CH0Click() { OpenPdoWindow(0); }
+    QPushButton* PDO_CH0;
+};
+
+// "XOL00 Board Configuration": the XOL00CT board's two CAN ports and its
+// Modbus RTU master/slave interface.
+class TConf_XOL00CT : public TConfDialogBase {
+    Q_OBJECT
+public:
+    explicit TConf_XOL00CT(QWidget* parent = nullptr);
+    void PDO_CH0Click() { OpenPdoWindow(0); }
+    void PDO_CH1Click() { OpenPdoWindow(1); }
+    QPushButton* PDO_CH0;
+    QPushButton* PDO_CH1;
+};
+
+extern TConf_QMZCAN* Conf_QMZCAN;
+extern TConf_XOL00CT* Conf_XOL00CT;
