@@ -167,7 +167,7 @@ CgoResult ReadCgoBytes(const QByteArray& bytes, GatewayObjectTable& table)
         line = line.left(kLineLimit);
     if (lines.isEmpty() || lines[0] != kCgoHeader)
         return CgoResult::NotRecognized;
-    while (lines.size() > 1 && lines.last().trimmed().isEmpty())
+    while (lines.size() > 1 && lines.last().isEmpty())
         lines.removeLast();
     GatewayObjectTable read;
     for (qsizetype i = 1; i < lines.size() && read.count < kMaxGatewayObjects; i += 2) {
