@@ -41,6 +41,8 @@
 #include "ide/UnitDownloadFile.h"
 #include "panels/winding/TwStatusWindows.h"
 #include "panels/winding/VCustomTarvo1.h"
+#include "panels/scope/FormMotorFdbStd1.h"
+#include "panels/scope/Graph_Options1.h"
 
 
 void CreateForms()
@@ -101,6 +103,8 @@ void CreateForms()
                         return true;
                     },
                     [] { Obj_Sel->EndWatchAdd(); }});
+    FormMotorFdbStd = new TFormMotorFdbStd(Form1);
+    Graph_Options = new TGraph_Options(FormMotorFdbStd);
 }
 
 void ShowSplash()

@@ -172,6 +172,13 @@ int WriteRegs(uint8_t unit, uint16_t first, uint16_t count, const void* data)
     });
 }
 
+int WriteRegsOnce(uint8_t unit, uint16_t first, uint16_t count, const void* data)
+{
+    return LockedWrite(count, data, [&](LinkTransport& link, const uint16_t* values) {
+        return link.WriteRegisters(unit, first, count, values, true);
+    });
+}
+
 int WriteRegsNoWait(uint8_t unit, uint16_t first, uint16_t count, const void* data)
 {
     return LockedWrite(count, data, [&](LinkTransport& link, const uint16_t* values) {

@@ -41,6 +41,10 @@ int ReadRegsTo(uint8_t unit, uint16_t first, uint16_t count, uint8_t* wireBytes)
 // holding the value; 2 registers: one uint32_t, first register = its high half;
 // more: a byte image in wire order (byte 2i = high byte of register i).
 int WriteRegs(uint8_t unit, uint16_t first, uint16_t count, const void* data);
+// As WriteRegs with a single attempt: no retry and no reconnect, whatever
+// CommAbort says (for a caller that must not hold the link up, such as the end
+// of a scope run).
+int WriteRegsOnce(uint8_t unit, uint16_t first, uint16_t count, const void* data);
 // Sends one write request and does not wait for its reply (serial): 0, or 1 when
 // the TCP client fails. For the command after which the board changes its baud rate.
 int WriteRegsNoWait(uint8_t unit, uint16_t first, uint16_t count, const void* data);

@@ -15,8 +15,9 @@ public:
     virtual void Close() = 0;
     // count (1..125) registers from first into values.
     virtual int ReadRegisters(uint8_t unit, uint16_t first, uint16_t count, uint16_t* values) = 0;
-    // count (1..123) registers from values.
-    virtual int WriteRegisters(uint8_t unit, uint16_t first, uint16_t count, const uint16_t* values) = 0;
+    // count (1..123) registers from values; once: one attempt, no repeat of any kind.
+    virtual int WriteRegisters(uint8_t unit, uint16_t first, uint16_t count, const uint16_t* values,
+                               bool once = false) = 0;
     // Sends one write request and waits for no reply where the link allows it.
     virtual int WriteRegistersNoWait(uint8_t unit, uint16_t first, uint16_t count, const uint16_t* values) = 0;
 };

@@ -73,14 +73,14 @@ int BuildWriteRequest(uint8_t unit, uint16_t first, uint16_t count, const uint16
     return 9 + 2 * count;
 }
 
-// Up to three attempts of the same request; with CommAbort the first failure ends it.
-template <class OneAttempt> int WithRetries(OneAttempt attempt)
+// Up to three attempts of the same request; with CommAbort or once the first failure ends it.
+template <class OneAttempt> int WithRetries(OneAttempt attempt, bool once = false)
 {
     for (int n = 1;; ++n) {
         const int code = attempt();
         if (code == 0 || n == kAttempts)
             return code;
-        if (CommAbort == 1)
+        if (CommAbort == 1 || once)
             return 1;
     }
 }
@@ -214,7 +214,7 @@ int RtuTransport::ReadRegisters(uint8_t unit, uint16_t first, uint16_t count, ui
     return 0;
 }
 
-int RtuTransport::WriteRegisters(uint8_t unit, uint16_t first, uint16_t count, const uint16_t* values)
+int RtuTransport::WriteRegisters(uint8_t unit, uint16_t first, uint16_t count, const uint16_t* values, bool once)
 {
     const int length = BuildWriteRequest(unit, first, count, values);
     const bool waitLong = first == kBlockCommandRegister || first == kStoreCommandRegister;
@@ -224,7 +224,7 @@ int RtuTransport::WriteRegisters(uint8_t unit, uint16_t first, uint16_t count, c
             return 0;
         }
         return WriteAttempt(length, waitLong);
-    });
+    }, once);
 }
 
 int RtuTransport::WriteRegistersNoWait(uint8_t unit, uint16_t first, uint16_t count, const uint16_t* values)

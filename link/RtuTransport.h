@@ -18,7 +18,8 @@ public:
     int Open() override;
     void Close() override;
     int ReadRegisters(uint8_t unit, uint16_t first, uint16_t count, uint16_t* values) override;
-    int WriteRegisters(uint8_t unit, uint16_t first, uint16_t count, const uint16_t* values) override;
+    int WriteRegisters(uint8_t unit, uint16_t first, uint16_t count, const uint16_t* values,
+                       bool once = false) override;
     int WriteRegistersNoWait(uint8_t unit, uint16_t first, uint16_t count, const uint16_t* values) override;
 
 private:

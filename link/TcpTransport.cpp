@@ -31,10 +31,11 @@ void TcpTransport::Close()
 }
 
 // One request through the client: a false result ends it with 1 at once; a
-// failure of the connection is answered once with a reconnect and a repeat.
-template <class Call> int TcpTransport::Exchange(uint8_t unit, Call call)
+// failure of the connection is answered once with a reconnect and a repeat
+// (not when once is set).
+template <class Call> int TcpTransport::Exchange(uint8_t unit, Call call, bool once)
 {
-    for (bool firstFailure = true;;) {
+    for (bool firstFailure = !once;;) {
         m_client.SetUnitId(unit);
         try {
             if (call())
@@ -60,7 +61,7 @@ int TcpTransport::ReadRegisters(uint8_t unit, uint16_t first, uint16_t count, ui
     return code;
 }
 
-int TcpTransport::WriteRegisters(uint8_t unit, uint16_t first, uint16_t count, const uint16_t* values)
+int TcpTransport::WriteRegisters(uint8_t unit, uint16_t first, uint16_t count, const uint16_t* values, bool once)
 {
     return Exchange(unit, [&] {
         if (first == kBlockCommandRegister || first == kStoreCommandRegister)
@@ -68,7 +69,7 @@ int TcpTransport::WriteRegisters(uint8_t unit, uint16_t first, uint16_t count, c
         else
             m_client.SetTimeoutMs(Settings.TargetBoard == 1 || Settings.TargetBoard == 2 ? kSlowBoardTimeoutMs : kTimeoutMs);
         return m_client.WriteRegisters(first, count, values);
-    });
+    }, once);
 }
 
 int TcpTransport::WriteRegistersNoWait(uint8_t unit, uint16_t first, uint16_t count, const uint16_t* values)

@@ -16,13 +16,14 @@ public:
     int Open() override;
     void Close() override;
     int ReadRegisters(uint8_t unit, uint16_t first, uint16_t count, uint16_t* values) override;
-    int WriteRegisters(uint8_t unit, uint16_t first, uint16_t count, const uint16_t* values) override;
+    int WriteRegisters(uint8_t unit, uint16_t first, uint16_t count, const uint16_t* values,
+                       bool once = false) override;
     int WriteRegistersNoWait(uint8_t unit, uint16_t first, uint16_t count, const uint16_t* values) override;
 
     TModbusTcpClient& Client() { return m_client; }
 
 private:
-    template <class Call> int Exchange(uint8_t unit, Call call);
+    template <class Call> int Exchange(uint8_t unit, Call call, bool once = false);
 
     TModbusTcpClient m_client;
     void (*m_reconnect)();

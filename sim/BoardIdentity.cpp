@@ -42,6 +42,7 @@ constexpr TypeIdentity kTypeIdentities[] = {
     {"qmz", "QMZ02", "QMZ-1000-1.06.00 QMZ FIRMWARE", "QMZ02 BOOT 1.00", 0x7E01, 0x0C0D},
     {"tarvo", "KXR00", "KXR-3000-1.15.03 KXR FIRMWARE", "KXR BOOT V 2.01", 0x5A3C, 0x1B2E},
     {"xol00ct", "XOL00_CT", "XOL00CT  1.02.00 XOL FIRMWARE", "XOL BOOT V 2.00", 0x3344, 0x5566},
+    {"drive", "XOL00_CT", "XOL00CT  1.02.00 XOL FIRMWARE", "XOL BOOT V 2.00", 0x3344, 0x5566},
 };
 
 } // namespace

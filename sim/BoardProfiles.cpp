@@ -15,6 +15,7 @@
 #include "sim/labelling/LabellingMachine.h"
 #include "sim/winding/TwHead.h"
 #include "sim/canopen/CanNetwork.h"
+#include "sim/drive/DriveScope.h"
 
 namespace {
 
@@ -95,6 +96,15 @@ void TarvoBoard(SimUnit& unit)
     AttachTwHead(unit);
 }
 
+// An XOL00CT board driving its motor: the board plus the drive's feedback
+// scope and gains.
+void DriveBoard(SimUnit& unit)
+{
+    Xol00ctBoard(unit);
+    SetConfigBlock(unit, "xol00ct");
+    AttachDriveScope(unit);
+}
+
 struct Profile {
     const char* name;
     void (*setUp)(SimUnit&);
@@ -109,6 +119,7 @@ constexpr Profile kProfiles[] = {
     {"xol00ct", Xol00ctBoard},
     {"labelling", LabellingBoard},
     {"tarvo", TarvoBoard},
+    {"drive", DriveBoard},
 };
 
 const Profile* Find(const std::string& name)

@@ -1,0 +1,50 @@
+#include "panels/scope/FdbGains.h"
+
+#include "link/Exchange.h"
+#include "platform/TextFile.h"
+
+#include <QList>
+
+int ReadFdbGains(uint8_t unit, FdbGainTexts& texts)
+{
+    for (QString& text : texts)
+        text = QStringLiteral("????");
+    for (size_t i = 0; i < kFdbParamEntries.size(); ++i) {
+        const FdbParamEntry& e = kFdbParamEntries[i];
+        if (ReadRegs(unit, e.reg, e.count) != 0)
+            return 1;
+        const uint32_t value = RegValue;
+        texts[i] = e.count == 2 ? QString::number(int32_t(value)) : QString::number(value & 0xFFFF);
+    }
+    return 0;
+}
+
+uint32_t MemoryLoadFromMeminfo(const QByteArray& text)
+{
+    qint64 total = -1, available = -1;
+    for (const QByteArray& line : SplitLines(text)) {
+        const QList<QByteArray> words = line.simplified().split(' ');
+        if (words.size() < 2)
+            continue;
+        if (words[0] == "MemTotal:")
+            total = words[1].toLongLong();
+        else if (words[0] == "MemAvailable:")
+            available = words[1].toLongLong();
+    }
+    if (total <= 0 || available < 0 || available > total)
+        return 0;
+    return uint32_t(100 - available * 100 / total);
+}
+
+uint32_t MemoryLoadPercent()
+{
+    QByteArray text;
+    if (!ReadFileBytes(QStringLiteral("/proc/meminfo"), text))
+        return 0;
+    return MemoryLoadFromMeminfo(text);
+}
+
+QString FdbCaption(uint32_t memoryLoad)
+{
+    return QStringLiteral("Motor Feedback Tuning (%1 % free mem)").arg(100u - memoryLoad);
+}

@@ -1,0 +1,188 @@
+#pragma once
+// "Motor Feedback Tuning": the motor feedback scope. A run reads the drive's
+// scope block on the reader thread and queues its samples; the 1 ms timer
+// takes them into the chart's own store and the data file. The chart is given
+// only what its visible window shows, at most about 25 times a second.
+#include "panels/scope/FdbFiles.h"
+#include "panels/scope/FdbGains.h"
+#include "panels/scope/ScopeAcquisition.h"
+#include "panels/scope/ScopeRing.h"
+#include "panels/scope/ScopeStore.h"
+#include "panels/scope/ScopeTimer.h"
+#include "panels/scope/ScopeView.h"
+
+#include <QDialog>
+#include <QtCharts/QChart>
+
+#include <array>
+#include <memory>
+
+class LinkForCommand;
+class QCheckBox;
+class QFrame;
+class QLabel;
+class QLegendMarker;
+class QLineEdit;
+class QLineSeries;
+class QMenu;
+class QPushButton;
+class QSpinBox;
+class QTimer;
+class QValueAxis;
+class ScopeChartView;
+
+// One row of the built-in series table.
+struct FdbSeriesDesc {
+    const char* title;
+    QRgb colour;
+    double axisMin;
+    double axisMax;
+    bool stairs;
+    bool axisVisible;
+    const char* axisTitle;
+    bool otherSide; // right
+    double positionPercent;
+    bool active;
+};
+extern const std::array<FdbSeriesDesc, kScopeSeriesCount> kFdbSeriesDesc;
+
+class TFormMotorFdbStd : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFormMotorFdbStd(QWidget* parent = nullptr);
+    ~TFormMotorFdbStd() override;
+
+    void FormShow();
+    void FormClose();
+    void BitBtnStartClick();
+    void BitBtnStopClick();
+    void Timer1Timer();
+    void BitBtnLoadClick();
+    void BitBtnOptionClick();
+    void BitBtn1Click(); // Auto Scale
+    void BitBtn2Click(); // Reset Scale
+    void Time_FrameDblClick();
+    void STEP_TIMEDblClick();
+    void BitBtn5Click(); // chart beginning
+    void BitBtn6Click(); // chart end
+    void BitBtn7Click(); // step backward
+    void BitBtn8Click(); // step forward
+    void AutoScrollClick();
+    void GotoTime1Click();
+    void SaveChartConfig1Click();
+    void LoadChartConfig1Click();
+    void ChartMouseMove(const QPointF& at);
+    void ChartClickSeries(const QPointF& at);
+    void ChartClickLegend(int series, Qt::KeyboardModifiers modifiers);
+    void ChartZoom();
+    void ChartUndoZoom();
+
+    // The chart as the options dialog edits it.
+    QString SeriesTitle(int i) const;
+    FdbSeriesConfig SeriesOptions(int i) const;
+    void ApplySeriesOptions(int i, const FdbSeriesConfig& options);
+
+    // For tests and the benchmark.
+    double MaxSeriesX() const;
+    bool AnySeriesHasPoints() const;
+    const ScopeSeriesStore& Store(int i) const { return m_store[size_t(i)]; }
+    void AddPoint(int series, double x, double y);
+    // Every point of every series goes.
+    void ClearAllSeries();
+    AxisRange BottomRange() const;
+    void SetBottomRange(const AxisRange& range);
+    // Hands the chart the visible window now (normally at most every 40 ms).
+    void RedrawNow();
+    int TimeFrameMs() const { return m_timeFrame; }
+    int StepTimeMs() const { return m_stepTime; }
+    ScopeAcquisition& Acquisition() { return m_acq; }
+    QLineSeries* Series(int i) const { return m_series[size_t(i)]; }
+    QValueAxis* SeriesAxis(int i) const { return m_axes[size_t(i)]; }
+    uint32_t MemoryLoad() const { return m_memoryLoad; }
+
+    QChart* Chart;
+    ScopeChartView* ChartView;
+    QFrame* Panel1;
+    QFrame* Panel2;
+    QFrame* Panel3;
+    QLineEdit* Time_Frame;
+    QLineEdit* End_Time;
+    QLineEdit* STEP_TIME;
+    QLineEdit* S_CUR_VAL;
+    QPushButton* BitBtn5;
+    QPushButton* BitBtn6;
+    QPushButton* BitBtn7;
+    QPushButton* BitBtn8;
+    QCheckBox* AutoScroll;
+    QPushButton* BitBtnStart;
+    QPushButton* BitBtnStop;
+    QPushButton* BitBtnLoad;
+    QPushButton* BitBtnOption;
+    QPushButton* BitBtn1;
+    QPushButton* BitBtn2;
+    QCheckBox* CheckHiSpeed;
+    QSpinBox* DRV_ID;
+    QLabel* NodeIdLabel;
+    std::array<QLineEdit*, kFdbParamEntries.size()> GainFields{};
+    QMenu* PopupMenu1;
+    QTimer* Timer1;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void BuildControls();
+    QFrame* BuildPanel2();
+    QFrame* BuildPanel1();
+    QFrame* BuildPanel3();
+    void CreateSeries();
+    void RemoveSeries();
+    void SetupFdbAxes();
+    void SetAxisRange(QValueAxis* axis, double minimum, double maximum);
+    void DrainScopeRing();
+    void SaveFdbRecord(int series, double t, double value);
+    void StopSaving();
+    void StopAcquisition();
+    void ShowFreeMemory();
+    void ReadGains();
+    void SetRunControls(bool running);
+    void SetAxesShown(bool shown);
+    void ScheduleRedraw();
+    void Redraw();
+    void ShowTimeFrame();
+    void ScrollBottom(double by);
+    // The value of the first shown series with a point under the mouse.
+    bool PointUnder(const QPointF& at, double& y) const;
+    void TakeQueuedSamples();
+    void LegendMarkerClicked();
+    void RefreshLegendLabels();
+
+    ScopeRing m_ring;
+    ScopeAcquisition m_acq;
+    ScopeTimer m_reader;
+    std::unique_ptr<LinkForCommand> m_runLink;
+    FdbSampleWriter m_writer;
+    bool m_saving = false;
+
+    std::array<ScopeSeriesStore, kScopeSeriesCount> m_store;
+    std::array<QLineSeries*, kScopeSeriesCount> m_series{};
+    std::array<QValueAxis*, kScopeSeriesCount> m_axes{};
+    std::array<bool, kScopeSeriesCount> m_axisVisible{};
+    std::array<bool, kScopeSeriesCount> m_axisAutomatic{};
+    std::array<bool, kScopeSeriesCount> m_stairs{};
+    QValueAxis* m_bottom = nullptr;
+    QTimer* m_redrawTimer = nullptr;
+    bool m_legendLastValues = false;
+    bool m_axesShown = true;
+
+    int m_timeFrame = 5000;
+    int m_stepTime = 50;
+    double m_currentTime = 0;
+    int m_memoryTicks = 0;
+    int m_statusTicks = 0;
+    uint32_t m_memoryLoad = 0;
+};
+
+extern TFormMotorFdbStd* FormMotorFdbStd;

@@ -1,0 +1,54 @@
+#pragma once
+// "Chart Options": the display options of one series of the scope chart at a
+// time (shown, axis shown, stairs, automatic scale, vertical range). OK and
+// Cancel both keep what the controls show.
+#include <QDialog>
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLineEdit;
+class QPushButton;
+
+// Which chart the dialog edits (2 = the motor feedback scope), the series to
+// preselect (-1 = none, the list stays free) and the series shown now.
+extern int GraphOptionsChart;
+extern int GraphOptionsStartSeries;
+extern int GraphOptionsSeriesIndex;
+void ResetGraphOptionsState();
+
+class TGraph_Options : public QDialog {
+    Q_OBJECT
+public:
+    explicit TGraph_Options(QWidget* parent = nullptr);
+
+    void FormShow();
+    void ComboBox1Change();
+    void BitBtn1Click(); // OK and Cancel
+    void LoadSeriesOptions();
+    void ApplySeriesOptions();
+
+    QComboBox* ComboBox1;
+    QGroupBox* GroupBox1;
+    QCheckBox* CheckBox1; // Visible
+    QCheckBox* CheckBox2; // Axis Visible
+    QCheckBox* CheckBox3; // Stairs
+    QCheckBox* CheckBox4; // Autoscale Y
+    QLineEdit* Edit1;     // Y Min
+    QLineEdit* Edit2;     // Y Max
+    QPushButton* BitBtn1; // OK
+    QPushButton* BitBtn2; // Cancel
+    // The chart library's own editor has no counterpart here: kept hidden.
+    QPushButton* BitBtn3; // Advanced
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    bool ScopeChart() const;
+    void Finish(int result);
+    bool m_finishing = false;
+};
+
+extern TGraph_Options* Graph_Options;

@@ -1,0 +1,131 @@
+#include "panels/scope/ScopeView.h"
+
+#include "compiler/ValueText.h"
+
+#include <QByteArray>
+
+#include <charconv>
+#include <cmath>
+
+namespace {
+
+QString FormatMaxDecimals(double value, int decimals)
+{
+    QString text = QString::number(value, 'f', decimals);
+    if (text.contains(QLatin1Char('.'))) {
+        while (text.endsWith(QLatin1Char('0')))
+            text.chop(1);
+        if (text.endsWith(QLatin1Char('.')))
+            text.chop(1);
+    }
+    if (text == QLatin1String("-0"))
+        text = QStringLiteral("0");
+    return text;
+}
+
+QByteArray TypedNumber(const QString& text)
+{
+    return QByteArray::fromStdString(CommaToPoint(text.toStdString())).trimmed();
+}
+
+// The number at the start of the typed text, in C notation whatever the
+// user's locale.
+template <class T> std::optional<T> ParseLeading(const QString& text)
+{
+    const QByteArray number = TypedNumber(text);
+    const char* begin = number.constData();
+    const char* end = begin + number.size();
+    if (begin != end && *begin == '+')
+        ++begin;
+    T value{};
+    const auto [stop, error] = std::from_chars(begin, end, value);
+    if (error != std::errc())
+        return std::nullopt;
+    return value;
+}
+
+} // namespace
+
+std::optional<double> ParseTypedReal(const QString& text)
+{
+    return ParseLeading<double>(text);
+}
+
+std::optional<int> ParseTypedInt(const QString& text)
+{
+    return ParseLeading<int>(text);
+}
+
+QString FormatMax3(double value)
+{
+    return FormatMaxDecimals(value, 3);
+}
+
+QString FormatMax4(double value)
+{
+    return FormatMaxDecimals(value, 4);
+}
+
+TimeFrame TimeFrameFromSeconds(double seconds)
+{
+    if (seconds == 0)
+        seconds = 5;
+    TimeFrame t;
+    t.frameMs = int(std::trunc(seconds * 1000));
+    t.stepMs = int(std::trunc(t.frameMs * 0.1));
+    return t;
+}
+
+int StepTimeFromTyped(int value)
+{
+    return value == 0 ? 500 : value;
+}
+
+AxisRange EndView(double maxX, int frameMs)
+{
+    const double x = std::trunc(maxX);
+    if (x > frameMs)
+        return {x - frameMs, x};
+    return {0, double(frameMs)};
+}
+
+std::optional<AxisRange> AutoScrollStep(double currentMs, int frameMs, const AxisRange& bottom)
+{
+    if (currentMs > frameMs && currentMs > bottom.maximum) {
+        const double maximum = std::trunc(currentMs) + frameMs / 4;
+        return AxisRange{maximum - frameMs, maximum};
+    }
+    return std::nullopt;
+}
+
+std::optional<AxisRange> GoToTimeView(double seconds, double maxX, const AxisRange& bottom)
+{
+    if (seconds == 0 || !(seconds * 1000 < maxX))
+        return std::nullopt;
+    const float width = float(bottom.maximum - bottom.minimum);
+    return AxisRange{seconds * 1000 - width * 0.5, seconds * 1000 + width * 0.5};
+}
+
+AxisRange AutoScaleRange(double lo, double hi)
+{
+    const double d = (hi - lo) * 0.25;
+    return {lo - d, hi + d};
+}
+
+AxisRange OptionsLimits(double minimum, double maximum)
+{
+    if (minimum >= maximum)
+        minimum = maximum - 0.001;
+    return {minimum, maximum};
+}
+
+bool SetMaximumFirst(double currentMinimum, double newMaximum)
+{
+    return currentMinimum < newMaximum;
+}
+
+const std::vector<std::vector<int>>& AutoScaleGroups()
+{
+    static const std::vector<std::vector<int>> groups{{0, 1, 9}, {2, 3}, {4}, {5}, {6, 7}, {8}};
+    return groups;
+}

@@ -1,0 +1,121 @@
+// The scope window's arithmetic: typed numbers, time frame, navigation, the
+// autoscroll step, go to time, auto scale, options limits; the store's
+// reduction; the gains' texts and the memory figure.
+#include "panels/scope/FdbGains.h"
+#include "panels/scope/ScopeStore.h"
+#include "panels/scope/ScopeView.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(ScopeTyped, NumbersTakeADecimalCommaAndRefuseText)
+{
+    EXPECT_EQ(ParseTypedReal(QStringLiteral("2,5")), 2.5);
+    EXPECT_EQ(ParseTypedReal(QStringLiteral(" 3.25s")), 3.25);
+    EXPECT_EQ(ParseTypedReal(QStringLiteral("+1")), 1.0);
+    EXPECT_FALSE(ParseTypedReal(QStringLiteral("abc")));
+    EXPECT_FALSE(ParseTypedReal(QString()));
+    EXPECT_EQ(ParseTypedInt(QStringLiteral("120")), 120);
+    EXPECT_EQ(ParseTypedInt(QStringLiteral("7,9")), 7);
+    EXPECT_FALSE(ParseTypedInt(QStringLiteral("x1")));
+}
+
+TEST(ScopeTyped, FormatsDropTrailingZeros)
+{
+    EXPECT_EQ(FormatMax3(5), QStringLiteral("5"));
+    EXPECT_EQ(FormatMax3(2.5), QStringLiteral("2.5"));
+    EXPECT_EQ(FormatMax3(1.23456), QStringLiteral("1.235"));
+    EXPECT_EQ(FormatMax3(-0.0001), QStringLiteral("0"));
+    EXPECT_EQ(FormatMax4(9.999), QStringLiteral("9.999"));
+}
+
+TEST(ScopeTimeFrame, ZeroGivesFiveSecondsAndATenthStep)
+{
+    EXPECT_EQ(TimeFrameFromSeconds(0).frameMs, 5000);
+    EXPECT_EQ(TimeFrameFromSeconds(0).stepMs, 500);
+    EXPECT_EQ(TimeFrameFromSeconds(2.5).frameMs, 2500);
+    EXPECT_EQ(TimeFrameFromSeconds(2.5).stepMs, 250);
+    EXPECT_EQ(TimeFrameFromSeconds(0.0015).frameMs, 1);
+    EXPECT_EQ(StepTimeFromTyped(0), 500);
+    EXPECT_EQ(StepTimeFromTyped(75), 75);
+}
+
+TEST(ScopeNavigation, EndViewAndAutoScroll)
+{
+    EXPECT_EQ(EndView(3000, 5000), (AxisRange{0, 5000}));
+    EXPECT_EQ(EndView(12345.7, 5000), (AxisRange{7345, 12345}));
+    // The newest sample passed the right edge: a quarter frame past it.
+    EXPECT_EQ(AutoScrollStep(5004, 5000, {0, 5000}), (AxisRange{1254, 6254}));
+    EXPECT_FALSE(AutoScrollStep(6000, 5000, {1254, 6254}));
+    EXPECT_FALSE(AutoScrollStep(4000, 5000, {0, 3000})) << "not before the frame is full";
+}
+
+TEST(ScopeNavigation, GoToTimeCentresInsideTheData)
+{
+    EXPECT_EQ(GoToTimeView(3, 10000, {0, 5000}), (AxisRange{500, 5500}));
+    EXPECT_FALSE(GoToTimeView(12, 10000, {0, 5000}));
+    EXPECT_FALSE(GoToTimeView(0, 10000, {0, 5000}));
+}
+
+TEST(ScopeScale, AutoScaleQuarterMarginAndOptionsLimits)
+{
+    EXPECT_EQ(AutoScaleRange(7, 7), (AxisRange{7, 7}));
+    EXPECT_EQ(AutoScaleRange(-100, 100), (AxisRange{-150, 150}));
+    const AxisRange same = OptionsLimits(10, 10);
+    EXPECT_DOUBLE_EQ(same.minimum, 9.999);
+    EXPECT_EQ(same.maximum, 10);
+    EXPECT_DOUBLE_EQ(OptionsLimits(20, 10).minimum, 9.999);
+    EXPECT_EQ(OptionsLimits(1, 10), (AxisRange{1, 10}));
+    EXPECT_TRUE(SetMaximumFirst(0, 5));
+    EXPECT_FALSE(SetMaximumFirst(10, 5));
+    EXPECT_EQ(AutoScaleGroups().size(), 6u);
+}
+
+TEST(ScopeStoreReduction, KeepsExtremesPerColumnAndTheEdges)
+{
+    ScopeSeriesStore s;
+    for (int i = 0; i < 100000; ++i)
+        s.Append(i, (i % 1000 == 500) ? 1000.0 : (i % 7));
+    EXPECT_EQ(s.MaxX(), 99999);
+    EXPECT_EQ(s.MaxY(), 1000);
+    const QList<QPointF> all = s.Reduced(0, 99999, 800, false);
+    EXPECT_LE(all.size(), 4 * 800 + 4);
+    int peaks = 0;
+    for (const QPointF& p : all)
+        peaks += p.y() == 1000.0;
+    EXPECT_EQ(peaks, 100) << "every spike survives the reduction";
+    for (qsizetype i = 1; i < all.size(); ++i)
+        ASSERT_LE(all[i - 1].x(), all[i].x());
+
+    const QList<QPointF> window = s.Reduced(1000, 1100, 800, false);
+    ASSERT_FALSE(window.isEmpty());
+    EXPECT_EQ(window.front().x(), 999) << "one point before the window";
+    EXPECT_EQ(window.back().x(), 1101) << "one point after it";
+    EXPECT_EQ(window.size(), 103);
+}
+
+TEST(ScopeStoreReduction, StairsAndUnsortedLoads)
+{
+    ScopeSeriesStore s;
+    s.Append(8, 3);
+    s.Append(0, 1);
+    s.Append(4, 2);
+    const QList<QPointF> steps = s.Reduced(0, 8, 100, true);
+    const QList<QPointF> expected{{0, 1}, {4, 1}, {4, 2}, {8, 2}, {8, 3}};
+    EXPECT_EQ(steps, expected);
+    EXPECT_EQ(s.Nearest(3.5, 1), 1);
+    EXPECT_EQ(s.Nearest(6, 1), -1);
+    s.Clear();
+    EXPECT_TRUE(s.Reduced(0, 10, 10, false).isEmpty());
+}
+
+TEST(ScopeMemory, LoadFromMeminfo)
+{
+    EXPECT_EQ(MemoryLoadFromMeminfo("MemTotal:       1000 kB\nMemFree:  10 kB\nMemAvailable:    250 kB\n"), 75u);
+    EXPECT_EQ(MemoryLoadFromMeminfo("garbage"), 0u);
+    EXPECT_EQ(FdbCaption(75), QStringLiteral("Motor Feedback Tuning (25 % free mem)"));
+    EXPECT_LE(MemoryLoadPercent(), 100u);
+}
+
+} // namespace

@@ -1,0 +1,290 @@
+// The scope window offscreen: a live run against the simulated drive, the
+// stop write, sample files loaded with their messages, the time frame, and
+// the chart options dialog.
+#include "panels/scope/FormMotorFdbStd1.h"
+#include "panels/scope/Graph_Options1.h"
+#include "sim/drive/DriveScope.h"
+#include "tests/link/ServicesFixture.h"
+#include "tests/support/ScriptedUi.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtCharts/QLineSeries>
+#include <QtCharts/QValueAxis>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+void RunEventsFor(int ms)
+{
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms)
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+class ScopeWindow : public ServicesBase, public ::testing::WithParamInterface<Link> {
+protected:
+    void SetUp() override
+    {
+        StartServices(GetParam(), "drive");
+        FormMotorFdbStd = m_form = new TFormMotorFdbStd;
+        Graph_Options = m_options = new TGraph_Options(m_form);
+        ResetGraphOptionsState();
+    }
+    void TearDown() override
+    {
+        m_form->close();
+        delete m_form;
+        FormMotorFdbStd = nullptr;
+        Graph_Options = nullptr;
+        ServicesBase::TearDown();
+    }
+
+    ScriptedUi m_ui;
+    TFormMotorFdbStd* m_form = nullptr;
+    TGraph_Options* m_options = nullptr;
+    QTemporaryDir m_dir;
+};
+
+TEST_P(ScopeWindow, LiveRunDrawsSavesAndEndsWithTheStopWrite)
+{
+    m_form->show();
+    EXPECT_EQ(m_form->findChild<QLineEdit*>(QStringLiteral("FDB_KP"))->text(), QStringLiteral("1200"));
+    EXPECT_TRUE(m_form->windowTitle().startsWith(QStringLiteral("Motor Feedback Tuning (")));
+    EXPECT_FALSE(m_form->Panel3->isVisible());
+
+    const QString path = m_dir.filePath(QStringLiteral("live.fdbsm"));
+    m_ui.messageAnswers.enqueue(MsgResult::Yes); // save
+    m_ui.fileAnswers.enqueue(path);
+    m_form->BitBtnStart->click();
+    EXPECT_FALSE(m_form->BitBtnStart->isEnabled());
+    EXPECT_TRUE(m_form->BitBtnStop->isEnabled());
+    RunEventsFor(1200);
+    m_board.ClearLog();
+    m_form->BitBtnStop->click();
+    EXPECT_TRUE(m_form->BitBtnStart->isEnabled());
+    EXPECT_FALSE(m_form->Acquisition().Running());
+
+    const ScopeSeriesStore& speed = m_form->Store(0);
+    ASSERT_GT(speed.Size(), 100u) << "about 220 samples in 0.9 s of reading";
+    EXPECT_EQ(speed.At(0).x(), 0);
+    for (int k = 1; k < kScopeSeriesCount; ++k)
+        EXPECT_EQ(m_form->Store(k).Size(), speed.Size());
+    const FdbSampleLoad file = ReadFdbSampleFile(path);
+    ASSERT_EQ(file.result, FdbLoadResult::Ok);
+    EXPECT_EQ(file.records.size(), 10 * speed.Size());
+    EXPECT_EQ(m_form->End_Time->text(), FormatMax3(m_form->MaxSeriesX() * 0.001));
+
+    bool stopWrite = false;
+    for (const SimRequest& r : Requests())
+        stopWrite |= r.function == 16 && r.first == 0x2440 && r.count == 57 && r.values[0] == 0;
+    EXPECT_TRUE(stopWrite);
+
+    m_form->RedrawNow();
+    EXPECT_GT(m_form->Series(0)->count(), 0) << "the visible window reaches the chart";
+    EXPECT_LE(m_form->Series(0)->count(), 4 * 2000);
+}
+
+TEST_P(ScopeWindow, AReadFailureStopsTheRunWithItsMessage)
+{
+    m_form->show();
+    m_ui.messageAnswers.enqueue(MsgResult::No);
+    m_form->BitBtnStart->click();
+    RunEventsFor(450);
+    RefuseAt(0x2440);
+    QElapsedTimer t;
+    t.start();
+    while (m_form->Timer1->isActive() && t.elapsed() < 5000)
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+    EXPECT_FALSE(m_form->Timer1->isActive());
+    EXPECT_TRUE(m_ui.Messages().contains(QStringLiteral("Unable to read data from drive! Acquisition Aborted!")));
+    EXPECT_TRUE(m_form->BitBtnStart->isEnabled());
+}
+
+TEST_P(ScopeWindow, ANewRunAsksBeforeTheDataGoes)
+{
+    m_form->show();
+    m_form->AddPoint(0, 10, 1);
+    m_ui.messageAnswers.enqueue(MsgResult::No);
+    m_form->BitBtnStart->click();
+    EXPECT_TRUE(m_form->BitBtnStart->isEnabled());
+    EXPECT_EQ(m_ui.Messages(), QStringList{QStringLiteral("Warning! Current data will be lost! Continue?")});
+    EXPECT_EQ(m_form->Store(0).Size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Links, ScopeWindow, ::testing::Values(Link::Tcp, Link::Rtu), LinkName);
+
+// Without a board: files, view and options.
+class ScopeWindowOffline : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        FormMotorFdbStd = m_form = new TFormMotorFdbStd;
+        Graph_Options = m_options = new TGraph_Options(m_form);
+        ResetGraphOptionsState();
+        m_form->show();
+        m_ui.shown.clear();
+    }
+    void TearDown() override
+    {
+        m_form->close();
+        delete m_form;
+        FormMotorFdbStd = nullptr;
+        Graph_Options = nullptr;
+    }
+    QString WriteSamples(const char* name, const QByteArray& tail)
+    {
+        const QString path = m_dir.filePath(QString::fromLatin1(name));
+        QFile f(path);
+        f.open(QIODevice::WriteOnly);
+        f.write(QByteArray("FDB_TUNE V1.0\n") + tail);
+        return path;
+    }
+    static QByteArray Record(uint32_t series, double t, double v)
+    {
+        uint8_t b[kFdbRecordBytes];
+        PackFdbRecord({series, t, v}, b);
+        return QByteArray(reinterpret_cast<const char*>(b), kFdbRecordBytes);
+    }
+
+    ScriptedUi m_ui;
+    TFormMotorFdbStd* m_form = nullptr;
+    TGraph_Options* m_options = nullptr;
+    QTemporaryDir m_dir;
+};
+
+TEST_F(ScopeWindowOffline, LoadReportsAndKeepsThePointsBeforeABadRecord)
+{
+    m_ui.fileAnswers.enqueue(WriteSamples("good.fdbsm", Record(0, 0, 5) + Record(1, 4000, 6)));
+    m_form->BitBtnLoad->click();
+    EXPECT_EQ(m_ui.Messages(), QStringList{QStringLiteral("Data file imported succesfully!")});
+    EXPECT_EQ(m_form->End_Time->text(), QStringLiteral("4"));
+    EXPECT_EQ(m_form->Store(1).Size(), 1u);
+
+    m_ui.shown.clear();
+    m_ui.messageAnswers.enqueue(MsgResult::Yes);
+    m_ui.fileAnswers.enqueue(WriteSamples("bad.fdbsm", Record(2, 1, 1) + Record(10, 2, 2) + Record(2, 3, 3)));
+    m_form->BitBtnLoad->click();
+    EXPECT_EQ(m_ui.Messages(), (QStringList{QStringLiteral("Warning! Current data will be lost! Continue?"),
+                                            QStringLiteral("Error! Bad data file! Import aborted!")}));
+    EXPECT_EQ(m_form->Store(2).Size(), 1u);
+    EXPECT_EQ(m_form->Store(1).Size(), 0u);
+
+    m_ui.shown.clear();
+    m_ui.messageAnswers.enqueue(MsgResult::Yes);
+    const QString other = m_dir.filePath(QStringLiteral("other.fdbsm"));
+    QFile f(other);
+    f.open(QIODevice::WriteOnly);
+    f.write("something else entirely");
+    f.close();
+    m_ui.fileAnswers.enqueue(other);
+    m_form->BitBtnLoad->click();
+    EXPECT_TRUE(m_ui.Messages().contains(QStringLiteral("Error! Not recognized file format")));
+    EXPECT_EQ(m_form->Store(2).Size(), 1u) << "a refused file leaves the chart";
+}
+
+TEST_F(ScopeWindowOffline, TimeFrameAndGoToTime)
+{
+    m_ui.textAnswers.enqueue(QStringLiteral("2,5"));
+    m_form->Time_FrameDblClick();
+    EXPECT_EQ(m_form->TimeFrameMs(), 2500);
+    EXPECT_EQ(m_form->Time_Frame->text(), QStringLiteral("2.5"));
+    EXPECT_EQ(m_form->STEP_TIME->text(), QStringLiteral("250"));
+    m_ui.textAnswers.enqueue(QStringLiteral("0"));
+    m_form->Time_FrameDblClick();
+    EXPECT_EQ(m_form->TimeFrameMs(), 5000);
+    EXPECT_EQ(m_form->STEP_TIME->text(), QStringLiteral("500"));
+    m_ui.textAnswers.enqueue(QStringLiteral("abc"));
+    m_form->Time_FrameDblClick();
+    EXPECT_EQ(m_form->TimeFrameMs(), 5000) << "text that is no number changes nothing";
+
+    for (int t = 0; t <= 10000; t += 4)
+        m_form->AddPoint(0, t, t);
+    m_ui.textAnswers.enqueue(QStringLiteral("3"));
+    m_form->GotoTime1Click();
+    EXPECT_EQ(m_form->BottomRange(), (AxisRange{500, 5500}));
+    m_ui.textAnswers.enqueue(QStringLiteral("12"));
+    m_form->GotoTime1Click();
+    EXPECT_EQ(m_form->BottomRange(), (AxisRange{500, 5500}));
+    m_form->BitBtn6Click();
+    EXPECT_EQ(m_form->BottomRange(), (AxisRange{5000, 10000}));
+    m_form->BitBtn5Click();
+    EXPECT_EQ(m_form->BottomRange(), (AxisRange{0, 5000}));
+}
+
+TEST_F(ScopeWindowOffline, AutoScaleAndOptionsDialog)
+{
+    for (int t = 0; t < 100; ++t)
+        m_form->AddPoint(4, t, 7);
+    m_form->BitBtn1Click();
+    EXPECT_EQ(m_form->SeriesAxis(4)->min(), 7);
+    EXPECT_EQ(m_form->SeriesAxis(4)->max(), 7);
+
+    // Shift-click on series 3: the list shows 3 and is locked; Cancel after
+    // unticking Visible hides it; Y Min = Y Max gives max - 0.001.
+    QTimer::singleShot(0, [this] {
+        EXPECT_EQ(m_options->ComboBox1->currentIndex(), 3);
+        EXPECT_FALSE(m_options->ComboBox1->isEnabled());
+        EXPECT_FALSE(m_options->BitBtn3->isVisible()) << "no chart editor here";
+        m_options->CheckBox1->setChecked(false);
+        m_options->Edit1->setText(QStringLiteral("10"));
+        m_options->Edit2->setText(QStringLiteral("10"));
+        m_options->BitBtn2->click();
+    });
+    const bool wasVisible = m_form->Series(3)->isVisible();
+    m_form->ChartClickLegend(3, Qt::ShiftModifier);
+    EXPECT_EQ(wasVisible, true);
+    EXPECT_FALSE(m_form->Series(3)->isVisible());
+    EXPECT_DOUBLE_EQ(m_form->SeriesAxis(3)->min(), 9.999);
+    EXPECT_DOUBLE_EQ(m_form->SeriesAxis(3)->max(), 10);
+
+    // Options for all: a comma written back as a point.
+    QTimer::singleShot(0, [this] {
+        EXPECT_TRUE(m_options->ComboBox1->isEnabled());
+        EXPECT_EQ(m_options->ComboBox1->count(), kScopeSeriesCount);
+        m_options->Edit1->setText(QStringLiteral("-1"));
+        m_options->Edit2->setText(QStringLiteral("1,5"));
+        m_options->BitBtn1->click();
+        EXPECT_EQ(m_options->Edit2->text(), QStringLiteral("1.5"));
+    });
+    m_form->BitBtnOption->click();
+    EXPECT_DOUBLE_EQ(m_form->SeriesAxis(0)->max(), 1.5);
+    EXPECT_DOUBLE_EQ(m_form->SeriesAxis(0)->min(), -1);
+}
+
+TEST_F(ScopeWindowOffline, ChartConfigRoundTripThroughTheWindow)
+{
+    FdbSeriesConfig o = m_form->SeriesOptions(6);
+    o.active = false;
+    o.minimum = -5;
+    o.maximum = 25;
+    m_form->ApplySeriesOptions(6, o);
+    const QString path = m_dir.filePath(QStringLiteral("c.fdbcfg"));
+    m_ui.fileAnswers.enqueue(path);
+    m_form->SaveChartConfig1Click();
+    m_form->BitBtn2Click();
+    m_form->ApplySeriesOptions(6, m_form->SeriesOptions(0));
+    m_ui.fileAnswers.enqueue(path);
+    m_form->LoadChartConfig1Click();
+    EXPECT_FALSE(m_form->Series(6)->isVisible());
+    EXPECT_EQ(m_form->SeriesAxis(6)->min(), -5);
+    EXPECT_EQ(m_form->SeriesAxis(6)->max(), 25);
+
+    QFile bad(m_dir.filePath(QStringLiteral("bad.fdbcfg")));
+    bad.open(QIODevice::WriteOnly);
+    bad.write("NOT A CONFIG\n");
+    bad.close();
+    m_ui.fileAnswers.enqueue(bad.fileName());
+    m_form->LoadChartConfig1Click();
+    EXPECT_EQ(m_ui.Messages().last(), QStringLiteral("Not Recognized Configuration File!"));
+}
+
+} // namespace
