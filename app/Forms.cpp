@@ -3,6 +3,9 @@
 #include "app/Formenumeratecomport1.h"
 #include "app/Setup1.h"
 #include "compiler/BoardTables.h"
+#include "carousel/editor/CAM_Editor1.h"
+#include "carousel/params/CamMotorTable.h"
+#include "carousel/password/FormPWD1.h"
 #include "compiler/Comp.h"
 #include "config/boardcfg/Conf_KXR1.h"
 #include "config/boardcfg/Conf_QMZCAN1.h"
@@ -95,6 +98,9 @@ void CreateForms()
     Conf_COP = new TConf_COP(Conf_KXR);
     Conf_QMZCAN = new TConf_QMZCAN(Form1);
     Conf_XOL00CT = new TConf_XOL00CT(Form1);
+    LoadCamMotorTable(CamMotorTablePath());
+    CAM_Editor = new TCAM_Editor(Form1);
+    FormPWD = new TFormPWD(Form1);
     SetWatchPicker({[] { Obj_Sel->BeginWatchAdd(); },
                     [](QString& name) {
                         if (Obj_Sel->exec() != QDialog::Accepted)

@@ -24,7 +24,8 @@ void SetText(SimUnit& unit, uint16_t reg, const std::string& text, size_t n)
 }
 
 // What each board type says about itself; every one runs its firmware and
-// holds a program called DEMO.
+// holds a program called DEMO, except the carousel's KXR board, which runs the
+// carousel program (its name carries the program's version).
 struct TypeIdentity {
     const char* board;
     const char* firmwareName;
@@ -37,6 +38,7 @@ struct TypeIdentity {
 constexpr TypeIdentity kTypeIdentities[] = {
     {"kxr", "KXR00", "KXR-3000-1.15.03 KXR FIRMWARE", "KXR BOOT V 2.01", 0x5A3C, 0x1B2E},
     {"labelling", "KXR00", "KXR-3000-1.15.03 KXR FIRMWARE", "KXR BOOT V 2.01", 0x5A3C, 0x1B2E},
+    {"carousel", "KXR00", "KXR-3000-1.15.03 KXR FIRMWARE", "KXR BOOT V 2.01", 0x5A3C, 0x1B2E},
     {"zdt", "ZDT00", "ZDT-3000-1.12.00 ZDT FIRMWARE", "ZDT BOOT V 2.00", 0x2A17, 0x1C2D},
     {"yzk", "YZK00", "YZK-3000-1.10.02 YZK FIRMWARE", "YZK BOOT V 2.00", 0x6B90, 0x3E4F},
     {"qmz", "QMZ02", "QMZ-1000-1.06.00 QMZ FIRMWARE", "QMZ02 BOOT 1.00", 0x7E01, 0x0C0D},
@@ -56,7 +58,7 @@ SimIdentity DefaultIdentity(const std::string& board)
         id.firmwareName = t.firmwareName;
         id.firmwareIdent = t.firmwareIdent;
         id.bootIdent = t.bootIdent;
-        id.applicationName = "DEMO";
+        id.applicationName = board == std::string("carousel") ? kCarouselApplicationName : "DEMO";
         id.firmwareChecksum = t.firmwareChecksum;
         id.bootChecksum = t.bootChecksum;
         id.programPresent = true;

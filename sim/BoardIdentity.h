@@ -27,6 +27,9 @@ struct SimIdentity {
 // The boot text of a KXR board whose boot is of version 1 (character 11 is "1").
 inline const std::string kOldBootIdent = "KXR BOOT V 1.05";
 
+// The program a carousel board runs; from version 3 on it counts angles in tenths of a degree.
+inline const std::string kCarouselApplicationName = "CAROUSEL V3.05";
+
 // The identity each board type starts with (all empty for an unknown type):
 // kxr, zdt and yzk are KXR-family boards, qmz and xol00ct boards of their own.
 SimIdentity DefaultIdentity(const std::string& board);

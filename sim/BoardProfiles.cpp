@@ -16,6 +16,7 @@
 #include "sim/winding/TwHead.h"
 #include "sim/canopen/CanNetwork.h"
 #include "sim/drive/DriveScope.h"
+#include "sim/carousel/CarouselMachine.h"
 
 namespace {
 
@@ -46,6 +47,13 @@ void KxrBoard(SimUnit& unit)
     AttachRtc(unit);
     AttachErrorLogRegisters(unit);
     AttachCanNetwork(unit, false);
+}
+
+// A KXR board running the carousel labelling machine's program.
+void CarouselBoard(SimUnit& unit)
+{
+    KxrBoard(unit);
+    AttachCarousel(unit);
 }
 
 void QmzBoard(SimUnit& unit)
@@ -116,6 +124,7 @@ constexpr Profile kProfiles[] = {
     {"zdt", KxrBoard},
     {"yzk", KxrBoard},
     {"qmz", QmzBoard},
+    {"carousel", CarouselBoard},
     {"xol00ct", Xol00ctBoard},
     {"labelling", LabellingBoard},
     {"tarvo", TarvoBoard},

@@ -8,6 +8,7 @@
 #include "sim/boardcfg/ConfigArea.h"
 #include "sim/winding/TwHead.h"
 #include "sim/canopen/CanNetwork.h"
+#include "sim/carousel/CarouselMachine.h"
 
 #include <csignal>
 #include <cstdio>
@@ -41,10 +42,11 @@ const char kUsage[] =
     "                       Unit 0 is a broadcast: executed, never answered. Requests\n"
     "                       for units not hosted are ignored.\n"
     "  --board TYPE         board type of the units: plain, kxr, zdt, yzk, qmz, xol00ct,\n"
-    "                       labelling, tarvo or drive (default plain); zdt and yzk\n"
-    "                       are KXR-family boards, labelling a KXR board running a\n"
-    "                       labelling machine, tarvo one running a thread-winding\n"
-    "                       head, drive an XOL00CT board with its motor drive\n"
+    "                       labelling, tarvo, drive or carousel (default plain); zdt\n"
+    "                       and yzk are KXR-family boards, labelling a KXR board running\n"
+    "                       a labelling machine, tarvo one running a thread-winding\n"
+    "                       head, drive an XOL00CT board with its motor drive, carousel\n"
+    "                       a KXR board running the carousel program\n"
     "  --set UNIT:REG=VAL   preset a register (numbers in C notation: 0x4000=0x0400)\n"
     "\n"
     "Faults (N = how many requests, or \"always\"; default 1):\n"
@@ -125,6 +127,14 @@ const char kUsage[] =
     "each read (older ones are dropped); writes of 0x2440 (0 = end of run, 0x0200\n"
     "= high link speed) are printed with --log; the gains at 0x2800-0x281F.\n"
     "\n"
+    "Carousel machine (board type carousel): the parameter map's registers start\n"
+    "with the factory set; bit 0 of the command word 0x6000 shows in the machine\n"
+    "status 0x6040 (Online; preset it with --set 1:0x6040=1); 1 written to 0x60D9,\n"
+    "0x648A or 0x60DA stores the set, stores the dispenser part or restores the\n"
+    "factory set. The application name is \"CAROUSEL V3.05\" (angles in tenths).\n"
+    "  --no-network         the board has no network registers 0x3A80-0x3A85\n"
+    "                       (their reads and writes are refused)\n"
+    "\n"
     "Other:\n"
     "  --log                print every request on standard output\n"
     "  --help               this text\n";
@@ -187,6 +197,7 @@ struct Options {
     int stepsPerRead = 1;
     bool echo = false;
     bool log = false;
+    bool noNetwork = false;
     long inputs[2] = {0, 0};
     std::string configBlock;
     int twDefaultsPolls = 2;
@@ -404,6 +415,8 @@ int ParseOptions(int argc, char** argv, Options& o)
             o.echo = true;
         } else if (arg == "--log") {
             o.log = true;
+        } else if (arg == "--no-network") {
+            o.noNetwork = true;
         } else {
             return Fail("unknown option " + arg);
         }
@@ -456,6 +469,8 @@ int main(int argc, char** argv)
                 head->SetDefaultsPolls(o.twDefaultsPolls);
             if (SimCanNetwork* network = unit.FindBehaviour<SimCanNetwork>())
                 SetUpCanNetwork(unit, *network, o);
+            if (SimCarousel* carousel = unit.FindBehaviour<SimCarousel>())
+                carousel->SetNetworkRegisters(!o.noNetwork);
             if (SimCommandInterpreter* interpreter = unit.FindBehaviour<SimCommandInterpreter>()) {
                 interpreter->SetTracing(o.trace);
                 interpreter->SetStepsPerRead(o.stepsPerRead);

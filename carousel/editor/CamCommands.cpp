@@ -1,0 +1,374 @@
+// The carousel window's commands: the parameter set, files, the machine
+// commands of the Debug page and the status-window buttons.
+#include "carousel/editor/CAM_Editor1.h"
+
+#include "app/Settings.h"
+#include "carousel/params/CamFiles.h"
+#include "carousel/params/CamParams.h"
+#include "carousel/params/CamRegisterMap.h"
+#include "carousel/password/SettingsPassword.h"
+#include "link/Exchange.h"
+#include "link/LinkForCommand.h"
+#include "platform/Clock.h"
+#include "platform/NamedWindows.h"
+#include "platform/UiService.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPushButton>
+
+namespace {
+
+const QString kReadFailed = QStringLiteral("Unable to read data from KXR");
+const QString kWriteFailed = QStringLiteral("Unable to write data to KXR");
+
+constexpr uint16_t kInhibitBus = 0x60D8;
+constexpr uint16_t kResetDispCounter = 0x6482;
+constexpr uint16_t kResetProdCounter = 0x648B;
+constexpr uint16_t kVisionCommand = 0x6140;
+constexpr int kOnlineBit = 0;
+constexpr int kAlarmResetBit = 7;
+constexpr uint32_t kAlarmResetPulseMs = 1500;
+constexpr uint32_t kVisionPulseMs = 100;
+
+uint8_t Unit()
+{
+    return uint8_t(Settings.BoardNodeId);
+}
+
+void Error(const QString& text)
+{
+    ShowMessage(text, kCaptionError, MsgIcon::Error);
+}
+
+void Information(const QString& text)
+{
+    ShowMessage(text, kCaptionInformation, MsgIcon::Information);
+}
+
+// The link for a command, or false after telling why it could not be opened.
+bool LinkUp(const LinkForCommand& link)
+{
+    if (!link.Ok())
+        Error(LinkOpenFailureText());
+    return link.Ok();
+}
+
+int WriteWord(uint16_t reg, uint16_t value)
+{
+    return WriteRegs(Unit(), reg, 1, &value);
+}
+
+// Reads the machine status word: 0 off-line, 1 on-line, -1 the read failed (reported).
+int MachineOnline()
+{
+    if (ReadRegs(Unit(), kCamMachineStatus, 1) != 0) {
+        Error(kReadFailed);
+        return -1;
+    }
+    return (RegValue >> kOnlineBit & 1u) ? 1 : 0;
+}
+
+FileDialogRequest CcfgDialog(const QString& title)
+{
+    FileDialogRequest request;
+    request.title = title;
+    request.filter = kCcfgFilter;
+    request.defaultExt = kCcfgExtension;
+    return request;
+}
+
+} // namespace
+
+// ---- parameter set ----------------------------------------------------------------
+
+void TCAM_Editor::ButtonReadClick()
+{
+    LinkForCommand link;
+    if (!LinkUp(link))
+        return;
+    if (ReadCamParams(0) != 0) {
+        Error(kReadFailed);
+        return;
+    }
+    ButtonWrite->setEnabled(true);
+    ButtonWriteDisp->setEnabled(true);
+    ShowCamParams();
+}
+
+void TCAM_Editor::ButtonWriteClick()
+{
+    if (!GetCamParams() || CheckCamParams(CamParams) != 0)
+        return;
+    LinkForCommand link;
+    if (!LinkUp(link))
+        return;
+    const int online = MachineOnline();
+    if (online < 0)
+        return;
+    if (online) {
+        Error(QStringLiteral("Cannot send new CAM parameters while in Online Mode. Switch KXR to Offline!"));
+        return;
+    }
+    if (CheckSettingsPassword() != 0 || SendCamParams(0) != 0 || CommitCamParams() != 0) {
+        Error(kWriteFailed);
+        return;
+    }
+    Information(QStringLiteral("New CAM parameters stored succesfully to KXR."));
+}
+
+void TCAM_Editor::ButtonWriteDispClick()
+{
+    if (!GetCamParams())
+        return;
+    LinkForCommand link;
+    if (!LinkUp(link))
+        return;
+    if (CheckSettingsPassword() != 0 || SendCamParams(1) != 0 || StoreDispParams() != 0) {
+        Error(kWriteFailed);
+        return;
+    }
+    Information(QStringLiteral("New Dispensers parameters stored succesfully to KXR."));
+}
+
+void TCAM_Editor::ButtonOpenClick()
+{
+    QString path;
+    if (!Ui().OpenFileName(CcfgDialog(QStringLiteral("Load Carousel Application Configuration File")), path))
+        return;
+    switch (ReadCcfgFile(path, CamParams)) {
+    case CcfgReadResult::CannotOpen:
+        Error(QStringLiteral("Unable to open file"));
+        return;
+    case CcfgReadResult::Empty:
+        Error(QStringLiteral("The file %1 is empty: nothing was loaded.").arg(path));
+        return;
+    case CcfgReadResult::Ok:
+        break;
+    }
+    ShowCamParams();
+    ButtonWrite->setEnabled(true);
+    ButtonWriteDisp->setEnabled(true);
+}
+
+void TCAM_Editor::ButtonSaveClick()
+{
+    if (!GetCamParams())
+        return;
+    FileDialogRequest request = CcfgDialog(QStringLiteral("Save Carousel Application Configuration File"));
+    request.confirmOverwrite = true;
+    QString path;
+    if (!Ui().SaveFileName(request, path))
+        return;
+    if (!WriteCcfgFile(path, CamParams))
+        Error(QStringLiteral("Unable to open file"));
+}
+
+void TCAM_Editor::ButtonDefaultsClick()
+{
+    {
+        LinkForCommand link;
+        if (!LinkUp(link))
+            return;
+        const int online = MachineOnline();
+        if (online < 0)
+            return;
+        if (online) {
+            Error(QStringLiteral("Cannot restory Factory Defaults while in Online Mode. Switch KXR to Offline!"));
+            return;
+        }
+        if (!AskYesNo(QStringLiteral("Restore Factory Defaults?"), kCaptionRequest, MsgIcon::Warning))
+            return;
+        if (RestoreFactoryDefaults() != 0) {
+            Error(kWriteFailed);
+            return;
+        }
+    }
+    ButtonReadClick();
+    Information(QStringLiteral("Factory Defaults Restored!"));
+}
+
+void TCAM_Editor::ButtonPWDClick()
+{
+    SetSettingsPassword();
+}
+
+// ---- machine commands --------------------------------------------------------------
+
+// Read-modify-write of a command word: 0, or 1 after "Unable to write data to KXR".
+int TCAM_Editor::WriteCommandBits(uint16_t reg, uint16_t setMask, uint16_t clearMask)
+{
+    LinkForCommand link;
+    if (!LinkUp(link))
+        return 1;
+    if (ReadRegs(Unit(), reg, 1) != 0 || WriteWord(reg, uint16_t((RegValue & ~clearMask) | setMask)) != 0) {
+        Error(kWriteFailed);
+        return 1;
+    }
+    return 0;
+}
+
+// Sets a bit of a command word, waits, and clears it again.
+void TCAM_Editor::PulseCommandBit(uint16_t reg, int bit, uint32_t ms)
+{
+    LinkForCommand link;
+    if (!LinkUp(link))
+        return;
+    if (ReadRegs(Unit(), reg, 1) != 0) {
+        Error(kWriteFailed);
+        return;
+    }
+    const uint16_t word = uint16_t(RegValue);
+    const uint16_t mask = uint16_t(1u << bit);
+    if (WriteWord(reg, word | mask) != 0) {
+        Error(kWriteFailed);
+        return;
+    }
+    TheClock().Sleep(ms);
+    if (WriteWord(reg, word & ~mask) != 0)
+        Error(kWriteFailed);
+}
+
+void TCAM_Editor::CAM_OnlineClick()
+{
+    WriteCommandBits(kCamCommandWord, 1u << kOnlineBit, 0);
+}
+
+void TCAM_Editor::CAM_OfflineClick()
+{
+    WriteCommandBits(kCamCommandWord, 0, 1u << kOnlineBit);
+}
+
+void TCAM_Editor::CAM_Alarm_ResetClick()
+{
+    PulseCommandBit(kCamCommandWord, kAlarmResetBit, kAlarmResetPulseMs);
+}
+
+void TCAM_Editor::CAM_INHIBIT_BUSClick()
+{
+    if (CamUpdating)
+        return;
+    LinkForCommand link;
+    if (!LinkUp(link))
+        return;
+    if (WriteWord(kInhibitBus, CAM_INHIBIT_BUS->isChecked() ? 1 : 0) != 0)
+        Error(kWriteFailed);
+}
+
+void TCAM_Editor::ButtonResetCntClick(int dispenser)
+{
+    LinkForCommand link;
+    if (!LinkUp(link))
+        return;
+    if (WriteWord(kResetDispCounter, uint16_t(dispenser)) != 0)
+        Error(kWriteFailed);
+}
+
+// 1 resets the customer's product counter, 2 the maker's.
+void TCAM_Editor::ResetProductCounter(uint16_t which)
+{
+    LinkForCommand link;
+    if (LinkUp(link) && WriteWord(kResetProdCounter, which) != 0)
+        Error(QStringLiteral("Unable to reset counter"));
+}
+
+void TCAM_Editor::Button1Click()
+{
+    ResetProductCounter(1);
+}
+
+void TCAM_Editor::Button2Click()
+{
+    ResetProductCounter(2);
+}
+
+// A vision command bit that follows its check box.
+void TCAM_Editor::VisionBoxClick(const char* box, int bit)
+{
+    if (CamUpdating)
+        return;
+    const uint16_t mask = uint16_t(1u << bit);
+    WriteCommandBits(kVisionCommand, Find<QCheckBox>(box)->isChecked() ? mask : 0, mask);
+}
+
+// A vision command pulse of 100 ms.
+void TCAM_Editor::VisionPulse(int bit)
+{
+    if (!CamUpdating)
+        PulseCommandBit(kVisionCommand, bit, kVisionPulseMs);
+}
+
+void TCAM_Editor::CAM_BOS_CMD_B1Click()
+{
+    VisionBoxClick("CAM_BOS_CMD_B1", 1);
+}
+
+void TCAM_Editor::CAM_BOS_CMD_B2Click()
+{
+    VisionPulse(2);
+}
+
+void TCAM_Editor::CAM_BOS_CMD_B3Click()
+{
+    VisionPulse(3);
+}
+
+void TCAM_Editor::CAM_BOS_CMD_B4Click()
+{
+    VisionBoxClick("CAM_BOS_CMD_B4", 4);
+}
+
+void TCAM_Editor::CAM_BOS_CMD_B5Click()
+{
+    VisionBoxClick("CAM_BOS_CMD_B5", 5);
+}
+
+void TCAM_Editor::CAM_BOS_CMD_B7Click()
+{
+    VisionPulse(7);
+}
+
+void TCAM_Editor::CAM_BOS_CMD_B8_B9Change()
+{
+    if (CamUpdating)
+        return;
+    const int index = CAM_BOS_CMD_B8_B9->currentIndex();
+    if (index >= 0)
+        WriteCommandBits(kVisionCommand, uint16_t(index << 8), 0x0300);
+}
+
+void TCAM_Editor::CAM_BOS_CMD_B8_B9DropDown()
+{
+    CAM_BOS_CMD_B8_B9->setProperty("Tag", 1);
+}
+
+void TCAM_Editor::CAM_BOS_CMD_B8_B9CloseUp()
+{
+    CAM_BOS_CMD_B8_B9->setProperty("Tag", 0);
+}
+
+// ---- status windows ----------------------------------------------------------------
+
+// The status windows take what to show from their "Tag" property.
+void TCAM_Editor::ShowStatusWindow(const char* name, int tag)
+{
+    if (QWidget* window = FindWindowNamed(QString::fromLatin1(name))) {
+        window->setProperty("Tag", tag);
+        ShowWindowNamed(QString::fromLatin1(name));
+    }
+}
+
+void TCAM_Editor::PlateButtonClick(int plate)
+{
+    ShowStatusWindow("CAM_PLATE_STATUS", plate);
+}
+
+void TCAM_Editor::DispenserButtonClick(int dispenser)
+{
+    ShowStatusWindow("CAM_DISPENSER_STATUS", dispenser);
+}
+
+void TCAM_Editor::ButtonKXRIOClick()
+{
+    ShowWindowNamed(QStringLiteral("FormKXRIO"));
+}

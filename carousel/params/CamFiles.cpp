@@ -1,0 +1,26 @@
+#include "carousel/params/CamFiles.h"
+
+#include "platform/TextFile.h"
+
+#include <QFile>
+
+#include <algorithm>
+#include <cstring>
+
+CcfgReadResult ReadCcfgFile(const QString& path, CamParamsRecord& record)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return CcfgReadResult::CannotOpen;
+    const QByteArray bytes = file.read(kCamParamsSize);
+    if (bytes.isEmpty())
+        return CcfgReadResult::Empty;
+    std::memcpy(record.bytes.data(), bytes.constData(), size_t(bytes.size()));
+    return CcfgReadResult::Ok;
+}
+
+bool WriteCcfgFile(const QString& path, const CamParamsRecord& record, QString* error)
+{
+    const QByteArray bytes(reinterpret_cast<const char*>(record.bytes.data()), kCamParamsSize);
+    return WriteFileAtomically(path, bytes, error);
+}

@@ -1,0 +1,348 @@
+// The carousel record, its register map and files, without a board.
+#include "carousel/params/CamAngleUnit.h"
+#include "carousel/params/CamEncodings.h"
+#include "carousel/params/CamFiles.h"
+#include "carousel/params/CamMotorTable.h"
+#include "carousel/params/CamParams.h"
+#include "carousel/params/CamRegisterMap.h"
+#include "platform/TextFile.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <set>
+#include <vector>
+
+namespace {
+
+TEST(CamRecord, FieldsAndReservedRangesTileTheRecordExactly)
+{
+    std::vector<int> owner(kCamParamsSize, 0);
+    for (const CamField& f : CamFields())
+        for (int b = f.offset; b < f.offset + 4 * f.words; ++b) {
+            ASSERT_GE(b, 0) << f.name;
+            ASSERT_LT(b, kCamParamsSize) << f.name;
+            ++owner[size_t(b)];
+        }
+    for (const CamReservedRange& r : CamReservedRanges())
+        for (int b = r.first; b <= r.last; ++b)
+            ++owner[size_t(b)];
+    for (int b = 0; b < kCamParamsSize; ++b)
+        ASSERT_EQ(owner[size_t(b)], 1) << "byte " << b;
+}
+
+TEST(CamRecord, MapReachesEveryFieldButTheFourWithoutRegisters)
+{
+    std::set<int> mapped;
+    for (const CamTransfer& t : CamTransferPlan(CamDirection::Read, false))
+        mapped.insert(t.offset);
+    mapped.insert(kCamNickFindOddAnglesOffset); // travels in 0x60B3
+    std::set<std::string> unmapped;
+    for (const CamField& f : CamFields())
+        for (int i = 0; i < f.words; ++i)
+            if (!mapped.count(f.offset + 4 * i))
+                unmapped.insert(f.name);
+    EXPECT_EQ(unmapped, (std::set<std::string>{"CAM_ZDT_CHANGE_IP_ADDR"}));
+}
+
+TEST(CamRecord, WordsAreLittleEndianSigned)
+{
+    CamParamsRecord r;
+    r.SetWord(16, -2);
+    EXPECT_EQ(r.bytes[16], 0xFE);
+    EXPECT_EQ(r.bytes[19], 0xFF);
+    EXPECT_EQ(r.Word(16), -2);
+    r.SetWord(kCamParamsSize - 2, 5); // past the end: nothing
+    EXPECT_EQ(r.Word(kCamParamsSize - 2), 0);
+}
+
+TEST(CamMap, NoRegisterTwiceAndTheStepsInOrder)
+{
+    const auto plan = CamTransferPlan(CamDirection::Read, false);
+    std::set<uint16_t> regs;
+    std::set<int> offsets;
+    int lastStep = 0;
+    for (const CamTransfer& t : plan) {
+        for (int i = 0; i < t.count; ++i)
+            EXPECT_TRUE(regs.insert(uint16_t(t.reg + i)).second) << std::hex << t.reg + i;
+        EXPECT_TRUE(offsets.insert(t.offset).second) << t.field;
+        // rows of the rotation table interleave steps 101..103
+        if (t.step < 101 || t.step > 103)
+            EXPECT_GE(t.step, lastStep) << t.field;
+        lastStep = std::max(lastStep, t.step);
+    }
+    EXPECT_EQ(plan.size(), 100u + 2 * 29 + 3 * 10 + 3 + 11 + 35 + 1 + 35);
+    EXPECT_EQ(plan.front().field, "CAM_NUM_PLATES");
+    EXPECT_EQ(plan.back().field, "CAM_DISP_D5_LABELS_ENDROLL");
+}
+
+struct OrderCase {
+    size_t index;
+    int step;
+    uint16_t reg;
+    int offset;
+    const char* field;
+};
+
+TEST(CamMap, TransferOrderAsTheBoardExpectsIt)
+{
+    const auto read = CamTransferPlan(CamDirection::Read, false);
+    const auto send = CamTransferPlan(CamDirection::Send, false);
+    // Read: 0..49 steps 1..50, 50..79 homing offsets, 80 step 52 ... 89 step 61, 90..119 nick adjusts.
+    const OrderCase readCases[] = {
+        {0, 1, 0x6081, 0, "CAM_NUM_PLATES"},
+        {9, 10, 0x676E, 1152, "CAM_NEW_CONF"},
+        {50, 51, 0x6150, 5152, "CAM_HOMING_OFFSETS[0]"},
+        {79, 51, 0x616D, 5268, "CAM_HOMING_OFFSETS[29]"},
+        {80, 52, 0x60B3, 68, "CAM_NICK_FIND_ENABLE"},
+        {90, 62, 0x64B8, 5024, "CAM_NICK_FIND_ADJ[0]"},
+        {120, 63, 0x6009, 96, "CAM_NICK_FIND_OVERRUN"},
+        {158, 101, 0x600A, 2352, "CAM_ROT_START[0]"},
+        {159, 102, 0x600B, 2416, "CAM_ROT_END[0]"},
+        {160, 103, 0x600C, 2480, "CAM_ROT_ANGLE[0]"},
+        {161, 101, 0x600D, 2356, "CAM_ROT_START[1]"},
+        {188, 104, 0x3A80, 5332, "IP_ADDR"},
+        {191, 107, 0x6400, 868, "CAM_DISP_PRESENT"},
+        {202, 118, 0x6302, 1008, "CAM_DISP_D1_START_DELAY"},
+        {203, 119, 0x630B, 1036, "CAM_DISP_D2_START_DELAY"},
+        {206, 122, 0x6326, 1120, "CAM_DISP_D5_START_DELAY"},
+        {207, 123, 0x6303, 1012, "CAM_DISP_D1_STOP_COURSE"},
+        {232, 148, 0x6308, 1032, "CAM_DISP_D1_OPTIONS"},
+        {237, 153, 0x632F, 1148, "CAM_CAROUSEL_SPEED"},
+        {238, 154, 0x6330, 1156, "CAM_DISP_D1_PRINT_DELAY"},
+        {240, 156, 0x6342, 924, "CAM_DISP_D3_PRINT_DELAY"},
+        {272, 188, 0x635A, 1004, "CAM_DISP_D5_LABELS_ENDROLL"},
+    };
+    for (const OrderCase& c : readCases) {
+        SCOPED_TRACE(c.field);
+        ASSERT_LT(c.index, read.size());
+        EXPECT_EQ(read[c.index].step, c.step);
+        EXPECT_EQ(read[c.index].reg, c.reg);
+        EXPECT_EQ(read[c.index].offset, c.offset);
+        EXPECT_EQ(read[c.index].field, c.field);
+    }
+    // Send: the nick-find adjusts follow the nick-find velocity (step 66).
+    ASSERT_EQ(send.size(), read.size());
+    EXPECT_EQ(send[89].field, "CAM_NICK_FIND_OFFSET");
+    EXPECT_EQ(send[90].field, "CAM_NICK_FIND_OVERRUN");
+    EXPECT_EQ(send[93].field, "CAM_NICK_FIND_VELOCITY");
+    EXPECT_EQ(send[94].field, "CAM_NICK_FIND_ADJ[0]");
+    EXPECT_EQ(send[123].field, "CAM_NICK_FIND_ADJ[29]");
+    EXPECT_EQ(send[124].field, "CAM_BOS_ENABLE");
+    // The dispenser part alone is the tail of both plans.
+    const auto disp = CamTransferPlan(CamDirection::Send, true);
+    ASSERT_EQ(disp.size(), 82u);
+    EXPECT_EQ(disp.front().step, 107);
+    EXPECT_TRUE(std::equal(disp.begin(), disp.end(), send.end() - 82,
+                           [](const CamTransfer& a, const CamTransfer& b) { return a.field == b.field; }));
+}
+
+const CamTransfer& TransferOf(const std::string& field)
+{
+    static const auto plan = CamTransferPlan(CamDirection::Read, false);
+    return *std::find_if(plan.begin(), plan.end(), [&](const CamTransfer& t) { return t.field == field; });
+}
+
+struct CodingCase {
+    const char* field;
+    uint32_t registerValue;
+    int32_t word;          // the record word the read gives
+    uint32_t sentBack;     // what a write of that record sends
+};
+
+TEST(CamMap, RegisterCodingsBothWays)
+{
+    const CodingCase cases[] = {
+        {"CAM_NUM_PLATES", 12, 12, 12},
+        {"CAM_HOMING_OFFSET", 0xFFFB, 65531, 0xFFFB},         // one register: zero-extended
+        {"CAM_BOS_ANGLE_ROTATION", 0xFFA6, -90, 0xFFA6},      // read sign-extended
+        {"CAM_ROT_ANGLE[3]", 0xFFA6, -90, 0xFFA6},
+        {"CAM_HOMING_VELOCITY", 0x00010002, 0x00010002, 0x00010002}, // R = bits 16..31
+        {"CAM_PROD_TARGET_LIMIT", 0xFFFFFFFF, -1, 0xFFFFFFFF},
+        {"CAM_NEW_CONF", 133, 1, 133},
+        {"CAM_NEW_CONF", 1, 1, 133},
+        {"CAM_NEW_CONF", 0, 0, 0},
+        {"IP_ADDR", 0xC0A80001, int32_t(0xC0A80001), 0xC0A80001},
+    };
+    for (const CodingCase& c : cases) {
+        SCOPED_TRACE(c.field);
+        const CamTransfer& t = TransferOf(c.field);
+        CamParamsRecord r;
+        DecodeCamRegister(t, c.registerValue, r);
+        EXPECT_EQ(r.Word(t.offset), c.word);
+        EXPECT_EQ(EncodeCamRegister(t, r), c.sentBack);
+    }
+    // A typed -5 and a read-back 65531 write the same register value.
+    CamParamsRecord typed;
+    typed.SetWord(44, -5);
+    EXPECT_EQ(EncodeCamRegister(TransferOf("CAM_HOMING_OFFSET"), typed), 0xFFFBu);
+}
+
+TEST(CamMap, NickFindModeFromTwoWords)
+{
+    const CamTransfer& t = TransferOf("CAM_NICK_FIND_ENABLE");
+    struct {
+        uint32_t reg;
+        int enable;
+        int odd;
+    } reads[] = {{0, 0, 0}, {1, 1, 0}, {2, 1, 1}, {7, 1, 0}};
+    for (const auto& c : reads) {
+        CamParamsRecord r;
+        r.SetWord(kCamNickFindOddAnglesOffset, 9);
+        DecodeCamRegister(t, c.reg, r);
+        EXPECT_EQ(r.Word(68), c.enable) << c.reg;
+        EXPECT_EQ(r.Word(kCamNickFindOddAnglesOffset), c.odd) << c.reg;
+    }
+    struct {
+        int enable;
+        int odd;
+        uint32_t sent;
+    } writes[] = {{0, 0, 0}, {0, 1, 0}, {1, 0, 1}, {1, 1, 2}};
+    for (const auto& c : writes) {
+        CamParamsRecord r;
+        r.SetWord(68, c.enable);
+        r.SetWord(kCamNickFindOddAnglesOffset, c.odd);
+        EXPECT_EQ(EncodeCamRegister(t, r), c.sent);
+    }
+}
+
+TEST(CamMap, NetworkAddressesAreSentOnlyForAZdtWithTheChangeAsked)
+{
+    const CamTransfer& ip = TransferOf("IP_ADDR");
+    for (int variant : {0, 1})
+        for (int change : {0, 1}) {
+            CamParamsRecord r;
+            r.SetWord(kCamNewConfOffset, variant);
+            r.SetWord(kCamChangeIpOffset, change);
+            EXPECT_EQ(CamTransferIsSent(ip, r), variant && change);
+            EXPECT_TRUE(CamTransferIsSent(TransferOf("CAM_NUM_PLATES"), r));
+        }
+}
+
+TEST(CamEncodings, SharedWordsAsTable)
+{
+    EXPECT_EQ(HomingWord(false, 1), 0);
+    EXPECT_EQ(HomingWord(true, 0), 1);
+    EXPECT_EQ(HomingWord(true, 1), 2);
+    EXPECT_FALSE(HomingEnabled(0));
+    EXPECT_EQ(HomingOffsetType(0), 0);
+    EXPECT_EQ(HomingOffsetType(2), 1);
+
+    EXPECT_EQ(VisionWord(false, 2, 1), 0);
+    EXPECT_EQ(VisionWord(true, 2, 1), 0x103);
+    EXPECT_TRUE(VisionEnabled(0x103));
+    EXPECT_FALSE(VisionEnabled(0x100));
+    EXPECT_EQ(VisionCheckType(0x103), 2);
+    EXPECT_EQ(VisionCheckType(0x100), 0);
+    EXPECT_EQ(VisionManufacturer(0x100), 1);
+
+    EXPECT_EQ(AddressOctets(int32_t(0xC0A8010A)), (std::array<int, 4>{192, 168, 1, 10}));
+    EXPECT_EQ(uint32_t(AddressWord({192, 168, 1, 10})), 0xC0A8010Au);
+
+    EXPECT_TRUE(WordBit(0x10, 4));
+    EXPECT_EQ(WithWordBit(0x10, 4, false), 0);
+    EXPECT_EQ(WithWordBit(0, 14, true), 0x4000);
+}
+
+TEST(CamAngleUnit, VersionTextGivesTheUnit)
+{
+    const struct {
+        const char* text;
+        int tenths;
+    } cases[] = {
+        {"CAROUSEL V2.10", 0}, {"CAROUSEL V3.05", 1}, {"CAROUSEL V4", 1}, {"V10.2", 1}, {"V1", 0},
+        {"5.0", 1},            {"2.9", 0},            {"", 0},            {"VX", 0},   {"ABC V3", 1},
+        {"V 3", 0},            {"V03", 1},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(AngleResolutionFromVersion(c.text), c.tenths) << c.text;
+    EXPECT_STREQ(AngleUnitText(1), "0.1\xC2\xB0");
+    EXPECT_STREQ(AngleUnitText(0), "\xC2\xB0");
+}
+
+class CamFilesTest : public ::testing::Test {
+protected:
+    QString PathOf(const char* name) const { return m_dir.filePath(QString::fromLatin1(name)); }
+    void Write(const char* name, const QByteArray& bytes) const
+    {
+        QFile f(PathOf(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    QTemporaryDir m_dir;
+};
+
+TEST_F(CamFilesTest, RoundTripKeepsEveryByteReservedOnesToo)
+{
+    CamParamsRecord r;
+    for (int i = 0; i < kCamParamsSize; ++i)
+        r.bytes[size_t(i)] = uint8_t(i * 7 + 3);
+    ASSERT_TRUE(WriteCcfgFile(PathOf("a.ccfg"), r));
+    QByteArray bytes;
+    ASSERT_TRUE(ReadFileBytes(PathOf("a.ccfg"), bytes));
+    EXPECT_EQ(bytes.size(), kCamParamsSize);
+    CamParamsRecord back;
+    EXPECT_EQ(ReadCcfgFile(PathOf("a.ccfg"), back), CcfgReadResult::Ok);
+    EXPECT_EQ(back, r);
+}
+
+TEST_F(CamFilesTest, ShortFileReplacesItsLeadingBytesEmptyOrMissingNothing)
+{
+    CamParamsRecord r;
+    r.bytes.fill(0xAA);
+    Write("short.ccfg", QByteArray(10, '\x01'));
+    EXPECT_EQ(ReadCcfgFile(PathOf("short.ccfg"), r), CcfgReadResult::Ok);
+    EXPECT_EQ(r.bytes[9], 0x01);
+    EXPECT_EQ(r.bytes[10], 0xAA);
+
+    const CamParamsRecord before = r;
+    Write("empty.ccfg", QByteArray());
+    EXPECT_EQ(ReadCcfgFile(PathOf("empty.ccfg"), r), CcfgReadResult::Empty);
+    EXPECT_EQ(ReadCcfgFile(PathOf("missing.ccfg"), r), CcfgReadResult::CannotOpen);
+    EXPECT_EQ(r, before);
+
+    Write("long.ccfg", QByteArray(kCamParamsSize + 100, '\x02'));
+    EXPECT_EQ(ReadCcfgFile(PathOf("long.ccfg"), r), CcfgReadResult::Ok);
+    EXPECT_EQ(r.bytes[kCamParamsSize - 1], 0x02);
+}
+
+TEST_F(CamFilesTest, FailedSaveLeavesTheOldFile)
+{
+    Write("keep.ccfg", QByteArray("old"));
+    CamParamsRecord r;
+    QString error;
+    EXPECT_FALSE(WriteCcfgFile(PathOf("no/such/folder/x.ccfg"), r, &error));
+    EXPECT_FALSE(error.isEmpty());
+    QByteArray bytes;
+    ASSERT_TRUE(ReadFileBytes(PathOf("keep.ccfg"), bytes));
+    EXPECT_EQ(bytes, QByteArray("old"));
+}
+
+TEST_F(CamFilesTest, MotorTableRowsComeOnlyFromTheProductData)
+{
+    Write("CamMotors.txt", QByteArray("# plate motors\r\n"
+                                      "1;MOT-A;1200;3400;4000;0\r\n"
+                                      "2;MOT-B;800;2100;10000;1\n"
+                                      "\n"
+                                      "3;bad;x;1;1;0\n"
+                                      "2;again;1;1;1;0\n"
+                                      "10;late;1;1;1;0\n"
+                                      "4;toolongnameforthefield;1;1;1;0\n"));
+    QStringList problems;
+    EXPECT_EQ(LoadCamMotorTable(PathOf("CamMotors.txt"), &problems), 2);
+    EXPECT_EQ(problems.size(), 4);
+    EXPECT_STREQ(CamMotorTable[1].name, "MOT-A");
+    EXPECT_EQ(CamMotorTable[1].motorR, 1200);
+    EXPECT_EQ(CamMotorTable[2].newDrive, 1);
+    EXPECT_EQ(CamMotorTable[3].name[0], '\0');
+    EXPECT_EQ(CamMotorNames(), (QStringList{"<< Custom >>", "MOT-A", "MOT-B"}));
+
+    EXPECT_EQ(LoadCamMotorTable(PathOf("none.txt")), 0);
+    EXPECT_EQ(CamMotorNames(), (QStringList{"<< Custom >>"}));
+    EXPECT_EQ(CamMotorTable[1].motorR, 0);
+}
+
+} // namespace
