@@ -95,6 +95,7 @@ TCAM_Editor::TCAM_Editor(QWidget* parent) : QWidget(parent, Qt::Window | Qt::Win
     connect(Timer2, &QTimer::timeout, this, &TCAM_Editor::Timer2Timer);
 
     BuildPages();
+    BuildBinding();
     BuildButtons();
     ConnectHandlers();
     SetAngleUnitLabels(CamAngleTenths);

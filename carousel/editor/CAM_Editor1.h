@@ -17,6 +17,7 @@ class QTabWidget;
 class QTableWidget;
 class QTimer;
 class QGridLayout;
+class ControlBinding;
 struct CamControlSpec;
 
 // The carousel window: set-up, diagnosis and calibration panel of the rotary
@@ -155,6 +156,7 @@ protected:
 
 private:
     void BuildPages();
+    void BuildBinding();
     void BuildPlace(QTabWidget* subPages, QWidget* pageArea, const struct CamPlace& place);
     void AddControl(const CamControlSpec& spec);
     void BuildGrids();
@@ -188,8 +190,7 @@ private:
     QHash<QString, QWidget*> m_places;
     QHash<QString, QGridLayout*> m_layouts;
     QHash<int, QTabWidget*> m_subPages;
-    // Controls showing no value because the record's value is outside what they can show.
-    QSet<QString> m_unshown;
+    ControlBinding* m_binding = nullptr;
     ControlTables m_tables;
     int m_lastPage = 0;
 };

@@ -2,6 +2,7 @@
 
 #include "carousel/params/CamParams.h"
 #include "carousel/params/CamRegisterMap.h"
+#include "platform/ControlBinding.h"
 
 #include <QHash>
 
@@ -35,7 +36,7 @@ int DispenserOf(const char* name)
 CamBinding Bind(const CamControlSpec& spec)
 {
     const std::string name = spec.name;
-    CamBinding b{&spec, CamConv::Decimal, -1, 0, 0, 0};
+    CamBinding b{&spec, CamConv::Decimal, {}, -1, 0, 0, 0};
     if (name == "CAM_HOMING_ENABLE" || name == "CAM_HOMING_OFFSET_TYPE") {
         b.conv = CamConv::Homing;
         b.offset = CamFieldOffset("CAM_HOMING_ENABLE");
@@ -109,11 +110,51 @@ const std::vector<CamBinding>& CamBindings()
         for (const CamControlSpec& spec : CamControlSpecs()) {
             if (spec.kind == CamCtl::Free)
                 continue;
-            all.push_back(Bind(spec));
+            CamBinding b = Bind(spec);
+            for (const RecordField& f : CamParamsLayout().Fields())
+                if (f.offset <= b.offset && b.offset < f.End())
+                    b.field = f.name;
+            all.push_back(b);
         }
         return all;
     }();
     return bindings;
+}
+
+bool CamBindingIsShared(const CamBinding& b)
+{
+    return b.conv == CamConv::Decimal || b.conv == CamConv::Combo || b.conv == CamConv::Plates ||
+           b.conv == CamConv::Bit;
+}
+
+QString CamControlLabel(const CamControlSpec& spec)
+{
+    QString caption = QString::fromUtf8(spec.caption);
+    if (caption.endsWith(QLatin1Char(':')))
+        caption.chop(1);
+    if (caption.isEmpty())
+        return QString::fromLatin1(spec.name);
+    return caption + QStringLiteral(" (") + QString::fromLatin1(spec.name) + QLatin1Char(')');
+}
+
+std::vector<Binding> CamSharedBindingRows()
+{
+    std::vector<Binding> rows;
+    for (const CamBinding& b : CamBindings()) {
+        if (!CamBindingIsShared(b))
+            continue;
+        const char* control = b.spec->name;
+        switch (b.conv) {
+        case CamConv::Decimal:
+        case CamConv::Plates:
+            rows.push_back(bind::Number(control, b.field).Range(b.min, b.max).Label(CamControlLabel(*b.spec)));
+            break;
+        case CamConv::Combo: rows.push_back(bind::Combo(control, b.field)); break;
+        case CamConv::Bit: rows.push_back(bind::Bit(control, b.field, 1u << b.arg)); break;
+        default: break;
+        }
+    }
+    return rows;
 }
 
 std::optional<int64_t> ParseWholeNumber(const QString& text)

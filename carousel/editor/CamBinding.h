@@ -23,6 +23,7 @@ enum class CamConv {
 struct CamBinding {
     const CamControlSpec* spec;
     CamConv conv;
+    std::string_view field; // the record field
     int offset;   // record word
     int arg;      // bit number, or octet (3 = first written)
     int64_t min;  // the range a typed value must lie in
@@ -32,6 +33,15 @@ struct CamBinding {
 // One row per bound control, in the order of the control table (controls
 // bound to no word, such as CAM_FEEDBACK_SS_KP, have none).
 const std::vector<CamBinding>& CamBindings();
+// The rows that the shared control binding walks (decimal edits, combos, the
+// plate count, the bits of the dispenser words); the window takes the others
+// (signed 16-bit edits, check boxes, address octets, the homing and vision
+// words) itself.
+bool CamBindingIsShared(const CamBinding& b);
+struct Binding;
+std::vector<Binding> CamSharedBindingRows();
+// How a message names a control: its caption and component name.
+QString CamControlLabel(const CamControlSpec& spec);
 // The range a typed value of a record word may take: its register's range
 // (one register -32768..65535, taken as typed or as read back; two registers
 // the 32-bit range).

@@ -388,10 +388,4 @@ void TCAM_Editor::ConnectHandlers()
     };
     for (const auto& c : combos)
         connect(Find<QComboBox>(c.name), &QComboBox::activated, this, c.handler);
-    // A control the user changes shows its own value from then on.
-    for (const CamBinding& b : CamBindings()) {
-        if (auto* combo = Find<QComboBox>(b.spec->name))
-            connect(combo, &QComboBox::activated, this, [this, combo] { m_unshown.remove(combo->objectName()); });
-    }
-    connect(CAM_NUM_PLATES, &QSpinBox::valueChanged, this, [this] { m_unshown.remove(CAM_NUM_PLATES->objectName()); });
 }

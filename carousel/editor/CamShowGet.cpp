@@ -1,9 +1,12 @@
 // The carousel window's controls and the parameter record: show and take.
+// The shared control binding walks the plain rows; the words that several
+// controls share and the grids are taken here.
 #include "carousel/editor/CAM_Editor1.h"
 
 #include "carousel/editor/CamBinding.h"
 #include "carousel/params/CamEncodings.h"
 #include "carousel/params/CamParams.h"
+#include "platform/ControlBinding.h"
 #include "platform/UiService.h"
 
 #include <QCheckBox>
@@ -31,88 +34,74 @@ QString CellText(const QTableWidget* grid, int row, int column)
     return item ? item->text() : QString();
 }
 
-QString CaptionOf(const CamControlSpec& spec)
+int ComboFit(const QComboBox* combo, int index)
 {
-    QString caption = QString::fromUtf8(spec.caption);
-    if (caption.endsWith(QLatin1Char(':')))
-        caption.chop(1);
-    if (caption.isEmpty())
-        return QString::fromLatin1(spec.name);
-    return caption + QStringLiteral(" (") + QString::fromLatin1(spec.name) + QLatin1Char(')');
+    return index >= 0 && index < combo->count() ? index : -1;
 }
 
 } // namespace
 
+void TCAM_Editor::BuildBinding()
+{
+    m_binding = new ControlBinding(this, CamParamsLayout(), CamSharedBindingRows(), this);
+    m_binding->SetInvalidText([this](const Binding& row, const RecordField& f) {
+        const auto* edit = Find<QLineEdit>(row.control.toLatin1().constData());
+        return InvalidValueText(row.label.isEmpty() ? QString::fromLatin1(f.name.data(), int(f.name.size())) : row.label,
+                                edit ? edit->text() : QString(), row.hasRange ? row.min : f.Lowest(),
+                                row.hasRange ? row.max : f.Highest());
+    });
+}
+
 void TCAM_Editor::ShowCamParams()
 {
     const CamParamsRecord& r = CamParams;
-    m_unshown.clear();
+    m_binding->Show(r);
+    Find<QLineEdit>("CAM_PLATES_NR")->setText(QString::number(CAM_NUM_PLATES->value()));
     for (const CamBinding& b : CamBindings()) {
+        if (CamBindingIsShared(b))
+            continue;
         QWidget* w = Control(QString::fromLatin1(b.spec->name));
         const QSignalBlocker block(w);
         const int32_t word = r.Word(b.offset);
+        auto* combo = qobject_cast<QComboBox*>(w);
+        auto* box = qobject_cast<QCheckBox*>(w);
         switch (b.conv) {
-        case CamConv::Decimal: static_cast<QLineEdit*>(w)->setText(QString::number(word)); break;
         case CamConv::S16: static_cast<QLineEdit*>(w)->setText(QString::number(int16_t(word))); break;
         case CamConv::Octet:
             static_cast<QLineEdit*>(w)->setText(QString::number(AddressOctets(word)[size_t(3 - b.arg)]));
             break;
-        case CamConv::Check: static_cast<QCheckBox*>(w)->setChecked(word != 0); break;
-        case CamConv::Bit: static_cast<QCheckBox*>(w)->setChecked(WordBit(word, b.arg)); break;
-        case CamConv::Combo: {
-            auto* combo = static_cast<QComboBox*>(w);
-            const bool fits = word >= 0 && word < combo->count();
-            combo->setCurrentIndex(fits ? word : -1);
-            if (!fits)
-                m_unshown.insert(w->objectName());
-            break;
-        }
-        case CamConv::Plates: {
-            auto* spin = static_cast<QSpinBox*>(w);
-            const bool fits = word >= 1 && word <= kCamPlates;
-            spin->setValue(fits ? word : spin->minimum());
-            if (!fits)
-                m_unshown.insert(w->objectName());
-            Find<QLineEdit>("CAM_PLATES_NR")->setText(QString::number(spin->value()));
-            break;
-        }
-        case CamConv::Homing: {
-            if (auto* box = qobject_cast<QCheckBox*>(w)) {
+        case CamConv::Check: box->setChecked(word != 0); break;
+        case CamConv::Homing:
+            if (box)
                 box->setChecked(HomingEnabled(word));
-            } else {
-                auto* combo = static_cast<QComboBox*>(w);
-                const int type = HomingOffsetType(word);
-                combo->setCurrentIndex(type < combo->count() ? type : -1);
-            }
+            else
+                combo->setCurrentIndex(ComboFit(combo, HomingOffsetType(word)));
             break;
-        }
-        case CamConv::Vision: {
-            if (auto* box = qobject_cast<QCheckBox*>(w)) {
+        case CamConv::Vision:
+            if (box)
                 box->setChecked(VisionEnabled(word));
-            } else {
-                auto* combo = static_cast<QComboBox*>(w);
-                const int index = w->objectName() == QLatin1String("CAM_BOS_MANUF") ? VisionManufacturer(word)
-                                                                                    : VisionCheckType(word);
-                combo->setCurrentIndex(index < combo->count() ? index : -1);
-            }
+            else
+                combo->setCurrentIndex(ComboFit(combo, w->objectName() == QLatin1String("CAM_BOS_MANUF")
+                                                           ? VisionManufacturer(word)
+                                                           : VisionCheckType(word)));
             break;
-        }
+        default: break;
         }
     }
     // Per-plate grids: a header row and a row per plate, cut to the plate count.
     SetGridRows(CAM_HOMING_OFFSETS, kCamPlates + 1);
     SetGridRows(CAM_NICK_FIND_ADJ, kCamPlates + 1);
     for (int i = 0; i < kCamPlates; ++i) {
-        SetCell(CAM_HOMING_OFFSETS, i + 1, 1, QString::number(r.Word(CamFieldOffset("CAM_HOMING_OFFSETS", i))));
-        SetCell(CAM_NICK_FIND_ADJ, i + 1, 1, QString::number(r.Word(CamFieldOffset("CAM_NICK_FIND_ADJ", i))));
+        SetCell(CAM_HOMING_OFFSETS, i + 1, 1, QString::number(r.Get("CAM_HOMING_OFFSETS", i)));
+        SetCell(CAM_NICK_FIND_ADJ, i + 1, 1, QString::number(r.Get("CAM_NICK_FIND_ADJ", i)));
     }
     SizeHomingOffsetGrid();
     CAM_NICK_FIND_ODD_ANGLESClick();
     SizeNickFindAdjGrid();
     for (int i = 0; i < kCamRotationRows; ++i) {
-        SetCell(CAM_POSITIONS, i + 1, 1, QString::number(r.Word(CamFieldOffset("CAM_ROT_START", i))));
-        SetCell(CAM_POSITIONS, i + 1, 2, QString::number(r.Word(CamFieldOffset("CAM_ROT_END", i))));
-        SetCell(CAM_POSITIONS, i + 1, 3, QString::number(int16_t(r.Word(CamFieldOffset("CAM_ROT_ANGLE", i)))));
+        SetCell(CAM_POSITIONS, i + 1, 1, QString::number(r.Get("CAM_ROT_START", i)));
+        SetCell(CAM_POSITIONS, i + 1, 2, QString::number(r.Get("CAM_ROT_END", i)));
+        SetCell(CAM_POSITIONS, i + 1, 3, QString::number(int16_t(r.Get("CAM_ROT_ANGLE", i))));
     }
     BuildCamGraph();
 
@@ -132,17 +121,19 @@ void TCAM_Editor::ShowCamParams()
 // that is not is named and the command stops before anything changes.
 bool TCAM_Editor::ValidateControls()
 {
+    if (!m_binding->Validate())
+        return false;
     const auto refuse = [](const QString& what, const QString& text, int64_t min, int64_t max) {
         ShowMessage(InvalidValueText(what, text, min, max), kCaptionError, MsgIcon::Error);
         return false;
     };
     for (const CamBinding& b : CamBindings()) {
-        if (b.conv != CamConv::Decimal && b.conv != CamConv::S16 && b.conv != CamConv::Octet)
+        if (b.conv != CamConv::S16 && b.conv != CamConv::Octet)
             continue;
         const QString text = Find<QLineEdit>(b.spec->name)->text();
         const auto value = ParseWholeNumber(text);
         if (!value || *value < b.min || *value > b.max)
-            return refuse(CaptionOf(*b.spec), text, b.min, b.max);
+            return refuse(CamControlLabel(*b.spec), text, b.min, b.max);
     }
     int64_t min = 0, max = 0;
     CamWordRange(CamFieldOffset("CAM_HOMING_OFFSETS"), min, max);
@@ -171,18 +162,19 @@ bool TCAM_Editor::GetCamParams()
 {
     if (!ValidateControls())
         return false;
-    CamParamsRecord r = CamParams;
     const CamParamsRecord old = CamParams;
-    // Words rebuilt from their boxes: bits without a box become 0.
-    std::map<int, int32_t> bitWords;
+    CamParamsRecord r = CamParams;
+    m_binding->Gather(r);
     std::map<int, std::array<int, 4>> addresses;
     bool homingOn = false, visionOn = false;
-    int homingType = -2, visionCheck = -2, visionManuf = -2;
+    int homingType = -1, visionCheck = -1, visionManuf = -1;
     for (const CamBinding& b : CamBindings()) {
+        if (CamBindingIsShared(b))
+            continue;
         QWidget* w = Control(QString::fromLatin1(b.spec->name));
-        const bool kept = m_unshown.contains(w->objectName());
+        auto* combo = qobject_cast<QComboBox*>(w);
+        auto* box = qobject_cast<QCheckBox*>(w);
         switch (b.conv) {
-        case CamConv::Decimal:
         case CamConv::S16:
             r.SetWord(b.offset, int32_t(*ParseWholeNumber(static_cast<QLineEdit*>(w)->text())));
             break;
@@ -191,59 +183,39 @@ bool TCAM_Editor::GetCamParams()
                 addresses[b.offset] = AddressOctets(old.Word(b.offset));
             addresses[b.offset][size_t(3 - b.arg)] = int(*ParseWholeNumber(static_cast<QLineEdit*>(w)->text()));
             break;
-        case CamConv::Check: r.SetWord(b.offset, static_cast<QCheckBox*>(w)->isChecked() ? 1 : 0); break;
-        case CamConv::Bit:
-            bitWords[b.offset] = WithWordBit(bitWords[b.offset], b.arg, static_cast<QCheckBox*>(w)->isChecked());
-            break;
-        case CamConv::Combo: {
-            const int index = static_cast<QComboBox*>(w)->currentIndex();
-            if (index >= 0 && !kept)
-                r.SetWord(b.offset, index);
-            break;
-        }
-        case CamConv::Plates:
-            if (!kept)
-                r.SetWord(b.offset, static_cast<QSpinBox*>(w)->value());
-            break;
+        case CamConv::Check: r.SetWord(b.offset, box->isChecked() ? 1 : 0); break;
         case CamConv::Homing:
-            if (auto* box = qobject_cast<QCheckBox*>(w))
+            if (box)
                 homingOn = box->isChecked();
             else
-                homingType = static_cast<QComboBox*>(w)->currentIndex();
+                homingType = combo->currentIndex();
             break;
         case CamConv::Vision:
-            if (auto* box = qobject_cast<QCheckBox*>(w))
+            if (box)
                 visionOn = box->isChecked();
             else if (w->objectName() == QLatin1String("CAM_BOS_MANUF"))
-                visionManuf = static_cast<QComboBox*>(w)->currentIndex();
+                visionManuf = combo->currentIndex();
             else
-                visionCheck = static_cast<QComboBox*>(w)->currentIndex();
+                visionCheck = combo->currentIndex();
             break;
+        default: break;
         }
     }
-    for (const auto& [offset, word] : bitWords)
-        r.SetWord(offset, word);
     // A combo showing no choice keeps the part of the word it stands for.
-    const int homingOffset = CamFieldOffset("CAM_HOMING_ENABLE");
-    if (homingType < 0)
-        homingType = HomingOffsetType(old.Word(homingOffset));
-    r.SetWord(homingOffset, HomingWord(homingOn, homingType));
-    const int visionOffset = CamFieldOffset("CAM_BOS_ENABLE");
-    if (visionCheck < 0)
-        visionCheck = VisionCheckType(old.Word(visionOffset));
-    if (visionManuf < 0)
-        visionManuf = VisionManufacturer(old.Word(visionOffset));
-    r.SetWord(visionOffset, VisionWord(visionOn, visionCheck, visionManuf));
+    const int32_t homing = old.Get("CAM_HOMING_ENABLE");
+    r.Set("CAM_HOMING_ENABLE", HomingWord(homingOn, homingType >= 0 ? homingType : HomingOffsetType(homing)));
+    const int32_t vision = old.Get("CAM_BOS_ENABLE");
+    r.Set("CAM_BOS_ENABLE", VisionWord(visionOn, visionCheck >= 0 ? visionCheck : VisionCheckType(vision),
+                                       visionManuf >= 0 ? visionManuf : VisionManufacturer(vision)));
 
     for (int i = 0; i + 1 < CAM_HOMING_OFFSETS->rowCount() && i < kCamPlates; ++i)
-        r.SetWord(CamFieldOffset("CAM_HOMING_OFFSETS", i), int32_t(*ParseWholeNumber(CellText(CAM_HOMING_OFFSETS, i + 1, 1))));
+        r.Set("CAM_HOMING_OFFSETS", *ParseWholeNumber(CellText(CAM_HOMING_OFFSETS, i + 1, 1)), i);
     for (int i = 0; i + 1 < CAM_NICK_FIND_ADJ->rowCount() && i < kCamPlates; ++i)
-        r.SetWord(CamFieldOffset("CAM_NICK_FIND_ADJ", i), int32_t(*ParseWholeNumber(CellText(CAM_NICK_FIND_ADJ, i + 1, 1))));
-    for (int i = 0; i < kCamRotationRows; ++i) {
-        r.SetWord(CamFieldOffset("CAM_ROT_START", i), int32_t(*ParseWholeNumber(CellText(CAM_POSITIONS, i + 1, 1))));
-        r.SetWord(CamFieldOffset("CAM_ROT_END", i), int32_t(*ParseWholeNumber(CellText(CAM_POSITIONS, i + 1, 2))));
-        r.SetWord(CamFieldOffset("CAM_ROT_ANGLE", i), int32_t(*ParseWholeNumber(CellText(CAM_POSITIONS, i + 1, 3))));
-    }
+        r.Set("CAM_NICK_FIND_ADJ", *ParseWholeNumber(CellText(CAM_NICK_FIND_ADJ, i + 1, 1)), i);
+    const char* const columns[] = {"CAM_ROT_START", "CAM_ROT_END", "CAM_ROT_ANGLE"};
+    for (int i = 0; i < kCamRotationRows; ++i)
+        for (int c = 0; c < 3; ++c)
+            r.Set(columns[c], *ParseWholeNumber(CellText(CAM_POSITIONS, i + 1, c + 1)), i);
     for (const auto& [offset, octets] : addresses)
         r.SetWord(offset, AddressWord(octets));
     CamParams = r;

@@ -15,12 +15,11 @@ CcfgReadResult ReadCcfgFile(const QString& path, CamParamsRecord& record)
     const QByteArray bytes = file.read(kCamParamsSize);
     if (bytes.isEmpty())
         return CcfgReadResult::Empty;
-    std::memcpy(record.bytes.data(), bytes.constData(), size_t(bytes.size()));
+    std::memcpy(record.Data(), bytes.constData(), size_t(bytes.size()));
     return CcfgReadResult::Ok;
 }
 
 bool WriteCcfgFile(const QString& path, const CamParamsRecord& record, QString* error)
 {
-    const QByteArray bytes(reinterpret_cast<const char*>(record.bytes.data()), kCamParamsSize);
-    return WriteFileAtomically(path, bytes, error);
+    return WriteFileAtomically(path, record.ToByteArray(), error);
 }

@@ -1,7 +1,8 @@
 #include "carousel/params/CamParams.h"
 
+#include "platform/LittleEndian.h"
+
 #include <algorithm>
-#include <cstring>
 
 CamParamsRecord CamParams;
 uint8_t CamUpdating = 0;
@@ -12,20 +13,14 @@ int32_t CamParamsRecord::Word(int offset) const
 {
     if (offset < 0 || offset + 4 > kCamParamsSize)
         return 0;
-    const uint8_t* p = bytes.data() + offset;
-    return int32_t(uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24);
+    return le::GetS32(Data() + offset);
 }
 
 void CamParamsRecord::SetWord(int offset, int32_t value)
 {
     if (offset < 0 || offset + 4 > kCamParamsSize)
         return;
-    const uint32_t v = uint32_t(value);
-    uint8_t* p = bytes.data() + offset;
-    p[0] = uint8_t(v);
-    p[1] = uint8_t(v >> 8);
-    p[2] = uint8_t(v >> 16);
-    p[3] = uint8_t(v >> 24);
+    le::PutS32(Data() + offset, value);
 }
 
 void ResetCamParams()
@@ -241,4 +236,17 @@ const std::vector<CamReservedRange>& CamReservedRanges()
         {2392, 2415}, {2456, 2479}, {2520, 2543}, {2544, 5011}, {5144, 5151}, {5272, 5279},
     };
     return ranges;
+}
+
+const RecordLayout& CamParamsLayout()
+{
+    static const RecordLayout layout = [] {
+        std::vector<RecordField> rows;
+        for (const CamField& f : CamFields()) {
+            const RecordField row = field::S32(f.name, f.offset);
+            rows.push_back(f.words > 1 ? row.Array(f.words) : row);
+        }
+        return RecordLayout("CamParams", kCamParamsSize, std::move(rows));
+    }();
+    return layout;
 }

@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/RecordLayout.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
@@ -13,12 +15,16 @@ constexpr int kCamPlates = 30;
 constexpr int kCamDispensers = 5;
 constexpr int kCamRotationRows = 10;
 
-struct CamParamsRecord {
-    std::array<uint8_t, kCamParamsSize> bytes{};
+// The record's layout: every parameter a signed 32-bit word (the per-plate
+// and rotation arrays one row each).
+const RecordLayout& CamParamsLayout();
 
+class CamParamsRecord : public RecordImage {
+public:
+    CamParamsRecord() : RecordImage(CamParamsLayout()) {}
+    // The word at a byte offset (the field that starts there).
     int32_t Word(int offset) const;
     void SetWord(int offset, int32_t value);
-    bool operator==(const CamParamsRecord&) const = default;
 };
 
 // The panel's record, zero at start; it changes only by a read from the board,

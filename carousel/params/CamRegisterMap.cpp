@@ -172,7 +172,7 @@ void AddRow(std::vector<CamTransfer>& plan, const MapRow& row, int i)
     if (row.repeat > 1)
         name += "[" + std::to_string(i) + "]";
     plan.push_back({row.step, uint16_t(row.reg + i * row.regStep), row.count, row.offset + 4 * i, row.coding,
-                    std::move(name)});
+                    std::move(name), &CamParamsLayout().Field(row.field), i});
 }
 
 void AddRows(std::vector<CamTransfer>& plan, const MapRow& row)
@@ -188,10 +188,12 @@ void AddDispenserBlock(std::vector<CamTransfer>& plan, bool blockB)
     const int firstStep = blockB ? kFirstBlockBStep : kFirstBlockAStep;
     int step = firstStep;
     for (int k = 0; k < kDispBlockWords; ++k)
-        for (int d = 0; d < kCamDispensers; ++d)
-            plan.push_back({step++, uint16_t(first + kDispRegisterStride * d + k), 1,
-                            blockB ? CamDispBlockBOffset(d, k) : CamDispBlockAOffset(d, k), C::Plain,
-                            CamDispFieldName(d, blockB, k)});
+        for (int d = 0; d < kCamDispensers; ++d) {
+            std::string name = CamDispFieldName(d, blockB, k);
+            const RecordField* row = &CamParamsLayout().Field(name);
+            plan.push_back({step++, uint16_t(first + kDispRegisterStride * d + k), 1, row->offset, C::Plain,
+                            std::move(name), row, 0});
+        }
 }
 
 void AddMachinePart(std::vector<CamTransfer>& plan, CamDirection direction)
@@ -255,34 +257,35 @@ std::vector<CamTransfer> CamTransferPlan(CamDirection direction, bool dispenserO
 
 void DecodeCamRegister(const CamTransfer& t, uint32_t value, CamParamsRecord& record)
 {
+    const auto set = [&](int64_t word) { record.Set(*t.row, word, t.index); };
     switch (t.coding) {
     case C::Variant:
-        record.SetWord(t.offset, value != 0 ? 1 : 0);
+        set(value != 0 ? 1 : 0);
         return;
     case C::NickFind:
-        record.SetWord(t.offset, value != 0 ? 1 : 0);
-        record.SetWord(kCamNickFindOddAnglesOffset, value == 2 ? 1 : 0);
+        set(value != 0 ? 1 : 0);
+        record.Set("CAM_NICK_FIND_ODD_ANGLES", value == 2 ? 1 : 0);
         return;
     case C::SignExtended:
-        record.SetWord(t.offset, int16_t(uint16_t(value)));
+        set(int16_t(uint16_t(value)));
         return;
     case C::Plain:
     case C::Network:
-        record.SetWord(t.offset, t.count == 1 ? int32_t(value & 0xFFFF) : int32_t(value));
+        set(t.count == 1 ? int32_t(value & 0xFFFF) : int32_t(value));
         return;
     }
 }
 
 uint32_t EncodeCamRegister(const CamTransfer& t, const CamParamsRecord& record)
 {
-    const uint32_t word = uint32_t(record.Word(t.offset));
+    const uint32_t word = uint32_t(record.Get(*t.row, t.index));
     switch (t.coding) {
     case C::Variant:
         return word != 0 ? kCamVariantZdtValue : 0;
     case C::NickFind:
         if (word == 0)
             return 0;
-        return record.Word(kCamNickFindOddAnglesOffset) != 0 ? 2 : 1;
+        return record.Get("CAM_NICK_FIND_ODD_ANGLES") != 0 ? 2 : 1;
     case C::Plain:
     case C::SignExtended:
     case C::Network:
@@ -295,7 +298,7 @@ bool CamTransferIsSent(const CamTransfer& t, const CamParamsRecord& record)
 {
     if (t.coding != C::Network)
         return true;
-    return record.Word(kCamNewConfOffset) != 0 && record.Word(kCamChangeIpOffset) != 0;
+    return record.Get("CAM_NEW_CONF") != 0 && record.Get("CAM_ZDT_CHANGE_IP_ADDR") != 0;
 }
 
 int ReadCamParams(int dispenserOnly)

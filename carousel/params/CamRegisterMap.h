@@ -22,9 +22,11 @@ struct CamTransfer {
     int step;          // the step of the map
     uint16_t reg;      // the first register
     int count;         // 1 or 2 registers
-    int offset;        // the record word
+    int offset;        // the record word's byte offset
     CamCoding coding;
     std::string field; // "CAM_NUM_PLATES", "CAM_HOMING_OFFSETS[3]", ...
+    const RecordField* row; // its row of the record layout
+    int index;              // the element of an array row
 };
 
 // The transfers in their order: a read follows the map; a write sends the

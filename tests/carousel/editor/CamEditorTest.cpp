@@ -161,6 +161,8 @@ TEST_P(CamWindowOnSim, WriteSettingsStopsAtEachRefusalWithNothingWritten)
          "Invalid value \"70000\" for Plate Shift Tolerance (CAM_PLATE_SHIFT)! Enter a whole number from -32768 to 65535."},
         {"octet", [this] { Edit("IP_GW_B2")->setText("300"); },
          "Invalid value \"300\" for IP_GW_B2! Enter a whole number from 0 to 255."},
+        {"plate count kept by the binding", [this] { Edit("CAM_NOMINAL_CURRENT")->setText(""); },
+         "Invalid value \"\" for Nominal Current (CAM_NOMINAL_CURRENT)! Enter a whole number from -32768 to 65535."},
         {"grid cell", [this] { W().CAM_POSITIONS->item(3, 2)->setText("1.5"); },
          "Invalid value \"1.5\" for CAM Rotations: position 3, column 2! Enter a whole number from -32768 to 65535."},
         {"zero encoder", [this] { Edit("CAM_MASTER_ENC_RES")->setText("0"); },
@@ -510,7 +512,7 @@ TEST_F(CamWindowPages, ValuesNoControlCanShowRoundTripUnchanged)
     EXPECT_EQ(CamParams.Word(0), 45);
     EXPECT_EQ(CamParams.Word(24), 2);
     EXPECT_EQ(CamParams.Word(5280), 0x0103);
-    EXPECT_EQ(CamParams.Word(1032), 0); // rebuilt from its boxes
+    EXPECT_EQ(CamParams.Word(1032), 0x8020); // bits without a box are kept
     W().CAM_NUM_PLATES->setValue(3);  // the user's choice counts
     ASSERT_TRUE(W().GetCamParams());
     EXPECT_EQ(CamParams.Word(0), 3);

@@ -34,6 +34,13 @@ TEST(CamRecord, FieldsAndReservedRangesTileTheRecordExactly)
         ASSERT_EQ(owner[size_t(b)], 1) << "byte " << b;
 }
 
+TEST(CamRecord, LayoutIsSound)
+{
+    EXPECT_TRUE(CamParamsLayout().IsSound()) << CamParamsLayout().Problem().toStdString();
+    EXPECT_EQ(CamParamsLayout().Size(), kCamParamsSize);
+    EXPECT_EQ(CamParamsLayout().Field("CAM_NICK_FIND_ADJ").count, 30);
+}
+
 TEST(CamRecord, MapReachesEveryFieldButTheFourWithoutRegisters)
 {
     std::set<int> mapped;
@@ -52,8 +59,11 @@ TEST(CamRecord, WordsAreLittleEndianSigned)
 {
     CamParamsRecord r;
     r.SetWord(16, -2);
-    EXPECT_EQ(r.bytes[16], 0xFE);
-    EXPECT_EQ(r.bytes[19], 0xFF);
+    EXPECT_EQ(r.Data()[16], 0xFE);
+    EXPECT_EQ(r.Data()[19], 0xFF);
+    EXPECT_EQ(r.Get("CAM_PROD_TARGET_LIMIT"), -2);
+    r.Set("CAM_HOMING_OFFSETS", 7, 29);
+    EXPECT_EQ(r.Word(5152 + 4 * 29), 7);
     EXPECT_EQ(r.Word(16), -2);
     r.SetWord(kCamParamsSize - 2, 5); // past the end: nothing
     EXPECT_EQ(r.Word(kCamParamsSize - 2), 0);
@@ -279,7 +289,7 @@ TEST_F(CamFilesTest, RoundTripKeepsEveryByteReservedOnesToo)
 {
     CamParamsRecord r;
     for (int i = 0; i < kCamParamsSize; ++i)
-        r.bytes[size_t(i)] = uint8_t(i * 7 + 3);
+        r.Data()[i] = uint8_t(i * 7 + 3);
     ASSERT_TRUE(WriteCcfgFile(PathOf("a.ccfg"), r));
     QByteArray bytes;
     ASSERT_TRUE(ReadFileBytes(PathOf("a.ccfg"), bytes));
@@ -292,11 +302,11 @@ TEST_F(CamFilesTest, RoundTripKeepsEveryByteReservedOnesToo)
 TEST_F(CamFilesTest, ShortFileReplacesItsLeadingBytesEmptyOrMissingNothing)
 {
     CamParamsRecord r;
-    r.bytes.fill(0xAA);
+    r.Fill(0xAA);
     Write("short.ccfg", QByteArray(10, '\x01'));
     EXPECT_EQ(ReadCcfgFile(PathOf("short.ccfg"), r), CcfgReadResult::Ok);
-    EXPECT_EQ(r.bytes[9], 0x01);
-    EXPECT_EQ(r.bytes[10], 0xAA);
+    EXPECT_EQ(r.Data()[9], 0x01);
+    EXPECT_EQ(r.Data()[10], 0xAA);
 
     const CamParamsRecord before = r;
     Write("empty.ccfg", QByteArray());
@@ -306,7 +316,7 @@ TEST_F(CamFilesTest, ShortFileReplacesItsLeadingBytesEmptyOrMissingNothing)
 
     Write("long.ccfg", QByteArray(kCamParamsSize + 100, '\x02'));
     EXPECT_EQ(ReadCcfgFile(PathOf("long.ccfg"), r), CcfgReadResult::Ok);
-    EXPECT_EQ(r.bytes[kCamParamsSize - 1], 0x02);
+    EXPECT_EQ(r.Data()[kCamParamsSize - 1], 0x02);
 }
 
 TEST_F(CamFilesTest, FailedSaveLeavesTheOldFile)
