@@ -287,6 +287,7 @@ void TCAM_Editor::AddControl(const CamControlSpec& spec)
         auto* edit = Named(new QLineEdit(panel), "CAM_PLATES_NR");
         edit->setFixedWidth(kEditWidth - 30);
         edit->setReadOnly(true);
+        edit->hide(); // the up-down shows the count itself; the edit only mirrors it
         CAM_NUM_PLATES = new QSpinBox(panel);
         CAM_NUM_PLATES->setFixedWidth(kEditWidth);
         connect(CAM_NUM_PLATES, &QSpinBox::valueChanged, edit, [edit](int v) { edit->setText(QString::number(v)); });
@@ -466,6 +467,7 @@ void TCAM_Editor::BuildDebugPage()
         m_tables.plateP << cell(QStringLiteral("CAM_PLATE%1_P").arg(i + 1), 4, 30);
         m_tables.canNode << cell(QStringLiteral("CAN_NODE%1").arg(i + 1), 5, 40);
     }
+    p->setRowStretch(16, 1);
     sub->addTab(plates, QStringLiteral("Plates Position && Status"));
 
     auto* disp = new QWidget;

@@ -57,3 +57,8 @@ int32_t WithWordBit(int32_t word, int bit, bool set)
     const uint32_t mask = 1u << bit;
     return int32_t(set ? uint32_t(word) | mask : uint32_t(word) & ~mask);
 }
+
+uint32_t SpeedMagnitude(int32_t value)
+{
+    return value < 0 ? 0u - uint32_t(value) : uint32_t(value);
+}

@@ -22,3 +22,7 @@ int32_t AddressWord(const std::array<int, 4>& octets);
 // One bit of a word (dispenser present mask, dispenser option bits).
 bool WordBit(int32_t word, int bit);
 int32_t WithWordBit(int32_t word, int bit, bool set);
+
+// The magnitude of a signed 32-bit board value used as a speed, without
+// overflow (the most negative value gives 2147483648).
+uint32_t SpeedMagnitude(int32_t value);

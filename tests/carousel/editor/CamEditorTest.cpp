@@ -584,3 +584,54 @@ TEST_F(CamWindowPages, PerPlateGridsFollowThePlateCount)
 }
 
 } // namespace
+
+namespace {
+
+// Pictures of the pages filled from the simulated board, taken when
+// MORVAN_SHOTS_DIR names a folder (not part of the test run otherwise).
+class CamWindowShots : public CamWindow {
+protected:
+    void SetUp() override { Open(Link::Tcp); }
+};
+
+TEST_F(CamWindowShots, PagesFilledFromTheBoard)
+{
+    const QString dir = qEnvironmentVariable("MORVAN_SHOTS_DIR");
+    if (dir.isEmpty())
+        GTEST_SKIP() << "MORVAN_SHOTS_DIR not set";
+    QTemporaryDir data;
+    QFile motors(data.filePath("CamMotors.txt"));
+    ASSERT_TRUE(motors.open(QIODevice::WriteOnly));
+    motors.write("1;Sample motor A;1200;3400;4000;0\n2;Sample motor B;800;2100;10000;1\n");
+    motors.close();
+    LoadCamMotorTable(motors.fileName());
+    delete CAM_Editor;
+    CAM_Editor = new TCAM_Editor;
+    W().resize(1180, 760);
+    W().show();
+    W().ButtonReadClick();
+    Box("CAM_ORIENTATION_ENABLE")->setChecked(true);
+    Combo("CAM_ORIENTATION_TYPE")->setCurrentIndex(2);
+    W().CAM_ORIENTATION_ENABLEClick();
+    const auto shoot = [&](int page, int sub, const QString& name) {
+        W().PageControl1->setCurrentIndex(page);
+        if (auto* tabs = W().findChild<QTabWidget*>(QStringLiteral("PageControl%1Sub").arg(page + 1)); tabs && sub >= 0)
+            tabs->setCurrentIndex(sub);
+        QApplication::processEvents();
+        W().grab().save(dir + "/32-" + name + ".png");
+    };
+    shoot(TCAM_Editor::PageLayout, 0, "machine-layout-diagram");
+    shoot(TCAM_Editor::PageLayout, 2, "machine-layout-orientation");
+    shoot(TCAM_Editor::PageWorking, 0, "working-homing");
+    shoot(TCAM_Editor::PageWorking, 1, "working-nickfind");
+    shoot(TCAM_Editor::PagePlates, -1, "plates");
+    shoot(TCAM_Editor::PageCam, 0, "cam-rotations");
+    shoot(TCAM_Editor::PageDispensers, 0, "dispenser1");
+    shoot(TCAM_Editor::PageDebug, 0, "debug-plates");
+    Combo("CAM_NEW_CONF")->setCurrentIndex(1);
+    W().CAM_NEW_CONFChange();
+    shoot(TCAM_Editor::PageDispensers, 1, "dispenser2-zdt");
+    shoot(TCAM_Editor::PageLayout, 5, "machine-layout-ip-zdt");
+}
+
+} // namespace

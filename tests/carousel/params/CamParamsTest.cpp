@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <climits>
 #include <set>
 #include <vector>
 
@@ -251,6 +252,10 @@ TEST(CamEncodings, SharedWordsAsTable)
 
     EXPECT_EQ(AddressOctets(int32_t(0xC0A8010A)), (std::array<int, 4>{192, 168, 1, 10}));
     EXPECT_EQ(uint32_t(AddressWord({192, 168, 1, 10})), 0xC0A8010Au);
+
+    EXPECT_EQ(SpeedMagnitude(-120), 120u);
+    EXPECT_EQ(SpeedMagnitude(INT32_MIN), 2147483648u);
+    EXPECT_EQ(SpeedMagnitude(INT32_MAX), 2147483647u);
 
     EXPECT_TRUE(WordBit(0x10, 4));
     EXPECT_EQ(WithWordBit(0x10, 4, false), 0);
