@@ -1,6 +1,10 @@
 #include "panels/winding/VCustomTarvo1.h"
 
 #include "link/LinkForCommand.h"
+#include "panels/winding/TwCommandPage.h"
+#include "panels/winding/TwCommands.h"
+#include "panels/winding/TwRegisters.h"
+#include "platform/NamedWindows.h"
 #include "panels/winding/TwGrids.h"
 #include "panels/winding/TwParamFields.h"
 #include "panels/winding/TwParamImage.h"
@@ -10,7 +14,9 @@
 #include "platform/UiService.h"
 #include "platform/WaitCursor.h"
 
+#include <QCheckBox>
 #include <QCloseEvent>
+#include <QSignalBlocker>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -49,6 +55,9 @@ TVCustomTarvo::TVCustomTarvo(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt:
     PageControl1 = Named(new QTabWidget(this), "PageControl1");
     layout->addWidget(PageControl1, 1);
     BuildParameterPages();
+    CommandPage = Named(new TwCommandPage(PageControl1), "CommandPage");
+    PageControl1->addTab(CommandPage, QStringLiteral("Command/Status TW"));
+    connect(PageControl1, &QTabWidget::currentChanged, this, &TVCustomTarvo::PageControl1Change);
     BuildBottomBar();
     BindParams();
     resize(1180, 640);
@@ -68,6 +77,16 @@ void TVCustomTarvo::BuildBottomBar()
     button(ButtonSave, "ButtonSave", "Save", &TVCustomTarvo::ButtonSaveClick);
     button(ButtonDefaults, "ButtonDefaults", "Factory Defaults", &TVCustomTarvo::ButtonDefaultsClick);
     button(ButtonPWD, "ButtonPWD", "Store Parameters", &TVCustomTarvo::ButtonPWDClick);
+    CAN2_COMMUNICATION = Named(new QCheckBox(QStringLiteral("CAN2 Comm."), this), "CAN2_COMMUNICATION");
+    bar->addWidget(CAN2_COMMUNICATION);
+    connect(CAN2_COMMUNICATION, &QCheckBox::clicked, this, [this](bool on) {
+        if (WithLinkForCommand([&] { return WriteTwRegister(kTwRegCan2, on ? 1 : 0); }) != 0)
+            Fail(kUnableToWrite);
+    });
+    BitBtn1 = Named(new QPushButton(QStringLiteral("Test XOL"), this), "BitBtn1");
+    BitBtn1->setToolTip(QStringLiteral("Test XOL Board"));
+    bar->addWidget(BitBtn1);
+    connect(BitBtn1, &QPushButton::clicked, this, &TVCustomTarvo::BitBtn1Click);
     bar->addStretch(1);
     ButtonClose = Named(new QPushButton(QStringLiteral("Close"), this), "ButtonClose");
     bar->addWidget(ButtonClose);
@@ -98,6 +117,35 @@ void TVCustomTarvo::FormShow()
     SetGridHeaders();
     ShowTwParams();
     M1_CONFIG_B0_B1Change();
+    PageControl1Change();
+    // The CAN2 box from the board; a failed read is not reported.
+    WithLinkForCommand([this] {
+        int32_t value = 0;
+        if (ReadTwRegister(kTwRegCan2, value) != 0)
+            return 1;
+        const QSignalBlocker block(CAN2_COMMUNICATION);
+        CAN2_COMMUNICATION->setChecked(value & 1);
+        return 0;
+    });
+}
+
+void TVCustomTarvo::PageControl1Change()
+{
+    CommandPage->StartPolling(isVisible() && PageControl1->currentWidget() == CommandPage);
+}
+
+void TVCustomTarvo::BitBtn1Click()
+{
+    QString typed;
+    if (!Ui().PasswordQuery(QStringLiteral("Insert Password"), QString(), 10, typed)) {
+        ShowMessage(QStringLiteral("Invalid Password"), kCaptionError, MsgIcon::Error);
+        return;
+    }
+    if (!TwServiceCodeMatches(typed)) {
+        ShowMessage(QStringLiteral("Wrong Password!"), kCaptionMessage, MsgIcon::Error);
+        return;
+    }
+    ShowWindowNamed(QStringLiteral("FormTestXOL"));
 }
 
 void TVCustomTarvo::closeEvent(QCloseEvent* event)
@@ -117,7 +165,10 @@ void TVCustomTarvo::reject()
 
 void TVCustomTarvo::FormClose()
 {
+    CommandPage->StartPolling(false);
     GatherTwParams();
+    for (const char* name : {"FormTWStatus", "DrvStatus", "Debug_LoadCell", "FormTestXOL"})
+        CloseWindowNamed(QString::fromLatin1(name));
 }
 
 bool TVCustomTarvo::OnLink(const std::function<void()>& command)

@@ -9,6 +9,7 @@
 #include <vector>
 
 class ControlBinding;
+class TwCommandPage;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -85,6 +86,12 @@ public:
     QPushButton* ButtonDefaults = nullptr;
     QPushButton* ButtonPWD = nullptr;
     QPushButton* ButtonClose = nullptr;
+    QCheckBox* CAN2_COMMUNICATION = nullptr;
+    QPushButton* BitBtn1 = nullptr;  // Test XOL
+    TwCommandPage* CommandPage = nullptr;
+
+    void BitBtn1Click();
+    void PageControl1Change();
 
 protected:
     void showEvent(QShowEvent* event) override;

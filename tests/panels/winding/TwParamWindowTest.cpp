@@ -33,6 +33,12 @@ protected:
         TwBase::TearDown();
     }
     TVCustomTarvo& W() { return *VCustomTarvo; }
+    // Shows the panel; the log then starts after the CAN2 box's read.
+    void Show()
+    {
+        W().show();
+        m_board.ClearLog();
+    }
     QLineEdit* Edit(const char* name) { return W().findChild<QLineEdit*>(QString::fromLatin1(name)); }
     QComboBox* Combo(const char* name) { return W().findChild<QComboBox*>(QString::fromLatin1(name)); }
     static QString Cell(QTableWidget* grid, int row)
@@ -62,7 +68,7 @@ TEST_P(TwWindow, ShowsTheImageAndGathersItBackUnchangedOnClose)
     SetTwParamValue(0x3710, 3);      // no feeder item for 3
     SetTwParamValue(0x332C, 7);      // shows "0 - Not Specified"
     const std::vector<uint8_t> before = TwParamImage.Bytes();
-    W().show();
+    Show();
     EXPECT_EQ(Edit("MIN_CURRENT")->text(), QStringLiteral("-17"));
     EXPECT_EQ(Cell(W().StringWRatio, 5), QStringLiteral("40000"));
     EXPECT_EQ(Cell(W().StringTapering, 1), QStringLiteral("-70000"));
@@ -88,7 +94,7 @@ TEST_P(TwWindow, GathersEditedControlsKeepingOtherBits)
 {
     SetTwParamValue(0x3586, 0x0224);
     SetTwParamValue(0x3710, int32_t(0xFFFFFFFC));
-    W().show();
+    Show();
     Combo("M1_CONFIG_B6_B7")->setCurrentIndex(2);
     Combo("FEEDER_CONFIG_B0_B1")->setCurrentIndex(1);
     Edit("MAX_CURRENT")->setText(QStringLiteral("40000"));
@@ -108,7 +114,7 @@ TEST_P(TwWindow, GathersEditedControlsKeepingOtherBits)
 
 TEST_P(TwWindow, ReadSettingsThenWriteSettingsKeepFull32BitValues)
 {
-    W().show();
+    Show();
     EXPECT_FALSE(W().ButtonWriteAll->isEnabled());
     W().ButtonReadAll->click();
     EXPECT_TRUE(m_ui.Messages().isEmpty()) << m_ui.Messages().join(u'|').toStdString();
@@ -125,7 +131,7 @@ TEST_P(TwWindow, ReadSettingsThenWriteSettingsKeepFull32BitValues)
 
 TEST_P(TwWindow, ReadNeverTouchesTheTableRows)
 {
-    W().show();
+    Show();
     SetCell(W().StringTapering, 1, QStringLiteral("999"));
     W().ButtonRead->click();
     EXPECT_EQ(Firsts(3).size(), 89u);
@@ -136,7 +142,7 @@ TEST_P(TwWindow, ReadNeverTouchesTheTableRows)
 
 TEST_P(TwWindow, WriteRefusesInOrderAndWritesNothing)
 {
-    W().show();
+    Show();
     W().ButtonWrite->click();
     EXPECT_EQ(m_ui.Messages(), QStringList{QStringLiteral("The Cross Angle Max parameter must be different to 0!")});
     Edit("CROSS_ANGLE_MAX")->setText(QStringLiteral("10"));
@@ -152,7 +158,7 @@ TEST_P(TwWindow, WriteRefusesInOrderAndWritesNothing)
 
 TEST_P(TwWindow, FailedReadAndWriteAreReported)
 {
-    W().show();
+    Show();
     RefuseAt(0x3310);
     W().ButtonRead->click();
     W().ButtonReadAll->click();
@@ -165,7 +171,7 @@ TEST_P(TwWindow, FailedReadAndWriteAreReported)
 
 TEST_P(TwWindow, TablePagesReadAndWriteTheirOwnRows)
 {
-    W().show();
+    Show();
     W().BitBtn9->click();
     EXPECT_EQ(Firsts(3).size(), 201u);
     EXPECT_EQ(Edit("WRAPPING_RATIO")->text(), QStringLiteral("1250"));
@@ -192,7 +198,7 @@ TEST_P(TwWindow, FactoryDefaultsAskWaitWithCommandsOffThenReadSettings)
 {
     FakeClock clock;
     SetClock(&clock);
-    W().show();
+    Show();
     m_ui.messageAnswers << MsgResult::No;
     W().ButtonDefaults->click();
     EXPECT_TRUE(Requests().empty());
@@ -219,7 +225,7 @@ TEST_P(TwWindow, FactoryDefaultsFailureIsReportedOnceWithoutWaiting)
 {
     FakeClock clock;
     SetClock(&clock);
-    W().show();
+    Show();
     RefuseAt(kTwRegCommand);
     m_ui.messageAnswers << MsgResult::Yes;
     W().ButtonDefaults->click();
@@ -236,7 +242,7 @@ TEST_P(TwWindow, FactoryDefaultsFailureIsReportedOnceWithoutWaiting)
 
 TEST_P(TwWindow, StoreParameters)
 {
-    W().show();
+    Show();
     W().ButtonPWD->click();
     Head([](SimTwHead& h) { EXPECT_EQ(h.StoreCommands(), 1); });
     RefuseAt(kTwRegCommand);
@@ -246,7 +252,7 @@ TEST_P(TwWindow, StoreParameters)
 
 TEST_P(TwWindow, SaveAndOpenAFile)
 {
-    W().show();
+    Show();
     Edit("MOTOR_POLES")->setText(QStringLiteral("12"));
     TwParamImage.Data()[5000] = 0xA5; // a byte the program never uses
     m_ui.fileAnswers << Path("set.twcfg");
@@ -273,7 +279,7 @@ TEST_P(TwWindow, SaveAndOpenAFile)
 
 TEST_P(TwWindow, GridMenuActsOnTheGridLastPressed)
 {
-    W().show();
+    Show();
     QApplication::clipboard()->setText(QStringLiteral("5\r\n6\r\n7"));
     W().StringTapering->setCurrentCell(19, 1);
     W().SetTargetGrid(W().StringTapering);

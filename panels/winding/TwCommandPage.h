@@ -1,0 +1,54 @@
+#pragma once
+#include <QWidget>
+
+#include <array>
+
+class LedIndicator;
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+class QTimer;
+
+// The panel's "Command/Status TW" page: the M1 and M2 commands, the head
+// commands, the simulation boxes, and the head's live values, polled every
+// second while the page is shown.
+class TwCommandPage : public QWidget {
+    Q_OBJECT
+public:
+    explicit TwCommandPage(QWidget* parent = nullptr);
+
+    // One poll of the page: false after a failed read (reported once, the timer stopped).
+    bool Timer1Timer();
+    void SimulationClick();
+    void StartPolling(bool on);
+
+    QTimer* Timer1 = nullptr;
+    QTabWidget* CommandPages = nullptr;  // M1..M4 Commands
+    std::array<QCheckBox*, 4> CheckSIM_M{};
+    QComboBox* WINDING_MODALITY = nullptr;
+    QComboBox* CMD_WINDING_MODALITY = nullptr;
+    QComboBox* CMD_MOTOR_ROTATION = nullptr;
+    QCheckBox* CMD_Disable_FFSX = nullptr;
+    QCheckBox* CMD_Disable_FFDX = nullptr;
+    std::array<LedIndicator*, 16> TW_CMD{};
+    std::array<LedIndicator*, 16> TW_STS{};
+    std::array<LedIndicator*, 7> HEAD_DEV_COM{};  // bit 2, bits 5..10
+    QPushButton* BitBtn6 = nullptr;
+    QPushButton* ButtonLoadCell = nullptr;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QLineEdit* Value(const char* name) const;
+    void SendCommand(uint32_t base);
+    void HeadBit(int bit, bool on);
+    void RefreshTwCommand();
+    bool ReadTwRxPdo();
+    bool ReadTwTxPdo();
+    bool PollFailed();
+
+    bool m_reported = false;
+};
