@@ -95,3 +95,10 @@ BoardTableCounts LoadedBoardTableCounts()
 {
     return s_counts;
 }
+
+int InstructionOperandCount(uint32_t opcode)
+{
+    if (opcode >= uint32_t(kInstructionTableSize) || !InstructionTable[opcode].Mnemonic)
+        return 0;
+    return std::max(InstructionTable[opcode].OperandCount, 0);
+}

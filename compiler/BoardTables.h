@@ -53,6 +53,10 @@ extern std::array<SystemDefInfo, kSystemDefTableSize> SystemDefTable;          /
 extern std::array<const char*, kSystemObjectNamesSize> SystemObjectNames;      // object number; 0 = "free"
 extern std::array<SystemObjectInfo, kSystemObjectInfoTableSize> SystemObjectInfoTable; // row number
 
+// Operand slots of an opcode's records, as the terminal's command frame
+// carries them: 0 for an opcode the loaded table does not hold.
+int InstructionOperandCount(uint32_t opcode);
+
 // Copies the language tables of the board family in Settings.TargetBoard into
 // the working tables. Any other value of TargetBoard leaves every table empty.
 // Also lets the board configuration select its default PDO tables (below).

@@ -1,5 +1,7 @@
 #include "compiler/Comp.h"
 
+#include "platform/ScreenCentre.h"
+
 #include <QFrame>
 #include <QGuiApplication>
 #include <QLabel>
@@ -57,9 +59,6 @@ void TCompiler::SetProgress(int percent) { ProgressBar1->setValue(percent); }
 
 void TCompiler::showEvent(QShowEvent* event)
 {
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->availableGeometry();
-        move(area.center() - rect().center());
-    }
+    CentreOnScreen(this);
     QDialog::showEvent(event);
 }

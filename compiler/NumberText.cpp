@@ -1,6 +1,7 @@
 #include "compiler/NumberText.h"
 
 #include "compiler/Lookups.h"
+#include "platform/HexDigits.h"
 
 #include <charconv>
 #include <limits>
@@ -11,17 +12,6 @@ namespace {
 bool IsDigit(char c)
 {
     return c >= '0' && c <= '9';
-}
-
-int HexDigit(char c)
-{
-    if (IsDigit(c))
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
 }
 
 size_t SignLength(std::string_view text)

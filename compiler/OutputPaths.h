@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/Paths.h"
+
 #include <QString>
 
 // Where a source file's listing and board image go: beside it, with the
@@ -9,8 +11,6 @@
 // '.' of the file name on. A dot in a folder name is no extension, and a name
 // without a dot stays as it is.
 QString OutputBaseFor(const QString& sourcePath);
-// The file-name part of a path: the text after its last '/', '\' or ':'.
-QString PathFileName(const QString& path);
 
 inline QString ListingPathFor(const QString& outputBase) { return outputBase + QStringLiteral(".LST"); }
 inline QString ImagePathFor(const QString& outputBase) { return outputBase + QStringLiteral(".BOBJ"); }

@@ -3,6 +3,7 @@
 #include "ide/HomePage.h"
 #include "ide/Main.h"
 #include "link/OwnVersion.h"
+#include "platform/ScreenCentre.h"
 
 #include <QEvent>
 #include <QGuiApplication>
@@ -61,10 +62,7 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent)
     Timer1->setSingleShot(true);
     connect(Timer1, &QTimer::timeout, this, &TAboutBox::Timeout);
 
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->geometry();
-        move((area.width() - width()) / 2, (area.height() - height()) / 2);
-    }
+    CentreOnScreen(this, ScreenPart::Whole);
 }
 
 void TAboutBox::showEvent(QShowEvent* event)

@@ -6,6 +6,7 @@
 #include "link/OwnVersion.h"
 #include "platform/Paths.h"
 #include "platform/Pump.h"
+#include "platform/ScreenCentre.h"
 #include "platform/Shell.h"
 #include "platform/UiService.h"
 #include "platform/WaitCursor.h"
@@ -175,10 +176,7 @@ TFormUpd::TFormUpd(QWidget* parent) : QDialog(parent)
     layout->addWidget(ProgressBar1);
     setStyleSheet(QStringLiteral("TFormUpd { border: 1px solid #445; }"));
     resize(320, 70);
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->geometry();
-        move((area.width() - width()) / 2, (area.height() - height()) / 2);
-    }
+    CentreOnScreen(this, ScreenPart::Whole);
 }
 
 void TFormUpd::OnProgress(qint64 received, qint64 total)

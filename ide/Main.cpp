@@ -10,6 +10,8 @@
 #include "platform/MemoStyler.h"
 #include "platform/MemoView.h"
 #include "platform/PanelStatusBar.h"
+#include "platform/Paths.h"
+#include "platform/ScreenCentre.h"
 #include "platform/UiService.h"
 #include "terminal/TerminalState.h"
 
@@ -82,10 +84,7 @@ void TForm1::Construct(const QStringList& arguments)
 {
     setObjectName(QStringLiteral("Form1"));
     resize(1000, 700);
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->geometry();
-        move(std::max(0, (area.width() - width()) / 2), std::max(0, (area.height() - height()) / 2));
-    }
+    CentreOnScreen(this, ScreenPart::Whole);
     m_printer = std::make_unique<MemoPrinter>(QPrinter::HighResolution);
 
     AutoSave = new QTimer(this);
@@ -125,10 +124,9 @@ void TForm1::Construct(const QStringList& arguments)
     if (!workingFolder.isEmpty())
         m_dialogDir = workingFolder;
     const QString lastFile = PathFieldText(Settings.LastFile1);
-    Last1->setText(QString(FileNamePart(lastFile)).replace(QLatin1Char('&'), QStringLiteral("&&")));
+    Last1->setText(QString(PathFileName(lastFile)).replace(QLatin1Char('&'), QStringLiteral("&&")));
     Last1->setVisible(!lastFile.isEmpty());
     SetApplicationTitle(BoardApplicationTitle());
-    QGuiApplication::setApplicationDisplayName(BoardApplicationTitle());
 
     Untitled = 1;
     AcceptCommandLine(arguments);

@@ -147,7 +147,7 @@ void TForm1::Print1Click()
     if (dialog.exec() != QDialog::Accepted)
         return;
     const bool selection = m_printer->QPrinter::printRange() == QPrinter::Selection;
-    if (!m_printer->PrintView(ActiveEditor, selection, OutputBasePath, FileNamePart(OutputBasePath))
+    if (!m_printer->PrintView(ActiveEditor, selection, OutputBasePath, PathFileName(OutputBasePath))
         && Source1->LineCount() > 0)
         ShowMessage(QStringLiteral("The document could not be printed."), kCaptionError, MsgIcon::Error);
 }

@@ -10,6 +10,7 @@
 #include "platform/MemoSource.h"
 #include "platform/MemoView.h"
 #include "platform/PanelStatusBar.h"
+#include "platform/Paths.h"
 #include "platform/TextFile.h"
 #include "platform/UiService.h"
 #include "terminal/TerminalState.h"
@@ -84,7 +85,7 @@ void TForm1::RememberLastFile()
     if (CurrentFileName.size() >= int(Settings.LastFile1.size()))
         return;
     SetPathField(Settings.LastFile1, CurrentFileName);
-    Last1->setText(FileNamePart(CurrentFileName).replace(QLatin1Char('&'), QStringLiteral("&&")));
+    Last1->setText(PathFileName(CurrentFileName).replace(QLatin1Char('&'), QStringLiteral("&&")));
     Last1->setVisible(true);
 }
 
@@ -231,7 +232,7 @@ void TForm1::AutoSaveTimer()
     const QString path = AutoSavePathFor(CurrentFileName);
     QString error;
     if (!SaveSourceFile(path, error))
-        SetStatusMessage(QStringLiteral("AutoSave failed: %1: %2").arg(FileNamePart(path), error));
+        SetStatusMessage(QStringLiteral("AutoSave failed: %1: %2").arg(PathFileName(path), error));
 }
 
 void TForm1::RunSetup()

@@ -2,6 +2,8 @@
 // each board family offers.
 #include "ide/Main.h"
 
+#include "platform/MenuItems.h"
+
 #include <QAction>
 #include <QMenuBar>
 #include <QPainter>
@@ -40,13 +42,7 @@ const QColor kHelpColour(32, 74, 135);
 QAction* TForm1::AddItem(QMenu* menu, const char* name, const QString& caption, void (TForm1::*handler)(),
                          const QKeySequence& shortcut)
 {
-    QAction* action = menu->addAction(caption);
-    action->setObjectName(QString::fromLatin1(name));
-    if (!shortcut.isEmpty())
-        action->setShortcut(shortcut);
-    if (handler)
-        connect(action, &QAction::triggered, this, handler);
-    return action;
+    return AddMenuItem(menu, name, caption, this, handler, shortcut);
 }
 
 void TForm1::BuildMenus()

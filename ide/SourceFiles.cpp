@@ -1,23 +1,22 @@
 #include "ide/SourceFiles.h"
 
+#include "platform/Paths.h"
 #include "platform/TextFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
-QString FileNamePart(const QString& path) { return QFileInfo(path).fileName(); }
-
 QString FolderPart(const QString& path) { return QFileInfo(path).absolutePath(); }
 
 QString BackupPathFor(const QString& path)
 {
-    return QDir(FolderPart(path)).filePath(QStringLiteral("Backup_of_") + FileNamePart(path));
+    return QDir(FolderPart(path)).filePath(QStringLiteral("Backup_of_") + PathFileName(path));
 }
 
 QString AutoSavePathFor(const QString& currentFileName)
 {
-    return QDir(FolderPart(currentFileName)).filePath(QStringLiteral("AutoSave_of_") + FileNamePart(currentFileName));
+    return QDir(FolderPart(currentFileName)).filePath(QStringLiteral("AutoSave_of_") + PathFileName(currentFileName));
 }
 
 void BackUpFile(const QString& path, const QString& backupPath)

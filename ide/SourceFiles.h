@@ -10,8 +10,6 @@
 inline const QString kSourceFilter = QStringLiteral("MORVAN Source Files|*.mrv");
 inline const QString kSourceExtension = QStringLiteral("MRV");
 
-// The file-name part of a path (after its last folder separator).
-QString FileNamePart(const QString& path);
 // The folder of a path; the current directory for a bare file name.
 QString FolderPart(const QString& path);
 // Folder of path + "Backup_of_" + its file name.

@@ -26,7 +26,7 @@ const QString kNoSize = QStringLiteral("0 bytes ");
 
 } // namespace
 
-TFormDownloadFile::TFormDownloadFile(QWidget* parent) : QDialog(parent)
+TFormDownloadFile::TFormDownloadFile(QWidget* parent) : BusyDialog(parent)
 {
     setObjectName(QStringLiteral("FormDownloadFile"));
     setWindowTitle(QStringLiteral("Download Morvan Application By File"));
@@ -103,7 +103,7 @@ int TFormDownloadFile::LoadApplicationFile(const QString& path)
 
 void TFormDownloadFile::BitBtn3Click()
 {
-    if (m_busy)
+    if (Busy())
         return;
     m_loaded = false;
     MORVAN_APP->setText(kNoFile);
@@ -128,7 +128,7 @@ void TFormDownloadFile::BitBtn3Click()
 
 void TFormDownloadFile::BitBtn2Click()
 {
-    if (m_busy || DownloadRunning())
+    if (Busy() || DownloadRunning())
         return;
     if (!m_loaded) {
         ShowMessage(QStringLiteral("Select the MORVAN application file to download!"), kCaptionMessage, MsgIcon::Error);
@@ -178,29 +178,15 @@ void TFormDownloadFile::Finished(int result, const QString& failure)
 
 void TFormDownloadFile::BitBtnAbortClick()
 {
-    if (m_busy)
+    if (Busy())
         FlashAbort = 1;
 }
 
 void TFormDownloadFile::SetRunning(bool running)
 {
-    m_busy = running;
+    SetBusyFlag(running);
     BitBtn3->setEnabled(!running);
     BitBtn2->setEnabled(!running);
     BitBtnAbort->setEnabled(running);
 }
 
-void TFormDownloadFile::reject()
-{
-    if (!m_busy)
-        QDialog::reject();
-}
-
-void TFormDownloadFile::closeEvent(QCloseEvent* event)
-{
-    if (m_busy) {
-        event->ignore();
-        return;
-    }
-    QDialog::closeEvent(event);
-}

@@ -1,5 +1,5 @@
 #pragma once
-#include <QDialog>
+#include "platform/BusyDialog.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -14,7 +14,7 @@ class QPushButton;
 // without initial values. Modal, from the Tools menu; created once. It keeps
 // the loaded file (name, size, bytes) until the next Open; Start can be
 // repeated. Abort stops a running download before its next block.
-class TFormDownloadFile : public QDialog {
+class TFormDownloadFile : public BusyDialog {
     Q_OBJECT
 public:
     explicit TFormDownloadFile(QWidget* parent = nullptr);
@@ -32,7 +32,6 @@ public:
 
     bool FileLoaded() const { return m_loaded; }
     size_t ImageSize() const { return m_size; }
-    bool Busy() const { return m_busy; }
 
     QLabel* MORVAN_APP;
     QLabel* PROG_SIZE;
@@ -47,11 +46,9 @@ public:
 
 public slots:
     // Escape and the close button do nothing while a download runs.
-    void reject() override;
 
 protected:
     void showEvent(QShowEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
 
 private:
     void SetRunning(bool running);
@@ -60,7 +57,6 @@ private:
     std::vector<uint8_t> m_image;
     size_t m_size = 0;
     bool m_loaded = false;
-    bool m_busy = false;
     QString m_loadError;
     QString m_lastFailure;
 };

@@ -1,7 +1,6 @@
 #include "link/TermCommand.h"
 
 #include "app/Settings.h"
-#include "compiler/BoardTables.h"
 #include "link/BoardRegisters.h"
 #include "link/BoardState.h"
 #include "link/Exchange.h"
@@ -19,14 +18,6 @@ constexpr int kOperandKindReal = 5;
 constexpr int kOperandKindString = 9;
 // STX, 0, L, L, opcode, opcode, blank, checksum, checksum, ETX.
 constexpr size_t kShortestFrame = 10;
-
-int OperandCount(uint32_t opcode)
-{
-    if (opcode >= uint32_t(kInstructionTableSize) || !InstructionTable[opcode].Mnemonic)
-        return 0;
-    const int count = InstructionTable[opcode].OperandCount;
-    return count < 0 ? 0 : count > kTermOperandSlots ? kTermOperandSlots : count;
-}
 
 void AppendHex(std::string& text, uint32_t value, const char* format)
 {
@@ -64,14 +55,14 @@ uint8_t FrameChecksum(const char* text)
     return uint8_t(~sum);
 }
 
-void BuildTermCommand(uint32_t opcode)
+void BuildTermCommand(uint32_t opcode, int operandCount)
 {
     std::string frame;
     frame += kStx;
     frame += "000";
     AppendHex(frame, opcode & 0xFF, "%02X");
     frame += ' ';
-    const int count = OperandCount(opcode);
+    const int count = std::clamp(operandCount, 0, kTermOperandSlots);
     for (int i = 0; i < count; ++i)
         frame += OperandText(i);
     char length[3];

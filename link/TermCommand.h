@@ -10,16 +10,17 @@
 // unsigned 32-bit hex number, so -1 is FFFFFFFF), then the checksum as two hex
 // digits and ETX. L counts the characters from position 1 up to the blank after
 // the last operand; the checksum covers the same characters. The operands are
-// those of the command buffer (BoardState.h), as many as InstructionTable gives
-// the opcode.
+// those of the command buffer (BoardState.h), as many as the caller says the
+// opcode takes (the instruction table's count: InstructionOperandCount).
 
 constexpr char kStx = 0x02;
 constexpr char kEtx = 0x03;
 // The most characters (STX to ETX) the mailbox takes: 64 registers.
 constexpr int kTermFrameMax = 128;
 
-// Builds the frame of the command buffer's operands for opcode into TermCmdFrame.
-void BuildTermCommand(uint32_t opcode);
+// Builds the frame of the command buffer's first operandCount operands for
+// opcode into TermCmdFrame; a count outside 0..kTermOperandSlots is clamped.
+void BuildTermCommand(uint32_t opcode, int operandCount);
 
 enum TermSendResult {
     kTermSent = 0,

@@ -1,5 +1,7 @@
 #include "platform/NamedWindows.h"
 
+#include "platform/UiService.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QWidget>
@@ -14,9 +16,27 @@ QWidget* FindWindowNamed(const QString& name)
     return nullptr;
 }
 
-bool ShowWindowNamed(const QString& name)
+QString MissingWindowText(const QString& name)
+{
+    return QStringLiteral("The window \"%1\" is not available in this version of the program.").arg(name);
+}
+
+namespace {
+
+// The window, or null after the box that says it is missing.
+QWidget* WindowToOpen(const QString& name)
 {
     QWidget* window = FindWindowNamed(name);
+    if (!window)
+        ShowMessage(MissingWindowText(name), kCaptionMessage, MsgIcon::Information);
+    return window;
+}
+
+} // namespace
+
+bool ShowWindowNamed(const QString& name)
+{
+    QWidget* window = WindowToOpen(name);
     if (!window)
         return false;
     window->show();
@@ -27,7 +47,7 @@ bool ShowWindowNamed(const QString& name)
 
 bool ShowWindowNamedModal(const QString& name)
 {
-    QWidget* window = FindWindowNamed(name);
+    QWidget* window = WindowToOpen(name);
     if (!window)
         return false;
     if (auto* dialog = qobject_cast<QDialog*>(window)) {

@@ -31,3 +31,16 @@ QString JoinPath(const QString& folder, const QString& name)
         return folder + name;
     return folder + QLatin1Char('/') + name;
 }
+
+qsizetype PathFileNameStart(const QString& path)
+{
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < path.size(); ++i) {
+        const QChar c = path[i];
+        if (c == u'/' || c == u'\\' || c == u':')
+            start = i + 1;
+    }
+    return start;
+}
+
+QString PathFileName(const QString& path) { return path.mid(PathFileNameStart(path)); }

@@ -4,8 +4,14 @@
 #include <QScreen>
 #include <QWidget>
 
-void CentreOnScreen(QWidget* window)
+#include <algorithm>
+
+void CentreOnScreen(QWidget* window, ScreenPart part)
 {
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        window->move(screen->availableGeometry().center() - window->rect().center());
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen || !window)
+        return;
+    const QRect area = part == ScreenPart::Whole ? screen->geometry() : screen->availableGeometry();
+    window->move(area.x() + std::max(0, (area.width() - window->width()) / 2),
+                 area.y() + std::max(0, (area.height() - window->height()) / 2));
 }

@@ -53,7 +53,7 @@ void Tell(const char* text, MsgIcon icon)
 
 } // namespace
 
-TBrdEventHistory::TBrdEventHistory(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint)
+TBrdEventHistory::TBrdEventHistory(QWidget* parent) : BusyDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint)
 {
     setObjectName(QStringLiteral("BrdEventHistory"));
     setWindowTitle(QStringLiteral("Board Events History"));
@@ -92,7 +92,7 @@ int TBrdEventHistory::LineClass(int i) const
 void TBrdEventHistory::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    if (event->spontaneous() || m_busy)
+    if (event->spontaneous() || Busy())
         return;
     CentreOnScreen(this);
     // The ring is read once the window is on the screen, so that its progress
@@ -103,29 +103,9 @@ void TBrdEventHistory::showEvent(QShowEvent* event)
     QMetaObject::invokeMethod(this, &TBrdEventHistory::FormShow, Qt::QueuedConnection);
 }
 
-void TBrdEventHistory::closeEvent(QCloseEvent* event)
-{
-    if (m_busy)
-        event->ignore();
-    else
-        QDialog::closeEvent(event);
-}
-
-void TBrdEventHistory::reject()
-{
-    if (!m_busy)
-        QDialog::reject();
-}
-
-void TBrdEventHistory::done(int result)
-{
-    if (!m_busy)
-        QDialog::done(result);
-}
-
 void TBrdEventHistory::SetBusy(bool busy)
 {
-    m_busy = busy;
+    SetBusyFlag(busy);
     BitBtn1->setEnabled(!busy);
     BitBtn2->setEnabled(!busy);
     ProgressBar1->setVisible(busy);
@@ -160,7 +140,7 @@ void TBrdEventHistory::FormShow()
 
 void TBrdEventHistory::BitBtn1Click()
 {
-    if (m_busy)
+    if (Busy())
         return;
     if (!AskYesNo(QStringLiteral("Are you sure to clear Events History? (operation cannot be undone)"), kCaptionRequest,
                   MsgIcon::Warning))

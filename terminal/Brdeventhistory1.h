@@ -1,5 +1,5 @@
 #pragma once
-#include <QDialog>
+#include "platform/BusyDialog.h"
 
 class QListWidget;
 class QProgressBar;
@@ -11,17 +11,14 @@ class QPushButton;
 // board. While the ring is read the window shows its progress, cannot be
 // closed and offers no command; the read ends by closing the wait window
 // ("WaitPlsForm") that the terminal's menu shows before it.
-class TBrdEventHistory : public QDialog {
+class TBrdEventHistory : public BusyDialog {
     Q_OBJECT
 public:
     explicit TBrdEventHistory(QWidget* parent = nullptr);
 
     void FormShow();
     void BitBtn1Click(); // Clear History
-    bool Busy() const { return m_busy; }
     // Refused while a read runs.
-    void reject() override;
-    void done(int result) override;
 
     // The colour class of list line i (0 state, 1 alarm, 2 warning).
     int LineClass(int i) const;
@@ -33,12 +30,10 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
 
 private:
     void SetBusy(bool busy);
 
-    bool m_busy = false;
 };
 
 extern TBrdEventHistory* BrdEventHistory;

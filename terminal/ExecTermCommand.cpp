@@ -1,3 +1,4 @@
+#include "compiler/BoardTables.h"
 #include "terminal/ExecTermCommand.h"
 
 #include "link/BoardState.h"
@@ -10,7 +11,7 @@
 
 int ExecTermCommand()
 {
-    BuildTermCommand(TermCmdOpcode);
+    BuildTermCommand(TermCmdOpcode, InstructionOperandCount(TermCmdOpcode));
     // The echo line lets other handlers run, and one of them may send a
     // command of its own meanwhile: this command's frame is kept here and put
     // back before it goes out.

@@ -39,7 +39,7 @@ FileDialogRequest NvramDialog(const QString& title)
 
 } // namespace
 
-TNVRAMUtility::TNVRAMUtility(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint)
+TNVRAMUtility::TNVRAMUtility(QWidget* parent) : BusyDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint)
 {
     setObjectName(QStringLiteral("NVRAMUtility"));
     setWindowTitle(QStringLiteral("NVRAM Utility"));
@@ -89,20 +89,6 @@ void TNVRAMUtility::FormShow()
     Label1->clear();
 }
 
-void TNVRAMUtility::closeEvent(QCloseEvent* event)
-{
-    if (m_busy)
-        event->ignore();
-    else
-        QDialog::closeEvent(event);
-}
-
-void TNVRAMUtility::reject()
-{
-    if (!m_busy)
-        QDialog::reject();
-}
-
 void TNVRAMUtility::BitBtn1Click()
 {
     reject();
@@ -110,7 +96,7 @@ void TNVRAMUtility::BitBtn1Click()
 
 void TNVRAMUtility::SetBusy(bool busy)
 {
-    m_busy = busy;
+    SetBusyFlag(busy);
     for (QWidget* w : std::initializer_list<QWidget*>{Button1, Button2, Button3, Button4, BitBtn1})
         w->setEnabled(!busy);
     if (!busy)
@@ -119,7 +105,7 @@ void TNVRAMUtility::SetBusy(bool busy)
 
 void TNVRAMUtility::Button1Click()
 {
-    if (m_busy)
+    if (Busy())
         return;
     FileDialogRequest request = NvramDialog(QStringLiteral("Save NVRAM Content to disk"));
     request.confirmOverwrite = true;
@@ -147,7 +133,7 @@ void TNVRAMUtility::Button1Click()
 
 void TNVRAMUtility::Button4Click()
 {
-    if (m_busy)
+    if (Busy())
         return;
     if (!Confirm(QStringLiteral("Are you sure to Restore board NVRAM Content from disk? (operation cannot be undone)")))
         return;
@@ -179,7 +165,7 @@ void TNVRAMUtility::Button4Click()
 
 void TNVRAMUtility::FlashCommand(const QString& question, bool store)
 {
-    if (m_busy || !Confirm(question))
+    if (Busy() || !Confirm(question))
         return;
     const NvramResult result = store ? StoreNvramToFlash() : RestoreNvramFromFlash();
     switch (result) {

@@ -1,5 +1,5 @@
 #pragma once
-#include <QDialog>
+#include "platform/BusyDialog.h"
 
 class QGroupBox;
 class QLabel;
@@ -10,7 +10,7 @@ class QPushButton;
 // a file back, and has the board store its NVRAM in its internal flash or
 // restore it from there. Shown modally; it refuses to close while words are
 // being transferred.
-class TNVRAMUtility : public QDialog {
+class TNVRAMUtility : public BusyDialog {
     Q_OBJECT
 public:
     explicit TNVRAMUtility(QWidget* parent = nullptr);
@@ -22,7 +22,6 @@ public:
     void Button4Click(); // Restore NVRAM content from disk
     void BitBtn1Click(); // Close
 
-    bool Busy() const { return m_busy; }
 
     QGroupBox* GroupBox1;
     QGroupBox* GroupBox2;
@@ -35,17 +34,14 @@ public:
     QPushButton* BitBtn1;
 
 public slots:
-    void reject() override;
 
 protected:
     void showEvent(QShowEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
 
 private:
     void SetBusy(bool busy);
     void FlashCommand(const QString& question, bool store);
 
-    bool m_busy = false;
 };
 
 extern TNVRAMUtility* NVRAMUtility;

@@ -46,7 +46,7 @@ int ColumnWidth(const QTableWidget* grid, int column)
 
 } // namespace
 
-TTask_Mon::TTask_Mon(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint)
+TTask_Mon::TTask_Mon(QWidget* parent) : BusyDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint)
 {
     setObjectName(QStringLiteral("Task_Mon"));
     setWindowTitle(QStringLiteral("Tasks Monitor"));
@@ -116,7 +116,7 @@ void TTask_Mon::SetCell(int row, int column, const QString& text)
 void TTask_Mon::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    if (!event->spontaneous() && !m_busy)
+    if (!event->spontaneous() && !Busy())
         FormShow();
 }
 
@@ -134,31 +134,16 @@ void TTask_Mon::FormShow()
     ProgressBar1->setValue(0);
 }
 
-// A read in progress keeps the window open (the terminal's session end waits for it).
-void TTask_Mon::closeEvent(QCloseEvent* event)
-{
-    if (m_busy)
-        event->ignore();
-    else
-        QDialog::closeEvent(event);
-}
-
-void TTask_Mon::reject()
-{
-    if (!m_busy)
-        QDialog::reject();
-}
-
 void TTask_Mon::SetBusy(bool busy)
 {
-    m_busy = busy;
+    SetBusyFlag(busy);
     BitBtn2->setEnabled(!busy);
     BitBtn1->setEnabled(!busy);
 }
 
 void TTask_Mon::BitBtn2Click()
 {
-    if (m_busy)
+    if (Busy())
         return;
     ProgressBar1->setRange(0, kReadBytes);
     ProgressBar1->setValue(0);
@@ -184,7 +169,7 @@ void TTask_Mon::ShowTaskData()
 
 void TTask_Mon::BitBtn1Click()
 {
-    if (m_busy)
+    if (Busy())
         return;
     const int result = WithLinkForCommand([&] { return ClearPerformanceData(); });
     if (result != 0)

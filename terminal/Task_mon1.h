@@ -1,5 +1,5 @@
 #pragma once
-#include <QDialog>
+#include "platform/BusyDialog.h"
 
 class QProgressBar;
 class QPushButton;
@@ -9,7 +9,7 @@ class QTableWidget;
 // compiled program, scheduler state, priority and run times; clears the
 // board's statistics and saves the table as a text report. Modeless, on top,
 // created once; the terminal's menu shows it and its session end closes it.
-class TTask_Mon : public QDialog {
+class TTask_Mon : public BusyDialog {
     Q_OBJECT
 public:
     explicit TTask_Mon(QWidget* parent = nullptr);
@@ -22,9 +22,7 @@ public:
 
     // A cell as the grid numbers them: row 0 the header, row r task r - 1.
     QString CellText(int row, int column) const;
-    bool Busy() const { return m_busy; }
     // Refused while a read runs.
-    void reject() override;
 
     QTableWidget* StringGrid1;
     QPushButton* BitBtn2;
@@ -34,14 +32,12 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
 
 private:
     void BuildControls();
     void SetCell(int row, int column, const QString& text);
     void SetBusy(bool busy);
 
-    bool m_busy = false;
 };
 
 extern TTask_Mon* Task_Mon;

@@ -10,6 +10,7 @@
 #include "platform/NamedWindows.h"
 #include "platform/PanelStatusBar.h"
 #include "platform/Pump.h"
+#include "platform/ScreenCentre.h"
 #include "platform/TextFile.h"
 #include "platform/UiService.h"
 #include "terminal/BoardDisplay.h"
@@ -117,10 +118,7 @@ TTerminal::TTerminal(QWidget* parent)
     BuildPopups();
 
     resize(kClientWidth, kClientHeight);
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->availableGeometry();
-        move(area.x() + std::max(0, (area.width() - width()) / 2), area.y() + std::max(0, (area.height() - height()) / 2));
-    }
+    CentreOnScreen(this);
 
     TermMsg->clear();
     SetTerminalOutput(this);

@@ -3,6 +3,7 @@
 #include "terminal/Term.h"
 
 #include "app/Settings.h"
+#include "platform/MenuItems.h"
 #include "platform/NamedWindows.h"
 #include "platform/Pump.h"
 #include "platform/UiService.h"
@@ -27,12 +28,7 @@ constexpr int kButtonHeight = 52;
 QAction* Item(QMenu* menu, const char* name, const QString& caption, TTerminal* form, void (TTerminal::*handler)(),
               const QKeySequence& shortcut = {})
 {
-    QAction* action = menu->addAction(caption);
-    action->setObjectName(QString::fromLatin1(name));
-    action->setShortcut(shortcut);
-    if (handler)
-        QObject::connect(action, &QAction::triggered, form, handler);
-    return action;
+    return AddMenuItem(menu, name, caption, form, handler, shortcut);
 }
 
 void ShowNamed(const char* name) { ShowWindowNamed(QString::fromLatin1(name)); }

@@ -2,6 +2,7 @@
 
 #include "link/BoardState.h"
 #include "link/TermCommand.h"
+#include "platform/HexDigits.h"
 
 #include <algorithm>
 #include <cstring>
@@ -18,22 +19,16 @@ constexpr size_t kFirstOperand = 7;
 constexpr int kShortestLength = 6; // the origin, L, the opcode and its blank
 constexpr int kMaxValueDigits = 8;
 
-int HexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
+// The board writes its digits in upper case.
+int FrameDigit(char c) { return HexDigit(c, HexLetters::UpperCase); }
 
 // Two hexadecimal digits at pos of text, -1 when they are none.
 int HexByte(const std::string& text, size_t pos)
 {
     if (pos + 1 >= text.size())
         return -1;
-    const int high = HexDigit(text[pos]);
-    const int low = HexDigit(text[pos + 1]);
+    const int high = FrameDigit(text[pos]);
+    const int low = FrameDigit(text[pos + 1]);
     return high < 0 || low < 0 ? -1 : high << 4 | low;
 }
 
@@ -73,7 +68,7 @@ bool DecodeOperands(const std::string& body, DecodedReply& reply)
 {
     size_t pos = 0;
     while (pos < body.size() && reply.count < kTermOperandSlots) {
-        const int kind = HexDigit(body[pos++]);
+        const int kind = FrameDigit(body[pos++]);
         if (kind < 0)
             return false;
         const int k = reply.count++;
@@ -86,8 +81,8 @@ bool DecodeOperands(const std::string& body, DecodedReply& reply)
             }
         } else {
             int digits = 0;
-            for (; pos < body.size() && HexDigit(body[pos]) >= 0; ++pos, ++digits)
-                reply.values[k] = reply.values[k] << 4 | uint32_t(HexDigit(body[pos]));
+            for (; pos < body.size() && FrameDigit(body[pos]) >= 0; ++pos, ++digits)
+                reply.values[k] = reply.values[k] << 4 | uint32_t(FrameDigit(body[pos]));
             if (digits > kMaxValueDigits)
                 return false;
         }
@@ -104,7 +99,7 @@ bool DecodeFrame(const std::string& frame, DecodedReply& reply)
 {
     if (frame.size() < 2 || frame[0] != kStx)
         return false;
-    const int origin = HexDigit(frame[1]);
+    const int origin = FrameDigit(frame[1]);
     const int length = HexByte(frame, 2);
     if (origin < 0 || length < kShortestLength || size_t(length) + 3 >= frame.size())
         return false;

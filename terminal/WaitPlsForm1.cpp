@@ -2,6 +2,7 @@
 
 #include "platform/FileCopyAnimation.h"
 #include "platform/Named.h"
+#include "platform/ScreenCentre.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -19,10 +20,7 @@ TWaitPlsForm::TWaitPlsForm(QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(9, 9, 9, 9);
     layout->addWidget(Animate1);
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->geometry();
-        move((area.width() - width()) / 2, (area.height() - height()) / 2);
-    }
+    CentreOnScreen(this);
 }
 
 TWaitPlsForm::~TWaitPlsForm()

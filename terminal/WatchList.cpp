@@ -1,5 +1,6 @@
 #include "terminal/WatchList.h"
 
+#include "compiler/BoardTables.h"
 #include "compiler/Lookups.h"
 #include "compiler/SymbolTables.h"
 #include "compiler/ValueText.h"
@@ -170,7 +171,7 @@ void SendWatchObjectRequest(uint32_t object)
     ClearCommandBuffer(kOpPrint);
     TermCmdKinds[0] = kWatchObject;
     TermCmdInts[0] = int32_t(object);
-    BuildTermCommand(kOpPrint);
+    BuildTermCommand(kOpPrint, InstructionOperandCount(kOpPrint));
     SendTermCommand();
 }
 

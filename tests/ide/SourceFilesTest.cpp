@@ -1,4 +1,6 @@
 #include "ide/SourceFiles.h"
+
+#include "platform/Paths.h"
 #include "platform/TextFile.h"
 
 #include <gtest/gtest.h>
@@ -35,7 +37,7 @@ TEST(SourceFiles, CompanionNames)
         EXPECT_EQ(BackupPathFor(c.current), c.backup) << c.name;
         EXPECT_EQ(AutoSavePathFor(c.current), c.autosave) << c.name;
     }
-    EXPECT_EQ(FileNamePart(QStringLiteral("/plant/line2/prog.mrv")), QStringLiteral("prog.mrv"));
+    EXPECT_EQ(PathFileName(QStringLiteral("/plant/line2/prog.mrv")), QStringLiteral("prog.mrv"));
 }
 
 TEST(SourceFiles, EveryByteOfALineSurvivesAReadAndAWrite)

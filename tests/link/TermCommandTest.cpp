@@ -45,7 +45,7 @@ TEST_P(FrameTexts, BuildsTheText)
         TermCmdReals[i] = std::get<2>(c.operands[i]);
     }
     std::strncpy(TermCmdString, c.string, sizeof TermCmdString - 1);
-    BuildTermCommand(c.opcode);
+    BuildTermCommand(c.opcode, InstructionOperandCount(c.opcode));
     EXPECT_EQ(std::string(TermCmdFrame), c.frame);
 }
 
@@ -63,9 +63,9 @@ TEST_F(TermFrames, OperandCountComesFromTheInstructionTable)
     TermCmdInts[0] = 7;
     TermCmdKinds[1] = 2;
     TermCmdInts[1] = 8;
-    BuildTermCommand(kBreak);
+    BuildTermCommand(kBreak, InstructionOperandCount(kBreak));
     EXPECT_EQ(std::strlen(TermCmdFrame), 10u) << "BREAK has no operands: the buffer's are left out";
-    BuildTermCommand(kInstructionTableSize + 5);
+    BuildTermCommand(kInstructionTableSize + 5, InstructionOperandCount(kInstructionTableSize + 5));
     EXPECT_EQ(std::strlen(TermCmdFrame), 10u) << "an opcode outside the table has none either";
 }
 
@@ -97,7 +97,7 @@ void BuildPrintOf(int variable)
     TermCmdKinds[1] = 0;
     TermCmdInts[1] = 0;
     TermCmdOpcode = kPrint;
-    BuildTermCommand(kPrint);
+    BuildTermCommand(kPrint, InstructionOperandCount(kPrint));
 }
 
 // Reads the board's status until it shows a reply (a bounded number of times), then the reply frame.
@@ -158,7 +158,7 @@ TEST_P(MailboxOnSim, OddLengthIsPaddedWithNul)
     TermCmdKinds[0] = 9;
     TermCmdKinds[1] = 0;
     std::strcpy(TermCmdString, "ABCD");
-    BuildTermCommand(kPrint);
+    BuildTermCommand(kPrint, InstructionOperandCount(kPrint));
     ASSERT_EQ(std::strlen(TermCmdFrame), 21u);
     ASSERT_EQ(SendTermCommand(), kTermSent);
     const auto log = Requests();
@@ -172,18 +172,18 @@ TEST_P(MailboxOnSim, FrameUpTo128CharactersGoesLongerIsRefused)
     TermCmdKinds[0] = 9;
     TermCmdKinds[1] = 0;
     std::memset(TermCmdString, 'x', 111); // 111 + 17 = 128 characters
-    BuildTermCommand(kPrint);
+    BuildTermCommand(kPrint, InstructionOperandCount(kPrint));
     ASSERT_EQ(std::strlen(TermCmdFrame), 128u);
     ASSERT_EQ(SendTermCommand(), kTermSent);
     EXPECT_EQ(Requests()[1].count, 64);
 
     m_board.ClearLog();
     std::memset(TermCmdString, 'y', 112);
-    BuildTermCommand(kPrint);
+    BuildTermCommand(kPrint, InstructionOperandCount(kPrint));
     ASSERT_EQ(std::strlen(TermCmdFrame), 129u);
     EXPECT_EQ(SendTermCommand(), kTermFrameTooLong);
     std::memset(TermCmdString, 'z', 255);
-    BuildTermCommand(kPrint);
+    BuildTermCommand(kPrint, InstructionOperandCount(kPrint));
     EXPECT_EQ(std::string(TermCmdFrame).substr(7, 2), "9'") << "built whole, never cut";
     EXPECT_EQ(std::strlen(TermCmdFrame), 255u + 17);
     EXPECT_EQ(SendTermCommand(), kTermFrameTooLong);
@@ -223,7 +223,7 @@ TEST_P(MailboxOnSim, BusyThatClearsIsWaitedFor)
     With<SimCommandMailbox>([](SimCommandMailbox& m) { m.SetBusyReads(5); });
     BuildPrintOf(1);
     ASSERT_EQ(SendTermCommand(), kTermSent);
-    BuildTermCommand(kBreak);
+    BuildTermCommand(kBreak, InstructionOperandCount(kBreak));
     ASSERT_EQ(SendTermCommand(), kTermSent);
     const auto log = Requests();
     size_t statusReads = 0;
@@ -256,7 +256,7 @@ TEST_P(MailboxOnSim, FrameComesBackAsReply)
     EXPECT_EQ(RegValue & (kMailboxReplyReady | kMailboxBusy), 0u) << "taken: no reply waits";
 
     TermCmdOpcode = kBreak;
-    BuildTermCommand(kBreak);
+    BuildTermCommand(kBreak, InstructionOperandCount(kBreak));
     ASSERT_EQ(SendTermCommand(), kTermSent);
     EXPECT_EQ(FetchReply(), std::string("\x02" "00925 A0 4E\x03")) << "BREAK: where the program stands, code index 0";
     TakeReply();
@@ -296,7 +296,7 @@ TEST_P(MailboxOnSim, RealVariableAndSeveralReplies)
     EXPECT_EQ(real.substr(7, 10), "540490FDB ") << real;
     TakeReply();
 
-    BuildTermCommand(kBreak);
+    BuildTermCommand(kBreak, InstructionOperandCount(kBreak));
     ASSERT_EQ(SendTermCommand(), kTermSent);
     EXPECT_EQ(FetchReply().substr(4, 8), "25 212C ") << "first the BREAK at line 300";
     TakeReply();

@@ -216,7 +216,7 @@ TEST_F(Replies, FrameTheProgramBuildsDecodesToItsBuffer)
     TermCmdKinds[1] = 5;
     TermCmdReals[1] = -2.5f;
     std::strcpy(TermCmdString, "unused");
-    BuildTermCommand(21);
+    BuildTermCommand(21, InstructionOperandCount(21));
     StoreTermReply(TermCmdFrame, std::strlen(TermCmdFrame));
     std::memset(TermCmdKinds, 0, sizeof TermCmdKinds);
     TermCmdReals[1] = 0;

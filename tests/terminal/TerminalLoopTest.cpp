@@ -1,3 +1,4 @@
+#include "compiler/BoardTables.h"
 #include "tests/terminal/LoopFixture.h"
 
 #include "link/Breakpoints.h"
@@ -367,7 +368,7 @@ TEST_P(LoopOnSim, TypedLineIsHandledBeforeAnythingElse)
 void SendBreak()
 {
     TermCmdOpcode = 37;
-    BuildTermCommand(37);
+    BuildTermCommand(37, InstructionOperandCount(37));
     ASSERT_EQ(SendTermCommand(), kTermSent);
 }
 

@@ -1,0 +1,23 @@
+#include "platform/BusyDialog.h"
+
+#include <QCloseEvent>
+
+void BusyDialog::reject()
+{
+    if (!m_busy)
+        QDialog::reject();
+}
+
+void BusyDialog::done(int result)
+{
+    if (!m_busy)
+        QDialog::done(result);
+}
+
+void BusyDialog::closeEvent(QCloseEvent* event)
+{
+    if (m_busy)
+        event->ignore();
+    else
+        QDialog::closeEvent(event);
+}

@@ -1,0 +1,157 @@
+// A user's whole road with nothing stood in: a program file compiled by the
+// compiler into its listing and board image, the image downloaded to the
+// simulated board, the program started from the terminal, stopped at a
+// breakpoint, a variable of it watched, and the program image the board holds
+// compared with the board image file. Over Modbus TCP and a serial line.
+#include "compiler/BoardTables.h"
+#include "compiler/CompileContext.h"
+#include "compiler/CompileProgram.h"
+#include "compiler/ObjectImage.h"
+#include "compiler/OutputPaths.h"
+#include "compiler/PassState.h"
+#include "compiler/SymbolTables.h"
+#include "ide/Download.h"
+#include "ide/IdeGlobals.h"
+#include "link/BoardRegisters.h"
+#include "sim/BlockTransferArea.h"
+#include "terminal/ProgramControl.h"
+#include "terminal/WatchBatch.h"
+#include "terminal/WatchList.h"
+#include "tests/terminal/LoopFixture.h"
+#include "tests/terminal/WatchFixture.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Counts N up by one and M up by two, for ever; code 0 SET, 1 ADD, 2 ADD, 3 IF, 4 JMP.
+const char kProgramText[] = "VAR\r\n"
+                            "N : INT;\r\n"
+                            "M : INT;\r\n"
+                            "END_VAR\r\n"
+                            "(* counts *)\r\n"
+                            "N := 0;\r\n"
+                            "LOOP: N := N + 1;\r\n"
+                            "M := M + 2;\r\n"
+                            "IF N < 1000 THEN\r\n"
+                            "END_IF;\r\n"
+                            "JMP LOOP;\r\n";
+
+QByteArray FileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The file's lines as the editor hands them to the compiler.
+SourceLines LinesOf(const QByteArray& bytes)
+{
+    SourceLines lines;
+    for (const QByteArray& line : bytes.split('\n'))
+        lines.push_back(line.endsWith('\r') ? line.chopped(1).toStdString() : line.toStdString());
+    if (!lines.empty() && lines.back().empty())
+        lines.pop_back();
+    return lines;
+}
+
+class EndToEnd : public LoopBase, public ::testing::WithParamInterface<Link> {
+protected:
+    void SetUp() override
+    {
+        StartLoopBoard(GetParam());
+        LoadBoardTables();
+        ResetDownload();
+        ResetSymbolTables();
+        ResetObjectImage();
+        ResetCompileContext();
+        ResetPassState();
+        ResetWatchList();
+        ASSERT_TRUE(m_dir.isValid());
+        m_source = m_dir.filePath(QStringLiteral("COUNTER.mrv"));
+        QFile file(m_source);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(kProgramText, qint64(sizeof kProgramText - 1));
+        file.close();
+        CurrentFileName = m_source;
+        SetProgramSource([this] { return LinesOf(FileBytes(m_source)); });
+        SetDownloadStatusPanel([this](const QString& text) { m_panel << text; });
+    }
+    void TearDown() override
+    {
+        SetProgramSource(nullptr);
+        SetDownloadStatusPanel(nullptr);
+        ResetWatchList();
+        ResetDownload();
+        ResetSymbolTables();
+        ResetObjectImage();
+        ResetCompileContext();
+        ResetPassState();
+        LoopBase::TearDown();
+    }
+
+    // Loop passes until the board stands at codeIndex (bounded).
+    bool RunUntilProgramCounter(uint32_t codeIndex)
+    {
+        for (int pass = 0; pass < 400; ++pass) {
+            m_clock.Advance(Loop().PollPeriod() + 1);
+            Loop().RunPass();
+            Loop().RunPass();
+            if (ProgramCounter == codeIndex && !(BoardStatusWord & kStatusExecuting))
+                return true;
+        }
+        return false;
+    }
+
+    // What the board's application area holds, as long as the image file.
+    QByteArray BoardProgramImage(qsizetype size)
+    {
+        QByteArray held;
+        WithUnit([&](SimUnit& unit) {
+            const SimBlockTransfer* transfer = unit.FindBehaviour<SimBlockTransfer>();
+            const SimBlockTransfer::Area* area = transfer ? transfer->Find(0x02) : nullptr;
+            if (area)
+                held = QByteArray(reinterpret_cast<const char*>(area->data.data()), qsizetype(area->data.size()));
+        });
+        return held.left(size);
+    }
+
+    QTemporaryDir m_dir;
+    QString m_source;
+    QStringList m_panel;
+    FakeWatchLists m_lists;
+};
+
+TEST_P(EndToEnd, CompileDownloadRunStopAtABreakpointAndWatch)
+{
+    int errorLine = -1;
+    ASSERT_EQ(CompileProgram(errorLine, false, false), 0) << "error at line " << errorLine;
+    const QString base = OutputBaseFor(m_source);
+    const QByteArray imageFile = FileBytes(ImagePathFor(base));
+    ASSERT_FALSE(imageFile.isEmpty());
+    EXPECT_TRUE(FileBytes(ListingPathFor(base)).contains("(* counts *)"));
+
+    TransmitApplication();
+    ASSERT_EQ(m_ui.Messages(), QStringList{QStringLiteral("File downloaded succesfully")});
+    EXPECT_EQ(BoardProgramImage(imageFile.size()), imageFile) << "the board holds the image file byte for byte";
+
+    StartAndIdentify();
+    Breakpoints[0] = 3; // IF N < 1000
+    BreakpointsChanged = 1;
+    ASSERT_TRUE(SendStartCommand());
+    ASSERT_TRUE(RunUntilProgramCounter(3)) << "program counter " << ProgramCounter;
+    EXPECT_EQ(BreakpointsChanged, 0) << "the loop sent the breakpoint";
+
+    m_lists.Show({QStringLiteral("N"), QStringLiteral("M")});
+    WatchRefreshDue = 1;
+    ASSERT_EQ(RunWatchBatch(), 0);
+    EXPECT_EQ(m_lists.lines.value(0), QStringLiteral("N := 1 (1H)"));
+    EXPECT_EQ(m_lists.lines.value(1), QStringLiteral("M := 2 (2H)"));
+    Loop().Finish();
+}
+
+INSTANTIATE_TEST_SUITE_P(Links, EndToEnd, ::testing::Values(Link::Tcp, Link::Rtu), LinkName);
+
+} // namespace
