@@ -51,3 +51,26 @@ QString QtFilterFromPairs(const QString& filter)
     }
     return out.join(QStringLiteral(";;"));
 }
+
+FileDialogRequest FileRequest(const QString& title, const QString& filter, const QString& defaultExt)
+{
+    FileDialogRequest request;
+    request.title = title;
+    request.filter = filter;
+    request.defaultExt = defaultExt;
+    return request;
+}
+
+bool AskSaveFile(const FileDialogRequest& kind, QString& path)
+{
+    FileDialogRequest request = kind;
+    request.confirmOverwrite = true;
+    return Ui().SaveFileName(request, path);
+}
+
+bool AskOpenFile(const FileDialogRequest& kind, QString& path)
+{
+    FileDialogRequest request = kind;
+    request.mustExist = true;
+    return Ui().OpenFileName(request, path);
+}

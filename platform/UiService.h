@@ -62,6 +62,14 @@ inline bool AskYesNo(const QString& text, const QString& caption, MsgIcon icon)
     return Ui().Message(text, caption, icon, MsgButtons::YesNo) == MsgResult::Yes;
 }
 
+// The file dialog of one kind of file: title, "caption|pattern" filter and
+// the extension a name without one gets.
+FileDialogRequest FileRequest(const QString& title, const QString& filter, const QString& defaultExt);
+// Asks for a file to save to (replacing a file is confirmed) or to open (it
+// must exist): false when the user cancelled.
+bool AskSaveFile(const FileDialogRequest& kind, QString& path);
+bool AskOpenFile(const FileDialogRequest& kind, QString& path);
+
 // The application's title (the task-bar name); the caption of exception reports.
 const QString& ApplicationTitle();
 void SetApplicationTitle(const QString& title);

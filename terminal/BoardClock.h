@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 
+// The board clock window's logic (the window: Rtc.h, TRTC_Form).
 // The board's real-time clock, without its window: one-register reads and
 // writes of unit BoardNodeId.
 

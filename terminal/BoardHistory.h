@@ -6,6 +6,8 @@
 #include <functional>
 #include <vector>
 
+// The history windows' logic (the windows: Lista1.h, TLista_Errori, and
+// Brdeventhistory1.h, TBrdEventHistory).
 // The board's two logs, without their windows: the error history (the last
 // board errors with their program position and time stamp) and, on the QMZ
 // board, the event history (alarms, warnings and state changes). Memory is

@@ -44,11 +44,7 @@ QPushButton* Button(QWidget* parent, const char* name, const QString& text, cons
 
 FileDialogRequest MsgDialog(const QString& title)
 {
-    FileDialogRequest request;
-    request.title = title;
-    request.filter = kMsgFilter;
-    request.defaultExt = QStringLiteral("msg");
-    return request;
+    return FileRequest(title, kMsgFilter, QStringLiteral("msg"));
 }
 
 void TellTransferResult(MsgTransferResult result, bool sending)
@@ -252,10 +248,8 @@ void TMsgEdit::BitBtn4Click()
 {
     if (m_busy)
         return;
-    FileDialogRequest request = MsgDialog(QStringLiteral("Save Messages File"));
-    request.confirmOverwrite = true;
     QString path;
-    if (!Ui().SaveFileName(request, path))
+    if (!AskSaveFile(MsgDialog(QStringLiteral("Save Messages File")), path))
         return;
     GridToMsgText();
     if (!SaveMsgFile(path))
@@ -266,10 +260,8 @@ void TMsgEdit::BitBtn2Click()
 {
     if (m_busy)
         return;
-    FileDialogRequest request = MsgDialog(QStringLiteral("Open Messages File"));
-    request.mustExist = true;
     QString path;
-    if (!Ui().OpenFileName(request, path))
+    if (!AskOpenFile(MsgDialog(QStringLiteral("Open Messages File")), path))
         return;
     if (!LoadMsgFile(path)) {
         Tell(QStringLiteral("Unable to open messages file."), MsgIcon::Error);

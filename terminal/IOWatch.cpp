@@ -5,7 +5,6 @@
 #include "compiler/SymbolTables.h"
 #include "link/Exchange.h"
 #include "platform/TextFile.h"
-#include "terminal/IOWatchRefresh.h"
 
 #include <QByteArray>
 

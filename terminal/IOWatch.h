@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+// The I/O watch window's logic (the window: Iowatch1.h, TIOWatch).
 // The board's digital I/O as the I/O watch window shows it: two banks of
 // sixteen inputs and sixteen outputs, the inputs' latched edges and the input
 // simulation, one 16-bit register each (bit i = point i of the bank).
@@ -69,3 +70,9 @@ int WriteIOSimulation(int bank, bool on);
 
 // Packs sixteen states into bits (bit i := state i).
 uint16_t PackIOBits(const bool (&states)[kIOPoints]);
+
+// Reads the board's I/O registers for the I/O watch window and shows them,
+// run by the terminal loop between status polls while IOWatchRefreshDue is 1
+// and the board is not in boot mode. 0 ok (the loop clears the flag), 1 a read
+// failed (the loop goes offline).
+int RefreshIOWatch();

@@ -2,6 +2,8 @@
 #include <cstddef>
 #include <cstdint>
 
+// The message-table editor's logic (the window: Editmsg1.h, TMsgEdit), with
+// MsgFile.h, MsgGrid.h and MsgTransfer.h.
 // The QMZ board's operator message table: up to 512 messages in 8 languages,
 // each text at most 32 characters (Windows-1252 bytes, NUL-terminated; an empty
 // text is no message).

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 
+// The NVRAM utility's logic (the window: Nvramutility1.h, TNVRAMUtility).
 // The QMZ board's non-volatile RAM: board memory 0x210000..0x211FEF, 2044
 // 32-bit words, moved word by word through the memory window (width 4) of
 // unit BoardNodeId, and the board's commands that copy it into its internal

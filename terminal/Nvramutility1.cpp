@@ -30,11 +30,7 @@ bool Confirm(const QString& text)
 
 FileDialogRequest NvramDialog(const QString& title)
 {
-    FileDialogRequest request;
-    request.title = title;
-    request.filter = kNvramFilter;
-    request.defaultExt = QStringLiteral("nvram");
-    return request;
+    return FileRequest(title, kNvramFilter, QStringLiteral("nvram"));
 }
 
 } // namespace
@@ -107,10 +103,8 @@ void TNVRAMUtility::Button1Click()
 {
     if (Busy())
         return;
-    FileDialogRequest request = NvramDialog(QStringLiteral("Save NVRAM Content to disk"));
-    request.confirmOverwrite = true;
     QString path;
-    if (!Ui().SaveFileName(request, path))
+    if (!AskSaveFile(NvramDialog(QStringLiteral("Save NVRAM Content to disk")), path))
         return;
     ProgressBar1->setValue(0);
     SetBusy(true);
@@ -137,10 +131,8 @@ void TNVRAMUtility::Button4Click()
         return;
     if (!Confirm(QStringLiteral("Are you sure to Restore board NVRAM Content from disk? (operation cannot be undone)")))
         return;
-    FileDialogRequest request = NvramDialog(QStringLiteral("Restore NVRAM Content from disk"));
-    request.mustExist = true;
     QString path;
-    if (!Ui().OpenFileName(request, path))
+    if (!AskOpenFile(NvramDialog(QStringLiteral("Restore NVRAM Content from disk")), path))
         return;
     switch (LoadNvramFile(path)) {
     case NvramFileResult::Loaded: break;

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 
+// The task monitor's logic (the window: Task_mon1.h, TTask_Mon).
 // The task monitor's data, without its window: the 64 task slots of the board
 // as TaskStatusBlock and TaskPerfBlock hold them (ReadPerformanceData), the
 // texts of the monitor's grid and the text report it saves.

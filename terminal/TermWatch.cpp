@@ -24,11 +24,7 @@ const QString kErrorSaving = QStringLiteral("Error Saving File!");
 
 FileDialogRequest WatchFileRequest(const QString& title)
 {
-    FileDialogRequest request;
-    request.title = title;
-    request.filter = QStringLiteral("Watch List Files|*.wtc");
-    request.defaultExt = QStringLiteral("wtc");
-    return request;
+    return FileRequest(title, QStringLiteral("Watch List Files|*.wtc"), QStringLiteral("wtc"));
 }
 
 // On Modbus TCP the session's link is closed while a dialog waits for the
@@ -160,10 +156,8 @@ void TTerminal::WatchOpenClick()
         ShowMessage(kCompileFirst, kCaptionMessage, MsgIcon::Error);
         return;
     }
-    FileDialogRequest request = WatchFileRequest(QStringLiteral("Open Watch List"));
-    request.mustExist = true;
     QString path;
-    if (!Ui().OpenFileName(request, path))
+    if (!AskOpenFile(WatchFileRequest(QStringLiteral("Open Watch List")), path))
         return;
     QByteArray bytes;
     QStringList names;
@@ -184,10 +178,8 @@ void TTerminal::WatchSaveClick()
         ShowMessage(kWatchListEmpty, kCaptionMessage, MsgIcon::Warning);
         return;
     }
-    FileDialogRequest request = WatchFileRequest(QStringLiteral("Save Watch List"));
-    request.confirmOverwrite = true;
     QString path;
-    if (!Ui().SaveFileName(request, path))
+    if (!AskSaveFile(WatchFileRequest(QStringLiteral("Save Watch List")), path))
         return;
     QStringList names;
     for (int i = 0; i < BufList->count(); ++i)

@@ -12,7 +12,7 @@
 #include "platform/Pump.h"
 #include "platform/TextFile.h"
 #include "platform/UiService.h"
-#include "terminal/IOWatchRefresh.h"
+#include "terminal/IOWatch.h"
 #include "terminal/TermPrint.h"
 #include "terminal/TermReply.h"
 #include "terminal/TerminalState.h"
