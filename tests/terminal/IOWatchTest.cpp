@@ -7,7 +7,6 @@
 #include "compiler/SymbolTables.h"
 #include "sim/DigitalIO.h"
 #include "terminal/IOWatch.h"
-#include "terminal/IOWatchRefresh.h"
 #include "terminal/Iowatch1.h"
 #include "terminal/TerminalState.h"
 
