@@ -17,6 +17,7 @@
 #include "config/gateway/CANGWObj.h"
 #include "config/gateway/CANGateway.h"
 #include "config/gateway/CANObjZuna.h"
+#include "config/firmware/Download1.h"
 #include "ide/About.h"
 #include "ide/Cam_handle1.h"
 #include "ide/CheckUpd.h"
@@ -101,6 +102,7 @@ void CreateForms()
     LoadCamMotorTable(CamMotorTablePath());
     CAM_Editor = new TCAM_Editor(Form1);
     FormPWD = new TFormPWD(Form1);
+    DOWNLOAD = new TDOWNLOAD(Form1);
     SetWatchPicker({[] { Obj_Sel->BeginWatchAdd(); },
                     [](QString& name) {
                         if (Obj_Sel->exec() != QDialog::Accepted)

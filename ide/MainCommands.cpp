@@ -19,6 +19,7 @@
 #include "ide/WizardTables.h"
 #include "terminal/Editmsg1.h"
 #include "terminal/Nvramutility1.h"
+#include "platform/NamedWindows.h"
 #include "terminal/TerminalState.h"
 #include "platform/NamedWindows.h"
 #include "platform/ScreenCentre.h"
@@ -83,6 +84,7 @@ void TForm1::UpdateKXRFirmware1Click()
     if (m_jobRunning)
         return;
     TerminalClosed = 1;
+    ShowWindowNamed(QStringLiteral("DOWNLOAD"));
 }
 
 // Editor helpers.

@@ -186,6 +186,19 @@ int WriteRegsNoWait(uint8_t unit, uint16_t first, uint16_t count, const void* da
     });
 }
 
+int ReopenSerialPort(uint32_t baud)
+{
+    LinkLock lock;
+    if (LinkOpen != 1 || g_active != &g_rtu)
+        return Fail(LinkFailure::NotOpen);
+    g_rtu.Close();
+    if (g_rtu.OpenAt(baud) != 0) {
+        CloseCommUnlocked();
+        return Fail(LinkFailure::NotOpen);
+    }
+    return 0;
+}
+
 TModbusTcpClient& TCPModBus()
 {
     return g_tcp.Client();

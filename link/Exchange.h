@@ -49,6 +49,13 @@ int WriteRegsOnce(uint8_t unit, uint16_t first, uint16_t count, const void* data
 // the TCP client fails. For the command after which the board changes its baud rate.
 int WriteRegsNoWait(uint8_t unit, uint16_t first, uint16_t count, const void* data);
 
+// Serial link: closes the port and opens it again at baud (the link's other
+// settings kept), both its queues discarded: 0; 1 when it could not be opened
+// again (the link is then closed) or the link is not an open serial link. The
+// next OpenComm uses the settings' rate again. (The firmware update follows
+// the board to the rate of its boot code this way.)
+int ReopenSerialPort(uint32_t baud);
+
 // One byte (0..255) from the serial port SerialPort within ms milliseconds of the
 // monotonic clock, or -1 (at once when the port is not open).
 int ReadByteTimeout(int ms);

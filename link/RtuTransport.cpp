@@ -187,10 +187,15 @@ int RtuTransport::WriteAttempt(int length, bool waitLong)
 int RtuTransport::Open()
 {
     const uint32_t index = Settings.ServiceInterface == 1 ? kServiceBaudIndex : Settings.BaudIndex;
-    SerialLine* line = m_line();
-    if (!line || index >= std::size(BaudRates))
+    if (index >= std::size(BaudRates))
         return 1;
-    if (!line->Open(QStringLiteral("COM%1").arg(Settings.ComPort), BaudRates[index]))
+    return OpenAt(BaudRates[index]);
+}
+
+int RtuTransport::OpenAt(uint32_t baud)
+{
+    SerialLine* line = m_line();
+    if (!line || !line->Open(QStringLiteral("COM%1").arg(Settings.ComPort), baud))
         return 1;
     line->Purge(true, true);
     InterByteTimeout = 100;

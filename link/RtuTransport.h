@@ -16,6 +16,8 @@ public:
     explicit RtuTransport(LineSource line);
 
     int Open() override;
+    // Opens the port at baud instead of the settings' rate (queues discarded).
+    int OpenAt(uint32_t baud);
     void Close() override;
     int ReadRegisters(uint8_t unit, uint16_t first, uint16_t count, uint16_t* values) override;
     int WriteRegisters(uint8_t unit, uint16_t first, uint16_t count, const uint16_t* values,

@@ -17,6 +17,7 @@
 #include "sim/canopen/CanNetwork.h"
 #include "sim/drive/DriveScope.h"
 #include "sim/carousel/CarouselMachine.h"
+#include "sim/firmware/FirmwareBoot.h"
 
 namespace {
 
@@ -47,6 +48,7 @@ void KxrBoard(SimUnit& unit)
     AttachRtc(unit);
     AttachErrorLogRegisters(unit);
     AttachCanNetwork(unit, false);
+    AttachFirmwareBoot(unit);
 }
 
 // A KXR board running the carousel labelling machine's program.
@@ -70,6 +72,7 @@ void QmzBoard(SimUnit& unit)
     FillQmzErrorLog(unit);
     AttachEventRing(unit);
     AttachCanNetwork(unit, true);
+    AttachFirmwareBoot(unit);
 }
 
 void Xol00ctBoard(SimUnit& unit)
@@ -111,6 +114,7 @@ void DriveBoard(SimUnit& unit)
     Xol00ctBoard(unit);
     SetConfigBlock(unit, "xol00ct");
     AttachDriveScope(unit);
+    AttachFirmwareBoot(unit);
 }
 
 struct Profile {

@@ -27,6 +27,8 @@ const char* SimOutcomeName(SimOutcome outcome)
     case SimOutcome::Dropped: return "dropped";
     case SimOutcome::NotForUs: return "not for us";
     case SimOutcome::BadFrame: return "bad frame";
+    case SimOutcome::WrongSpeed: return "wrong speed";
+    case SimOutcome::Restarting: return "restarting";
     }
     return "?";
 }

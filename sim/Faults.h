@@ -36,6 +36,8 @@ enum class SimOutcome {
     Dropped,          // the connection was closed (a fault)
     NotForUs,         // addressed to a unit this board does not host: ignored
     BadFrame,         // a frame that could not be decoded (CRC error, garbage, cut short)
+    WrongSpeed,       // RTU: sent at another baud rate than the board's line takes now: not understood
+    Restarting,       // the board is restarting: nothing is answered
 };
 
 const char* SimOutcomeName(SimOutcome outcome);
@@ -52,6 +54,7 @@ struct SimRequest {
     SimOutcome outcome = SimOutcome::Replied;
     std::vector<SimFault> faults; // those applied to this request
     std::vector<uint8_t> raw;     // the bytes of a bad frame
+    int baud = 0;                 // RTU: the rate the other side had set when the frame came
 };
 
 std::string DescribeRequest(const SimRequest& request);

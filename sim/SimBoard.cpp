@@ -325,7 +325,11 @@ void SimBoard::OnRtuFrame(const std::vector<uint8_t>& frame, bool complete)
         logBad();
         return;
     }
-    const Answer answer = Dispatch(SimLinkKind::Rtu, req, length);
+    const int baud = m_pty->Baud();
+    if (Refuse(SimLinkKind::Rtu, req, length, baud) != SimOutcome::Replied)
+        return;
+    Answer answer = Dispatch(SimLinkKind::Rtu, req, length, baud);
+    AfterAnswer(SimLinkKind::Rtu, answer, baud);
     if (answer.delayMs > 0 && !Pause(answer.delayMs))
         return;
     if (!answer.bytes.empty())
@@ -340,7 +344,12 @@ void SimBoard::OnTcpReadable(int fd)
         m_tcp->Drop(fd);
         return;
     }
-    const Answer answer = Dispatch(SimLinkKind::Tcp, req, length);
+    if (Refuse(SimLinkKind::Tcp, req, length, 0) != SimOutcome::Replied) {
+        m_tcp->Drop(fd); // a board that restarts loses its connections
+        return;
+    }
+    Answer answer = Dispatch(SimLinkKind::Tcp, req, length);
+    AfterAnswer(SimLinkKind::Tcp, answer, 0);
     if (answer.drop) {
         m_tcp->Drop(fd);
         return;
@@ -351,10 +360,49 @@ void SimBoard::OnTcpReadable(int fd)
         m_tcp->Send(fd, answer.bytes);
 }
 
-SimBoard::Answer SimBoard::Dispatch(SimLinkKind link, const uint8_t* req, int length)
+bool SimBoard::Restarting() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return std::chrono::steady_clock::now() < m_restartUntil;
+}
+
+SimOutcome SimBoard::Refuse(SimLinkKind link, const uint8_t* req, int length, int baud)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    SimOutcome outcome = SimOutcome::Replied;
+    if (std::chrono::steady_clock::now() < m_restartUntil)
+        outcome = SimOutcome::Restarting;
+    else if (link == SimLinkKind::Rtu && m_lineSpeed != 0 && baud != m_lineSpeed)
+        outcome = SimOutcome::WrongSpeed;
+    if (outcome != SimOutcome::Replied) {
+        SimRequest r = Describe(link, req, length, m_engine->HeaderLength(link));
+        r.outcome = outcome;
+        r.baud = baud;
+        Record(std::move(r));
+    }
+    return outcome;
+}
+
+void SimBoard::AfterAnswer(SimLinkKind link, Answer& answer, int baud)
+{
+    if (link == SimLinkKind::Rtu && answer.lineSpeed != SimUnit::kNoLineSpeedRequest) {
+        if (answer.lineSpeed != 0 && baud != answer.lineSpeed)
+            answer.bytes.clear();
+        m_lineSpeed = answer.lineSpeed;
+    }
+    if (answer.restartMs != SimUnit::kNoRestart) {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_restartUntil =
+            std::chrono::steady_clock::now() + std::chrono::milliseconds(answer.delayMs + answer.restartMs);
+        m_lineSpeed = 0;
+    }
+}
+
+SimBoard::Answer SimBoard::Dispatch(SimLinkKind link, const uint8_t* req, int length, int baud)
 {
     const int header = m_engine->HeaderLength(link);
     SimRequest entry = Describe(link, req, length, header);
+    entry.baud = baud;
     std::lock_guard<std::mutex> lock(m_mutex);
     Answer answer;
     if (entry.unit != 0 && m_units.count(entry.unit) == 0) {
@@ -393,6 +441,13 @@ SimBoard::Answer SimBoard::Dispatch(SimLinkKind link, const uint8_t* req, int le
     return answer;
 }
 
+void SimBoard::TakeUnitRequests(SimUnit& unit, Answer& answer)
+{
+    answer.delayMs = unit.TakeReplyDelay();
+    answer.lineSpeed = unit.TakeLineSpeedRequest();
+    answer.restartMs = unit.TakeRestart();
+}
+
 // With the board locked: the request executed by one unit (each unit in turn for a broadcast).
 SimBoard::Answer SimBoard::Execute(SimLinkKind link, const uint8_t* req, int length, SimUnit& unit, SimRequest& entry)
 {
@@ -405,7 +460,7 @@ SimBoard::Answer SimBoard::Execute(SimLinkKind link, const uint8_t* req, int len
     if (refused) {
         answer.bytes = m_engine->ReplyException(link, req, refused);
         entry.outcome = SimOutcome::ExceptionReplied;
-        answer.delayMs = unit.TakeReplyDelay();
+        TakeUnitRequests(unit, answer);
         return answer;
     }
     modbus_mapping_t registers{};
@@ -417,6 +472,6 @@ SimBoard::Answer SimBoard::Execute(SimLinkKind link, const uint8_t* req, int len
     entry.outcome = exception ? SimOutcome::ExceptionReplied : SimOutcome::Replied;
     if (!exception && IsWrite(entry.function))
         unit.RunAfterWrite(entry.first, entry.count);
-    answer.delayMs = unit.TakeReplyDelay();
+    TakeUnitRequests(unit, answer);
     return answer;
 }

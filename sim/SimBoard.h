@@ -59,6 +59,10 @@ public:
     // The baud rate that the other side of the pty set (0 before it opened it).
     int PtyBaud() const;
     bool PtyOtherSideOpen() const;
+    // The rate the board's serial line takes now (0: any; see SimUnit::SwitchLineSpeed).
+    int LineSpeed() const { return m_lineSpeed; }
+    // Whether the board is restarting now (see SimUnit::Restart).
+    bool Restarting() const;
     // How many TCP connections the board has accepted since it started.
     int TcpConnectionsAccepted() const { return m_tcpAccepted; }
 
@@ -91,15 +95,25 @@ private:
         std::vector<uint8_t> bytes; // empty: nothing is sent
         int delayMs = 0;
         bool drop = false;
+        int lineSpeed = SimUnit::kNoLineSpeedRequest; // asked for by the request
+        int restartMs = SimUnit::kNoRestart;           // the board restarts after the reply
     };
 
     void Serve();
     void OnRtuFrame(const std::vector<uint8_t>& frame, bool complete);
     void OnTcpReadable(int fd);
-    Answer Dispatch(SimLinkKind link, const uint8_t* req, int length);
+    Answer Dispatch(SimLinkKind link, const uint8_t* req, int length, int baud = 0);
     Answer Execute(SimLinkKind link, const uint8_t* req, int length, SimUnit& unit, SimRequest& entry);
     void Record(SimRequest entry);
     bool Pause(int ms);
+    // Before a request is dispatched: not taken while the board restarts, or (RTU)
+    // when it came at another rate than the line takes; logged then.
+    // Replied: taken.
+    SimOutcome Refuse(SimLinkKind link, const uint8_t* req, int length, int baud);
+    // After it: the line speed and the restart that the request asked for.
+    void AfterAnswer(SimLinkKind link, Answer& answer, int baud);
+    // What the unit's hooks asked for with the reply: a delay, a line speed, a restart.
+    static void TakeUnitRequests(SimUnit& unit, Answer& answer);
 
     mutable std::mutex m_mutex;
     mutable std::condition_variable m_logChanged;
@@ -109,6 +123,8 @@ private:
     std::function<void(const SimRequest&)> m_logHook;
     std::atomic<bool> m_echo{false};
     std::atomic<int> m_tcpAccepted{0};
+    std::atomic<int> m_lineSpeed{0};
+    std::chrono::steady_clock::time_point m_restartUntil{}; // with m_mutex
 
     std::unique_ptr<ModbusEngine> m_engine;
     std::unique_ptr<PtyLine> m_pty;

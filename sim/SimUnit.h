@@ -86,6 +86,32 @@ public:
         return ms;
     }
 
+    // A hook asks that the serial line change speed with the request being
+    // executed: from the next request on the board understands only frames sent
+    // at baud (0: at any rate again). When the request itself came at another
+    // rate, its reply is lost (it would go out at a rate nobody listens at).
+    // Requests over TCP ignore it.
+    void SwitchLineSpeed(int baud) { m_lineSpeedRequest = baud; }
+    int TakeLineSpeedRequest()
+    {
+        const int baud = m_lineSpeedRequest;
+        m_lineSpeedRequest = kNoLineSpeedRequest;
+        return baud;
+    }
+    static constexpr int kNoLineSpeedRequest = -1;
+    // A hook asks that the board restart once the reply to the request being
+    // executed is out: for ms milliseconds it answers nothing, on either link,
+    // and its line takes any rate again.
+    void Restart(int ms) { m_restartMs = ms; }
+    // The restart asked for (kNoRestart: none).
+    int TakeRestart()
+    {
+        const int ms = m_restartMs;
+        m_restartMs = kNoRestart;
+        return ms;
+    }
+    static constexpr int kNoRestart = -1;
+
     // Called by the board for a request: the first non-zero exception code ends it.
     uint8_t RunBeforeRead(uint16_t first, uint16_t count);
     uint8_t RunBeforeWrite(uint16_t first, uint16_t count, const uint16_t* values);
@@ -106,4 +132,6 @@ private:
     std::array<uint16_t, kRegisterCount> m_registers{};
     std::vector<Hooked> m_behaviours;
     int m_replyDelayMs = 0;
+    int m_lineSpeedRequest = kNoLineSpeedRequest;
+    int m_restartMs = kNoRestart;
 };

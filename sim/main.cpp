@@ -9,6 +9,7 @@
 #include "sim/winding/TwHead.h"
 #include "sim/canopen/CanNetwork.h"
 #include "sim/carousel/CarouselMachine.h"
+#include "sim/firmware/FirmwareBoot.h"
 
 #include <csignal>
 #include <cstdio>
@@ -75,6 +76,16 @@ const char kUsage[] =
     "  --config-block TYPE  the configuration block (area 0x04) the board holds: one\n"
     "                       of the family kxr, qmz or xol00ct, or empty (all zero);\n"
     "                       default: the board's own family\n"
+    "\n"
+    "Firmware update (board types kxr, zdt, yzk, qmz, xol00ct): the open of the\n"
+    "firmware area (command 0x0101) erases the firmware; the boot code of the kxr\n"
+    "and qmz boards then talks at 57600 baud on the serial line: the open's reply\n"
+    "is lost when it came at another rate, and frames sent at any other rate are\n"
+    "not understood (\"wrong speed\" in the log) until the board restarts. The\n"
+    "end command (0x0100) is answered, then the board restarts: it answers\n"
+    "nothing (and drops TCP connections) for 2 s (6 s on zdt, yzk and qmz boards,\n"
+    "whose new firmware is activated), then runs the new firmware at any rate.\n"
+    "  --restart-ms MS      the restart takes MS milliseconds (0: at once)\n"
     "\n"
     "Board program (board types kxr, qmz, xol00ct): a demo program of six\n"
     "instructions that counts variable 0 (V0 := 0; V0 := V0 + 1; V128 := V128 + 0.5;\n"
@@ -208,6 +219,7 @@ struct Options {
     int canBaud = -1;
     int guards[2] = {-1, -1};
     SimSdoFaults sdo;
+    int restartMs = -1; // the board type's own
 };
 
 // "A:B" as two numbers, B optional (then -1).
@@ -355,6 +367,11 @@ int ParseOptions(int argc, char** argv, Options& o)
             if (!v || !IsConfigBlockFamily(v))
                 return Fail("--config-block needs kxr, qmz, xol00ct or empty");
             o.configBlock = v;
+        } else if (arg == "--restart-ms") {
+            const char* v = value();
+            if (!v || !ParseNumber(v, n) || n < 0 || n > 60000)
+                return Fail("--restart-ms needs milliseconds");
+            o.restartMs = int(n);
         } else if (arg == "--inputs") {
             const char* v = value();
             const std::string s = v ? v : "";
@@ -461,6 +478,8 @@ int main(int argc, char** argv)
             ApplyServiceFaults(unit, o.services);
             if (!o.configBlock.empty())
                 SetConfigBlock(unit, o.configBlock);
+            if (SimFirmwareBoot* boot = unit.FindBehaviour<SimFirmwareBoot>(); boot && o.restartMs >= 0)
+                boot->SetRestartMs(o.restartMs);
             if (SimDigitalIO* io = unit.FindBehaviour<SimDigitalIO>()) {
                 io->SetPhysicalInputs(unit, 0, uint16_t(o.inputs[0]));
                 io->SetPhysicalInputs(unit, 1, uint16_t(o.inputs[1]));

@@ -3,13 +3,27 @@
 #include "tests/link/ServicesFixture.h"
 
 #include "link/BlockTransfer.h"
+#include "sim/firmware/FirmwareBoot.h"
 
 #include <cstring>
 #include <numeric>
 
 namespace {
 
-using Transfers = ServicesOnSim;
+// The generic sequences, on a board whose boot code keeps the line's rate and
+// restarts at once after a firmware end (the firmware update's own tests play
+// the board that switches and takes its time).
+class Transfers : public ServicesOnSim {
+protected:
+    void SetUp() override
+    {
+        ServicesOnSim::SetUp();
+        With<SimFirmwareBoot>([](SimFirmwareBoot& boot) {
+            boot.SetSwitchesSpeed(false);
+            boot.SetRestartMs(0);
+        });
+    }
+};
 
 std::vector<uint8_t> Image(size_t n, uint8_t seed)
 {
