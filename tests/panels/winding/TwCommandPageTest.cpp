@@ -4,6 +4,7 @@
 #include "panels/winding/TwStatusWindows.h"
 #include "panels/winding/VCustomTarvo1.h"
 #include "platform/LedIndicator.h"
+#include "platform/NamedWindows.h"
 #include "tests/panels/winding/TwFixture.h"
 #include "tests/support/ScriptedUi.h"
 
@@ -114,10 +115,12 @@ TEST_P(TwPanel, ServiceCodePrompt)
 {
     m_ui.textAnswers << QStringLiteral("vonkepa") << QStringLiteral("nope") << QString();
     VCustomTarvo->BitBtn1->click();
-    EXPECT_TRUE(m_ui.Messages().isEmpty());
+    // The right code opens the XOL00 test window, which this program does not hold yet.
+    const QStringList opened{MissingWindowText(QStringLiteral("FormTestXOL"))};
+    EXPECT_EQ(m_ui.Messages(), opened);
     VCustomTarvo->BitBtn1->click();
     VCustomTarvo->BitBtn1->click();
-    EXPECT_EQ(m_ui.Messages(), (QStringList{"Wrong Password!", "Invalid Password"}));
+    EXPECT_EQ(m_ui.Messages(), (opened + QStringList{"Wrong Password!", "Invalid Password"}));
     EXPECT_EQ(m_ui.Last()->caption, QStringLiteral("System Error"));
 }
 
