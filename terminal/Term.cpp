@@ -320,13 +320,8 @@ void TTerminal::CopyToClipboard1Click() { TermMsg->copy(); }
 
 void TTerminal::SaveToTextFile1Click()
 {
-    FileDialogRequest request;
-    request.title = QStringLiteral("Save to Text File");
-    request.filter = QStringLiteral("Text Files|*.txt");
-    request.defaultExt = QStringLiteral("txt");
-    request.confirmOverwrite = true;
     QString path;
-    if (!Ui().SaveFileName(request, path))
+    if (!AskSaveFile(FileRequest(QStringLiteral("Save to Text File"), QStringLiteral("Text Files|*.txt"), QStringLiteral("txt")), path))
         return;
     if (!WriteTextLines(path, MessageLines()))
         ShowMessage(QStringLiteral("Error Saving File!"), kCaptionMessage, MsgIcon::Error);

@@ -510,13 +510,8 @@ void TFormQPTX::ButtonWriteDispClick()
 
 void TFormQPTX::ButtonOpenClick()
 {
-    FileDialogRequest request;
-    request.title = QStringLiteral("Open %1 Configuration").arg(kTitle);
-    request.filter = kFileFilter;
-    request.defaultExt = QStringLiteral("llcfg");
-    request.mustExist = true;
     QString path;
-    if (!Ui().OpenFileName(request, path))
+    if (!AskOpenFile(FileRequest(QStringLiteral("Open %1 Configuration").arg(kTitle), kFileFilter, QStringLiteral("llcfg")), path))
         return;
     if (!LoadQptxFile(path).isEmpty()) {
         Fail(kFileFailed);
@@ -530,13 +525,8 @@ void TFormQPTX::ButtonSaveClick()
 {
     if (!GatherQptxSettings())
         return;
-    FileDialogRequest request;
-    request.title = QStringLiteral("Save %1 Configuration").arg(kTitle);
-    request.filter = kFileFilter;
-    request.defaultExt = QStringLiteral("llcfg");
-    request.confirmOverwrite = true;
     QString path;
-    if (!Ui().SaveFileName(request, path))
+    if (!AskSaveFile(FileRequest(QStringLiteral("Save %1 Configuration").arg(kTitle), kFileFilter, QStringLiteral("llcfg")), path))
         return;
     if (!SaveQptxFile(path).isEmpty())
         Fail(kFileFailed);

@@ -380,13 +380,8 @@ void TFormMotorFdbStd::BitBtnStartClick()
         return;
     }
     if (m_saving) {
-        FileDialogRequest request;
-        request.title = QStringLiteral("Save Data to File");
-        request.filter = kFdbFilter;
-        request.defaultExt = QStringLiteral("fdbsm");
-        request.confirmOverwrite = true;
         QString path;
-        if (!Ui().SaveFileName(request, path))
+        if (!AskSaveFile(FileRequest(QStringLiteral("Save Data to File"), kFdbFilter, QStringLiteral("fdbsm")), path))
             return;
         if (!m_writer.Create(path)) {
             ShowMessage(QStringLiteral("Error! Unable to open data file! Acquisition aborted!"), kCaptionError,
@@ -942,13 +937,8 @@ void TFormMotorFdbStd::BitBtnLoadClick()
 
 void TFormMotorFdbStd::SaveChartConfig1Click()
 {
-    FileDialogRequest request;
-    request.title = QStringLiteral("Save Chart Config");
-    request.filter = kFdbCfgFilter;
-    request.defaultExt = QStringLiteral("fdbcfg");
-    request.confirmOverwrite = true;
     QString path;
-    if (!Ui().SaveFileName(request, path))
+    if (!AskSaveFile(FileRequest(QStringLiteral("Save Chart Config"), kFdbCfgFilter, QStringLiteral("fdbcfg")), path))
         return;
     FdbChartConfig config;
     for (int i = 0; i < kScopeSeriesCount; ++i)

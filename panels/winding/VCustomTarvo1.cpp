@@ -359,13 +359,8 @@ void TVCustomTarvo::BitBtn10Click()
 
 void TVCustomTarvo::ButtonOpenClick()
 {
-    FileDialogRequest request;
-    request.title = QStringLiteral("Load TW Application File");
-    request.filter = kTwFilter;
-    request.defaultExt = QStringLiteral("twcfg");
-    request.mustExist = true;
     QString path;
-    if (!Ui().OpenFileName(request, path))
+    if (!AskOpenFile(FileRequest(QStringLiteral("Load TW Application File"), kTwFilter, QStringLiteral("twcfg")), path))
         return;
     if (!LoadTwParamFile(path)) {
         ShowMessage(QStringLiteral("Unable to open file"), kCaptionError, MsgIcon::Error);
@@ -381,13 +376,8 @@ void TVCustomTarvo::ButtonSaveClick()
 {
     GatherTwParams();
     ShowTwParams();
-    FileDialogRequest request;
-    request.title = QStringLiteral("Save TW Application File");
-    request.filter = kTwFilter;
-    request.defaultExt = QStringLiteral("twcfg");
-    request.confirmOverwrite = true;
     QString path;
-    if (!Ui().SaveFileName(request, path))
+    if (!AskSaveFile(FileRequest(QStringLiteral("Save TW Application File"), kTwFilter, QStringLiteral("twcfg")), path))
         return;
     if (!SaveTwParamFile(path))
         ShowMessage(QStringLiteral("Unable to open file"), kCaptionError, MsgIcon::Error);
