@@ -1,7 +1,7 @@
 // The main window's commands that hand over to the build steps and to other
 // windows: the compiler, the listing, the download, the terminal, the board
 // configuration windows, the code wizard, the pickers and the Help windows.
-// A command whose window does not exist yet is offered and does nothing.
+// A command whose window does not exist says so in a box.
 #include "ide/Main.h"
 
 #include "app/Settings.h"
@@ -21,7 +21,6 @@
 #include "terminal/Nvramutility1.h"
 #include "platform/NamedWindows.h"
 #include "terminal/TerminalState.h"
-#include "platform/NamedWindows.h"
 #include "platform/ScreenCentre.h"
 
 namespace {
@@ -40,13 +39,11 @@ void ShowWindow(QWidget* window)
 void ShowConfigWindow(const QString& name)
 {
     QWidget* window = FindWindowNamed(name);
-    if (!window)
-        return;
-    if (!window->isVisible()) {
+    if (window && !window->isVisible()) {
         window->adjustSize();
         CentreOnScreen(window);
     }
-    ShowWindow(window);
+    ShowWindowNamed(name);
 }
 
 void InsertSkeleton(Skeleton skeleton)
@@ -71,7 +68,7 @@ void TForm1::ConfigureKXR1Click()
     ShowConfigWindow(Settings.TargetBoard == 2 ? QStringLiteral("Conf_XOL00CT") : QStringLiteral("Conf_KXR"));
 }
 void TForm1::QMZCANBoardConfig1Click() { ShowConfigWindow(QStringLiteral("Conf_QMZCAN")); }
-void TForm1::QMZMachineSelection1Click() {}
+void TForm1::QMZMachineSelection1Click() { ShowWindowNamedModal(QStringLiteral("QMZ_Machine")); }
 void TForm1::ImportCAM1Click() { ShowArrayHandling(); }
 void TForm1::BoardNVRAMUtility1Click()
 {

@@ -1,0 +1,278 @@
+// Every item of the main window's and the terminal's menus, toolbars and
+// popups, for every board type, with all the program's windows created as at
+// start: an item that names a window opens that window, and no item names a
+// window that does not exist, except the windows listed as not built yet.
+// Boxes are answered by the scripted UI service; the link is a serial port
+// that cannot be opened, so items that need a board end with their message.
+#include "app/Forms.h"
+#include "app/Settings.h"
+#include "ide/Main.h"
+#include "link/Serial.h"
+#include "platform/Clock.h"
+#include "platform/NamedWindows.h"
+#include "terminal/Term.h"
+#include "terminal/TerminalState.h"
+#include "tests/support/RecordingShell.h"
+#include "tests/support/ScriptedUi.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QGuiApplication>
+#include <QWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+#include <QSet>
+#include <QTimer>
+#include <QToolBar>
+
+#include <cstdio>
+#include <map>
+#include <memory>
+
+namespace {
+
+// Windows that menu items name but that are not built yet: their items say
+// so in a box. Shorten this as the windows land.
+const QSet<QString> kNotBuiltYet = {
+    QStringLiteral("QMZ_Machine"),
+    QStringLiteral("FormXOLDirCMD"),
+};
+
+// Items that are not clicked here: the program's end has tests of its own.
+const QSet<QString> kNotClicked = {QStringLiteral("Exit1")};
+
+// The window each item opens, by the item's component name, per window (the
+// two windows' toolbars reuse names); the board configuration item depends on
+// the board type.
+using ItemWindows = std::map<QString, QString>;
+
+const ItemWindows kMainWindowItems = {
+    {"Configuration1", "Setup"},           {"ToolButton10", "Setup"},
+    {"GoToFunction1", "FormLabel"},        {"DownloadByFile1", "FormDownloadFile"},
+    {"QMZCANBoardConfig1", "Conf_QMZCAN"}, {"QMZMachineSelection1", "QMZ_Machine"},
+    {"ImportCAM1", "CAM_Handle"},          {"ImportCAM2", "CAM_Handle"},
+    {"BoardNVRAMUtility1", "NVRAMUtility"}, {"BoardMessageTable1", "MsgEdit"},
+    {"UpdateKXRFirmware1", "DOWNLOAD"},    {"ToolButton14", "DOWNLOAD"},
+    {"HowtoUseHelp1", "Form_Wizard"},      {"ToolButton18", "Form_Wizard"},
+    {"ObjectList1", "Obj_Sel"},            {"ToolButton22", "Obj_Sel"},
+    {"Resources1", "Obj_Sel"},             {"CheckUpdates1", "FormCheckUpd"},
+    {"RemoteSupport1", "FormRemoteSupport"}, {"About1", "AboutBox"},
+};
+
+const ItemWindows kTerminalItems = {
+    {"Resource1", "Obj_Sel"},              {"ToolButton9", "Obj_Sel"},
+    {"ThreadWindingApplication1", "VCustomTarvo"},
+    {"CarouselApplication1", "CAM_Editor"}, {"ButtonCarousel", "CAM_Editor"},
+    {"LabellingMachine1", "FormQPTX"},     {"ButtonQPTX", "FormQPTX"},
+    {"DirectCommands1", "FormXOLDirCMD"},  {"FeedbackTuning1", "FormMotorFdbStd"},
+    {"CANopenGateway1", "CANGateway"},     {"CANopenNetworkScan1", "CANScan1"},
+    {"ViewIOMonitor1", "IOWatch"},         {"ToolButton17", "IOWatch"},
+    {"Task1", "Task_Mon"},                 {"BoardRTC1", "RTC_Form"},
+    {"BoardEventHistory1", "BrdEventHistory"},
+};
+
+QString WindowOfItem(const ItemWindows& table, const QString& item, uint32_t board)
+{
+    if (&table == &kMainWindowItems && (item == QLatin1String("ConfigureKXR1") || item == QLatin1String("ConfigureKXR2")))
+        return board == 2 ? QStringLiteral("Conf_XOL00CT") : QStringLiteral("Conf_KXR");
+    const auto it = table.find(item);
+    return it == table.end() ? QString() : it->second;
+}
+
+// The window name a "not there" box speaks of, or an empty string.
+QString MissingNameIn(const QString& text)
+{
+    static const QString marker = QStringLiteral("\x01");
+    const QString pattern = MissingWindowText(marker);
+    const qsizetype at = pattern.indexOf(marker);
+    const QString before = pattern.left(at), after = pattern.mid(at + 1);
+    if (!text.startsWith(before) || !text.endsWith(after) || text.size() <= before.size() + after.size())
+        return {};
+    return text.mid(before.size(), text.size() - before.size() - after.size());
+}
+
+// Records the windows that are shown, by form name.
+class ShownWindows : public QObject {
+public:
+    QStringList names;
+    bool eventFilter(QObject* object, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show)
+            if (auto* widget = qobject_cast<QWidget*>(object); widget && widget->isWindow())
+                names << widget->objectName();
+        return false;
+    }
+};
+
+struct Item {
+    QPointer<QAction> action;
+    QString path; // "Terminal/Debug/View/Board RTC (BoardRTC1)"
+    const ItemWindows* windows = nullptr;
+};
+
+void CollectItems(const QList<QAction*>& actions, const QString& path, const ItemWindows& windows,
+                  QList<Item>& items)
+{
+    for (QAction* action : actions) {
+        if (action->isSeparator() || !action->isVisible())
+            continue;
+        const QString here = path + u'/' + QString(action->text()).remove(u'&');
+        if (QMenu* menu = action->menu())
+            CollectItems(menu->actions(), here, windows, items);
+        else
+            items.append({action, here + QStringLiteral(" (") + action->objectName() + u')', &windows});
+    }
+}
+
+// The offered items of a window: its menu bar, its toolbars and its popups.
+QList<Item> ItemsOf(QMainWindow* window, const ItemWindows& windows)
+{
+    QList<Item> items;
+    const QString name = window->objectName();
+    CollectItems(window->menuBar()->actions(), name, windows, items);
+    for (QToolBar* bar : window->findChildren<QToolBar*>())
+        CollectItems(bar->actions(), name + QStringLiteral("/toolbar"), windows, items);
+    for (QMenu* popup : window->findChildren<QMenu*>(Qt::FindDirectChildrenOnly))
+        if (!window->menuBar()->actions().contains(popup->menuAction()))
+            CollectItems(popup->actions(), name + u'/' + popup->objectName(), windows, items);
+    return items;
+}
+
+class MenuWindows : public ::testing::TestWithParam<uint32_t> {
+protected:
+    void SetUp() override
+    {
+        ResetTerminalState();
+        DefaultSettings();
+        Settings.TargetBoard = GetParam();
+        Settings.ComPort = 256; // no such port here: every link open fails at once
+        SaveSettings();
+        SetClock(&m_clock);
+        m_serial = std::make_unique<TSerial>();
+        SerialPort = m_serial.get();
+        CreateForms();
+        Form1->show();
+        Terminal->Mostra();
+        qApp->installEventFilter(&m_shown);
+    }
+    void TearDown() override
+    {
+        qApp->removeEventFilter(&m_shown);
+        delete Form1; // owns every other window
+        Form1 = nullptr;
+        SerialPort = nullptr;
+        SetClock(nullptr);
+    }
+
+    // Clicks the item; a modal window it runs is closed as soon as it shows,
+    // a modeless one after the click. The windows shown in between.
+    QStringList Click(QAction* action)
+    {
+        const QSet<QWidget*> before = VisibleWindows();
+        m_shown.names.clear();
+        QTimer closer;
+        closer.setInterval(5);
+        QObject::connect(&closer, &QTimer::timeout, [] {
+            if (QWidget* modal = QApplication::activeModalWidget())
+                modal->close();
+        });
+        closer.start();
+        action->trigger();
+        closer.stop();
+        for (QWidget* window : VisibleWindows())
+            if (!before.contains(window))
+                window->close();
+        TerminalClosed = 1;
+        return m_shown.names;
+    }
+
+    static QSet<QWidget*> VisibleWindows()
+    {
+        QSet<QWidget*> windows;
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (window->isVisible())
+                windows.insert(window);
+        return windows;
+    }
+
+    ScriptedUi m_ui;
+    RecordingShell m_shell;
+    FakeClock m_clock{10};
+    ShownWindows m_shown;
+    std::unique_ptr<TSerial> m_serial;
+};
+
+TEST_P(MenuWindows, EveryItemOpensTheWindowItNames)
+{
+    const uint32_t board = GetParam();
+    QList<Item> items = ItemsOf(Form1, kMainWindowItems);
+    items += ItemsOf(Terminal, kTerminalItems);
+    ASSERT_GT(items.size(), 40);
+    int named = 0;
+    for (const Item& item : items) {
+        if (!item.action || kNotClicked.contains(item.action->objectName()) || !item.action->isEnabled())
+            continue;
+        SCOPED_TRACE(item.path.toStdString());
+        m_ui.shown.clear();
+        const QString name = item.action->objectName();
+        const QStringList shown = Click(item.action);
+        QStringList missing;
+        for (const ScriptedUi::Shown& box : m_ui.shown)
+            if (const QString window = MissingNameIn(box.text); !window.isEmpty())
+                missing << window;
+        for (const QString& window : missing)
+            EXPECT_TRUE(kNotBuiltYet.contains(window)) << "names a window that does not exist: "
+                                                       << window.toStdString();
+        const QString expected = WindowOfItem(*item.windows, name, board);
+        if (expected.isEmpty())
+            continue;
+        ++named;
+        if (kNotBuiltYet.contains(expected) && !FindWindowNamed(expected)) {
+            EXPECT_EQ(missing, QStringList{expected});
+            continue;
+        }
+        if (kNotBuiltYet.contains(expected))
+            std::printf("note: %s exists now; take it off kNotBuiltYet\n", qPrintable(expected));
+        ASSERT_NE(FindWindowNamed(expected), nullptr) << expected.toStdString();
+        EXPECT_TRUE(shown.contains(expected)) << "expected " << expected.toStdString() << ", shown: "
+                                              << shown.join(u',').toStdString();
+    }
+    EXPECT_GT(named, 15);
+}
+
+TEST_P(MenuWindows, EveryWindowTitleIsItsOwnCaption)
+{
+    // Nothing the platform would append to every title.
+    EXPECT_EQ(QGuiApplication::applicationDisplayName(), QCoreApplication::applicationName());
+    int windows = 0;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->objectName().isEmpty() || qobject_cast<QMenu*>(window))
+            continue;
+        ++windows;
+        const QString title = window->windowTitle();
+        SCOPED_TRACE((window->objectName() + QStringLiteral(": ") + title).toStdString());
+        if (window->windowHandle())
+            EXPECT_EQ(window->windowHandle()->title(), QString(title).remove(QStringLiteral("[*]")));
+        EXPECT_FALSE(title.contains(QStringLiteral("Morvan for")));
+        EXPECT_FALSE(title.contains(QChar(0x2014)));
+    }
+    EXPECT_GT(windows, 40);
+    EXPECT_EQ(Form1->windowTitle(), MainCaption);
+    static const char* const kPrefixes[] = {"MO.R.V.A.N. for KXR/ZDT - ", "MO.R.V.A.N. for QMZ - ",
+                                            "MO.R.V.A.N. for XOL00CT - "};
+    EXPECT_TRUE(Form1->windowTitle().startsWith(QLatin1String(kPrefixes[GetParam()])));
+}
+
+std::string BoardName(const ::testing::TestParamInfo<uint32_t>& info)
+{
+    static const char* const kNames[] = {"KXR", "QMZ", "XOL00CT"};
+    return kNames[info.param];
+}
+
+INSTANTIATE_TEST_SUITE_P(Boards, MenuWindows, ::testing::Values(0u, 1u, 2u), BoardName);
+
+} // namespace
