@@ -11,12 +11,14 @@ QTimer* g_autoSaveTimer = nullptr;
 
 void RegisterAutoSaveTimer(QTimer* timer) { g_autoSaveTimer = timer; }
 
-int AutoSaveIntervalMs(uint32_t minutes)
+uint32_t AutoSaveMinutesInUse(uint32_t minutes)
 {
     if (minutes < kAutoSaveMinutesMin || minutes > kAutoSaveMinutesMax)
-        minutes = SettingsRecord{}.AutoSaveMinutes;
-    return int(minutes) * 60000;
+        return SettingsRecord{}.AutoSaveMinutes;
+    return minutes;
 }
+
+int AutoSaveIntervalMs(uint32_t minutes) { return int(AutoSaveMinutesInUse(minutes)) * 60000; }
 
 void ApplyAutoSaveTimer()
 {

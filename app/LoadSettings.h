@@ -15,6 +15,8 @@ void LoadSettings();
 void RegisterAutoSaveTimer(QTimer* timer);
 // Interval AutoSaveMinutes x 60000 ms, running exactly when AutoSaveOn is 1.
 void ApplyAutoSaveTimer();
-// minutes x 60000; a period outside 5..30 minutes (a damaged or foreign
-// settings file) runs at the record's default period instead.
+// The period in use: a period outside 5..30 minutes (a damaged or foreign
+// settings file) runs, and is shown, as the record's default period.
+uint32_t AutoSaveMinutesInUse(uint32_t minutes);
+// AutoSaveMinutesInUse(minutes) x 60000.
 int AutoSaveIntervalMs(uint32_t minutes);

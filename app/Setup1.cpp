@@ -1,6 +1,7 @@
 #include "app/Setup1.h"
 
 #include "app/Formenumeratecomport1.h"
+#include "app/LoadSettings.h"
 #include "app/Settings.h"
 #include "compiler/BoardTables.h"
 #include "platform/ControlBinding.h"
@@ -18,6 +19,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
+#include <QSignalBlocker>
 #include <QStyle>
 #include <QTabWidget>
 #include <QToolButton>
@@ -252,6 +254,11 @@ void TSetup::Mostra()
     for (int n = 1; n <= 256; ++n)
         SerialPortList->addItem(QStringLiteral("COM%1").arg(n));
     m_binding->Show(SettingsImage());
+    {
+        // The period the AutoSave timer runs at, also for a period it cannot use.
+        const QSignalBlocker blocker(UpDown3);
+        UpDown3->SetPosition(int(AutoSaveMinutesInUse(Settings.AutoSaveMinutes)));
+    }
     m_targetTag = int(Settings.TargetBoard);
     // The edit shows the stored number even where the up-down cannot go.
     Edit1->setText(QString::number(Settings.BoardNodeId));

@@ -1,4 +1,5 @@
 #include "app/Formenumeratecomport1.h"
+#include "app/LoadSettings.h"
 #include "app/Settings.h"
 #include "app/Setup1.h"
 #include "platform/UpDown.h"
@@ -156,6 +157,21 @@ TEST_F(SetupDialog, EditorControlsKeepTheirRanges)
     ::Setup->BitBtn1Click();
     EXPECT_EQ(Settings.AutoSaveMinutes, 25u);
     EXPECT_EQ(Settings.AutoSaveOn, 1);
+}
+
+// A period the AutoSave timer cannot use runs at the default 10 minutes, and
+// the dialog shows that period rather than a clamped one; the record keeps
+// what the file held until the user sets another period.
+TEST_F(SetupDialog, AnAutosavePeriodOutsideTheRangeShowsTheDefault)
+{
+    for (const uint32_t minutes : {0u, 4u, 31u, 35792u, 0xFFFFFFFFu}) {
+        SCOPED_TRACE(minutes);
+        Settings.AutoSaveMinutes = minutes;
+        Open();
+        EXPECT_EQ(Find<QLineEdit>("ASAVE_INT")->text(), QStringLiteral("10"));
+        ::Setup->BitBtn1Click();
+        EXPECT_EQ(AutoSaveIntervalMs(Settings.AutoSaveMinutes), 10 * 60000);
+    }
 }
 
 // The identifier edit never stores a unit id outside 1..127.
