@@ -5,6 +5,8 @@
 
 #include <QSettings>
 
+#include <limits>
+
 namespace ProgramSettings {
 
 QString FilePath() { return JoinPath(SettingsFolder(), QStringLiteral("MORVAN_KXR.ini")); }
@@ -61,16 +63,31 @@ std::optional<uint32_t> CanopenVendorId()
     return NumberValue(QStringLiteral("CANopen/VendorId"), 0xFFFFFFFFu);
 }
 
-std::optional<uint8_t> DriveNodeIdGuard()
+namespace {
+
+// A number key that fits T.
+template <class T> std::optional<T> NarrowNumberValue(const char* key)
 {
-    const auto value = NumberValue(QStringLiteral("CANopen/DriveNodeIdGuard"), 255);
-    return value ? std::optional<uint8_t>(uint8_t(*value)) : std::nullopt;
+    const auto value = NumberValue(QString::fromLatin1(key), std::numeric_limits<T>::max());
+    return value ? std::optional<T>(T(*value)) : std::nullopt;
 }
 
-std::optional<uint8_t> DriveBaudGuard()
+} // namespace
+
+std::optional<uint8_t> DriveNodeIdGuard() { return NarrowNumberValue<uint8_t>("CANopen/DriveNodeIdGuard"); }
+
+std::optional<uint8_t> DriveBaudGuard() { return NarrowNumberValue<uint8_t>("CANopen/DriveBaudGuard"); }
+
+std::optional<uint16_t> ProfibusIdentNumber() { return NarrowNumberValue<uint16_t>("Device/ProfibusIdent"); }
+
+std::optional<uint16_t> DeviceNetVendorId() { return NarrowNumberValue<uint16_t>("Device/DeviceNetVendorId"); }
+
+std::optional<QString> DeviceVendorName()
 {
-    const auto value = NumberValue(QStringLiteral("CANopen/DriveBaudGuard"), 255);
-    return value ? std::optional<uint8_t>(uint8_t(*value)) : std::nullopt;
+    const QString name = Value(QStringLiteral("Device/VendorName"), QString()).trimmed();
+    if (name.isEmpty() || name.contains(QLatin1Char('"')))
+        return std::nullopt;
+    return name;
 }
 
 } // namespace ProgramSettings

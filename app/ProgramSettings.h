@@ -31,6 +31,13 @@ std::optional<uint32_t> CanopenVendorId();
 // none until they are set.
 std::optional<uint8_t> DriveNodeIdGuard();
 std::optional<uint8_t> DriveBaudGuard();
+// The values of the maker in the GSD and EDS files: the Profibus ident number
+// (key Device/ProfibusIdent, 0..0xFFFF), the DeviceNet vendor id (key
+// Device/DeviceNetVendorId, 0..0xFFFF) and the vendor name (key
+// Device/VendorName, a text without double quotes); none until they are set.
+std::optional<uint16_t> ProfibusIdentNumber();
+std::optional<uint16_t> DeviceNetVendorId();
+std::optional<QString> DeviceVendorName();
 // A number key (decimal or 0x-hexadecimal) within 0..max; none when missing or not such a number.
 std::optional<uint32_t> NumberValue(const QString& key, uint32_t max);
 

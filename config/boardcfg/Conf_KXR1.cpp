@@ -1,6 +1,7 @@
 #include "config/boardcfg/Conf_KXR1.h"
 
 #include "config/boardcfg/ConfigRecord.h"
+#include "config/gsd/DeviceFiles.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -350,3 +351,7 @@ void TConf_KXR::COP_MOREClick()
     if (Conf_COP)
         Conf_COP->exec();
 }
+
+void TConf_KXR::PROFI_CREATE_GSDClick() { CreateGsdFileCommand(PROFI_IN_SIZE->value(), PROFI_OUT_SIZE->value()); }
+
+void TConf_KXR::DNET_CREATE_EDSClick() { CreateEdsFileCommand(DNET_IO_SIZE->currentIndex()); }

@@ -40,8 +40,9 @@ public:
     void PDO_CH0Click() { OpenPdoWindow(0); }
     void PDO_CH1Click() { OpenPdoWindow(1); }
     void COP_MOREClick();
-    void PROFI_CREATE_GSDClick() {}
-    void DNET_CREATE_EDSClick() {}
+    // The GSD file for the sizes in the controls, the EDS file for the I/O size chosen.
+    void PROFI_CREATE_GSDClick();
+    void DNET_CREATE_EDSClick();
 
     QRadioButton* KXR_BRD;
     QRadioButton* YZK_BRD;

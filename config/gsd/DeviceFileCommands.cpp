@@ -1,0 +1,113 @@
+// The two writers with the maker's values from the settings, and the
+// configuration dialog's commands that run them.
+#include "config/gsd/DeviceFiles.h"
+
+#include "app/ProgramSettings.h"
+#include "platform/TextFile.h"
+#include "platform/UiService.h"
+
+#include <functional>
+#include <optional>
+
+namespace {
+
+struct MakerValues {
+    QString vendorName;
+    uint16_t number = 0; // the Profibus ident number or the DeviceNet vendor id
+};
+
+// The vendor name with the file's number; none when either is not set.
+std::optional<MakerValues> Maker(const std::optional<uint16_t>& number)
+{
+    const std::optional<QString> vendor = ProgramSettings::DeviceVendorName();
+    if (!vendor || !number)
+        return std::nullopt;
+    return MakerValues{*vendor, *number};
+}
+
+std::optional<MakerValues> GsdValues() { return Maker(ProgramSettings::ProfibusIdentNumber()); }
+std::optional<MakerValues> EdsValues() { return Maker(ProgramSettings::DeviceNetVendorId()); }
+
+int WriteLines(const QString& path, const QStringList& lines)
+{
+    return WriteTextLines(path, lines) ? kDeviceFileWritten : kDeviceFileFailed;
+}
+
+// One kind of device file and what its command tells.
+struct DeviceFileKind {
+    QString name;      // "GSD", "EDS"
+    QString extension; // "gsd", "eds"
+    QString numberName; // the setting besides the vendor name that the file needs
+    QString numberKey;
+};
+
+QString NotConfiguredText(const DeviceFileKind& kind)
+{
+    return QStringLiteral("The vendor name (Device/VendorName) and the %1 (%2) are not configured in %3: "
+                          "no %4 file was written.")
+        .arg(kind.numberName, kind.numberKey, ProgramSettings::FilePath(), kind.name);
+}
+
+// The chooser, the writer and its box. Without the maker's values the command
+// says so before anything is asked or written.
+void CreateDeviceFile(const DeviceFileKind& kind, bool configured, const std::function<int(const QString&)>& write)
+{
+    if (!configured) {
+        ShowMessage(NotConfiguredText(kind), kCaptionMessage, MsgIcon::Error);
+        return;
+    }
+    QString path;
+    if (!AskSaveFile(FileRequest(QStringLiteral("Create %1 File").arg(kind.name),
+                                 QStringLiteral("%1 Files|*.%2").arg(kind.name, kind.extension), kind.extension),
+                     path))
+        return;
+    switch (write(path)) {
+    case kDeviceFileWritten:
+        ShowMessage(kind.name + QStringLiteral(" file created succesfully!"), kCaptionMessage, MsgIcon::Information);
+        break;
+    case kDeviceFileNotConfigured:
+        ShowMessage(NotConfiguredText(kind), kCaptionMessage, MsgIcon::Error);
+        break;
+    default:
+        ShowMessage(QStringLiteral("Error creating ") + kind.name + QStringLiteral(" file!"), kCaptionMessage,
+                    MsgIcon::Error);
+        break;
+    }
+}
+
+const DeviceFileKind kGsd{QStringLiteral("GSD"), QStringLiteral("gsd"), QStringLiteral("Profibus ident number"),
+                          QStringLiteral("Device/ProfibusIdent")};
+const DeviceFileKind kEds{QStringLiteral("EDS"), QStringLiteral("eds"), QStringLiteral("DeviceNet vendor id"),
+                          QStringLiteral("Device/DeviceNetVendorId")};
+
+} // namespace
+
+int WriteProfibusFile(const QString& path, int inputBytes, int outputBytes)
+{
+    const std::optional<MakerValues> maker = GsdValues();
+    if (!maker)
+        return kDeviceFileNotConfigured;
+    return WriteLines(path, ProfibusFileLines(maker->vendorName, maker->number, inputBytes, outputBytes));
+}
+
+int WriteTemplateFile(const QString& path, int variant)
+{
+    if (EdsVariantBytes(variant) == 0)
+        return kDeviceFileFailed;
+    const std::optional<MakerValues> maker = EdsValues();
+    if (!maker)
+        return kDeviceFileNotConfigured;
+    return WriteLines(path, DeviceNetFileLines(maker->vendorName, maker->number, variant));
+}
+
+void CreateGsdFileCommand(int inputBytes, int outputBytes)
+{
+    CreateDeviceFile(kGsd, GsdValues().has_value(),
+                     [&](const QString& path) { return WriteProfibusFile(path, inputBytes, outputBytes); });
+}
+
+void CreateEdsFileCommand(int variant)
+{
+    CreateDeviceFile(kEds, EdsValues().has_value(),
+                     [&](const QString& path) { return WriteTemplateFile(path, variant); });
+}
