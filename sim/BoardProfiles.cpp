@@ -17,6 +17,7 @@
 #include "sim/canopen/CanNetwork.h"
 #include "sim/drive/DriveScope.h"
 #include "sim/carousel/CarouselMachine.h"
+#include "sim/calib/CarouselCalibration.h"
 #include "sim/firmware/FirmwareBoot.h"
 
 namespace {
@@ -56,6 +57,7 @@ void CarouselBoard(SimUnit& unit)
 {
     KxrBoard(unit);
     AttachCarousel(unit);
+    AttachCarouselCalibration(unit);
 }
 
 void QmzBoard(SimUnit& unit)

@@ -9,6 +9,7 @@
 #include "sim/winding/TwHead.h"
 #include "sim/canopen/CanNetwork.h"
 #include "sim/carousel/CarouselMachine.h"
+#include "sim/calib/CarouselCalibration.h"
 #include "sim/firmware/FirmwareBoot.h"
 
 #include <csignal>
@@ -145,6 +146,13 @@ const char kUsage[] =
     "factory set. The application name is \"CAROUSEL V3.05\" (angles in tenths).\n"
     "  --no-network         the board has no network registers 0x3A80-0x3A85\n"
     "                       (their reads and writes are refused)\n"
+    "Its calibrations: 1 written to 0x60DD starts the machine zero (state 0x60DE:\n"
+    "1 while the carousel turns, 2 after --zero-turn-reads reads of the state),\n"
+    "2 stores the position 0x6051 (0..36000, else state 3), 0xFFFF aborts; bit 2\n"
+    "of 0x6000 runs the absolute-encoder calibration (state 0x6197, one step per\n"
+    "read, values 0x6198 and 0x6199) until the bit is cleared.\n"
+    "  --zero-turn-reads N  reads of 0x60DE that see the carousel turn (default 4)\n"
+    "  --no-abs-encoder     the absolute-encoder calibration stops at state 3\n"
     "\n"
     "Other:\n"
     "  --log                print every request on standard output\n"
@@ -209,6 +217,8 @@ struct Options {
     bool echo = false;
     bool log = false;
     bool noNetwork = false;
+    int zeroTurnReads = 4;
+    bool noAbsEncoder = false;
     long inputs[2] = {0, 0};
     std::string configBlock;
     int twDefaultsPolls = 2;
@@ -434,6 +444,13 @@ int ParseOptions(int argc, char** argv, Options& o)
             o.log = true;
         } else if (arg == "--no-network") {
             o.noNetwork = true;
+        } else if (arg == "--zero-turn-reads") {
+            const char* v = value();
+            if (!v || !ParseNumber(v, n) || n < 0 || n > 1000)
+                return Fail("--zero-turn-reads needs a number 0..1000");
+            o.zeroTurnReads = int(n);
+        } else if (arg == "--no-abs-encoder") {
+            o.noAbsEncoder = true;
         } else {
             return Fail("unknown option " + arg);
         }
@@ -490,6 +507,10 @@ int main(int argc, char** argv)
                 SetUpCanNetwork(unit, *network, o);
             if (SimCarousel* carousel = unit.FindBehaviour<SimCarousel>())
                 carousel->SetNetworkRegisters(!o.noNetwork);
+            if (SimCarouselCalibration* calibration = unit.FindBehaviour<SimCarouselCalibration>()) {
+                calibration->SetTurnReads(o.zeroTurnReads);
+                calibration->SetAbsoluteEncoder(!o.noAbsEncoder);
+            }
             if (SimCommandInterpreter* interpreter = unit.FindBehaviour<SimCommandInterpreter>()) {
                 interpreter->SetTracing(o.trace);
                 interpreter->SetStepsPerRead(o.stepsPerRead);

@@ -1,5 +1,6 @@
 #include "carousel/editor/CAM_Editor1.h"
 
+#include "carousel/chart/CamGraph.h"
 #include "carousel/editor/CamControlTable.h"
 #include "carousel/params/CamAngleUnit.h"
 #include "carousel/params/CamMotorTable.h"
@@ -9,6 +10,7 @@
 #include "platform/ScreenCentre.h"
 #include "platform/UiService.h"
 
+#include <QChartView>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -113,6 +115,7 @@ void TCAM_Editor::SetHooks(Hooks hooks)
 
 void TCAM_Editor::BuildCamGraph()
 {
+    DrawRotationChart(*this);
     if (TheHooks().buildCamGraph)
         TheHooks().buildCamGraph();
 }
@@ -324,8 +327,9 @@ void TCAM_Editor::BuildGrids()
         CAM_POSITIONS->setColumnWidth(c, 120);
     auto* rotations = m_layouts.value(QStringLiteral("rotations"));
     rotations->addWidget(CAM_POSITIONS, rotations->rowCount(), 0, 1, 4);
-    auto* refresh = Named(new QPushButton(QStringLiteral("Refresh Graph"), CAM_POSITIONS->parentWidget()), "ButtonRefreshGraph");
+    auto* refresh = Named(new QPushButton(QStringLiteral("Refresh Graph"), CAM_POSITIONS->parentWidget()), "BitBtn1");
     rotations->addWidget(refresh, rotations->rowCount(), 0);
+    rotations->addWidget(MakeRotationChart(CAM_POSITIONS->parentWidget()), rotations->rowCount(), 0, 1, 4);
     connect(refresh, &QPushButton::clicked, this, &TCAM_Editor::BuildCamGraph);
     m_controls.insert(QStringLiteral("CAM_POSITIONS"), CAM_POSITIONS);
 
@@ -525,23 +529,6 @@ void TCAM_Editor::BuildDebugPage()
     info->setObjectName(QStringLiteral("TabSheetInfo"));
     new QVBoxLayout(info);
     sub->addTab(info, QStringLiteral("Info"));
-}
-
-void TCAM_Editor::BuildCalibrationPage()
-{
-    QWidget* area = PageControl1->widget(PageCalibration)->layout()->itemAt(0)->widget();
-    area->show();
-    GroupBoxMZC = Named(new QGroupBox(QStringLiteral("Machine Zero Calibration Status"), area), "GroupBoxMZC");
-    GroupBoxAEC = Named(new QGroupBox(QStringLiteral("Absolute Encoder Calibration Status"), area), "GroupBoxAEC");
-    new QVBoxLayout(GroupBoxMZC);
-    new QVBoxLayout(GroupBoxAEC);
-    GroupBoxMZC->hide();
-    GroupBoxAEC->hide();
-    auto* layout = static_cast<QVBoxLayout*>(area->layout());
-    layout->insertWidget(0, GroupBoxMZC);
-    layout->insertWidget(1, GroupBoxAEC);
-    m_controls.insert(QStringLiteral("GroupBoxMZC"), GroupBoxMZC);
-    m_controls.insert(QStringLiteral("GroupBoxAEC"), GroupBoxAEC);
 }
 
 void TCAM_Editor::BuildButtons()

@@ -75,6 +75,16 @@ public:
     void DispenserButtonClick(int dispenser);
     void ButtonKXRIOClick();
 
+    // Calibrations: machine zero and absolute encoder. EndCalibrationUi stops
+    // the state watch, hides both status groups and enables both starts.
+    void ButtonZeroCalibClick();
+    void ButtonZCalibClick();
+    void ButtonAbortMZCClick();
+    void ButtonAbsEncCalibClick();
+    void ButtonAbortAECClick();
+    void TimerCalibTimer();
+    void EndCalibrationUi();
+
     // Angle unit and grids.
     void SetAngleUnitLabels(int tenths);
     void SizeHomingOffsetGrid();
@@ -103,9 +113,9 @@ public:
     void CAM_DIAG_PLATE_PARClick();
     void CAM_DIAG_CAMClick();
 
-    // The status poll and the rotation chart are hooked in by their own
-    // features: Timer1 and Timer2 call these on every tick; the chart is
-    // rebuilt through BuildCamGraph (also after the angle unit changed).
+    // The status poll is hooked in by its own feature: Timer1 and Timer2 call
+    // these on every tick. BuildCamGraph redraws the rotation chart (also
+    // after the angle unit changed) and then calls buildCamGraph.
     struct Hooks {
         std::function<void()> timer1;
         std::function<void()> timer2;

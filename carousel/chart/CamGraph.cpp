@@ -1,0 +1,192 @@
+// The rotation chart of the carousel window: the plate rotation that the
+// rotations grid describes over one carousel turn, and the angle windows of
+// nick find, homing, orientation and vision adjust. It reads the controls
+// only; nothing goes to the board.
+#include "carousel/chart/CamGraph.h"
+
+#include "carousel/chart/CamProfile.h"
+#include "carousel/editor/CAM_Editor1.h"
+#include "platform/Named.h"
+
+#include <QAreaSeries>
+#include <QChart>
+#include <QChartView>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QLineSeries>
+#include <QTableWidget>
+#include <QValueAxis>
+
+namespace {
+
+struct SeriesLook {
+    const char* title;
+    QColor colour;
+};
+
+const SeriesLook kLooks[kCamSeriesCount] = {
+    {"CAM", QColor(255, 0, 0)},
+    {"Nick Find", QColor(0, 160, 0)},
+    {"Homing", QColor(230, 200, 0)},
+    {"Orientation 1", QColor(0, 0, 255)},
+    {"Orientation 2", QColor(0, 128, 255)},
+    {"Orientation 3", QColor(0, 255, 255)},
+    {"BOS Adjust", QColor(255, 128, 64)},
+};
+
+// The windows are see-through, so the rotation curve shows through them.
+constexpr int kWindowAlpha = 90;
+
+// A tick step of 1, 2 or 5 times a power of ten that gives eight ticks or a few more.
+double TickStep(double range)
+{
+    const double rough = range / 8.0;
+    double step = 1.0;
+    while (step * 10.0 <= rough)
+        step *= 10.0;
+    for (const double m : {5.0, 2.0})
+        if (step * m <= rough)
+            return step * m;
+    return step;
+}
+
+QValueAxis* Axis(QChart* chart, const char* name)
+{
+    for (QAbstractAxis* axis : chart->axes())
+        if (axis->objectName() == QLatin1String(name))
+            return static_cast<QValueAxis*>(axis);
+    return nullptr;
+}
+
+// The line that a series' points go into (the upper edge of an area).
+QLineSeries* Points(QChart* chart, int series)
+{
+    QAbstractSeries* s = chart->series().value(series);
+    if (auto* area = qobject_cast<QAreaSeries*>(s))
+        return area->upperSeries();
+    return qobject_cast<QLineSeries*>(s);
+}
+
+int32_t EditNumber(const TCAM_Editor& w, const char* name)
+{
+    const auto* edit = w.Find<QLineEdit>(name);
+    return edit ? ChartNumber(edit->text()) : 0;
+}
+
+bool Ticked(const TCAM_Editor& w, const char* name)
+{
+    const auto* box = w.Find<QCheckBox>(name);
+    return box && box->isChecked();
+}
+
+CamAngleWindow Window(const TCAM_Editor& w, const char* start, const char* end)
+{
+    return {EditNumber(w, start), EditNumber(w, end)};
+}
+
+CamGraphInput InputFromWindow(const TCAM_Editor& w)
+{
+    CamGraphInput in;
+    in.tenths = CamAngleTenths != 0;
+    const QTableWidget* grid = w.CAM_POSITIONS;
+    for (int r = 0; r < kCamRotationRows; ++r) {
+        const auto cell = [&](int column) {
+            const QTableWidgetItem* item = grid->item(r + 1, column);
+            return item ? ChartNumber(item->text()) : 0;
+        };
+        in.rows[size_t(r)] = {cell(1), cell(2), cell(3)};
+    }
+    in.homing = Window(w, "CAM_HOMING_START_ANGLE", "CAM_HOMING_END_ANGLE");
+    in.nickFind = Window(w, "CAM_NICK_FIND_START_ANGLE", "CAM_NICK_FIND_END_ANGLE");
+    in.nickFindOdd = Window(w, "CAM_NICK_FIND_START_ANGLE2", "CAM_NICK_FIND_END_ANGLE2");
+    in.orientation1 = Window(w, "CAM_ORIENTATION_START_ANGLE", "CAM_ORIENTATION_END_ANGLE");
+    in.orientation2 = Window(w, "CAM_ORIENTATION2_START_ANGLE", "CAM_ORIENTATION2_END_ANGLE");
+    in.orientation3 = Window(w, "CAM_ORIENTATION3_START_ANGLE", "CAM_ORIENTATION3_END_ANGLE");
+    in.bosAdjust = Window(w, "CAM_BOS_START_ADJUST_ROTATION", "CAM_BOS_END_ADJUST_ROTATION");
+    in.nickFindEnable = Ticked(w, "CAM_NICK_FIND_ENABLE");
+    in.nickFindOddAngles = Ticked(w, "CAM_NICK_FIND_ODD_ANGLES");
+    in.homingEnable = Ticked(w, "CAM_HOMING_ENABLE");
+    in.orientationEnable = Ticked(w, "CAM_ORIENTATION_ENABLE");
+    in.bosEnable = Ticked(w, "CAM_BOS_ENABLE");
+    if (const auto* type = w.Find<QComboBox>("CAM_ORIENTATION_TYPE"))
+        in.orientationType = type->currentIndex();
+    return in;
+}
+
+} // namespace
+
+QChartView* MakeRotationChart(QWidget* parent)
+{
+    auto* chart = new QChart;
+    QLinearGradient background(0, 0, 0, 1);
+    background.setCoordinateMode(QGradient::ObjectBoundingMode);
+    background.setColorAt(0, Qt::white);
+    background.setColorAt(1, QColor(192, 192, 192));
+    chart->setBackgroundBrush(background);
+    chart->setPlotAreaBackgroundBrush(QBrush(QColor(235, 235, 235), Qt::BDiagPattern));
+    chart->setPlotAreaBackgroundVisible(true);
+    chart->legend()->setAlignment(Qt::AlignRight);
+
+    auto* bottom = Named(new QValueAxis, "BottomAxis");
+    bottom->setTitleText(QStringLiteral("Carousel Degrees"));
+    bottom->setRange(0, 360);
+    bottom->setTickCount(13);
+    bottom->setLabelFormat(QStringLiteral("%d"));
+    auto* left = Named(new QValueAxis, "LeftAxis");
+    left->setTitleText(QStringLiteral("Plate Position"));
+    left->setLabelFormat(QStringLiteral("%.0f"));
+    left->setTickType(QValueAxis::TicksDynamic);
+    left->setTickAnchor(0.0);
+    auto* right = Named(new QValueAxis, "RightAxis");
+    right->setRange(0, 100);
+    right->setLabelsVisible(false);
+    chart->addAxis(bottom, Qt::AlignBottom);
+    chart->addAxis(left, Qt::AlignLeft);
+    chart->addAxis(right, Qt::AlignRight);
+
+    for (int s = 0; s < kCamSeriesCount; ++s) {
+        QAbstractSeries* series;
+        if (s == SeriesCam) {
+            auto* line = new QLineSeries;
+            QPen pen(kLooks[s].colour);
+            pen.setWidth(2);
+            line->setPen(pen);
+            series = line;
+        } else {
+            auto* area = new QAreaSeries;
+            area->setUpperSeries(new QLineSeries(area)); // an area does not own its edges
+            QColor fill = kLooks[s].colour;
+            fill.setAlpha(kWindowAlpha);
+            area->setBrush(fill);
+            area->setPen(s == SeriesNickFind ? QPen(Qt::NoPen) : QPen(kLooks[s].colour.darker(130)));
+            series = area;
+        }
+        series->setName(QString::fromLatin1(kLooks[s].title));
+        chart->addSeries(series);
+        series->attachAxis(bottom);
+        series->attachAxis(s == SeriesCam ? left : right);
+    }
+
+    auto* view = Named(new QChartView(chart, parent), "Chart1");
+    view->setRenderHint(QPainter::Antialiasing);
+    view->setRubberBand(QChartView::NoRubberBand);
+    view->setMinimumSize(560, 320);
+    return view;
+}
+
+void DrawRotationChart(const TCAM_Editor& window)
+{
+    const CamGraphData data = BuildCamGraphData(InputFromWindow(window));
+    CamProfile = data.profile;
+    if (auto* view = window.Find<QChartView>("Chart1")) {
+        QChart* chart = view->chart();
+        for (int s = 0; s < kCamSeriesCount; ++s)
+            if (QLineSeries* points = Points(chart, s))
+                points->replace(data.series[size_t(s)]);
+        if (QValueAxis* left = Axis(chart, "LeftAxis")) {
+            left->setRange(data.axisMin, data.axisMax);
+            left->setTickInterval(TickStep(data.axisMax - data.axisMin));
+        }
+    }
+}
