@@ -14,6 +14,7 @@
 #include "sim/boardcfg/ConfigArea.h"
 #include "sim/labelling/LabellingMachine.h"
 #include "sim/winding/TwHead.h"
+#include "sim/winding/TwLive.h"
 #include "sim/canopen/CanNetwork.h"
 #include "sim/drive/DriveScope.h"
 #include "sim/carousel/CarouselMachine.h"
@@ -107,6 +108,7 @@ void TarvoBoard(SimUnit& unit)
     AttachRtc(unit);
     AttachErrorLogRegisters(unit);
     AttachTwHead(unit);
+    AttachTwLive(unit);
 }
 
 // An XOL00CT board driving its motor: the board plus the drive's feedback

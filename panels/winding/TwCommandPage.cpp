@@ -21,7 +21,7 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTabWidget>
-#include <QTimer>
+#include <algorithm>
 
 namespace {
 
@@ -58,11 +58,6 @@ constexpr PolledValue kRxPdo[] = {
     {kTwRegFwProfAmp, "RXPDO1_PELKO_FW_PROF_AMP", "FW Prof. Amp.:", 0},
     {kTwRegBwProfAmp, "RXPDO1_PELKO_BW_PROF_AMP", "BW Prof. Amp.:", 0},
 };
-
-QString HexText(uint32_t value, int digits)
-{
-    return QString::number(value, 16).toUpper().rightJustified(digits, u'0') + u'H';
-}
 
 template <size_t N> void ShowBits(const std::array<LedIndicator*, N>& leds, uint32_t word)
 {
@@ -103,6 +98,21 @@ TwCommandPage::TwCommandPage(QWidget* parent) : QWidget(parent)
         m2Box->addWidget(button, 0, i++);
         connect(button, &QPushButton::clicked, this, [this, base = b.base] { SendCommand(base); });
     }
+    // Go-to-position requests: they only mark the word; no command carries them yet.
+    const struct { const char* name; const char* caption; const char* hint; int bit; } kPositions[] = {
+        {"ButtonP0TW", "P0", "Go to P0 position", 4}, {"ButtonP1TW", "P1", "Go to P1 position", 5},
+        {"Button1", "PL", "Go to PL position", 6},
+    };
+    for (const auto& b : kPositions) {
+        auto* button = Named(new QPushButton(QString::fromLatin1(b.caption), m2), b.name);
+        button->setToolTip(QString::fromLatin1(b.hint));
+        m2Box->addWidget(button, 4, i - 3);
+        ++i;
+        connect(button, &QPushButton::clicked, this, [this, bit = b.bit] {
+            TwCommandWord ^= 1u << bit;
+            WithLinkForCommand([this] { RefreshTwCommand(); return 0; });
+        });
+    }
     CMD_MOTOR_ROTATION = Named(new QComboBox(m2), "CMD_MOTOR_ROTATION");
     CMD_MOTOR_ROTATION->addItems({QStringLiteral("0 - CW"), QStringLiteral("1 - CCW")});
     CMD_WINDING_MODALITY = Named(new QComboBox(m2), "CMD_WINDING_MODALITY");
@@ -122,8 +132,22 @@ TwCommandPage::TwCommandPage(QWidget* parent) : QWidget(parent)
         });
     CommandPages->addTab(m1, QStringLiteral("M1 Commands"));
     CommandPages->addTab(m2, QStringLiteral("M2 Commands"));
-    CommandPages->addTab(new QWidget(CommandPages), QStringLiteral("M3 Commands"));
-    CommandPages->addTab(new QWidget(CommandPages), QStringLiteral("M4 Commands"));
+    // M3 and M4: their live velocity and position.
+    for (int motor = 0; motor < 2; ++motor) {
+        auto* page = new QWidget(CommandPages);
+        auto* box = new QGridLayout(page);
+        for (int k = 0; k < 2; ++k) {
+            const PolledValue& v = kDecimal[2 * motor + k];
+            box->addWidget(new QLabel(QString::fromUtf8(v.label), page), k, 0);
+            auto* edit = Named(new QLineEdit(page), v.control);
+            edit->setReadOnly(true);
+            edit->setFixedWidth(110);
+            box->addWidget(edit, k, 1);
+        }
+        box->setColumnStretch(2, 1);
+        box->setRowStretch(2, 1);
+        CommandPages->addTab(page, QStringLiteral("M%1 Commands").arg(motor + 3));
+    }
     for (int t = 0; t < 4; ++t)
         CommandPages->setTabVisible(t, false);
     grid->addWidget(CommandPages, 0, 0, 1, 2);
@@ -134,7 +158,6 @@ TwCommandPage::TwCommandPage(QWidget* parent) : QWidget(parent)
         CheckSIM_M[size_t(m)] = Named(new QCheckBox(QStringLiteral("M%1").arg(m + 1), sim),
                                       QStringLiteral("CheckSIM_M%1").arg(m + 1).toLatin1().constData());
         simBox->addWidget(CheckSIM_M[size_t(m)]);
-        connect(CheckSIM_M[size_t(m)], &QCheckBox::clicked, this, &TwCommandPage::SimulationClick);
     }
     grid->addWidget(sim, 1, 0);
 
@@ -159,19 +182,22 @@ TwCommandPage::TwCommandPage(QWidget* parent) : QWidget(parent)
     auto* valuesBox = new QGridLayout(values);
     int row = 0;
     const auto addValue = [&](const char* name, const QString& label) {
-        valuesBox->addWidget(new QLabel(label, values), row % 11, 2 * (row / 11));
+        valuesBox->addWidget(new QLabel(label, values), row % 10, 2 * (row / 10));
         auto* edit = Named(new QLineEdit(values), name);
         edit->setReadOnly(true);
         edit->setFixedWidth(110);
-        valuesBox->addWidget(edit, row % 11, 2 * (row / 11) + 1);
+        valuesBox->addWidget(edit, row % 10, 2 * (row / 10) + 1);
         ++row;
         return edit;
     };
     for (const PolledValue& v : kScaled)
         addValue(v.control, QString::fromUtf8(v.label));
-    addValue("M1_STATUS", QStringLiteral("M1 State:"));
-    for (const PolledValue& v : kDecimal)
-        addValue(v.control, QString::fromUtf8(v.label));
+    // Wide enough for the longest state text.
+    QLineEdit* m1State = addValue("M1_STATUS", QStringLiteral("M1 State:"));
+    int widest = 0;
+    for (uint32_t state = 0; state <= 15; ++state)
+        widest = std::max(widest, m1State->fontMetrics().horizontalAdvance(TwM1StateText(state)));
+    m1State->setFixedWidth(widest + 24);
     addValue("HEAD_STATUS", QStringLiteral("Head Status:"));
     addValue("HEAD_ALARMS", QStringLiteral("Head Alarms:"));
     for (const PolledValue& v : kAfterHead)
@@ -184,8 +210,8 @@ TwCommandPage::TwCommandPage(QWidget* parent) : QWidget(parent)
     WINDING_MODALITY = Named(new QComboBox(values), "WINDING_MODALITY");
     WINDING_MODALITY->addItems({"0 - Step Precision Mode", "1 - Precision Mode", "2 - Random Mode", "3 - Reserved",
                                 "4 - Step Precision No Enc"});
-    valuesBox->addWidget(new QLabel(QStringLiteral("Winding Modality:"), values), 11, 0);
-    valuesBox->addWidget(WINDING_MODALITY, 11, 1, 1, 3);
+    valuesBox->addWidget(new QLabel(QStringLiteral("Winding Modality:"), values), 10, 0);
+    valuesBox->addWidget(WINDING_MODALITY, 10, 1, 1, 3);
     connect(WINDING_MODALITY, &QComboBox::activated, this, [this](int index) {
         if (WithLinkForCommand([&] { return WriteTwRegister(kTwRegWindingMode, index); }) != 0)
             ShowMessage(QStringLiteral("Unable to write data!"), kCaptionMessage, MsgIcon::Error);
@@ -210,10 +236,6 @@ TwCommandPage::TwCommandPage(QWidget* parent) : QWidget(parent)
     ledBox->addWidget(ButtonLoadCell, 2, 12, 1, 4);
     connect(ButtonLoadCell, &QPushButton::clicked, this, [] { if (Debug_LoadCell) Debug_LoadCell->show(); });
     grid->addWidget(leds, 3, 0, 1, 2);
-
-    Timer1 = Named(new QTimer(this), "Timer1");
-    Timer1->setInterval(1000);
-    connect(Timer1, &QTimer::timeout, this, &TwCommandPage::Timer1Timer);
 }
 
 bool TwCommandPage::eventFilter(QObject* watched, QEvent* event)
@@ -235,15 +257,6 @@ QLineEdit* TwCommandPage::Value(const char* name) const
     return findChild<QLineEdit*>(QString::fromLatin1(name));
 }
 
-void TwCommandPage::StartPolling(bool on)
-{
-    m_reported = false;
-    if (on)
-        Timer1->start();
-    else
-        Timer1->stop();
-}
-
 void TwCommandPage::SendCommand(uint32_t base)
 {
     const int result = WithLinkForCommand([&] {
@@ -262,27 +275,6 @@ void TwCommandPage::HeadBit(int bit, bool on)
 {
     if (WithLinkForCommand([&] { return SetHeadCommandBit(bit, on); }) != 0)
         ShowMessage(kUnableSend, kCaptionMessage, MsgIcon::Error);
-}
-
-void TwCommandPage::SimulationClick()
-{
-    bool motors[4];
-    for (int m = 0; m < 4; ++m) {
-        motors[m] = CheckSIM_M[size_t(m)]->isChecked();
-        CommandPages->setTabVisible(m, motors[m]);
-    }
-    // The drives' boxes stand on the Additional Motors page: their bits stay as the board holds them.
-    const int result = WithLinkForCommand([&] {
-        int32_t v = 0;
-        if (ReadTwRegister(kTwRegSimulation, v) != 0)
-            return 1;
-        bool drives[4];
-        for (int d = 0; d < 4; ++d)
-            drives[d] = (uint32_t(v) >> (5 + d)) & 1u;
-        return WriteTwRegister(kTwRegSimulation, int32_t(WithSimulationFlags(uint32_t(v), motors, drives)));
-    });
-    if (result != 0)
-        ShowMessage(QStringLiteral("Unable to write data!"), kCaptionMessage, MsgIcon::Error);
 }
 
 void TwCommandPage::RefreshTwCommand()
@@ -322,80 +314,64 @@ bool TwCommandPage::ReadTwTxPdo()
     return true;
 }
 
-bool TwCommandPage::PollFailed()
+int TwCommandPage::Poll()
 {
-    Timer1->stop();
-    if (!m_reported) {
-        m_reported = true;
-        ShowMessage(QStringLiteral("Error! Unable to read debug data!"), kCaptionError, MsgIcon::Error);
+    int32_t v = 0;
+    for (const PolledValue& p : kScaled) {
+        if (ReadTwRegister(p.reg, v) != 0)
+            return 1;
+        Value(p.control)->setText(QString::number(v * p.scale, 'g'));
     }
-    return false;
-}
-
-bool TwCommandPage::Timer1Timer()
-{
-    bool ok = true;
-    const int result = WithLinkForCommand([&] {
-        int32_t v = 0;
-        for (const PolledValue& p : kScaled) {
-            if (ReadTwRegister(p.reg, v) != 0)
+    if (ReadTwRegister(kTwRegSimulation, v) != 0)
+        return 1;
+    for (int m = 0; m < 4; ++m) {
+        // Set from the board: never written back.
+        const QSignalBlocker block(CheckSIM_M[size_t(m)]);
+        CheckSIM_M[size_t(m)]->setChecked((uint32_t(v) >> (1 + m)) & 1u);
+        CommandPages->setTabVisible(m, CheckSIM_M[size_t(m)]->isChecked());
+    }
+    if (ReadTwRegister(kTwRegDevices, v) != 0)
+        return 1;
+    const int devBits[7] = {2, 5, 6, 7, 8, 9, 10};
+    for (int d = 0; d < 7; ++d)
+        SetLedState((uint32_t(v) >> devBits[d]) & 1u, HEAD_DEV_COM[size_t(d)]);
+    if (ReadTwRegister(kTwRegM1State, v) != 0)
+        return 1;
+    Value("M1_STATUS")->setText(TwM1StateText(uint32_t(v)));
+    for (const PolledValue& p : kDecimal) {
+        if (ReadTwRegister(p.reg, v) != 0)
+            return 1;
+        Value(p.control)->setText(QString::number(v));
+    }
+    if (ReadTwRegister(kTwRegHeadStatus, v) != 0)
+        return 1;
+    TwHeadStatus = uint32_t(v);
+    Value("HEAD_STATUS")->setText(TwHexText(TwHeadStatus, 4));
+    if (ReadTwRegister(kTwRegHeadAlarms, v) != 0)
+        return 1;
+    TwHeadAlarms = uint32_t(v);
+    Value("HEAD_ALARMS")->setText(TwHexText(TwHeadAlarms, 8));
+    for (const PolledValue& p : kAfterHead) {
+        if (ReadTwRegister(p.reg, v) != 0)
+            return 1;
+        Value(p.control)->setText(QString::number(v));
+    }
+    // Not while its list is dropped down.
+    if (!WINDING_MODALITY->view()->isVisible()) {
+        if (ReadTwRegister(kTwRegWindingMode, v) != 0)
+            return 1;
+        if (WINDING_MODALITY->currentIndex() != v) {
+            const QSignalBlocker block(WINDING_MODALITY);
+            WINDING_MODALITY->setCurrentIndex(v);
+        }
+    }
+    ReadTwRxPdo();
+    ReadTwTxPdo();
+    if (Debug_LoadCell && Debug_LoadCell->isVisible())
+        for (size_t k = 0; k < 6; ++k) {
+            if (ReadTwRegister(kTwLoadCellRegisters[k], v) != 0)
                 return 1;
-            Value(p.control)->setText(QString::number(v * p.scale, 'g'));
+            Debug_LoadCell->Values[k]->setText(QString::number(v));
         }
-        if (ReadTwRegister(kTwRegSimulation, v) != 0)
-            return 1;
-        for (int m = 0; m < 4; ++m) {
-            // Set from the board: never written back.
-            const QSignalBlocker block(CheckSIM_M[size_t(m)]);
-            CheckSIM_M[size_t(m)]->setChecked((uint32_t(v) >> (1 + m)) & 1u);
-            CommandPages->setTabVisible(m, CheckSIM_M[size_t(m)]->isChecked());
-        }
-        if (ReadTwRegister(kTwRegDevices, v) != 0)
-            return 1;
-        const int devBits[7] = {2, 5, 6, 7, 8, 9, 10};
-        for (int d = 0; d < 7; ++d)
-            SetLedState((uint32_t(v) >> devBits[d]) & 1u, HEAD_DEV_COM[size_t(d)]);
-        if (ReadTwRegister(kTwRegM1State, v) != 0)
-            return 1;
-        Value("M1_STATUS")->setText(TwM1StateText(uint32_t(v)));
-        for (const PolledValue& p : kDecimal) {
-            if (ReadTwRegister(p.reg, v) != 0)
-                return 1;
-            Value(p.control)->setText(QString::number(v));
-        }
-        if (ReadTwRegister(kTwRegHeadStatus, v) != 0)
-            return 1;
-        TwHeadStatus = uint32_t(v);
-        Value("HEAD_STATUS")->setText(HexText(TwHeadStatus, 4));
-        if (ReadTwRegister(kTwRegHeadAlarms, v) != 0)
-            return 1;
-        TwHeadAlarms = uint32_t(v);
-        Value("HEAD_ALARMS")->setText(HexText(TwHeadAlarms, 8));
-        for (const PolledValue& p : kAfterHead) {
-            if (ReadTwRegister(p.reg, v) != 0)
-                return 1;
-            Value(p.control)->setText(QString::number(v));
-        }
-        // Not while its list is dropped down.
-        if (!WINDING_MODALITY->view()->isVisible()) {
-            if (ReadTwRegister(kTwRegWindingMode, v) != 0)
-                return 1;
-            if (WINDING_MODALITY->currentIndex() != v) {
-                const QSignalBlocker block(WINDING_MODALITY);
-                WINDING_MODALITY->setCurrentIndex(v);
-            }
-        }
-        ReadTwRxPdo();
-        ReadTwTxPdo();
-        if (Debug_LoadCell && Debug_LoadCell->isVisible())
-            for (size_t k = 0; k < 6; ++k) {
-                if (ReadTwRegister(kTwLoadCellRegisters[k], v) != 0)
-                    return 1;
-                Debug_LoadCell->Values[k]->setText(QString::number(v));
-            }
-        return 0;
-    });
-    if (result != 0)
-        ok = PollFailed();
-    return ok;
+    return 0;
 }

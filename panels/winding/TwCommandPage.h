@@ -9,22 +9,19 @@ class QComboBox;
 class QLineEdit;
 class QPushButton;
 class QTabWidget;
-class QTimer;
 
 // The panel's "Command/Status TW" page: the M1 and M2 commands, the head
-// commands, the simulation boxes, and the head's live values, polled every
-// second while the page is shown.
+// commands, the simulation boxes, and the head's live values, which the
+// panel's poll reads while the page is shown.
 class TwCommandPage : public QWidget {
     Q_OBJECT
 public:
     explicit TwCommandPage(QWidget* parent = nullptr);
 
-    // One poll of the page: false after a failed read (reported once, the timer stopped).
-    bool Timer1Timer();
-    void SimulationClick();
-    void StartPolling(bool on);
+    // One poll of the page, on the open link: 0, or 1 at the first failed read
+    // (the received command and status words excepted: their reads end quietly).
+    int Poll();
 
-    QTimer* Timer1 = nullptr;
     QTabWidget* CommandPages = nullptr;  // M1..M4 Commands
     std::array<QCheckBox*, 4> CheckSIM_M{};
     QComboBox* WINDING_MODALITY = nullptr;
@@ -48,7 +45,4 @@ private:
     void RefreshTwCommand();
     bool ReadTwRxPdo();
     bool ReadTwTxPdo();
-    bool PollFailed();
-
-    bool m_reported = false;
 };

@@ -3,6 +3,7 @@
 #include "app/ProgramSettings.h"
 #include "panels/winding/TwParamTransfer.h"
 #include "panels/winding/TwRegisters.h"
+#include "platform/Clock.h"
 
 uint32_t TwCommandWord = 0;
 uint32_t TwHeadStatus = 0;
@@ -80,6 +81,40 @@ int SetDriveCommandBit(int drive, int bit, bool on)
     return base ? SetBitAt(base, bit, on) : 0;
 }
 
+int TwHeldDriveBits::Press(int drive, int bit)
+{
+    if (TwDriveBase(drive) == 0)
+        return 0;
+    m_held.insert({drive, bit});
+    return SetDriveCommandBit(drive, bit, true);
+}
+
+int TwHeldDriveBits::Release(int drive, int bit)
+{
+    if (SetDriveCommandBit(drive, bit, false) != 0)
+        return 1;
+    m_held.erase({drive, bit});
+    return 0;
+}
+
+int TwHeldDriveBits::Pulse(int drive, int bit)
+{
+    if (Press(drive, bit) != 0)
+        return 1;
+    TheClock().Sleep(100);
+    return Release(drive, bit);
+}
+
+int TwHeldDriveBits::ReleaseAll()
+{
+    int result = 0;
+    const std::set<std::pair<int, int>> held = m_held;
+    for (const auto& [drive, bit] : held)
+        if (Release(drive, bit) != 0)
+            result = 1;
+    return result;
+}
+
 uint32_t WithSimulationFlags(uint32_t value, const bool motors[4], const bool drives[4])
 {
     for (int i = 0; i < 4; ++i) {
@@ -95,6 +130,11 @@ int WriteSimulationFlags(const bool motors[4], const bool drives[4])
     if (ReadU32(kTwRegSimulation, value) != 0)
         return 1;
     return WriteTwRegister(kTwRegSimulation, int32_t(WithSimulationFlags(value, motors, drives)));
+}
+
+QString TwHexText(uint32_t value, int digits)
+{
+    return QString::number(value, 16).toUpper().rightJustified(digits, u'0') + u'H';
 }
 
 QString TwM1StateText(uint32_t state)

@@ -1,6 +1,8 @@
 #pragma once
 #include <QString>
 #include <cstdint>
+#include <set>
+#include <utility>
 
 // The thread-winding head's live commands and the words its status windows
 // show, on the open link, to unit CurrentUnit. Each command returns 0, or 1
@@ -39,10 +41,36 @@ int SetDriveCommandBit(int drive, int bit, bool on);
 // First register of drive n (5..8), or 0 for another drive.
 uint16_t TwDriveBase(int drive);
 
+// Drive command bits that stay set only while a button holds them down (the
+// jogs, the alarm reset) and the moves' pulses. Every bit set through here is
+// remembered until a clear of it went through, so a window that loses the
+// user (a release, a hide, a deactivation, a close) clears whatever is still
+// set and no drive is left jogging. Drives 9 and 10 have no registers: their
+// bits are neither written nor remembered.
+class TwHeldDriveBits {
+public:
+    // Sets the bit; it is remembered even when the write failed.
+    int Press(int drive, int bit);
+    // Clears the bit; forgotten once the clear went through.
+    int Release(int drive, int bit);
+    // Set, 100 ms, clear; a bit whose clear failed stays remembered.
+    int Pulse(int drive, int bit);
+    // Clears every remembered bit; 1 when a clear failed (those stay remembered).
+    int ReleaseAll();
+    bool Holds(int drive, int bit) const { return m_held.count({drive, bit}) != 0; }
+    bool Empty() const { return m_held.empty(); }
+
+private:
+    std::set<std::pair<int, int>> m_held;
+};
+
 // Simulation flags (74..75): bits 1..4 from motors M1..M4, bits 5..8 from
 // drives 5..8, every other bit as the board holds it.
 uint32_t WithSimulationFlags(uint32_t value, const bool motors[4], const bool drives[4]);
 int WriteSimulationFlags(const bool motors[4], const bool drives[4]);
+
+// A value in upper-case hexadecimal, at least digits digits, and "H".
+QString TwHexText(uint32_t value, int digits);
 
 // The text of an M1 state ("<< Unknown >>" from 15 on).
 QString TwM1StateText(uint32_t state);

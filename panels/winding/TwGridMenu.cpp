@@ -10,7 +10,9 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QEvent>
+#include <QLabel>
 #include <QMenu>
+#include <QTabWidget>
 #include <QTableWidget>
 
 namespace {
@@ -63,6 +65,12 @@ void TVCustomTarvo::SetUpGrid(QTableWidget* grid)
 
 bool TVCustomTarvo::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::MouseButtonRelease && watched && (watched == Label34 || watched == Label44)) {
+        for (int i = 0; i < ParameterPages->count(); ++i)
+            if (ParameterPages->tabText(i) == QLatin1String("LoadCell"))
+                ParameterPages->setCurrentIndex(i);
+        return true;
+    }
     if (event->type() == QEvent::KeyPress || event->type() == QEvent::MouseButtonPress)
         for (QTableWidget* grid : {StringTapering, StringWRatio, StringLoadCell})
             if (grid && (watched == grid || watched == grid->viewport()))

@@ -127,6 +127,17 @@ void TVCustomTarvo::BuildParameterPages()
             box->addLayout(side);
         } else if (sub.page == TwPage::LoadCell) {
             box->addWidget(BuildTablePage(StringLoadCell, "StringLoadCell", kTwLoadCellCount + 1));
+        } else if (sub.page == TwPage::Motors34 || sub.page == TwPage::Feeder) {
+            // The load cell that these motors work with is set up on its own page.
+            QLabel*& see = sub.page == TwPage::Motors34 ? Label34 : Label44;
+            see = Named(new QLabel(QStringLiteral("See LoadCell Tab"), holder), sub.page == TwPage::Motors34 ? "Label34" : "Label44");
+            see->setCursor(Qt::PointingHandCursor);
+            QFont font = see->font();
+            font.setUnderline(true);
+            see->setFont(font);
+            see->setStyleSheet(QStringLiteral("color: blue"));
+            see->installEventFilter(this);
+            box->addWidget(see, 0, Qt::AlignTop);
         }
         ParameterPages->addTab(holder, QString::fromLatin1(sub.caption));
     }

@@ -3,6 +3,8 @@
 #include "link/LinkForCommand.h"
 #include "panels/winding/TwCommandPage.h"
 #include "panels/winding/TwCommands.h"
+#include "panels/winding/TwDrivesPage.h"
+#include "carousel/password/FormPWD1.h"
 #include "panels/winding/TwRegisters.h"
 #include "platform/NamedWindows.h"
 #include "panels/winding/TwGrids.h"
@@ -16,6 +18,8 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QHideEvent>
+#include <QTimer>
 #include <QSignalBlocker>
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -57,7 +61,23 @@ TVCustomTarvo::TVCustomTarvo(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt:
     BuildParameterPages();
     CommandPage = Named(new TwCommandPage(PageControl1), "CommandPage");
     PageControl1->addTab(CommandPage, QStringLiteral("Command/Status TW"));
+    DrivesPage = Named(new TwDrivesPage(PageControl1), "DrivesPage");
+    PageControl1->addTab(DrivesPage, QStringLiteral("Additional Motors"));
     connect(PageControl1, &QTabWidget::currentChanged, this, &TVCustomTarvo::PageControl1Change);
+    connect(DrivesPage->DrivePages, &QTabWidget::currentChanged, this, [this] { DrivesPage->ReleaseHeldBits(); });
+    for (QCheckBox* box : CommandPage->CheckSIM_M)
+        connect(box, &QCheckBox::clicked, this, [this] {
+            m_simMotorsKnown = true;
+            CheckSIMClick();
+        });
+    for (QCheckBox* box : DrivesPage->CheckSIM_D)
+        connect(box, &QCheckBox::clicked, this, [this] {
+            m_simDrivesKnown = true;
+            CheckSIMClick();
+        });
+    Timer1 = Named(new QTimer(this), "Timer1");
+    Timer1->setInterval(1000);
+    connect(Timer1, &QTimer::timeout, this, &TVCustomTarvo::Timer1Timer);
     BuildBottomBar();
     BindParams();
     resize(1180, 640);
@@ -117,6 +137,7 @@ void TVCustomTarvo::FormShow()
     SetGridHeaders();
     ShowTwParams();
     M1_CONFIG_B0_B1Change();
+    m_simMotorsKnown = m_simDrivesKnown = false;
     PageControl1Change();
     // The CAN2 box from the board; a failed read is not reported.
     WithLinkForCommand([this] {
@@ -127,17 +148,86 @@ void TVCustomTarvo::FormShow()
         CAN2_COMMUNICATION->setChecked(value & 1);
         return 0;
     });
+    // Drives 9 and 10 have no registers.
+    DrivesPage->DrivePages->setTabVisible(4, false);
+    DrivesPage->DrivePages->setTabVisible(5, false);
 }
 
 void TVCustomTarvo::PageControl1Change()
 {
-    CommandPage->StartPolling(isVisible() && PageControl1->currentWidget() == CommandPage);
+    QWidget* page = PageControl1->currentWidget();
+    m_pollReported = false;
+    if (isVisible() && (page == CommandPage || page == DrivesPage))
+        Timer1->start();
+    else
+        Timer1->stop();
+    DrivesPage->ReleaseHeldBits();
+}
+
+bool TVCustomTarvo::Timer1Timer()
+{
+    QWidget* page = PageControl1->currentWidget();
+    const int result = WithLinkForCommand([&] {
+        if (page == DrivesPage) {
+            const int drives = DrivesPage->Poll();
+            m_simDrivesKnown = m_simDrivesKnown || drives == 0;
+            return drives;
+        }
+        const int head = CommandPage->Poll();
+        m_simMotorsKnown = m_simMotorsKnown || head == 0;
+        return head;
+    });
+    if (result == 0)
+        return true;
+    Timer1->stop();
+    if (!m_pollReported) {
+        m_pollReported = true;
+        ShowMessage(QStringLiteral("Error! Unable to read debug data!"), kCaptionError, MsgIcon::Error);
+    }
+    return false;
+}
+
+void TVCustomTarvo::CheckSIMClick()
+{
+    bool motors[4];
+    bool drives[4];
+    for (int m = 0; m < 4; ++m) {
+        motors[m] = CommandPage->CheckSIM_M[size_t(m)]->isChecked();
+        CommandPage->CommandPages->setTabVisible(m, motors[m]);
+    }
+    for (int d = 0; d < 4; ++d)
+        drives[d] = DrivesPage->CheckSIM_D[size_t(d)]->isChecked();
+    const int result = WithLinkForCommand([&] {
+        int32_t v = 0;
+        if (ReadTwRegister(kTwRegSimulation, v) != 0)
+            return 1;
+        // Boxes that no poll has shown yet take the board's bits instead of clearing them.
+        for (int i = 0; i < 4; ++i) {
+            if (!m_simMotorsKnown)
+                motors[i] = (uint32_t(v) >> (1 + i)) & 1u;
+            if (!m_simDrivesKnown)
+                drives[i] = (uint32_t(v) >> (5 + i)) & 1u;
+        }
+        return WriteTwRegister(kTwRegSimulation, int32_t(WithSimulationFlags(uint32_t(v), motors, drives)));
+    });
+    if (result == 0)
+        m_simMotorsKnown = m_simDrivesKnown = true;
+    for (int i = 0; i < 4; ++i) {
+        const QSignalBlocker a(CommandPage->CheckSIM_M[size_t(i)]), b(DrivesPage->CheckSIM_D[size_t(i)]);
+        CommandPage->CheckSIM_M[size_t(i)]->setChecked(motors[i]);
+        CommandPage->CommandPages->setTabVisible(i, motors[i]);
+        DrivesPage->CheckSIM_D[size_t(i)]->setChecked(drives[i]);
+    }
+    if (result != 0)
+        Fail(kUnableToWrite);
 }
 
 void TVCustomTarvo::BitBtn1Click()
 {
+    if (!FormPWD)
+        FormPWD = new TFormPWD(this);
     QString typed;
-    if (!Ui().PasswordQuery(QStringLiteral("Insert Password"), QString(), 10, typed)) {
+    if (!FormPWD->Ask(QStringLiteral("Insert Password"), QString(), typed)) {
         ShowMessage(QStringLiteral("Invalid Password"), kCaptionError, MsgIcon::Error);
         return;
     }
@@ -158,6 +248,19 @@ void TVCustomTarvo::closeEvent(QCloseEvent* event)
     QDialog::closeEvent(event);
 }
 
+void TVCustomTarvo::hideEvent(QHideEvent* event)
+{
+    DrivesPage->ReleaseHeldBits();
+    QDialog::hideEvent(event);
+}
+
+void TVCustomTarvo::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::ActivationChange && !isActiveWindow())
+        DrivesPage->ReleaseHeldBits();
+    QDialog::changeEvent(event);
+}
+
 void TVCustomTarvo::reject()
 {
     close();
@@ -165,7 +268,8 @@ void TVCustomTarvo::reject()
 
 void TVCustomTarvo::FormClose()
 {
-    CommandPage->StartPolling(false);
+    Timer1->stop();
+    DrivesPage->ReleaseHeldBits();
     GatherTwParams();
     for (const char* name : {"FormTWStatus", "DrvStatus", "Debug_LoadCell", "FormTestXOL"})
         CloseWindowNamed(QString::fromLatin1(name));

@@ -10,6 +10,7 @@
 
 class ControlBinding;
 class TwCommandPage;
+class TwDrivesPage;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -88,14 +89,25 @@ public:
     QPushButton* ButtonClose = nullptr;
     QCheckBox* CAN2_COMMUNICATION = nullptr;
     QPushButton* BitBtn1 = nullptr;  // Test XOL
-    TwCommandPage* CommandPage = nullptr;
+    TwCommandPage* CommandPage = nullptr;  // page 3
+    TwDrivesPage* DrivesPage = nullptr;    // page 4 "Additional Motors"
+    QLabel* Label34 = nullptr;             // "See LoadCell Tab" (M3 - M4 Motors)
+    QLabel* Label44 = nullptr;             // "See LoadCell Tab" (Feeder)
+    QTimer* Timer1 = nullptr;              // the poll of pages 3 and 4
 
     void BitBtn1Click();
     void PageControl1Change();
+    // One poll of the page shown: false after a failed read (reported once,
+    // the poll stopped until the page is selected again).
+    bool Timer1Timer();
+    // The simulation boxes of both pages (one handler).
+    void CheckSIMClick();
 
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 public slots:
@@ -128,6 +140,11 @@ private:
     std::optional<RecordImage> m_comboView;
     bool m_busy = false;
     bool m_writeAllAllowed = false; // once a Read Settings or an Open succeeded
+    bool m_pollReported = false;
+    // Whether the motors' and the drives' simulation boxes show the board's
+    // bits (a poll or the user set them since the panel was shown).
+    bool m_simMotorsKnown = false;
+    bool m_simDrivesKnown = false;
 };
 
 extern TVCustomTarvo* VCustomTarvo;

@@ -9,6 +9,7 @@
 #include "platform/TextFile.h"
 #include "sim/MemoryWindow.h"
 #include "sim/carousel/CarouselMachine.h"
+#include "tests/carousel/password/AnswerPrompt.h"
 #include "tests/link/ServicesFixture.h"
 #include "tests/support/ScriptedUi.h"
 
@@ -66,17 +67,7 @@ protected:
         return writes;
     }
     // The next password prompt gets text and OK (a null text: it is closed without OK).
-    void AnswerPrompt(const QString& text)
-    {
-        QTimer::singleShot(0, [text] {
-            if (text.isNull()) {
-                FormPWD->reject();
-                return;
-            }
-            FormPWD->EditPWD->setText(text);
-            FormPWD->BitBtn1->click();
-        });
-    }
+    void AnswerPrompt(const QString& text) { AnswerPasswordPrompt(text); }
     void SetPasswordWord(uint32_t address, uint32_t word)
     {
         With<SimMemoryWindow>([&](SimMemoryWindow& m) { m.Store(address, 4, word); });

@@ -1,53 +1,26 @@
 // The panel's Command/Status TW page against the simulated head.
-#include "panels/winding/TwCommandPage.h"
-#include "panels/winding/TwCommands.h"
-#include "panels/winding/TwStatusWindows.h"
-#include "panels/winding/VCustomTarvo1.h"
 #include "platform/LedIndicator.h"
 #include "platform/NamedWindows.h"
-#include "tests/panels/winding/TwFixture.h"
-#include "tests/support/ScriptedUi.h"
+#include "tests/panels/winding/TwPanelFixture.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QTabWidget>
-#include <QTimer>
+#include <QLabel>
+#include <QMouseEvent>
 
 namespace {
 
-class TwPanel : public TwBase, public ::testing::WithParamInterface<Link> {
-protected:
-    void SetUp() override
-    {
-        StartTw(GetParam());
-        ResetTwCommandState();
-        VCustomTarvo = new TVCustomTarvo;
-        FormTWStatus = new TFormTWStatus(VCustomTarvo);
-        VCustomTarvo->show();
-        VCustomTarvo->PageControl1->setCurrentWidget(VCustomTarvo->CommandPage);
-        m_board.ClearLog();
-    }
-    void TearDown() override
-    {
-        delete VCustomTarvo;
-        VCustomTarvo = nullptr;
-        FormTWStatus = nullptr;
-        ResetTwCommandState();
-        TwBase::TearDown();
-    }
-    TwCommandPage& P() { return *VCustomTarvo->CommandPage; }
-    QLineEdit* Value(const char* name) { return P().findChild<QLineEdit*>(QString::fromLatin1(name)); }
-    ScriptedUi m_ui;
-};
-
-TEST_P(TwPanel, PollRunsOnlyOnItsPage)
+TEST_P(TwPanel, PollRunsOnlyOnItsPages)
 {
-    EXPECT_TRUE(P().Timer1->isActive());
+    EXPECT_TRUE(VCustomTarvo->Timer1->isActive());
+    EXPECT_EQ(VCustomTarvo->Timer1->interval(), 1000);
     VCustomTarvo->PageControl1->setCurrentIndex(0);
-    EXPECT_FALSE(P().Timer1->isActive());
+    EXPECT_FALSE(VCustomTarvo->Timer1->isActive());
+    VCustomTarvo->PageControl1->setCurrentWidget(VCustomTarvo->DrivesPage);
+    EXPECT_TRUE(VCustomTarvo->Timer1->isActive());
+    VCustomTarvo->close();
+    EXPECT_FALSE(VCustomTarvo->Timer1->isActive());
 }
 
 TEST_P(TwPanel, TabsFollowTheSimulationBoxesAndOnlyTheirBitsChange)
@@ -67,7 +40,7 @@ TEST_P(TwPanel, PollShowsTheHeadAndWritesNothing)
     SetBoard32(66, 0x8000);
     SetBoard32(12, 12345);
     SetBoard32(4, 0x4300);
-    ASSERT_TRUE(P().Timer1Timer());
+    ASSERT_TRUE(VCustomTarvo->Timer1Timer());
     EXPECT_TRUE(Firsts(16).empty());
     EXPECT_TRUE(P().CheckSIM_M[0]->isChecked());
     EXPECT_TRUE(P().CommandPages->isTabVisible(0));
@@ -88,9 +61,9 @@ TEST_P(TwPanel, PollShowsTheHeadAndWritesNothing)
 TEST_P(TwPanel, FailedPollStopsAndIsReportedOnce)
 {
     RefuseAt(80);
-    EXPECT_FALSE(P().Timer1Timer());
-    EXPECT_FALSE(P().Timer1->isActive());
-    EXPECT_FALSE(P().Timer1Timer());
+    EXPECT_FALSE(VCustomTarvo->Timer1Timer());
+    EXPECT_FALSE(VCustomTarvo->Timer1->isActive());
+    EXPECT_FALSE(VCustomTarvo->Timer1Timer());
     EXPECT_EQ(m_ui.Messages(), QStringList{QStringLiteral("Error! Unable to read debug data!")});
     EXPECT_EQ(m_ui.Last()->caption, QStringLiteral("System Error"));
 }
@@ -113,15 +86,69 @@ TEST_P(TwPanel, HeadButtonsChangeOneBitAndRunSendsTheWord)
 
 TEST_P(TwPanel, ServiceCodePrompt)
 {
-    m_ui.textAnswers << QStringLiteral("vonkepa") << QStringLiteral("nope") << QString();
+    // In lower case, wrong, closed without OK.
+    AnswerPasswordPrompt(QStringLiteral("vonkepa"));
     VCustomTarvo->BitBtn1->click();
+    EXPECT_EQ(FormPWD->windowTitle(), QStringLiteral("Insert Password"));
+    EXPECT_TRUE(FormPWD->Label1->text().isEmpty());
     // The right code opens the XOL00 test window, which this program does not hold yet.
     const QStringList opened{MissingWindowText(QStringLiteral("FormTestXOL"))};
     EXPECT_EQ(m_ui.Messages(), opened);
+    AnswerPasswordPrompt(QStringLiteral("nope"));
     VCustomTarvo->BitBtn1->click();
+    AnswerPasswordPrompt(QString());
     VCustomTarvo->BitBtn1->click();
     EXPECT_EQ(m_ui.Messages(), (opened + QStringList{"Wrong Password!", "Invalid Password"}));
     EXPECT_EQ(m_ui.Last()->caption, QStringLiteral("System Error"));
+}
+
+TEST_P(TwPanel, PollReadsThePageSetInOrder)
+{
+    ASSERT_TRUE(VCustomTarvo->Timer1Timer());
+    const std::vector<uint16_t> page3{12, 16, 28, 6, 24, 26, 74, 82, 80, 0x1009, 0x1000, 0x1309, 0x1300, 66, 68, 70,
+                                      72, 0x3580, 0x358A, 84, 0x3588, 4, 8, 10, 20, 22, 18, 14};
+    EXPECT_EQ(Firsts(3), page3);
+    for (const SimRequest& r : Requests())
+        EXPECT_EQ(r.count, 2) << r.first;
+}
+
+TEST_P(TwPanel, PositionButtonsMarkTheWordOnly)
+{
+    Button("ButtonP1TW")->click();
+    EXPECT_EQ(TwCommandWord, 1u << 5);
+    Button("Button1")->click();
+    EXPECT_EQ(TwCommandWord, 1u << 5 | 1u << 6);
+    Button("ButtonP1TW")->click();
+    EXPECT_EQ(TwCommandWord, 1u << 6);
+    EXPECT_TRUE(Firsts(16).empty());
+    EXPECT_EQ(Button("ButtonP0TW")->toolTip(), QStringLiteral("Go to P0 position"));
+    Button("ButtonRunTW")->click();
+    EXPECT_EQ(Board32(76), kTwRun);
+    // The head took the word: it shows it back as received, with its Run status.
+    EXPECT_TRUE(P().TW_CMD[2]->IsOn());
+    ASSERT_TRUE(VCustomTarvo->Timer1Timer());
+    EXPECT_TRUE(P().TW_STS[3]->IsOn());
+    EXPECT_FALSE(P().TW_STS[2]->IsOn());
+}
+
+TEST_P(TwPanel, SeeLoadCellLabelsOpenTheLoadCellPage)
+{
+    for (QLabel* label : {VCustomTarvo->Label34, VCustomTarvo->Label44}) {
+        VCustomTarvo->ParameterPages->setCurrentIndex(0);
+        EXPECT_EQ(label->text(), QStringLiteral("See LoadCell Tab"));
+        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::NoButton,
+                            Qt::NoModifier);
+        QApplication::sendEvent(label, &release);
+        EXPECT_EQ(VCustomTarvo->ParameterPages->tabText(VCustomTarvo->ParameterPages->currentIndex()),
+                  QStringLiteral("LoadCell"));
+    }
+}
+
+TEST_P(TwPanel, StateFieldShowsTheLongestText)
+{
+    QLineEdit* state = Value("M1_STATUS");
+    for (uint32_t s = 0; s <= 15; ++s)
+        EXPECT_LE(state->fontMetrics().horizontalAdvance(TwM1StateText(s)), state->width() - 8) << s;
 }
 
 INSTANTIATE_TEST_SUITE_P(Links, TwPanel, ::testing::Values(Link::Tcp, Link::Rtu), LinkName);

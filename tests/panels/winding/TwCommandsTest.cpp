@@ -2,6 +2,7 @@
 // the service code; the commands against the simulated head on both links.
 #include "app/ProgramSettings.h"
 #include "panels/winding/TwCommands.h"
+#include "panels/winding/TwParamTransfer.h"
 #include "panels/winding/TwRegisters.h"
 #include "tests/panels/winding/TwFixture.h"
 
@@ -102,6 +103,33 @@ TEST_P(TwOnSim, CommandWordAndM1CommandsReachTheirRegisters)
     EXPECT_EQ(Board32(78), 11u);
     RefuseAt(76);
     EXPECT_EQ(SendTwCommand(kTwIdle, 0, 0, false, false), 1);
+}
+
+TEST_P(TwOnSim, TheSimulatedHeadAnswersItsCommands)
+{
+    SetBoard32(68, 0x00010001);
+    ASSERT_EQ(SetHeadCommandBit(0, true), 0);
+    ASSERT_EQ(SetHeadCommandBit(1, true), 0);
+    EXPECT_EQ(Board32(66) & 3u, 3u);
+    ASSERT_EQ(SetHeadCommandBit(15, true), 0);
+    EXPECT_EQ(Board32(68), 0u);
+    ASSERT_EQ(SendTwCommand(kTwRun, 0, 2, false, false), 0);
+    EXPECT_EQ(Board32(4), 0x0204u);
+    EXPECT_EQ(Board32(14) & 0xEu, 0xAu);  // Init, Run
+    ASSERT_EQ(SendM1Command(3), 0);
+    EXPECT_EQ(Board32(80), 3u);
+    ASSERT_EQ(SendM1Command(7), 0);  // no such command: the state stays
+    EXPECT_EQ(Board32(80), 3u);
+    // A simulated drive answers its simulation speed and position.
+    EXPECT_EQ(Board32(82), 0x1E4u);
+    SetBoard32(74, 1u << 6);
+    SetBoard32(122, 777);
+    SetBoard32(124, uint32_t(-5));
+    int32_t v = 0;
+    ASSERT_EQ(ReadTwRegister(134, v), 0);
+    EXPECT_EQ(v, 777);
+    ASSERT_EQ(ReadTwRegister(136, v), 0);
+    EXPECT_EQ(v, -5);
 }
 
 INSTANTIATE_TEST_SUITE_P(Links, TwOnSim, ::testing::Values(Link::Tcp, Link::Rtu), LinkName);
