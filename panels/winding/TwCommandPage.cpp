@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -220,20 +221,40 @@ TwCommandPage::TwCommandPage(QWidget* parent) : QWidget(parent)
 
     auto* leds = Named(new QGroupBox(QStringLiteral("COMMAND / STATUS"), this), "GroupLeds");
     auto* ledBox = new QGridLayout(leds);
+    static const char* const kCommandHints[16] = {
+        "Watchdog", "Reset Sequence", "Idle-Run", "Reset New Bobbin", "P0", "P1", "PL", "Disable FF Update",
+        "Winding Mode Bit0", "Winding Mode Bit1", "Winding Mode Bit2", "Check_Error_On_Board", "Switch Random to RA",
+        "NOT USED", "Motor Rotation", "Alarm Reset",
+    };
+    static const char* const kStatusHints[16] = {
+        "Watchdog", "Init", "Idle", "Run", "PL", "Busy", "P0", "P1", "Warning Error On Board Sx", "Rullo Antirolla",
+        "Faulty Reset Sensor", "Reached Max Speed", "Overflow Rastremazione", "Warning Error On Border Dx", "Collision",
+        "Drive Alarm",
+    };
+    ledBox->addWidget(new QLabel(QStringLiteral("COMMAND"), leds), 0, 0);
+    ledBox->addWidget(new QLabel(QStringLiteral("STATUS"), leds), 1, 0);
     for (int bit = 0; bit < 16; ++bit) {
         TW_CMD[size_t(bit)] = Named(new LedIndicator(leds), QStringLiteral("TW_CMD_B%1").arg(bit).toLatin1().constData());
         TW_STS[size_t(bit)] = Named(new LedIndicator(leds), QStringLiteral("TW_STS_B%1").arg(bit).toLatin1().constData());
-        ledBox->addWidget(TW_CMD[size_t(bit)], 0, bit);
-        ledBox->addWidget(TW_STS[size_t(bit)], 1, bit);
+        TW_CMD[size_t(bit)]->setToolTip(QString::fromLatin1(kCommandHints[bit]));
+        TW_STS[size_t(bit)]->setToolTip(QString::fromLatin1(kStatusHints[bit]));
+        // Bit 15 on the left, as a word is written.
+        ledBox->addWidget(TW_CMD[size_t(bit)], 0, 16 - bit);
+        ledBox->addWidget(TW_STS[size_t(bit)], 1, 16 - bit);
     }
     const int devBits[7] = {2, 5, 6, 7, 8, 9, 10};
+    auto* devices = new QHBoxLayout;
+    devices->addWidget(new QLabel(QStringLiteral("Devices:"), leds));
     for (int d = 0; d < 7; ++d) {
         HEAD_DEV_COM[size_t(d)] =
             Named(new LedIndicator(leds), QStringLiteral("HEAD_DEV_COM_B%1").arg(devBits[d]).toLatin1().constData());
-        ledBox->addWidget(HEAD_DEV_COM[size_t(d)], 2, d);
+        devices->addWidget(HEAD_DEV_COM[size_t(d)]);
+        devices->addWidget(new QLabel(d == 0 ? QStringLiteral("TW") : QStringLiteral("D%1").arg(devBits[d]), leds));
     }
+    devices->addStretch(1);
+    ledBox->addLayout(devices, 2, 0, 1, 12);
     ButtonLoadCell = Named(new QPushButton(QStringLiteral("LoadCell"), leds), "ButtonLoadCell");
-    ledBox->addWidget(ButtonLoadCell, 2, 12, 1, 4);
+    ledBox->addWidget(ButtonLoadCell, 2, 13, 1, 4);
     connect(ButtonLoadCell, &QPushButton::clicked, this, [] { if (Debug_LoadCell) Debug_LoadCell->show(); });
     grid->addWidget(leds, 3, 0, 1, 2);
 }

@@ -224,6 +224,13 @@ TEST_P(TwDrives, Pictures)
     ASSERT_TRUE(VCustomTarvo->Timer1Timer());
     Button(QStringLiteral("BitBtn13"))->click();
     ASSERT_TRUE(DrvStatus->grab().save(dir + QStringLiteral("/35-drive-status.png")));
+    // The Command/Status TW page with the longest state text and M1 and M2 simulated.
+    VCustomTarvo->PageControl1->setCurrentWidget(VCustomTarvo->CommandPage);
+    SetBoard32(80, 3);
+    SetBoard32(74, 3u << 1);
+    ASSERT_TRUE(VCustomTarvo->Timer1Timer());
+    P().CommandPages->setCurrentIndex(1);
+    ASSERT_TRUE(VCustomTarvo->grab().save(dir + QStringLiteral("/35-panel.png")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Links, TwDrives, ::testing::Values(Link::Tcp, Link::Rtu), LinkName);
