@@ -103,20 +103,33 @@ TEST_P(TwDrives, ReleasingHidingOrClosingClearsAHeldBit)
     EXPECT_TRUE(m_ui.Messages().isEmpty()) << m_ui.Messages().join(" | ").toStdString();
 }
 
-TEST_P(TwDrives, AHeldBitWhoseClearFailedIsClearedOnHide)
+TEST_P(TwDrives, AHeldBitWhoseClearFailedIsClearedOnHideOrDeactivation)
 {
-    ShowDrive(5);
-    QPushButton* jog = DriveButton(5, "JOG_BW");
-    QTest::mousePress(jog, Qt::LeftButton);
-    ASSERT_TRUE(BoardBit(5, 3));
-    RefuseAt(Base(5));
-    QTest::mouseRelease(jog, Qt::LeftButton);
-    EXPECT_EQ(m_ui.Messages(), QStringList{QStringLiteral("Unable send command!")});
-    EXPECT_TRUE(BoardBit(5, 3));
-    m_board.ClearFaults();
-    VCustomTarvo->hide();
-    EXPECT_FALSE(BoardBit(5, 3));
-    EXPECT_TRUE(D().Held().Empty());
+    for (const bool hide : {true, false}) {
+        VCustomTarvo->show();
+        ShowDrive(5);
+        QPushButton* jog = DriveButton(5, "JOG_BW");
+        QTest::mousePress(jog, Qt::LeftButton);
+        ASSERT_TRUE(BoardBit(5, 3));
+        RefuseAt(Base(5));
+        QTest::mouseRelease(jog, Qt::LeftButton);
+        EXPECT_EQ(m_ui.Messages(), QStringList{QStringLiteral("Unable send command!")});
+        m_ui.shown.clear();
+        EXPECT_TRUE(BoardBit(5, 3));
+        m_board.ClearFaults();
+        if (hide) {
+            VCustomTarvo->hide();
+        } else {
+            VCustomTarvo->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(VCustomTarvo));
+            QWidget other;
+            other.show();
+            other.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+        }
+        EXPECT_FALSE(BoardBit(5, 3)) << hide;
+        EXPECT_TRUE(D().Held().Empty()) << hide;
+    }
 }
 
 TEST_P(TwDrives, AlarmResetActsOnPressAndRelease)
