@@ -33,6 +33,10 @@ QString ParseModel(const QString& line, int& row, CamMotorDef& def)
     const QByteArray name = ToAnsi(parts[1].trimmed());
     if (name.isEmpty() || name.size() > kNameCapacity)
         return QStringLiteral("name must be 1..19 characters");
+    // A control character (a zero byte above all) would end or hide the name in the list.
+    for (const char c : name)
+        if (uint8_t(c) < 0x20 || c == 0x7F)
+            return QStringLiteral("name must not hold control characters");
     def = CamMotorDef{};
     std::memcpy(def.name, name.constData(), size_t(name.size()));
     if (!ParseInt(parts[2], def.motorR) || !ParseInt(parts[3], def.motorL) || !ParseInt(parts[4], def.feedbackPpr) ||

@@ -23,7 +23,8 @@ extern CamMotorDef CamMotorTable[kCamMotorRows];
 
 // The product data file: text (Windows-1252, CR LF or LF), one model a line:
 //     row;name;motorR;motorL;feedbackPpr;newDrive
-// row 1..9, name 1..19 characters without ";", the numbers decimal integers
+// row 1..9, name 1..19 characters without ";" or control characters, the
+// numbers decimal integers
 // (newDrive 0 or 1). Blank lines and lines starting with "#" are comments.
 QString CamMotorTablePath();
 // Rows 1..9 emptied, then filled from the file; a malformed line or a repeated

@@ -69,6 +69,21 @@ TEST(SourceFiles, LfOnlyFilesAreReadAndWrittenWithCrLf)
     EXPECT_TRUE(bytes.isEmpty());
 }
 
+// A file of one empty line is the editor's empty document: it saves as the
+// empty file, which reads back as that document.
+TEST(SourceFiles, AFileOfOneEmptyLineIsTheEmptyDocument)
+{
+    for (const QByteArray& file : {QByteArray("\n"), QByteArray("\r\n")}) {
+        const QStringList lines = SourceLinesFromBytes(file);
+        EXPECT_EQ(lines, QStringList{QString()});
+        QByteArray bytes;
+        QString error;
+        ASSERT_TRUE(SourceBytesFromLines(lines, bytes, error));
+        EXPECT_TRUE(bytes.isEmpty());
+        EXPECT_TRUE(SourceLinesFromBytes(bytes).isEmpty());
+    }
+}
+
 TEST(SourceFiles, ACharacterOutsideTheCodePageIsReportedNotReplaced)
 {
     QTemporaryDir dir;

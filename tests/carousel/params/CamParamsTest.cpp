@@ -360,4 +360,19 @@ TEST_F(CamFilesTest, MotorTableRowsComeOnlyFromTheProductData)
     EXPECT_EQ(CamMotorTable[1].motorR, 0);
 }
 
+// A name of zero bytes or other control characters is refused: it would load
+// as a row whose name ends at once, hide the rows after it from the list and
+// let the same row be given again.
+TEST_F(CamFilesTest, MotorNamesWithControlCharactersAreLeftOut)
+{
+    static const char kFile[] = "# catalogue\r\n1;\0\0\0\t;10;20;1000;0\r\n1;MOT-A;1;1;1;1\r\n"
+                                "2;MOT\x01" "B;1;1;1;0\r\n3;MOT-C;1;2;3;1\r\n";
+    Write("CamMotors.txt", QByteArray(kFile, sizeof kFile - 1));
+    QStringList problems;
+    EXPECT_EQ(LoadCamMotorTable(PathOf("CamMotors.txt"), &problems), 2);
+    EXPECT_EQ(problems.size(), 2);
+    EXPECT_EQ(CamMotorNames(), (QStringList{"<< Custom >>", "MOT-A"}));
+    EXPECT_STREQ(CamMotorTable[3].name, "MOT-C");
+}
+
 } // namespace
