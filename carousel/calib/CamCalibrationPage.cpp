@@ -84,6 +84,30 @@ QLineEdit* ValueEdit(QGridLayout* grid, QWidget* box, const char* caption, const
     return edit;
 }
 
+// Holds the state watch while a command of a procedure runs and tells its
+// result (a box runs its own event loop: a tick in there would read the board
+// and could stack a second box on the first); the watch goes on afterwards
+// when the procedure is still shown.
+class WatchHeld {
+public:
+    WatchHeld(QTimer* timer, const QWidget* group) : m_timer(timer), m_group(group), m_was(timer->isActive())
+    {
+        timer->stop();
+    }
+    ~WatchHeld()
+    {
+        if (m_was && !m_group->isHidden())
+            m_timer->start();
+    }
+    WatchHeld(const WatchHeld&) = delete;
+    WatchHeld& operator=(const WatchHeld&) = delete;
+
+private:
+    QTimer* m_timer;
+    const QWidget* m_group;
+    bool m_was;
+};
+
 } // namespace
 
 void TCAM_Editor::BuildCalibrationPage()
@@ -175,6 +199,7 @@ void TCAM_Editor::ButtonZeroCalibClick()
 
 void TCAM_Editor::ButtonZCalibClick()
 {
+    const WatchHeld held(TimerCalib, GroupBoxMZC);
     LinkForCommand link;
     uint32_t position = 0;
     if (!link.Ok() || !ReadWord(kCamCarouselPosition, position)) {
@@ -199,9 +224,10 @@ void TCAM_Editor::ButtonZCalibClick()
 void TCAM_Editor::ButtonAbortMZCClick()
 {
     LinkForCommand link;
-    if (!link.Ok() || !WriteWord(kCamZeroCommand, kCamZeroAbort))
-        Error(kWriteFailed);
+    const bool written = link.Ok() && WriteWord(kCamZeroCommand, kCamZeroAbort);
     EndCalibrationUi();
+    if (!written)
+        Error(kWriteFailed);
 }
 
 // ---- absolute encoder ------------------------------------------------------------
@@ -230,15 +256,17 @@ void TCAM_Editor::ButtonAbsEncCalibClick()
 
 void TCAM_Editor::ButtonAbortAECClick()
 {
+    const WatchHeld held(TimerCalib, GroupBoxAEC);
     LinkForCommand link;
     uint32_t command = 0;
     if (!link.Ok() || !ReadWord(kCamCommandWord, command)) {
         Error(QStringLiteral("Unable to read data to KXR"));
         return;
     }
-    if (!WriteWord(kCamCommandWord, uint16_t(command & ~kCamAbsEncCommandBit)))
-        Error(kWriteFailed);
+    const bool written = WriteWord(kCamCommandWord, uint16_t(command & ~kCamAbsEncCommandBit));
     EndCalibrationUi();
+    if (!written)
+        Error(kWriteFailed);
 }
 
 // ---- state watch -----------------------------------------------------------------

@@ -246,6 +246,7 @@ TEST_P(CalibrationOnSim, FailuresAsTheyAreTold)
         ASSERT_FALSE(m_ui.Messages().isEmpty());
         EXPECT_EQ(m_ui.Messages().last(), QString::fromLatin1(c.message));
         EXPECT_EQ(Running(W().GroupBoxMZC) || Running(W().GroupBoxAEC), c.stillRunning);
+        EXPECT_EQ(W().TimerCalib->isActive(), c.stillRunning); // the watch goes on after the box
         m_ui.shown.clear();
     }
     m_board.ClearFaults();
