@@ -67,6 +67,10 @@ TSetup::TSetup(QWidget* parent) : QDialog(parent)
     layout->addWidget(PageControl1);
     layout->addLayout(buttons);
     BindControls();
+    // One size for every opening: with every field still shown it fits the
+    // serial and the Ethernet fields alike; a size set here is kept when the
+    // dialog is shown again.
+    resize(sizeHint());
 }
 
 // Each control and the settings field it shows.

@@ -1,5 +1,6 @@
 #include "compiler/Lookups.h"
 
+#include "compiler/BoardTables.h"
 #include "compiler/LanguageTables.h"
 #include "compiler/NameIndex.h"
 #include "compiler/SymbolTables.h"
@@ -93,6 +94,20 @@ int FindTaskLine(std::string_view name)
 int FindSystemObject(std::string_view name)
 {
     return SystemObjectIndex.Find(name);
+}
+
+bool SystemObjectNeedsIndex(std::string_view name)
+{
+    if (name.empty() || FindSystemObject(name) >= 0)
+        return false;
+    for (const char* object : SystemObjectNames) {
+        if (!object)
+            continue;
+        const std::string_view text(object);
+        if (text.size() > name.size() && text[name.size()] == '[' && SameName(text.substr(0, name.size()), name))
+            return true;
+    }
+    return false;
 }
 
 int FindSystemObjectInfo(std::string_view name)

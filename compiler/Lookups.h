@@ -22,6 +22,10 @@ int FindSystemObject(std::string_view name);    // object number
 int FindSystemObjectInfo(std::string_view name); // SystemObjectInfoTable row
 int FindSystemDef(std::string_view name);       // SystemDefTable row (the value is in the row)
 int FindVector(std::string_view name);          // VectorTable row
+// Whether the name stands for an array of system objects (Analog_In for
+// ANALOG_IN[0], ANALOG_IN[1] ...): it names no object itself, only its
+// elements do, with an index.
+bool SystemObjectNeedsIndex(std::string_view name);
 
 // The first of FindInstruction, FindType, FindDef, FindVariable,
 // FindLabelEntry, FindSystemObject, FindKeyword that finds the name (an index

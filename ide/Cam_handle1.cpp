@@ -4,6 +4,7 @@
 #include "ide/ArrayFiles.h"
 #include "ide/ArrayGrid.h"
 #include "ide/ArrayTransfer.h"
+#include "platform/ScreenCentre.h"
 #include "platform/UiService.h"
 #include "platform/WaitCursor.h"
 
@@ -225,6 +226,9 @@ bool TCAM_Handle::GridToArray()
 
 void TCAM_Handle::showEvent(QShowEvent* event)
 {
+    // Opened from the main window: centred on it, inside the screen.
+    if (!event->spontaneous())
+        CentreOnOwner(this);
     QWidget::showEvent(event);
     if (!event->spontaneous())
         FormShow();

@@ -82,6 +82,9 @@ QWidget* TForm_Wizard::BuildMicroinstructionsPage()
 {
     auto* page = Named(new QWidget, "Microinstructions");
     PageControl2 = Named(new QTabWidget(page), "PageControl2");
+    // Twelve tabs do not fit one row: whole captions, with scroll arrows.
+    PageControl2->setUsesScrollButtons(true);
+    PageControl2->setElideMode(Qt::ElideNone);
     for (int grid = 1; grid <= kWizardGridCount; ++grid) {
         auto* sheet = new QWidget;
         sheet->setObjectName(QStringLiteral("TabSheet%1").arg(grid));
@@ -121,6 +124,11 @@ void TForm_Wizard::FillGrid(int grid)
     table->setWordWrap(false);
     for (int column = 0; column < 2; ++column)
         table->setColumnWidth(column, kGridColumnWidth);
+    // The syntax column is as wide as its longest statement (never below the
+    // grid's 180 pixels); the description takes the rest of the width.
+    table->horizontalHeader()->setMinimumSectionSize(kGridColumnWidth);
+    table->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    table->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     for (int row = 0; row < int(entries.size()); ++row) {
         const QString syntax = QString::fromLatin1(entries[row].Syntax);
         const QString description = QString::fromLatin1(entries[row].Description);
@@ -139,6 +147,8 @@ QWidget* TForm_Wizard::BuildCalculatorPage()
 {
     auto* page = Named(new QWidget, "MemoryAreaCalculator");
     PageControl3 = Named(new QTabWidget(page), "PageControl3");
+    PageControl3->setUsesScrollButtons(true);
+    PageControl3->setElideMode(Qt::ElideNone);
     std::array<QVBoxLayout*, kCalculatorPageCount> pageLayouts{};
     for (int p = 0; p < kCalculatorPageCount; ++p) {
         auto* sheet = Named(new QWidget, kCalculatorPageNames[p]);

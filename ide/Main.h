@@ -222,8 +222,7 @@ private:
     void BuildPopup();
     QAction* AddItem(QMenu* menu, const char* name, const QString& caption, void (TForm1::*handler)(),
                      const QKeySequence& shortcut = {});
-    QAction* AddTool(const char* name, const QString& caption, const QString& glyph, const QColor& colour,
-                     void (TForm1::*handler)());
+    QAction* AddTool(const char* name, const QString& caption, const char* icon, void (TForm1::*handler)());
     void ApplyBoardVisibility();
     void AcceptCommandLine(const QStringList& arguments);
     void FormShow();

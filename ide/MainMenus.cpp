@@ -3,41 +3,12 @@
 #include "ide/Main.h"
 
 #include "platform/MenuItems.h"
+#include "platform/ToolIcons.h"
 
 #include <QAction>
 #include <QMenuBar>
-#include <QPainter>
 #include <QToolBar>
 
-namespace {
-
-// A toolbar picture: a rounded tile of the command group's colour with a short sign.
-QIcon GlyphIcon(const QString& glyph, const QColor& colour)
-{
-    QPixmap pixmap(48, 48);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(colour.darker(140));
-    painter.setBrush(colour);
-    painter.drawRoundedRect(QRectF(3, 3, 42, 42), 8, 8);
-    QFont font = painter.font();
-    font.setBold(true);
-    font.setPixelSize(glyph.size() > 2 ? 15 : 20);
-    painter.setFont(font);
-    painter.setPen(Qt::white);
-    painter.drawText(QRect(0, 0, 48, 48), Qt::AlignCenter, glyph);
-    return QIcon(pixmap);
-}
-
-const QColor kFileColour(52, 101, 164);
-const QColor kEditColour(85, 87, 83);
-const QColor kBuildColour(78, 154, 6);
-const QColor kBoardColour(206, 92, 0);
-const QColor kViewColour(117, 80, 123);
-const QColor kHelpColour(32, 74, 135);
-
-} // namespace
 
 QAction* TForm1::AddItem(QMenu* menu, const char* name, const QString& caption, void (TForm1::*handler)(),
                          const QKeySequence& shortcut)
@@ -125,10 +96,9 @@ void TForm1::BuildMenus()
     AddItem(help, "About1", QStringLiteral("&About..."), &TForm1::About1Click);
 }
 
-QAction* TForm1::AddTool(const char* name, const QString& caption, const QString& glyph, const QColor& colour,
-                         void (TForm1::*handler)())
+QAction* TForm1::AddTool(const char* name, const QString& caption, const char* icon, void (TForm1::*handler)())
 {
-    QAction* action = ToolBar1->addAction(GlyphIcon(glyph, colour), caption);
+    QAction* action = ToolBar1->addAction(ToolIcon(icon), caption);
     action->setObjectName(QString::fromLatin1(name));
     action->setToolTip(caption);
     connect(action, &QAction::triggered, this, handler);
@@ -140,41 +110,38 @@ void TForm1::BuildToolBar()
     ToolBar1 = addToolBar(QStringLiteral("ToolBar1"));
     ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
     ToolBar1->setMovable(false);
-    ToolBar1->setIconSize(QSize(24, 24));
-    AddTool("ToolButton1", QStringLiteral("New"), QStringLiteral("N"), kFileColour, &TForm1::New1Click);
-    AddTool("ToolButton3", QStringLiteral("Open"), QStringLiteral("O"), kFileColour, &TForm1::Open2Click);
-    AddTool("ToolButton2", QStringLiteral("Save"), QStringLiteral("S"), kFileColour, &TForm1::ToolButton2Click);
-    AddTool("ToolButton4", QStringLiteral("Print"), QStringLiteral("P"), kFileColour, &TForm1::Print1Click);
+    SetToolBarLook(ToolBar1, QSize(24, 24), Qt::ToolButtonIconOnly);
+    AddTool("ToolButton1", QStringLiteral("New"), "document-new", &TForm1::New1Click);
+    AddTool("ToolButton3", QStringLiteral("Open"), "document-open", &TForm1::Open2Click);
+    AddTool("ToolButton2", QStringLiteral("Save"), "document-save", &TForm1::ToolButton2Click);
+    AddTool("ToolButton4", QStringLiteral("Print"), "document-print", &TForm1::Print1Click);
     ToolBar1->addSeparator();
-    AddTool("ToolButton5", QStringLiteral("Undo"), QStringLiteral("\u21B6"), kEditColour, &TForm1::Undo1Click);
-    AddTool("ToolButton6", QStringLiteral("Redo"), QStringLiteral("\u21B7"), kEditColour, &TForm1::Redo1Click);
-    AddTool("ToolButton7", QStringLiteral("Cut"), QStringLiteral("\u2702"), kEditColour, &TForm1::Cut1Click);
-    AddTool("ToolButton8", QStringLiteral("Copy"), QStringLiteral("Cp"), kEditColour, &TForm1::Copy1Click);
-    AddTool("ToolButton11", QStringLiteral("Paste"), QStringLiteral("Ps"), kEditColour, &TForm1::Paste1Click);
-    AddTool("ToolButton12", QStringLiteral("Search"), QStringLiteral("F"), kEditColour, &TForm1::Find2Click);
-    AddTool("ToolButton13", QStringLiteral("Replace"), QStringLiteral("R"), kEditColour, &TForm1::Replace2Click);
-    AddTool("ToolButton10", QStringLiteral("Setup"), QStringLiteral("\u2699"), kEditColour, &TForm1::ToolButton10Click);
+    AddTool("ToolButton5", QStringLiteral("Undo"), "edit-undo", &TForm1::Undo1Click);
+    AddTool("ToolButton6", QStringLiteral("Redo"), "edit-redo", &TForm1::Redo1Click);
+    AddTool("ToolButton7", QStringLiteral("Cut"), "edit-cut", &TForm1::Cut1Click);
+    AddTool("ToolButton8", QStringLiteral("Copy"), "edit-copy", &TForm1::Copy1Click);
+    AddTool("ToolButton11", QStringLiteral("Paste"), "edit-paste", &TForm1::Paste1Click);
+    AddTool("ToolButton12", QStringLiteral("Search"), "edit-find", &TForm1::Find2Click);
+    AddTool("ToolButton13", QStringLiteral("Replace"), "edit-find-replace", &TForm1::Replace2Click);
+    AddTool("ToolButton10", QStringLiteral("Setup"), "preferences-system", &TForm1::ToolButton10Click);
     ToolBar1->addSeparator();
-    AddTool("ToolButton9", QStringLiteral("Compile"), QStringLiteral("C"), kBuildColour, &TForm1::ToolButton9Click);
-    AddTool("ToolButton15", QStringLiteral("Download"), QStringLiteral("\u2193"), kBuildColour, &TForm1::ToolButton15Click);
-    AddTool("ToolButton16", QStringLiteral("Listing"), QStringLiteral("LST"), kBuildColour, &TForm1::ToolButton16Click);
-    AddTool("ToolButton21", QStringLiteral("Terminal"), QStringLiteral("T"), kBuildColour, &TForm1::ToolButton21Click);
+    AddTool("ToolButton9", QStringLiteral("Compile"), "system-run", &TForm1::ToolButton9Click);
+    AddTool("ToolButton15", QStringLiteral("Download"), "go-down", &TForm1::ToolButton15Click);
+    AddTool("ToolButton16", QStringLiteral("Listing"), "text-x-generic", &TForm1::ToolButton16Click);
+    AddTool("ToolButton21", QStringLiteral("Terminal"), "utilities-terminal", &TForm1::ToolButton21Click);
     ToolBar1->addSeparator();
-    ConfigureKXR2 = AddTool("ConfigureKXR2", QStringLiteral("Board Cfg"), QStringLiteral("Cfg"), kBoardColour,
-                            &TForm1::ConfigureKXR1Click);
-    ImportCAM2 = AddTool("ImportCAM2", QStringLiteral("Array"), QStringLiteral("[ ]"), kBoardColour,
-                         &TForm1::ImportCAM1Click);
-    AddTool("ToolButton14", QStringLiteral("Fw Update"), QStringLiteral("FW"), kBoardColour,
-            &TForm1::UpdateKXRFirmware1Click);
+    ConfigureKXR2 = AddTool("ConfigureKXR2", QStringLiteral("Board Cfg"), "applications-system", &TForm1::ConfigureKXR1Click);
+    ImportCAM2 = AddTool("ImportCAM2", QStringLiteral("Array"), "x-office-spreadsheet", &TForm1::ImportCAM1Click);
+    AddTool("ToolButton14", QStringLiteral("Fw Update"), "system-software-update", &TForm1::UpdateKXRFirmware1Click);
     ToolBar1->addSeparator();
-    AddTool("ToolButton17", QStringLiteral("One View"), QStringLiteral("1"), kViewColour, &TForm1::SingleWinClick);
-    AddTool("ToolButton19", QStringLiteral("Split H"), QStringLiteral("\u2550"), kViewColour, &TForm1::SplitHorizClick);
-    AddTool("ToolButton20", QStringLiteral("Split V"), QStringLiteral("\u2551"), kViewColour, &TForm1::SplitVertClick);
+    AddTool("ToolButton17", QStringLiteral("One View"), "view-split-none", &TForm1::SingleWinClick);
+    AddTool("ToolButton19", QStringLiteral("Split H"), "view-split-top-bottom", &TForm1::SplitHorizClick);
+    AddTool("ToolButton20", QStringLiteral("Split V"), "view-split-left-right", &TForm1::SplitVertClick);
     ToolBar1->addSeparator();
-    AddTool("ToolButton18", QStringLiteral("Wizard"), QStringLiteral("W"), kHelpColour, &TForm1::ToolButton18Click);
-    AddTool("ToolButton22", QStringLiteral("Resources"), QStringLiteral("Res"), kHelpColour, &TForm1::ToolButton22Click);
-    AddTool("ToolButton23", QStringLiteral("Help"), QStringLiteral("?"), kHelpColour, &TForm1::UserManual1Click);
-    AddTool("ToolButton24", QStringLiteral("Web"), QStringLiteral("www"), kHelpColour, &TForm1::ZUNAHomePage1Click);
+    AddTool("ToolButton18", QStringLiteral("Wizard"), "accessories-text-editor", &TForm1::ToolButton18Click);
+    AddTool("ToolButton22", QStringLiteral("Resources"), "document-properties", &TForm1::ToolButton22Click);
+    AddTool("ToolButton23", QStringLiteral("Help"), "help-browser", &TForm1::UserManual1Click);
+    AddTool("ToolButton24", QStringLiteral("Web"), "internet-web-browser", &TForm1::ZUNAHomePage1Click);
 }
 
 void TForm1::BuildPopup()

@@ -1,5 +1,6 @@
 #include "ide/Obj_Idx.h"
 
+#include "compiler/Lookups.h"
 #include "ide/IdeGlobals.h"
 #include "ide/InsertCode.h"
 #include "platform/Named.h"
@@ -11,14 +12,18 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
 #include <QTabWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 TObj_Sel* Obj_Sel = nullptr;
 
 namespace {
 
 const QString kFilterHint = QStringLiteral("Type a text and press Enter to filter");
+const QString kNeedsIndexHint = QStringLiteral("An array of objects: type the element in Index:");
 constexpr int kIndexLength = 5;
 
 constexpr ResourcePage kPages[] = {ResourcePage::Objects, ResourcePage::Variables, ResourcePage::StringDefs,
@@ -63,6 +68,7 @@ TObj_Sel::TObj_Sel(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::WindowSta
     Label1 = Named(new QLabel(QStringLiteral("Index:"), Obj), "Label1");
     Edit1 = Named(new QLineEdit(Obj), "Edit1");
     Edit1->setMaxLength(kIndexLength);
+    Edit1->setToolTip(QStringLiteral("Element of an array of objects (the names in italics)"));
     Edit1->setMaximumWidth(70);
     auto* index = new QHBoxLayout;
     index->addWidget(Label1);
@@ -119,12 +125,35 @@ void TObj_Sel::Inizializza()
             m_sources[size_t(page)] = ResourceNames(page);
             List(page)->clear();
         }
+        for (ResourcePage page : kPages)
+            ApplyFilter(page);
+        WidenForNames();
         PlaceAtRightEdge();
         PageControl1Change();
         ResourcesChanged = 0;
     }
     for (ResourcePage page : kPages)
         ApplyFilter(page);
+}
+
+void TObj_Sel::WidenForNames()
+{
+    // As wide as the longest name of any page (within the screen), so that no
+    // list cuts its names.
+    if (layout())
+        layout()->activate();
+    int widest = 0;
+    for (ResourcePage page : kPages) {
+        const QListWidget* list = List(page);
+        widest = std::max(widest, list->sizeHintForColumn(0) + 2 * list->frameWidth()
+                                      + list->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
+    }
+    const int extra = width() - ListResObj->width();
+    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    const int limit = screen ? screen->availableGeometry().width() : widest + extra;
+    const int wanted = std::min(limit, widest + extra);
+    if (wanted > width())
+        resize(wanted, height());
 }
 
 void TObj_Sel::PlaceAtRightEdge()
@@ -150,6 +179,23 @@ void TObj_Sel::ApplyFilter(ResourcePage page)
     QListWidget* list = List(page);
     list->clear();
     list->addItems(FilterNames(m_sources[size_t(page)], Filter(page)->text()));
+    if (page == ResourcePage::Objects)
+        MarkIndexedObjects(list);
+}
+
+void TObj_Sel::MarkIndexedObjects(QListWidget* list)
+{
+    // An array of objects names nothing without its element: shown in
+    // italics, and its tip says where the element goes.
+    for (int row = 0; row < list->count(); ++row) {
+        QListWidgetItem* item = list->item(row);
+        if (!SystemObjectNeedsIndex(item->text().toStdString()))
+            continue;
+        QFont font = item->font();
+        font.setItalic(true);
+        item->setFont(font);
+        item->setToolTip(kNeedsIndexHint);
+    }
 }
 
 void TObj_Sel::FilterKeyPress(ResourcePage page) { ApplyFilter(page); }

@@ -74,6 +74,8 @@ private:
     // false when nothing is selected.
     bool SelectedName(QString& name, int& index) const;
     void Deliver(const PickRoute& route);
+    void WidenForNames();
+    void MarkIndexedObjects(QListWidget* list);
     void PlaceAtRightEdge();
 
     std::array<QListWidget*, 4> m_lists{};

@@ -1,6 +1,7 @@
 #include "ide/Trasm1.h"
 
 #include "platform/Named.h"
+#include "platform/ScreenCentre.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -55,8 +56,7 @@ void TTrasm::SetProgress(int position) { ProgressBar1->setValue(position); }
 void TTrasm::Open()
 {
     // A window of its own: placed over the centre of the main window.
-    if (QWidget* owner = parentWidget())
-        move(owner->geometry().center() - rect().center());
+    CentreOnOwner(this);
     show();
     raise();
     activateWindow();

@@ -17,9 +17,11 @@ MemoFindDialog::MemoFindDialog(QWidget* parent) : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("Find"));
     m_grid = new QGridLayout(this);
-    m_grid->addWidget(new QLabel(QStringLiteral("Fi&nd what:"), this), 0, 0);
+    auto* findLabel = new QLabel(QStringLiteral("Fi&nd what:"), this);
+    m_grid->addWidget(findLabel, 0, 0);
     m_findEdit = new QLineEdit(this);
     m_findEdit->setObjectName(QStringLiteral("FindText"));
+    findLabel->setBuddy(m_findEdit);
     m_findEdit->setMinimumWidth(220);
     m_grid->addWidget(m_findEdit, 0, 1);
 
@@ -115,9 +117,11 @@ MemoReplaceDialog::MemoReplaceDialog(QWidget* parent) : MemoFindDialog(parent)
 {
     setWindowTitle(QStringLiteral("Replace"));
     NotFoundText = QStringLiteral("Text not found");
-    m_grid->addWidget(new QLabel(QStringLiteral("Re&place with:"), this), 1, 0);
+    auto* replaceLabel = new QLabel(QStringLiteral("Re&place with:"), this);
+    m_grid->addWidget(replaceLabel, 1, 0);
     m_replaceEdit = new QLineEdit(this);
     m_replaceEdit->setObjectName(QStringLiteral("ReplaceText"));
+    replaceLabel->setBuddy(m_replaceEdit);
     m_grid->addWidget(m_replaceEdit, 1, 1);
     m_replace = new QPushButton(QStringLiteral("&Replace"), this);
     m_replace->setObjectName(QStringLiteral("Replace"));

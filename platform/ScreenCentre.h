@@ -1,5 +1,9 @@
 #pragma once
 
+#include <QRect>
+
+#include <vector>
+
 class QWidget;
 
 // Which part of the screen a window is centred in: the whole screen, as the
@@ -11,3 +15,24 @@ enum class ScreenPart { Whole, WorkArea };
 // Moves a top-level window to the centre of that part of the primary screen,
 // as it is sized now; a window larger than the part keeps to its top-left corner.
 void CentreOnScreen(QWidget* window, ScreenPart part = ScreenPart::WorkArea);
+
+// Moves a top-level window to the centre of its owner's window (owner null:
+// the window of its parent widget) when that is shown, else to the centre of
+// the work area; either way it stays inside the work area. Windows are placed
+// by the program itself, so they open there also without a window manager.
+void CentreOnOwner(QWidget* window, const QWidget* owner = nullptr);
+
+// The work area of the primary screen (the whole screen less the desktop's panels).
+QRect WorkArea();
+
+// The top-left corner that puts a window of that size at the centre of `over`
+// while keeping it inside `area` (a window larger than the area keeps to its
+// top-left corner).
+QPoint CentredInside(const QSize& size, const QRect& over, const QRect& area);
+
+// A band as wide as `area` for a window that stays on top, placed so that it
+// covers none of `keepClear`: the first of these that meets none of them: the
+// preferred band, a band of its height at the top of the area, the room below
+// the lowest rectangle, the room above the highest (each at least minHeight
+// high); the preferred band when none does.
+QRect BandClearOf(const QRect& area, const QRect& preferred, const std::vector<QRect>& keepClear, int minHeight);

@@ -5,7 +5,7 @@
 MORVAN_PACKAGES=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev libxkbcommon-dev libgl-dev
-  libqscintilla2-qt6-dev qt6-charts-dev qt6-serialport-dev
+  libqscintilla2-qt6-dev qt6-charts-dev qt6-serialport-dev qt6-svg-dev
   libmodbus-dev libssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev lua5.4
   python3 python3-pymodbus python3-serial python3-serial-asyncio

@@ -198,6 +198,8 @@ QString EventLineText(const EventRecord& r)
                              int(s.minutes), int(s.seconds));
 }
 
+int EventLineNumberColumn(const QString& text) { return int(text.indexOf(QLatin1Char('#'))); }
+
 std::vector<EventLine> EventHistoryLines(const uint8_t* ring, uint32_t newestPlusOne)
 {
     std::vector<EventLine> lines;

@@ -110,6 +110,10 @@ struct EventLine {
     EventClass cls = EventClass::State;
 };
 QString EventLineText(const EventRecord& record);
+// Where an event line's second column begins: the index of its "#" (the class
+// word before it is padded for a proportional font, so the list draws the two
+// parts at fixed places instead); -1 for a line without one.
+int EventLineNumberColumn(const QString& text);
 // The ring's lines, newest first: 319 records walked backwards from the newest
 // (newestPlusOne - 1, or 319 when that is not below 320), wrapping below 0 to
 // 319; empty slots are skipped.

@@ -9,6 +9,7 @@
 #include "terminal/BoardHistory.h"
 
 #include <QCloseEvent>
+#include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QListWidget>
 #include <QPainter>
@@ -16,6 +17,8 @@
 #include <QPushButton>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 TBrdEventHistory* BrdEventHistory = nullptr;
 
@@ -25,7 +28,9 @@ constexpr int kItemHeight = 15;
 constexpr int kTextIndent = 2;
 constexpr int kClassRole = Qt::UserRole + 1;
 
-// Draws a line of the list: the list's background, the text in its class's colour.
+// Draws a line of the list: the list's background, the text in its class's
+// colour, in two columns (the class word, then the number and time from one
+// place for every line) in the list's fixed-pitch font.
 class EventLineDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
@@ -37,13 +42,26 @@ public:
         const auto cls = EventClass(index.data(kClassRole).toInt());
         painter->setPen(selected ? option.palette.highlightedText().color() : QColor::fromRgb(EventClassColour(cls)));
         painter->setFont(option.font);
-        painter->drawText(option.rect.adjusted(kTextIndent, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
-                          index.data(Qt::DisplayRole).toString());
+        const QString text = index.data(Qt::DisplayRole).toString();
+        const QRect area = option.rect.adjusted(kTextIndent, 0, 0, 0);
+        const int column = EventLineNumberColumn(text);
+        if (column < 0) {
+            painter->drawText(area, Qt::AlignLeft | Qt::AlignVCenter, text);
+            return;
+        }
+        painter->drawText(area, Qt::AlignLeft | Qt::AlignVCenter, text.left(column).trimmed());
+        painter->drawText(area.adjusted(NumberColumnX(option.font), 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
+                          text.mid(column));
     }
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
-        return {QStyledItemDelegate::sizeHint(option, index).width(), kItemHeight};
+        const QString text = index.data(Qt::DisplayRole).toString();
+        const int column = std::max(0, EventLineNumberColumn(text));
+        const int width = kTextIndent + NumberColumnX(option.font) + QFontMetrics(option.font).horizontalAdvance(text.mid(column));
+        return {width, kItemHeight};
     }
+    // The second column starts after the longest class word and a blank.
+    static int NumberColumnX(const QFont& font) { return QFontMetrics(font).horizontalAdvance(QStringLiteral("Warning ")); }
 };
 
 void Tell(const char* text, MsgIcon icon)
@@ -59,6 +77,7 @@ TBrdEventHistory::TBrdEventHistory(QWidget* parent) : BusyDialog(parent, Qt::Dia
     setWindowTitle(QStringLiteral("Board Events History"));
     Lista = Named(new QListWidget(this), "Lista");
     Lista->setItemDelegate(new EventLineDelegate(Lista));
+    Lista->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     Lista->setUniformItemSizes(true);
     BitBtn2 = Named(new QPushButton(QStringLiteral("Close"), this), "BitBtn2");
     BitBtn1 = Named(new QPushButton(QStringLiteral("&Clear History"), this), "BitBtn1");

@@ -2,6 +2,7 @@
 
 #include "app/Settings.h"
 #include "platform/Named.h"
+#include "platform/ScreenCentre.h"
 #include "terminal/Term.h"
 #include "terminal/TerminalState.h"
 
@@ -14,6 +15,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QShowEvent>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -158,6 +160,9 @@ QGroupBox* TIOWatch::BuildOutputGroup(int bank, const char* name)
 
 void TIOWatch::showEvent(QShowEvent* event)
 {
+    // Opened from the terminal: centred on it, inside the screen.
+    if (!event->spontaneous())
+        CentreOnOwner(this, Terminal);
     QWidget::showEvent(event);
     FormShow();
 }

@@ -2,6 +2,7 @@
 
 #include "link/LinkForCommand.h"
 #include "platform/Named.h"
+#include "platform/ScreenCentre.h"
 #include "platform/UiService.h"
 #include "terminal/Nvram.h"
 
@@ -74,8 +75,10 @@ TNVRAMUtility::TNVRAMUtility(QWidget* parent) : BusyDialog(parent, Qt::Dialog | 
 void TNVRAMUtility::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    if (!event->spontaneous())
+    if (!event->spontaneous()) {
+        CentreOnScreen(this);
         FormShow();
+    }
 }
 
 void TNVRAMUtility::FormShow()

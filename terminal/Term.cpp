@@ -219,6 +219,9 @@ void TTerminal::BuildRightPane(QWidget* pane)
     connect(ListBox1, &QListWidget::itemDoubleClicked, this, &TTerminal::ListBox1DblClick);
     BufList = Named(new QListWidget(pane), "BufList");
     BufList->hide();
+    WatchStatus = Named(new QLabel(pane), "WatchStatus");
+    WatchStatus->setWordWrap(true);
+    WatchStatus->hide();
 
     PanelDisplay = Named(new QWidget(pane), "PanelDisplay");
     PanelDisplay->setAutoFillBackground(true);
@@ -237,6 +240,7 @@ void TTerminal::BuildRightPane(QWidget* pane)
     layout->addWidget(ToolBar2);
     layout->addWidget(ListBox1, 1);
     layout->addWidget(BufList);
+    layout->addWidget(WatchStatus);
     layout->addWidget(PanelDisplay);
 }
 
@@ -244,6 +248,11 @@ void TTerminal::BuildRightPane(QWidget* pane)
 
 void TTerminal::RunSession(bool debugEnabled)
 {
+    // A new session starts from an empty log and a display that shows nothing
+    // read yet, so no text of the last session stays under the new one.
+    ToolButton6Click();
+    Line1->setText(kUnreadDisplayLine);
+    Line2->setText(kUnreadDisplayLine);
     TerminalLoop loop(*this, TheClock(), [this](int waitMs) { Pump(waitMs); });
     m_loop = &loop;
     if (loop.Start(debugEnabled)) {
@@ -341,8 +350,9 @@ void TTerminal::TimerDisplayTimer()
         return;
     QString first, second;
     if (ReadBoardDisplay(first, second) == 0) {
-        Line1->setText(first);
-        Line2->setText(second);
+        // A line the board left without text shows that nothing was read.
+        Line1->setText(first.isEmpty() ? kUnreadDisplayLine : first);
+        Line2->setText(second.isEmpty() ? kUnreadDisplayLine : second);
         return;
     }
     TimerDisplay->stop();

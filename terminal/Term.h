@@ -169,6 +169,7 @@ public:
     QAction* WatchSave;
     QListWidget* ListBox1;
     QListWidget* BufList; // hidden: the names as the user chose them
+    QLabel* WatchStatus;  // which names did not resolve, or why a name was refused
     QMenu* PopupMenu1;
     QWidget* PanelDisplay;
     QLineEdit* Line1;
@@ -218,10 +219,11 @@ private:
     void BuildRightPane(QWidget* pane);
     void BuildMenus();
     void BuildPopups();
-    QAction* Tool(const char* name, const QString& caption, const QString& hint, int icon, void (TTerminal::*handler)());
+    QAction* Tool(const char* name, const QString& caption, const QString& hint, const char* icon, void (TTerminal::*handler)());
     void Pump(int waitMs);
     void AddWatchItem(const QString& name); // to both lists, " := ???"
     void WatchListChanged();                // rebuilds the table, Save by the count
+    void ShowWatchStatus(const QString& text); // the status line under the list, hidden when empty
 
     TerminalLoop* m_loop = nullptr;
     QTimer* m_wake; // ends an idle wait of the session's pump when the next poll is due

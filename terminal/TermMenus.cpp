@@ -6,6 +6,7 @@
 #include "platform/MenuItems.h"
 #include "platform/NamedWindows.h"
 #include "platform/Pump.h"
+#include "platform/ToolIcons.h"
 #include "platform/UiService.h"
 #include "terminal/TerminalState.h"
 #include "terminal/WaitPlsForm1.h"
@@ -16,7 +17,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
-#include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -35,10 +35,10 @@ void ShowNamed(const char* name) { ShowWindowNamed(QString::fromLatin1(name)); }
 
 } // namespace
 
-QAction* TTerminal::Tool(const char* name, const QString& caption, const QString& hint, int icon,
+QAction* TTerminal::Tool(const char* name, const QString& caption, const QString& hint, const char* icon,
                          void (TTerminal::*handler)())
 {
-    QAction* action = ToolBar1->addAction(style()->standardIcon(QStyle::StandardPixmap(icon)), caption);
+    QAction* action = ToolBar1->addAction(ToolIcon(icon), caption);
     action->setObjectName(QString::fromLatin1(name));
     action->setToolTip(hint);
     if (QWidget* button = ToolBar1->widgetForAction(action)) {
@@ -54,8 +54,7 @@ void TTerminal::BuildToolBar()
     ToolBar1 = new QToolBar(this);
     ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
     ToolBar1->setMovable(false);
-    ToolBar1->setIconSize(QSize(32, 32));
-    ToolBar1->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    SetToolBarLook(ToolBar1, QSize(32, 32), Qt::ToolButtonTextUnderIcon);
     ToolBar1->layout()->setSpacing(0);
     ToolBar1->layout()->setContentsMargins(0, 0, 0, 0);
     // The captions fit the narrow buttons in a small font.
@@ -65,39 +64,39 @@ void TTerminal::BuildToolBar()
     addToolBar(ToolBar1);
 
     ToolButton1 = Tool("ToolButton1", QStringLiteral("Break"), QStringLiteral("Break program execution"),
-                       QStyle::SP_MediaPause, &TTerminal::ToolButton1Click);
+                       "media-playback-pause", &TTerminal::ToolButton1Click);
     ToolButton3 = Tool("ToolButton3", QStringLiteral("Start"), QStringLiteral("Start program execution from the beginning"),
-                       QStyle::SP_MediaPlay, &TTerminal::ToolButton3Click);
+                       "media-playback-start", &TTerminal::ToolButton3Click);
     ToolButton7 = Tool("ToolButton7", QStringLiteral("Step"), QStringLiteral("Execute one program instruction"),
-                       QStyle::SP_MediaSeekForward, &TTerminal::ToolButton7Click);
+                       "go-next", &TTerminal::ToolButton7Click);
     ToolButton2 = Tool("ToolButton2", QStringLiteral("Continue"), QStringLiteral("Continue program execution"),
-                       QStyle::SP_MediaSkipForward, &TTerminal::ToolButton2Click);
-    ToolButton16 = Tool("ToolButton16", QStringLiteral("Reset"), QStringLiteral("Reset Board"), QStyle::SP_BrowserReload,
+                       "media-seek-forward", &TTerminal::ToolButton2Click);
+    ToolButton16 = Tool("ToolButton16", QStringLiteral("Reset"), QStringLiteral("Reset Board"), "view-refresh",
                         &TTerminal::ToolButton16Click);
     ToolButton4 = ToolBar1->addSeparator();
     ToolButton4->setObjectName(QStringLiteral("ToolButton4"));
     ButtonCarousel = Tool("ButtonCarousel", QStringLiteral("HVSK"), QStringLiteral("Open the carousel window"),
-                          QStyle::SP_DesktopIcon, &TTerminal::ButtonCarouselClick);
+                          "media-optical", &TTerminal::ButtonCarouselClick);
     ButtonQPTX = Tool("ButtonQPTX", QStringLiteral("QPTX"), QStringLiteral("Open the labelling-machine panel"),
-                      QStyle::SP_ComputerIcon, &TTerminal::ButtonQPTXClick);
+                      "printer", &TTerminal::ButtonQPTXClick);
     ToolBar1->addSeparator();
-    ToolButton6 = Tool("ToolButton6", QStringLiteral("Clear"), QStringLiteral("Clear message window"),
-                       QStyle::SP_DialogResetButton, &TTerminal::ToolButton6Click);
+    ToolButton6 = Tool("ToolButton6", QStringLiteral("Clear"), QStringLiteral("Clear message window"), "edit-clear",
+                       &TTerminal::ToolButton6Click);
     ToolBar1->addSeparator();
     ToolButton9 = Tool("ToolButton9", QStringLiteral("Resources"), QStringLiteral("Show Resource List"),
-                       QStyle::SP_FileDialogDetailedView, &TTerminal::ToolButton9Click);
-    Debug_Window = Tool("Debug_Window", QStringLiteral("Debug"), QStringLiteral("Open Debug Window"),
-                        QStyle::SP_FileDialogContentsView, &TTerminal::Debug_WindowClick);
+                       "document-properties", &TTerminal::ToolButton9Click);
+    Debug_Window = Tool("Debug_Window", QStringLiteral("Debug"), QStringLiteral("Open Debug Window"), "text-x-generic",
+                        &TTerminal::Debug_WindowClick);
     ToolButton17 = Tool("ToolButton17", QStringLiteral("I/O Watch"), QStringLiteral("Open/Close IO Watch Window"),
-                        QStyle::SP_DriveHDIcon, &TTerminal::ToolButton17Click);
+                        "utilities-system-monitor", &TTerminal::ToolButton17Click);
     ToolButton17->setCheckable(true);
     ToolBar1->addSeparator();
     ToolButton12 = Tool("ToolButton12", QStringLiteral("Connect"), QStringLiteral("Connect/Disconnect to the driver"),
-                        QStyle::SP_DriveNetIcon, &TTerminal::ToolButton12Click);
+                        "network-wired", &TTerminal::ToolButton12Click);
     ToolButton12->setCheckable(true);
     ToolBar1->addSeparator();
     ToolButton11 = Tool("ToolButton11", QStringLiteral("Close"), QStringLiteral("Close Terminal Window"),
-                        QStyle::SP_DialogCloseButton, &TTerminal::ToolButton11Click);
+                        "system-log-out", &TTerminal::ToolButton11Click);
 }
 
 void TTerminal::BuildMenus()

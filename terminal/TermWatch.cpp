@@ -12,6 +12,7 @@
 #include "terminal/WatchList.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QListWidget>
 
 namespace {
@@ -81,6 +82,13 @@ void TTerminal::WatchListChanged()
 {
     RebuildWatchTable();
     WatchSave->setEnabled(ListBox1->count() > 0);
+    ShowWatchStatus(WatchStatusText(UnresolvedWatchNames()));
+}
+
+void TTerminal::ShowWatchStatus(const QString& text)
+{
+    WatchStatus->setText(text);
+    WatchStatus->setVisible(!text.isEmpty());
 }
 
 void TTerminal::WatchAddClick()
@@ -96,6 +104,7 @@ void TTerminal::WatchAddClick()
         QString name;
         while (picker.choose(name)) {
             if (IsWatchableName(name) != 0) {
+                ShowWatchStatus(WatchRefusalReason(name));
                 ShowMessage(kNotValidObject, kCaptionError, MsgIcon::Error);
             } else if (ListBox1->count() >= kWatchCapacity) {
                 ShowMessage(kWatchListFull, kCaptionMessage, MsgIcon::Warning);

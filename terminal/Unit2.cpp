@@ -6,20 +6,26 @@
 #include "platform/MemoSource.h"
 #include "platform/MemoView.h"
 #include "platform/Named.h"
+#include "platform/NamedWindows.h"
 #include "platform/PanelStatusBar.h"
+#include "platform/ScreenCentre.h"
+#include "platform/ToolIcons.h"
 #include "platform/UiService.h"
 #include "terminal/ListingMap.h"
 #include "terminal/ProgramControl.h"
+#include "terminal/Term.h"
 #include "terminal/TerminalState.h"
 
 #include <QGuiApplication>
 #include <QMenu>
 #include <QScreen>
+#include <QShowEvent>
 #include <QStyle>
 #include <QTimer>
 #include <QToolBar>
 
 #include <algorithm>
+#include <vector>
 
 TForm2* Form2 = nullptr;
 
@@ -104,31 +110,32 @@ void TForm2::BuildToolBar()
     ToolBar1 = Named(new QToolBar(this), "ToolBar1");
     ToolBar1->setMovable(false);
     addToolBar(ToolBar1);
-    const auto tool = [&](const char* name, const QString& hint, QStyle::StandardPixmap icon, void (TForm2::*handler)()) {
-        QAction* action = Named(ToolBar1->addAction(style()->standardIcon(icon), hint), name);
+    SetToolBarLook(ToolBar1, QSize(24, 24), Qt::ToolButtonIconOnly);
+    const auto tool = [&](const char* name, const QString& hint, const char* icon, void (TForm2::*handler)()) {
+        QAction* action = Named(ToolBar1->addAction(ToolIcon(icon), hint), name);
         action->setToolTip(hint);
         connect(action, &QAction::triggered, this, handler);
         return action;
     };
-    GotoProgramCounter2 = tool("GotoProgramCounter2", QStringLiteral("Go to Program Counter"), QStyle::SP_ArrowRight,
+    GotoProgramCounter2 = tool("GotoProgramCounter2", QStringLiteral("Go to Program Counter"), "go-jump",
                                &TForm2::GotoProgramCounter1Click);
-    GotoProgramLine2 = tool("GotoProgramLine2", QStringLiteral("Go to Program Line"), QStyle::SP_FileDialogListView,
+    GotoProgramLine2 = tool("GotoProgramLine2", QStringLiteral("Go to Program Line"), "text-x-generic",
                             &TForm2::GotoProgramLine1Click);
-    GotoEditorLine2 = tool("GotoEditorLine2", QStringLiteral("Go to Editor Line"), QStyle::SP_FileDialogDetailedView,
+    GotoEditorLine2 = tool("GotoEditorLine2", QStringLiteral("Go to Editor Line"), "accessories-text-editor",
                            &TForm2::GotoEditorLine1Click);
-    GotoBreakpoint2 = tool("GotoBreakpoint2", QStringLiteral("Go To Breakpoint"), QStyle::SP_DialogApplyButton,
+    GotoBreakpoint2 = tool("GotoBreakpoint2", QStringLiteral("Go To Breakpoint"), "media-record",
                            &TForm2::GotoBreakpoint1Click);
-    ClearAllBreakpoints2 = tool("ClearAllBreakpoints2", QStringLiteral("Clear All Breakpoints"),
-                                QStyle::SP_DialogDiscardButton, &TForm2::ClearAllBreakpoints1Click);
-    Find2 = tool("Find2", QStringLiteral("Find"), QStyle::SP_FileDialogContentsView, &TForm2::Find1Click);
+    ClearAllBreakpoints2 = tool("ClearAllBreakpoints2", QStringLiteral("Clear All Breakpoints"), "edit-clear",
+                                &TForm2::ClearAllBreakpoints1Click);
+    Find2 = tool("Find2", QStringLiteral("Find"), "edit-find", &TForm2::Find1Click);
     ToolBar1->addSeparator();
-    DebugStop = tool("DebugStop", QStringLiteral("Break program execution"), QStyle::SP_MediaPause,
+    DebugStop = tool("DebugStop", QStringLiteral("Break program execution"), "media-playback-pause",
                      &TForm2::DebugStopClick);
     DebugStart = tool("DebugStart", QStringLiteral("Start program execution from the beginning"),
-                      QStyle::SP_MediaPlay, &TForm2::DebugStartClick);
-    DebugStep = tool("DebugStep", QStringLiteral("Execute one program instruction"), QStyle::SP_MediaSeekForward,
+                      "media-playback-start", &TForm2::DebugStartClick);
+    DebugStep = tool("DebugStep", QStringLiteral("Execute one program instruction"), "go-next",
                      &TForm2::DebugStepClick);
-    DebugContinue = tool("DebugContinue", QStringLiteral("Continue program execution"), QStyle::SP_MediaSkipForward,
+    DebugContinue = tool("DebugContinue", QStringLiteral("Continue program execution"), "media-seek-forward",
                          &TForm2::DebugContinueClick);
 }
 
@@ -334,8 +341,29 @@ void TForm2::DebugContinueClick() { SendContinueCommand(); }
 
 void TForm2::showEvent(QShowEvent* event)
 {
+    if (!event->spontaneous())
+        PlaceClearOfPanels();
     QMainWindow::showEvent(event);
     FormShow();
+}
+
+void TForm2::PlaceClearOfPanels()
+{
+    std::vector<QRect> panels;
+    const auto keepClear = [&](const QWidget* window, const char* name) {
+        if (!window || !window->isVisible())
+            return;
+        if (const auto* panel = window->findChild<QWidget*>(QLatin1String(name)); panel && panel->isVisible())
+            panels.emplace_back(panel->mapToGlobal(QPoint(0, 0)), panel->size());
+    };
+    keepClear(FindWindowNamed(QStringLiteral("Form1")), "StatusBar1");
+    keepClear(Terminal, "Panel3");
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen || panels.empty())
+        return;
+    const QRect band = BandClearOf(screen->geometry(), geometry(), panels, kSmallestSide);
+    if (band != geometry())
+        setGeometry(band);
 }
 
 void TForm2::closeEvent(QCloseEvent* event)

@@ -30,6 +30,9 @@ public:
     void FormShow();
     void FormClose();
     void FormResize();
+    // Moves the window, which stays on top, off the main window's status panel
+    // and the terminal's name panel when it would cover one of them.
+    void PlaceClearOfPanels();
     void Timer1Timer();
     void LstFileGutterDblClick(int line);
     void LstFileCursorChange();

@@ -154,6 +154,37 @@ void RebuildWatchTable()
         WatchTable[i] = ResolveWatchName(g_view->WatchName(i));
 }
 
+QStringList UnresolvedWatchNames()
+{
+    QStringList names;
+    for (int i = 0; g_view && i < WatchCount; ++i)
+        if (WatchTable[i].kind == kWatchNothing)
+            names << g_view->WatchName(i);
+    return names;
+}
+
+QString WatchStatusText(const QStringList& unresolved)
+{
+    QStringList missing, arrays;
+    for (const QString& name : unresolved)
+        (SystemObjectNeedsIndex(Ansi(name)) ? arrays : missing) << name;
+    QStringList parts;
+    if (!missing.isEmpty())
+        parts << QStringLiteral("Not found in the compiled program: ") + missing.join(QStringLiteral(", "));
+    if (!arrays.isEmpty())
+        parts << QStringLiteral("Arrays of objects without an element index: ") + arrays.join(QStringLiteral(", "));
+    if (parts.isEmpty())
+        return {};
+    return parts.join(QStringLiteral(". ")) + QStringLiteral(". These items are not read.");
+}
+
+QString WatchRefusalReason(const QString& name)
+{
+    if (SystemObjectNeedsIndex(Ansi(name)))
+        return QStringLiteral("%1 is an array of objects: type the element in Index:").arg(name);
+    return QStringLiteral("%1 is no variable, object or constant of the compiled program").arg(name);
+}
+
 QString WatchValueText(uint32_t value, bool real)
 {
     if (real)

@@ -58,6 +58,12 @@ int IsWatchableName(const QString& name);
 // Clears the table, WatchCount := the number of lines, the cursor := 0, and
 // resolves every name.
 void RebuildWatchTable();
+// The names of the table's items that resolve to nothing, in list order.
+QStringList UnresolvedWatchNames();
+// The watch pane's status line: which names did not resolve (empty when all did).
+QString WatchStatusText(const QStringList& unresolved);
+// Why a name chosen for the list was refused, for the same status line.
+QString WatchRefusalReason(const QString& name);
 
 // The text of a value: a REAL in the general form with 7 significant digits,
 // anything else as "decimal (HEXH)", for example "255 (FFH)".

@@ -245,3 +245,23 @@ TEST_F(SetupDialog, PortListDoubleClickSelectsThePort)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(SetupDialog, KeepsOneSizeBetweenOpenings)
+{
+    Settings.LinkIsEthernet = 0;
+    Open();
+    const QSize size = ::Setup->size();
+    Click("RadioButtonEth");
+    EXPECT_EQ(::Setup->size(), size) << "switching to Ethernet";
+    Settings.LinkIsEthernet = 1;
+    Open();
+    EXPECT_EQ(::Setup->size(), size) << "opened on Ethernet";
+    Settings.LinkIsEthernet = 0;
+    Settings.ServiceInterface = 1;
+    Open();
+    EXPECT_EQ(::Setup->size(), size) << "opened on the service interface";
+}
+
+} // namespace

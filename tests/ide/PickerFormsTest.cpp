@@ -121,7 +121,7 @@ TEST_F(Wizard, GridsShowTheirTableWithAHeader)
     EXPECT_EQ(grid->horizontalHeaderItem(0)->text(), QStringLiteral("Syntax"));
     EXPECT_EQ(grid->horizontalHeaderItem(1)->text(), QStringLiteral("Description"));
     EXPECT_EQ(grid->item(0, 0)->text(), QStringLiteral("<Dest> := ABS (<Src>)"));
-    EXPECT_EQ(grid->columnWidth(0), 180);
+    EXPECT_GE(grid->columnWidth(0), 180) << "at least the grid's 180 pixels, wider for a longer statement";
     EXPECT_EQ(wizard.PageControl2->tabText(1), QStringLiteral("Comparisions"));
 }
 

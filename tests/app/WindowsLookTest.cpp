@@ -1,0 +1,332 @@
+// Every window as a new user meets it: toolbar pictures, label shortcuts, texts
+// that fit their columns, and where the windows open.
+#include "app/Forms.h"
+#include "app/Settings.h"
+#include "app/Setup1.h"
+#include "ide/Cam_handle1.h"
+#include "ide/Form_Wizard1.h"
+#include "ide/IdeGlobals.h"
+#include "ide/Main.h"
+#include "ide/Obj_Idx.h"
+#include "ide/ResourcePicks.h"
+#include "platform/MemoFindDialog.h"
+#include "platform/ScreenCentre.h"
+#include "platform/ToolIcons.h"
+#include "terminal/BoardHistory.h"
+#include "terminal/Brdeventhistory1.h"
+#include "terminal/Iowatch1.h"
+#include "terminal/Term.h"
+#include "terminal/TerminalState.h"
+#include "terminal/Unit2.h"
+#include "terminal/WatchList.h"
+#include "tests/support/ScriptedUi.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFontInfo>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QScreen>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+
+#include <algorithm>
+
+namespace {
+
+// All windows, created once as at start-up; no desktop icon theme, so every
+// toolbar picture is the program's own.
+class Windows : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        QIcon::setThemeSearchPaths({});
+        QIcon::setThemeName(QStringLiteral("no-theme"));
+        s_ui = new ScriptedUi;
+        ResetTerminalState();
+        DefaultSettings();
+        SaveSettings();
+        CreateForms();
+    }
+    static void TearDownTestSuite()
+    {
+        delete Form1; // owns every other window
+        Form1 = nullptr;
+        SetWatchListClearHook(nullptr);
+        delete s_ui;
+        s_ui = nullptr;
+    }
+    void TearDown() override
+    {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            w->hide();
+    }
+    // Puts a window of that size at the centre of the work area and shows it.
+    static void ShowCentred(QWidget* window, QSize size)
+    {
+        window->resize(size);
+        CentreOnScreen(window);
+        window->show();
+    }
+    static QRect ScreenRect(const QWidget* w) { return {w->mapToGlobal(QPoint(0, 0)), w->size()}; }
+
+    static ScriptedUi* s_ui;
+};
+
+ScriptedUi* Windows::s_ui = nullptr;
+
+bool HasShortcut(QString text)
+{
+    text.remove(QStringLiteral("&&"));
+    const qsizetype at = text.indexOf(QLatin1Char('&'));
+    return at >= 0 && at + 1 < text.size() && text[at + 1].isLetterOrNumber();
+}
+
+TEST_F(Windows, EveryLabelWithAShortcutHasItsBuddy)
+{
+    int labels = 0;
+    for (QWidget* w : QApplication::allWidgets()) {
+        const auto* label = qobject_cast<QLabel*>(w);
+        if (!label || !HasShortcut(label->text()))
+            continue;
+        ++labels;
+        EXPECT_NE(label->buddy(), nullptr) << label->text().toStdString() << " in "
+                                           << label->window()->objectName().toStdString();
+    }
+    EXPECT_GE(labels, 2) << "the find and replace dialogs' labels";
+}
+
+// Whether the picture fills most of the icon size in its longer direction (a small picture in a large
+// button is what the terminal's panel buttons had).
+bool FillsItsSize(const QIcon& icon, QSize size)
+{
+    const QImage image = icon.pixmap(size).toImage();
+    QRect drawn;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qAlpha(image.pixel(x, y)) > 0)
+                drawn |= QRect(x, y, 1, 1);
+    return std::max(drawn.width(), drawn.height()) * 10 >= std::min(size.width(), size.height()) * 8;
+}
+
+TEST_F(Windows, ToolbarsShowPicturesOfOneSizeAndOneCaptionPlace)
+{
+    for (QWidget* window : std::initializer_list<QWidget*>{Form1, Terminal, Form2}) {
+        const auto* bar = window->findChild<QToolBar*>(QStringLiteral("ToolBar1"));
+        ASSERT_NE(bar, nullptr) << window->objectName().toStdString();
+        QSize buttonSize;
+        for (QAction* action : bar->actions()) {
+            if (action->isSeparator())
+                continue;
+            const std::string name = window->objectName().toStdString() + "." + action->objectName().toStdString();
+            EXPECT_TRUE(FillsItsSize(action->icon(), bar->iconSize())) << name;
+            const auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(action));
+            ASSERT_NE(button, nullptr) << name;
+            EXPECT_EQ(button->iconSize(), bar->iconSize()) << name;
+            EXPECT_EQ(button->toolButtonStyle(), bar->toolButtonStyle()) << name;
+            if (window == Terminal) {
+                if (buttonSize.isEmpty())
+                    buttonSize = button->size();
+                EXPECT_EQ(button->size(), buttonSize) << name;
+            }
+        }
+    }
+    EXPECT_EQ(Terminal->findChild<QToolBar*>(QStringLiteral("ToolBar1"))->iconSize(), QSize(32, 32));
+    EXPECT_EQ(Terminal->findChild<QToolBar*>(QStringLiteral("ToolBar1"))->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
+}
+
+TEST_F(Windows, EveryOwnToolbarPictureIsDrawn)
+{
+    const QStringList files = QDir(QStringLiteral(":/icons")).entryList({QStringLiteral("*.svg")});
+    EXPECT_GE(files.size(), 30);
+    for (const QString& file : files) {
+        const QByteArray name = file.chopped(4).toLatin1();
+        EXPECT_TRUE(HasOwnToolIcon(name.constData())) << file.toStdString();
+        EXPECT_TRUE(FillsItsSize(ToolIcon(name.constData()), QSize(32, 32))) << file.toStdString();
+    }
+}
+
+TEST_F(Windows, WizardColumnsFitTheirTextsAndItsTabsScroll)
+{
+    Form_Wizard->show();
+    Form_Wizard->PageControl1->setCurrentWidget(Form_Wizard->Microinstructions);
+    EXPECT_TRUE(Form_Wizard->PageControl2->usesScrollButtons());
+    EXPECT_EQ(Form_Wizard->PageControl2->elideMode(), Qt::ElideNone);
+    for (int grid = 0; grid < kWizardGridCount; ++grid) {
+        Form_Wizard->PageControl2->setCurrentIndex(grid);
+        QApplication::processEvents();
+        QTableWidget* table = Form_Wizard->StringGrids[grid];
+        const QAbstractItemView* view = table; // the hint is public there
+        EXPECT_GE(table->columnWidth(0), view->sizeHintForColumn(0)) << "grid " << grid + 1;
+        EXPECT_GE(table->columnWidth(0), 180) << "grid " << grid + 1;
+        EXPECT_GE(table->columnWidth(1), view->sizeHintForColumn(1)) << "grid " << grid + 1;
+    }
+    Form_Wizard->hide();
+}
+
+TEST_F(Windows, ResourcesListShowsWholeNamesAndMarksArrays)
+{
+    ResourcesChanged = 1;
+    Obj_Sel->show();
+    QApplication::processEvents();
+    QListWidget* list = Obj_Sel->ListResObj;
+    ASSERT_GT(list->count(), 100);
+    EXPECT_GE(list->viewport()->width(), list->sizeHintForColumn(0));
+    const auto italic = [&](const char* name) {
+        const QList<QListWidgetItem*> found = list->findItems(QString::fromLatin1(name), Qt::MatchFixedString);
+        EXPECT_EQ(found.size(), 1) << name;
+        return !found.isEmpty() && found.first()->font().italic();
+    };
+    EXPECT_TRUE(italic("Analog_In"));
+    EXPECT_TRUE(italic("Aux_Counter"));
+    EXPECT_FALSE(italic("Time"));
+    Obj_Sel->hide();
+}
+
+TEST_F(Windows, EventHistoryWritesInAFixedPitchFont)
+{
+    EXPECT_TRUE(QFontInfo(BrdEventHistory->Lista->font()).fixedPitch());
+}
+
+TEST_F(Windows, IoWatchOpensOverTheTerminalAndTheArrayWindowOverTheMainWindow)
+{
+    ShowCentred(Terminal, QSize(500, 400));
+    IOWatch->show();
+    const QRect area = WorkArea();
+    EXPECT_EQ(IOWatch->pos(), CentredInside(IOWatch->size(), Terminal->frameGeometry(), area));
+    EXPECT_NE(IOWatch->pos(), area.topLeft());
+    IOWatch->close();
+
+    ShowCentred(Form1, QSize(600, 420));
+    CAM_Handle->show();
+    EXPECT_EQ(CAM_Handle->pos(), CentredInside(CAM_Handle->size(), Form1->frameGeometry(), area));
+    CAM_Handle->hide();
+}
+
+TEST_F(Windows, ListingCoversNeitherTheStatusPanelNorTheNamePanel)
+{
+    ShowCentred(Form1, QSize(600, 420));
+    ShowCentred(Terminal, QSize(500, 400));
+    const QRect status = ScreenRect(Form1->findChild<QWidget*>(QStringLiteral("StatusBar1")));
+    const QRect names = ScreenRect(Terminal->findChild<QWidget*>(QStringLiteral("Panel3")));
+    Form2->show();
+    EXPECT_FALSE(Form2->geometry().intersects(status));
+    EXPECT_FALSE(Form2->geometry().intersects(names));
+    EXPECT_EQ(Form2->width(), QGuiApplication::primaryScreen()->geometry().width());
+    EXPECT_GE(Form2->height(), 200);
+}
+
+TEST_F(Windows, WatchPaneSaysWhichNamesDidNotResolve)
+{
+    // Two names as a watch file of another program leaves them, and one to delete.
+    for (const char* name : {"TIME", "NO_SUCH_NAME", "Analog_In", "LAST"}) {
+        Terminal->BufList->addItem(QString::fromLatin1(name));
+        Terminal->ListBox1->addItem(QString::fromLatin1(name) + kUnknownWatchValue);
+    }
+    Terminal->ListBox1->setCurrentRow(3);
+    Terminal->WatchDelClick();
+    EXPECT_FALSE(Terminal->WatchStatus->isHidden());
+    EXPECT_EQ(Terminal->WatchStatus->text(),
+              QStringLiteral("Not found in the compiled program: NO_SUCH_NAME. Arrays of objects without an element "
+                             "index: Analog_In. These items are not read."));
+    Terminal->ClearAll1Click();
+    EXPECT_TRUE(Terminal->WatchStatus->isHidden());
+    EXPECT_TRUE(WatchRefusalReason(QStringLiteral("Analog_In")).contains(QStringLiteral("Index:")));
+}
+
+// Screenshots of the windows a new user meets, for a look under Xvfb
+// (QT_QPA_PLATFORM=xcb MORVAN_SHOTS_DIR=...): whole-screen grabs show where
+// each window opened.
+TEST_F(Windows, Screenshots)
+{
+    const QString dir = qEnvironmentVariable("MORVAN_SHOTS_DIR");
+    if (dir.isEmpty())
+        GTEST_SKIP() << "MORVAN_SHOTS_DIR not set";
+    const auto settle = [] {
+        for (int i = 0; i < 20; ++i) {
+            QApplication::processEvents();
+            QTest::qWait(20);
+        }
+    };
+    const auto screen = [&](const char* name) {
+        settle();
+        QGuiApplication::primaryScreen()->grabWindow(0).save(dir + QStringLiteral("/27-%1.png").arg(QLatin1String(name)));
+    };
+    const auto window = [&](QWidget* w, const char* name) {
+        settle();
+        w->grab().save(dir + QStringLiteral("/27-%1.png").arg(QLatin1String(name)));
+    };
+
+    Form1->resize(1000, 700);
+    CentreOnScreen(Form1, ScreenPart::Whole);
+    Form1->show();
+    Form1->SetStatusMessage(QStringLiteral("Compile: no errors"));
+    window(Form1, "main-window");
+    Form1->Replace2Click();
+    screen("find-dialog");
+    Form1->Replace1->hide();
+
+    Terminal->resize(818, 631);
+    CentreOnScreen(Terminal);
+    Terminal->show();
+    Terminal->AppendTerminalLine(QStringLiteral("0000 : System Connected"), TermColour::Green);
+    for (const char* name : {"TIME", "Analog_In", "OLD_VARIABLE"}) {
+        Terminal->BufList->addItem(QString::fromLatin1(name));
+        Terminal->ListBox1->addItem(QString::fromLatin1(name) + kUnknownWatchValue);
+    }
+    Terminal->BufList->addItem(QStringLiteral("X"));
+    Terminal->ListBox1->addItem(QStringLiteral("X"));
+    Terminal->ListBox1->setCurrentRow(3);
+    Terminal->WatchDelClick();
+    window(Terminal, "terminal");
+    IOWatch->show();
+    screen("io-watch");
+    IOWatch->close();
+    Form2->show();
+    screen("listing");
+    Form2->hide();
+    Terminal->ClearAll1Click();
+    Terminal->hide();
+
+    Form_Wizard->show();
+    Form_Wizard->PageControl1->setCurrentWidget(Form_Wizard->Microinstructions);
+    Form_Wizard->PageControl2->setCurrentIndex(0);
+    window(Form_Wizard, "code-wizard");
+    Form_Wizard->hide();
+
+    ResourcesChanged = 1;
+    Obj_Sel->show();
+    window(Obj_Sel, "resources");
+    Obj_Sel->Src_Obj->setText(QStringLiteral("ana"));
+    window(Obj_Sel, "resources-arrays");
+    Obj_Sel->Src_Obj->clear();
+    Obj_Sel->hide();
+
+    BrdEventHistory->show();
+    settle();
+    BrdEventHistory->Lista->clear();
+    const std::pair<const char*, int> lines[] = {
+        {"Alarm      #008 on: 14-12-2026 at: 09:41:07", int(EventClass::Alarm)},
+        {"Warning #072 on: 14-12-2026 at: 09:40:55", int(EventClass::Warning)},
+        {"State      #130 on: 14-12-2026 at: 09:40:12", int(EventClass::State)},
+        {"Alarm      #017 on: 13-12-2026 at: 18:02:31", int(EventClass::Alarm)},
+    };
+    for (const auto& [text, cls] : lines)
+        (new QListWidgetItem(QString::fromLatin1(text), BrdEventHistory->Lista))->setData(Qt::UserRole + 1, cls);
+    window(BrdEventHistory, "event-history");
+    BrdEventHistory->close();
+
+    ::Setup->show();
+    window(::Setup, "setup");
+    ::Setup->hide();
+}
+
+} // namespace
