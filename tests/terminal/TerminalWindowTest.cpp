@@ -427,4 +427,37 @@ TEST_F(TerminalSession, QmzDisplayMirror)
     EXPECT_FALSE(m_window->TimerDisplay->isActive());
 }
 
+TEST_F(TerminalSession, NewSessionStartsFromAnEmptyLogAndAnUnreadDisplay)
+{
+    StartSession("qmz");
+    const QString lost = QStringLiteral("<< SYSTEM NOT RESPONDING. DISCONNECTED");
+    RunUntilIdentified([&] {
+        m_window->AppendTerminalLine(lost, TermColour::Red);
+        m_window->Line1->setText(QStringLiteral("LAST SESSION"));
+        m_window->Close1->trigger();
+    });
+    ASSERT_TRUE(m_window->MessageLines().contains(lost));
+    QStringList lines;
+    QString display;
+    RunUntilIdentified([&] {
+        lines = m_window->MessageLines();
+        display = m_window->Line1->text();
+        if (const QString shots = qEnvironmentVariable("MORVAN_SHOTS_DIR"); !shots.isEmpty()) {
+            m_window->TimerDisplayTimer();
+            m_window->grab().save(shots + QStringLiteral("/27-terminal-new-session.png"));
+        }
+        // A display the board left without text shows that nothing was read.
+        WithUnit([](SimUnit& u) {
+            for (uint16_t r = 0; r < kBoardDisplayRegisters; ++r)
+                u.Set(uint16_t(kRegBoardDisplay + r), 0);
+        });
+        m_window->TimerDisplayTimer();
+        EXPECT_EQ(m_window->Line1->text(), kUnreadDisplayLine);
+        EXPECT_EQ(m_window->Line2->text(), kUnreadDisplayLine);
+        m_window->Close1->trigger();
+    });
+    EXPECT_FALSE(lines.contains(lost)) << lines.join(QLatin1Char('\n')).toStdString();
+    EXPECT_NE(display, QStringLiteral("LAST SESSION"));
+}
+
 } // namespace
