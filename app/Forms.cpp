@@ -18,6 +18,7 @@
 #include "config/gateway/CANGateway.h"
 #include "config/gateway/CANObjZuna.h"
 #include "config/firmware/Download1.h"
+#include "config/qmz/QMZ_Machine1.h"
 #include "ide/About.h"
 #include "ide/Cam_handle1.h"
 #include "ide/CheckUpd.h"
@@ -103,6 +104,7 @@ void CreateForms()
     CAM_Editor = new TCAM_Editor(Form1);
     FormPWD = new TFormPWD(Form1);
     DOWNLOAD = new TDOWNLOAD(Form1);
+    QMZ_Machine = new TQMZ_Machine(Form1);
     SetWatchPicker({[] { Obj_Sel->BeginWatchAdd(); },
                     [](QString& name) {
                         if (Obj_Sel->exec() != QDialog::Accepted)

@@ -20,6 +20,7 @@
 #include "sim/carousel/CarouselMachine.h"
 #include "sim/calib/CarouselCalibration.h"
 #include "sim/firmware/FirmwareBoot.h"
+#include "sim/qmz/QmzMachineCode.h"
 
 namespace {
 
@@ -76,6 +77,7 @@ void QmzBoard(SimUnit& unit)
     AttachEventRing(unit);
     AttachCanNetwork(unit, true);
     AttachFirmwareBoot(unit);
+    AttachQmzMachineCode(unit);
 }
 
 void Xol00ctBoard(SimUnit& unit)

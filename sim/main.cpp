@@ -10,6 +10,7 @@
 #include "sim/canopen/CanNetwork.h"
 #include "sim/carousel/CarouselMachine.h"
 #include "sim/calib/CarouselCalibration.h"
+#include "sim/qmz/QmzMachineCode.h"
 #include "sim/firmware/FirmwareBoot.h"
 
 #include <csignal>
@@ -160,6 +161,11 @@ const char kUsage[] =
     "  --zero-turn-reads N  reads of 0x60DE that see the carousel turn (default 4)\n"
     "  --no-abs-encoder     the absolute-encoder calibration stops at state 3\n"
     "\n"
+    "QMZ machine code (board type qmz): registers 80-81 (high half first) hold\n"
+    "the machine code, 1000 + the machine model's row (0: never configured); 1\n"
+    "written to 0x2300-0x2301 stores the board's settings, the code among them.\n"
+    "  --qmz-machine CODE   the machine code the board holds at start\n"
+    "\n"
     "Other:\n"
     "  --log                print every request on standard output\n"
     "  --help               this text\n";
@@ -236,6 +242,7 @@ struct Options {
     int guards[2] = {-1, -1};
     SimSdoFaults sdo;
     int restartMs = -1; // the board type's own
+    long qmzMachine = -1; // the board's own
 };
 
 // "A:B" as two numbers, B optional (then -1).
@@ -457,6 +464,10 @@ int ParseOptions(int argc, char** argv, Options& o)
             o.zeroTurnReads = int(n);
         } else if (arg == "--no-abs-encoder") {
             o.noAbsEncoder = true;
+        } else if (arg == "--qmz-machine") {
+            const char* v = value();
+            if (!v || !ParseNumber(v, o.qmzMachine) || o.qmzMachine < 0 || o.qmzMachine > 0x7FFFFFFF)
+                return Fail("--qmz-machine needs a machine code");
         } else {
             return Fail("unknown option " + arg);
         }
@@ -511,6 +522,8 @@ int main(int argc, char** argv)
                 head->SetDefaultsPolls(o.twDefaultsPolls);
             if (SimCanNetwork* network = unit.FindBehaviour<SimCanNetwork>())
                 SetUpCanNetwork(unit, *network, o);
+            if (SimQmzMachineCode* machine = unit.FindBehaviour<SimQmzMachineCode>(); machine && o.qmzMachine >= 0)
+                machine->SetCode(uint32_t(o.qmzMachine));
             if (SimCarousel* carousel = unit.FindBehaviour<SimCarousel>())
                 carousel->SetNetworkRegisters(!o.noNetwork);
             if (SimCarouselCalibration* calibration = unit.FindBehaviour<SimCarouselCalibration>()) {

@@ -70,6 +70,15 @@ protected:
                 taken.push_back(r);
         return taken;
     }
+    // The writes among them.
+    std::vector<SimRequest> Writes() const
+    {
+        std::vector<SimRequest> writes;
+        for (const SimRequest& r : Requests())
+            if (r.function == 16)
+                writes.push_back(r);
+        return writes;
+    }
 
     int m_pumps = 0;
 };

@@ -44,14 +44,6 @@ protected:
         EXPECT_NE(w, nullptr) << name;
         return w;
     }
-    std::vector<SimRequest> Writes() const
-    {
-        std::vector<SimRequest> writes;
-        for (const SimRequest& r : Requests())
-            if (r.function == 16)
-                writes.push_back(r);
-        return writes;
-    }
     FakeClock m_clock;
     ScriptedUi m_ui;
     std::unique_ptr<TFormQPTX> m_form;

@@ -1,0 +1,36 @@
+#include "sim/qmz/QmzMachineCode.h"
+
+namespace {
+
+bool Touches(uint16_t first, uint16_t count, uint16_t reg)
+{
+    return first <= reg + 1 && uint32_t(first) + count > reg;
+}
+
+} // namespace
+
+uint8_t SimQmzMachineCode::BeforeRead(SimUnit& unit, uint16_t first, uint16_t count)
+{
+    if (Touches(first, count, kCodeRegister))
+        unit.SetValue32(kCodeRegister, m_code);
+    return 0;
+}
+
+void SimQmzMachineCode::AfterWrite(SimUnit& unit, uint16_t first, uint16_t count)
+{
+    if (Touches(first, count, kCodeRegister))
+        m_code = unit.Value32(kCodeRegister);
+    if (Touches(first, count, kStoreRegister) && unit.Value32(kStoreRegister) == kStoreSettings) {
+        m_storedCode = m_code;
+        ++m_stores;
+        unit.SetValue32(kStoreRegister, 0);
+    }
+}
+
+std::shared_ptr<SimQmzMachineCode> AttachQmzMachineCode(SimUnit& unit)
+{
+    auto machine = std::make_shared<SimQmzMachineCode>();
+    unit.AddBehaviour(SimQmzMachineCode::kCodeRegister, SimQmzMachineCode::kCodeRegister + 1, machine);
+    unit.AddBehaviour(SimQmzMachineCode::kStoreRegister, SimQmzMachineCode::kStoreRegister + 1, machine);
+    return machine;
+}
