@@ -6,6 +6,8 @@
 #include "carousel/editor/CAM_Editor1.h"
 #include "carousel/params/CamMotorTable.h"
 #include "carousel/password/FormPWD1.h"
+#include "carousel/status/CamStatusPage.h"
+#include "carousel/status/CamStatusWindows.h"
 #include "compiler/Comp.h"
 #include "config/boardcfg/Conf_KXR1.h"
 #include "config/boardcfg/Conf_QMZCAN1.h"
@@ -102,6 +104,10 @@ void CreateForms()
     Conf_XOL00CT = new TConf_XOL00CT(Form1);
     LoadCamMotorTable(CamMotorTablePath());
     CAM_Editor = new TCAM_Editor(Form1);
+    CAM_PLATE_STATUS = new TCAM_PLATE_STATUS(Form1);
+    CAM_DISPENSER_STATUS = new TCAM_DISPENSER_STATUS(Form1);
+    FormKXRIO = new TFormKXRIO(Form1);
+    InstallCamStatusPoll(CAM_Editor);
     FormPWD = new TFormPWD(Form1);
     DOWNLOAD = new TDOWNLOAD(Form1);
     QMZ_Machine = new TQMZ_Machine(Form1);

@@ -19,6 +19,7 @@
 #include "sim/drive/DriveScope.h"
 #include "sim/carousel/CarouselMachine.h"
 #include "sim/calib/CarouselCalibration.h"
+#include "sim/carstatus/CarouselStatus.h"
 #include "sim/firmware/FirmwareBoot.h"
 #include "sim/qmz/QmzMachineCode.h"
 
@@ -60,6 +61,7 @@ void CarouselBoard(SimUnit& unit)
     KxrBoard(unit);
     AttachCarousel(unit);
     AttachCarouselCalibration(unit);
+    AttachCarouselStatus(unit);
 }
 
 void QmzBoard(SimUnit& unit)

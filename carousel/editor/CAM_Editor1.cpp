@@ -5,8 +5,10 @@
 #include "carousel/params/CamAngleUnit.h"
 #include "carousel/params/CamMotorTable.h"
 #include "carousel/params/CamParams.h"
+#include "platform/LedIndicator.h"
 #include "platform/Named.h"
 #include "platform/NamedWindows.h"
+#include "platform/PieIndicator.h"
 #include "platform/ScreenCentre.h"
 #include "platform/UiService.h"
 
@@ -111,6 +113,12 @@ TCAM_Editor::TCAM_Editor(QWidget* parent) : QWidget(parent, Qt::Window | Qt::Win
 void TCAM_Editor::SetHooks(Hooks hooks)
 {
     TheHooks() = std::move(hooks);
+}
+
+void TCAM_Editor::SetPollHooks(std::function<void()> timer1, std::function<void()> timer2)
+{
+    TheHooks().timer1 = std::move(timer1);
+    TheHooks().timer2 = std::move(timer2);
 }
 
 void TCAM_Editor::BuildCamGraph()
@@ -415,6 +423,7 @@ void TCAM_Editor::BuildDiagram()
 void TCAM_Editor::BuildDebugPage()
 {
     QTabWidget* sub = m_subPages[PageDebug];
+    sub->setObjectName(QStringLiteral("PageDataDebug"));
     sub->show();
     // Machine commands beside the sub-pages.
     QWidget* area = PageControl1->widget(PageDebug)->layout()->itemAt(0)->widget();
@@ -427,10 +436,10 @@ void TCAM_Editor::BuildDebugPage()
     CAM_INHIBIT_BUS = new QCheckBox(QStringLiteral("Inhibit PLC Bus Refresh"), commands);
     c->addWidget(AddPlain(CAM_INHIBIT_BUS, "CAM_INHIBIT_BUS"), 3, 0);
     c->addWidget(new QLabel(QStringLiteral("Prod Actual Cnt Cust:"), commands), 4, 0);
-    c->addWidget(AddPlain(new QLineEdit(commands), "CAM_PROD_CNT_CUST"), 5, 0);
+    c->addWidget(AddPlain(new QLineEdit(commands), "CAM_PRODUCT_ACTUAL_COUNTER"), 5, 0);
     c->addWidget(AddPlain(new QPushButton(QStringLiteral("Reset"), commands), "Button1"), 5, 1);
     c->addWidget(new QLabel(QStringLiteral("Prod Actual Cnt Manuf:"), commands), 6, 0);
-    c->addWidget(AddPlain(new QLineEdit(commands), "CAM_PROD_CNT_MANUF"), 7, 0);
+    c->addWidget(AddPlain(new QLineEdit(commands), "CAM_PRODUCT_ACTUAL_COUNTER_MANUF"), 7, 0);
     c->addWidget(AddPlain(new QPushButton(QStringLiteral("Reset"), commands), "Button2"), 7, 1);
     c->addWidget(AddPlain(new QPushButton(QStringLiteral("Show KXR I/O"), commands), "ButtonKXRIO"), 8, 0);
     static_cast<QVBoxLayout*>(area->layout())->insertWidget(0, commands);
@@ -456,20 +465,23 @@ void TCAM_Editor::BuildDebugPage()
         AddPlain(button, kPlateButtons[i]);
         connect(button, &QPushButton::clicked, this, [this, i] { PlateButtonClick(i); });
         p->addWidget(button, row, col);
+        const auto place = [&](QWidget* w, const QString& name, int offset) {
+            w->setObjectName(name);
+            m_controls.insert(name, w);
+            p->addWidget(w, row, col + offset);
+            return w;
+        };
         const auto cell = [&](const QString& name, int offset, int width) {
             auto* edit = new QLineEdit(plates);
             edit->setReadOnly(true);
             edit->setFixedWidth(width);
-            edit->setObjectName(name);
-            m_controls.insert(name, edit);
-            p->addWidget(edit, row, col + offset);
-            return edit;
+            return place(edit, name, offset);
         };
         m_tables.plateStatus << cell(QStringLiteral("CAM_PLATE%1_STATUS").arg(i + 1), 1, 90);
         m_tables.platePos << cell(QStringLiteral("CAM_PLATE%1_POS").arg(i + 1), 2, 60);
         m_tables.plateBosAdj << cell(QStringLiteral("CAM_PLATE_BOS_ADJ_%1").arg(i + 1), 3, 50);
-        m_tables.plateP << cell(QStringLiteral("CAM_PLATE%1_P").arg(i + 1), 4, 30);
-        m_tables.canNode << cell(QStringLiteral("CAN_NODE%1").arg(i + 1), 5, 40);
+        m_tables.plateP << place(new PieIndicator(plates), QStringLiteral("CAM_PLATE%1_P").arg(i + 1), 4);
+        m_tables.canNode << place(new LedIndicator(plates), QStringLiteral("CAN_NODE%1").arg(i + 1), 5);
     }
     p->setRowStretch(16, 1);
     sub->addTab(plates, QStringLiteral("Plates Position && Status"));
@@ -494,7 +506,11 @@ void TCAM_Editor::BuildDebugPage()
             d->addWidget(edit, i + 1, column);
             return edit;
         };
-        m_tables.disp << cell(QStringLiteral("CAM_DISP%1").arg(i + 1), 1);
+        auto* lamp = new LedIndicator(disp);
+        lamp->setObjectName(QStringLiteral("CAM_DISP%1").arg(i + 1));
+        m_controls.insert(lamp->objectName(), lamp);
+        d->addWidget(lamp, i + 1, 1, Qt::AlignCenter);
+        m_tables.disp << lamp;
         m_tables.dispStatus << cell(QStringLiteral("CAM_DISP%1_STATUS").arg(i + 1), 2);
         m_tables.dispActSpeed << cell(QStringLiteral("CAM_DISP%1_ACTSPEED").arg(i + 1), 3);
         m_tables.dispLabCnt << cell(QStringLiteral("CAM_DISP%1_LABCNT").arg(i + 1), 4);

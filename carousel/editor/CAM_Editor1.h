@@ -122,6 +122,8 @@ public:
         std::function<void()> buildCamGraph;
     };
     static void SetHooks(Hooks hooks);
+    // Only the two poll hooks (the chart's hook stays as it is).
+    static void SetPollHooks(std::function<void()> timer1, std::function<void()> timer2);
     void BuildCamGraph();
     void Timer1Timer();
     void Timer2Timer();
