@@ -50,6 +50,9 @@
 #include "panels/winding/VCustomTarvo1.h"
 #include "panels/scope/FormMotorFdbStd1.h"
 #include "panels/scope/Graph_Options1.h"
+#include "panels/xol/FormTestXOL1.h"
+#include "panels/xol/FormXOLDirCMD1.h"
+#include "panels/xol/XolDirCommands.h"
 
 
 void CreateForms()
@@ -121,6 +124,9 @@ void CreateForms()
                     [] { Obj_Sel->EndWatchAdd(); }});
     FormMotorFdbStd = new TFormMotorFdbStd(Form1);
     Graph_Options = new TGraph_Options(FormMotorFdbStd);
+    SetXolTerminalOnlineProbe([] { return TerminalOnline == 1; });
+    FormXOLDirCMD = new TFormXOLDirCMD(Form1);
+    FormTestXOL = new TFormTestXOL(VCustomTarvo);
 }
 
 void ShowSplash()

@@ -90,4 +90,14 @@ std::optional<QString> DeviceVendorName()
     return name;
 }
 
+std::optional<uint32_t> XolTestActivationGuard()
+{
+    return NumberValue(QStringLiteral("XOL00/TestActivationGuard"), 0xFFFFFFFFu);
+}
+
+std::optional<uint32_t> XolFactoryDefaultsGuard()
+{
+    return NumberValue(QStringLiteral("XOL00/FactoryDefaultsGuard"), 0xFFFFFFFFu);
+}
+
 } // namespace ProgramSettings

@@ -38,6 +38,11 @@ std::optional<uint8_t> DriveBaudGuard();
 std::optional<uint16_t> ProfibusIdentNumber();
 std::optional<uint16_t> DeviceNetVendorId();
 std::optional<QString> DeviceVendorName();
+// The 32-bit guard values that the XOL00 board's functional test wants with
+// its activation and with a factory-defaults command (keys
+// XOL00/TestActivationGuard, XOL00/FactoryDefaultsGuard); none until they are set.
+std::optional<uint32_t> XolTestActivationGuard();
+std::optional<uint32_t> XolFactoryDefaultsGuard();
 // A number key (decimal or 0x-hexadecimal) within 0..max; none when missing or not such a number.
 std::optional<uint32_t> NumberValue(const QString& key, uint32_t max);
 

@@ -22,6 +22,8 @@
 #include "sim/carstatus/CarouselStatus.h"
 #include "sim/firmware/FirmwareBoot.h"
 #include "sim/qmz/QmzMachineCode.h"
+#include "sim/xol/XolFunctionalTest.h"
+#include "sim/xol/XolMotors.h"
 
 namespace {
 
@@ -115,14 +117,16 @@ void TarvoBoard(SimUnit& unit)
     AttachTwLive(unit);
 }
 
-// An XOL00CT board driving its motor: the board plus the drive's feedback
-// scope and gains.
+// An XOL00CT board driving its motors: the board plus the drive's feedback
+// scope and gains, the motors' registers and the functional test.
 void DriveBoard(SimUnit& unit)
 {
     Xol00ctBoard(unit);
     SetConfigBlock(unit, "xol00ct");
     AttachDriveScope(unit);
     AttachFirmwareBoot(unit);
+    AttachXolMotors(unit);
+    AttachXolFunctionalTest(unit);
 }
 
 struct Profile {

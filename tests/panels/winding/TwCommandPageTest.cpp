@@ -1,6 +1,6 @@
 // The panel's Command/Status TW page against the simulated head.
+#include "panels/xol/FormTestXOL1.h"
 #include "platform/LedIndicator.h"
-#include "platform/NamedWindows.h"
 #include "tests/panels/winding/TwPanelFixture.h"
 
 #include <QApplication>
@@ -86,20 +86,27 @@ TEST_P(TwPanel, HeadButtonsChangeOneBitAndRunSendsTheWord)
 
 TEST_P(TwPanel, ServiceCodePrompt)
 {
+    FormTestXOL = new TFormTestXOL(VCustomTarvo);
     // In lower case, wrong, closed without OK.
     AnswerPasswordPrompt(QStringLiteral("vonkepa"));
     VCustomTarvo->BitBtn1->click();
     EXPECT_EQ(FormPWD->windowTitle(), QStringLiteral("Insert Password"));
     EXPECT_TRUE(FormPWD->Label1->text().isEmpty());
-    // The right code opens the XOL00 test window, which this program does not hold yet.
-    const QStringList opened{MissingWindowText(QStringLiteral("FormTestXOL"))};
-    EXPECT_EQ(m_ui.Messages(), opened);
+    // The right code opens the XOL00 test window; the panel closes it when it closes.
+    EXPECT_TRUE(m_ui.Messages().isEmpty());
+    EXPECT_TRUE(FormTestXOL->isVisible());
+    FormTestXOL->close();
     AnswerPasswordPrompt(QStringLiteral("nope"));
     VCustomTarvo->BitBtn1->click();
     AnswerPasswordPrompt(QString());
     VCustomTarvo->BitBtn1->click();
-    EXPECT_EQ(m_ui.Messages(), (opened + QStringList{"Wrong Password!", "Invalid Password"}));
+    EXPECT_EQ(m_ui.Messages(), (QStringList{"Wrong Password!", "Invalid Password"}));
     EXPECT_EQ(m_ui.Last()->caption, QStringLiteral("System Error"));
+    EXPECT_FALSE(FormTestXOL->isVisible());
+    FormTestXOL->show();
+    VCustomTarvo->close();
+    EXPECT_FALSE(FormTestXOL->isVisible());
+    FormTestXOL = nullptr; // deleted with the panel
 }
 
 TEST_P(TwPanel, PollReadsThePageSetInOrder)
