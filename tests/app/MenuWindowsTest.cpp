@@ -39,7 +39,6 @@ namespace {
 // so in a box. Shorten this as the windows land.
 const QSet<QString> kNotBuiltYet = {
     QStringLiteral("QMZ_Machine"),
-    QStringLiteral("FormXOLDirCMD"),
 };
 
 // Items that are not clicked here: the program's end has tests of its own.
