@@ -37,9 +37,7 @@ namespace {
 
 // Windows that menu items name but that are not built yet: their items say
 // so in a box. Shorten this as the windows land.
-const QSet<QString> kNotBuiltYet = {
-    QStringLiteral("QMZ_Machine"),
-};
+const QSet<QString> kNotBuiltYet = {};
 
 // Items that are not clicked here: the program's end has tests of its own.
 const QSet<QString> kNotClicked = {QStringLiteral("Exit1")};
