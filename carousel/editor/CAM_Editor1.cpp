@@ -61,15 +61,22 @@ public:
     void showPopup() override
     {
         m_dropDown();
+        m_open = true;
         QComboBox::showPopup();
     }
+    // Only a list that was open closes up (the combo hides its list when it is
+    // hidden itself, also while the window is being destroyed).
     void hidePopup() override
     {
         QComboBox::hidePopup();
+        if (!m_open)
+            return;
+        m_open = false;
         m_closeUp();
     }
 
 private:
+    bool m_open = false;
     std::function<void()> m_dropDown;
     std::function<void()> m_closeUp;
 };

@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QGroupBox>
 #include <QLabel>
@@ -399,6 +400,36 @@ TEST_P(CamStatusOnSim, StatusButtonsWorkOnceTheWindowsExist)
     EXPECT_TRUE(CAM_DISPENSER_STATUS->Timer1->isActive());
     CAM_DISPENSER_STATUS->close();
     EXPECT_FALSE(CAM_DISPENSER_STATUS->Timer1->isActive());
+}
+
+TEST_P(CamStatusOnSim, VisionPageLeavesAnOpenSpeedListAlone)
+{
+    Set(0x6140, 0x0212); // settings, new format acquisition, speed index 2
+    Set(0x6147, 0x8000);
+    Set(0x6170, uint16_t(-1));
+    Set(0x6171, 25);
+    SetLowFirst(0x6190, 0x2);
+    ShowDebugPage();
+    W().findChild<QTabWidget*>("PageDataDebug")->setCurrentIndex(2);
+    W().CAM_BOS_CMD_B8_B9->showPopup();
+    W().Timer1Timer();
+    EXPECT_EQ(W().CAM_BOS_CMD_B8_B9->currentIndex(), 0);
+    EXPECT_TRUE(W().findChild<QCheckBox*>("CAM_BOS_CMD_B1")->isChecked());
+    EXPECT_TRUE(W().findChild<QCheckBox*>("CAM_BOS_CMD_B4")->isChecked());
+    EXPECT_EQ(Text("CAM_BOS_COMMAND"), "0212H");
+    EXPECT_EQ(W().Control("CAM_BOS_COMMAND")->toolTip(), "BOS_Settings\nNew_Format_ACQ\nSpeed_B1");
+    EXPECT_TRUE(Lit(&W(), "CAM_BOS_COMM"));
+    EXPECT_EQ(Text("CAM_PLATE_BOS_ADJ_1"), "----");
+    EXPECT_EQ(Text("CAM_PLATE_BOS_ADJ_2"), "2.5");
+    EXPECT_TRUE(W().Control("CAM_PLATE_BOS_ADJ_2")->styleSheet().contains("lime"));
+    EXPECT_TRUE(W().Control("CAM_PLATE_BOS_ADJ_1")->styleSheet().isEmpty());
+    W().CAM_BOS_CMD_B8_B9->hidePopup();
+    W().Timer1Timer();
+    EXPECT_EQ(W().CAM_BOS_CMD_B8_B9->currentIndex(), 2);
+    // What the poll set is not written back.
+    for (const SimRequest& r : Writes())
+        EXPECT_NE(r.first, 0x6140);
+    EXPECT_TRUE(m_ui.Messages().isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Links, CamStatusOnSim, ::testing::Values(Link::Tcp, Link::Rtu), LinkName);
