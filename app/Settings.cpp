@@ -9,8 +9,6 @@
 #include <QSaveFile>
 #include <cstring>
 
-SettingsRecord Settings;
-
 namespace {
 
 // The settings file, field by field.

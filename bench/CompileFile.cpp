@@ -4,18 +4,54 @@
 // Prints the result, the error line and the number of code records; the
 // listing and the image are written beside the file. Exit status 0 when the
 // program compiled.
-#include "app/Settings.h"
+#include "app/SettingsRecord.h"
 #include "compiler/BoardTables.h"
-#include "compiler/CompileContext.h"
-#include "compiler/CompileProgram.h"
+#include "compiler/CompileSource.h"
+#include "compiler/OutputNames.h"
 #include "compiler/SymbolTables.h"
-#include "platform/TextFile.h"
-
-#include <QString>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
+
+namespace {
+
+bool ReadFile(const char* path, std::string& bytes)
+{
+    std::FILE* file = std::fopen(path, "rb");
+    if (!file)
+        return false;
+    char block[65536];
+    size_t got = 0;
+    while ((got = std::fread(block, 1, sizeof block, file)) > 0)
+        bytes.append(block, got);
+    const bool ok = !std::ferror(file);
+    std::fclose(file);
+    return ok;
+}
+
+// The file's lines, with CR LF or LF ends (a last line without an end is kept).
+SourceLines SplitSource(const std::string& bytes)
+{
+    SourceLines lines;
+    size_t start = 0;
+    while (start < bytes.size()) {
+        size_t end = bytes.find('\n', start);
+        if (end == std::string::npos) {
+            lines.emplace_back(bytes, start);
+            break;
+        }
+        size_t length = end - start;
+        if (length > 0 && bytes[end - 1] == '\r')
+            --length;
+        lines.emplace_back(bytes, start, length);
+        start = end + 1;
+    }
+    return lines;
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -39,21 +75,20 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: morvan_compile [--board 0|1|2] [--check|--listing|--full] FILE\n");
         return 2;
     }
-    QByteArray bytes;
-    const QString path = QString::fromLocal8Bit(file);
-    if (!ReadFileBytes(path, bytes)) {
+    std::string bytes;
+    if (!ReadFile(file, bytes)) {
         std::fprintf(stderr, "cannot read %s\n", file);
         return 2;
     }
-    SourceLines lines;
-    for (const QByteArray& line : SplitLines(bytes))
-        lines.emplace_back(line.constData(), size_t(line.size()));
+    const SourceLines lines = SplitSource(bytes);
+    bytes = std::string();
     Settings.TargetBoard = board;
     LoadBoardTables();
-    CurrentFileName = path;
-    SetProgramSource([&lines] { return lines; });
-    int errorLine = 0;
-    const int result = CompileProgram(errorLine, checkOnly, listingOnly);
-    std::printf("result %d line %d records %d\n", result, errorLine, int(LastCode + 1));
-    return result == 0 ? 0 : 1;
+    CompileJob job;
+    job.CheckOnly = checkOnly;
+    job.ListingOnly = listingOnly;
+    job.OutputBase = OutputBaseOf(file);
+    const CompileOutcome outcome = CompileSource(lines, job);
+    std::printf("result %d line %d records %d\n", outcome.Error, outcome.ErrorLine, int(LastCode + 1));
+    return outcome.Error == 0 ? 0 : 1;
 }

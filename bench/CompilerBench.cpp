@@ -129,7 +129,7 @@ void BM_ListingText(benchmark::State& state)
     FillTables(records);
     const SourceLines lines = NumberedLines(records);
     for (auto _ : state)
-        benchmark::DoNotOptimize(ListingText(lines, QStringLiteral("/bench/p.LST"), {}, {}));
+        benchmark::DoNotOptimize(ListingText(lines, "/bench/p.LST", {}, {}));
     state.SetItemsProcessed(state.iterations() * records);
     ResetSymbolTables();
 }

@@ -1,6 +1,6 @@
 #include "compiler/BoardTables.h"
 
-#include "app/Settings.h"
+#include "app/SettingsRecord.h"
 #include "compiler/TableIndexes.h"
 #include "compiler/BuiltinTables.h"
 

@@ -5,7 +5,7 @@
 // The board-dependent vocabulary of the language: instruction set, interrupt
 // vectors, symbolic arguments, system objects and their hints. Each board
 // family has a built-in variant; LoadBoardTables copies the one of
-// Settings.TargetBoard into the working tables below, which the compiler, the
+// Settings.TargetBoard (app/SettingsRecord.h) into the working tables below, which the compiler, the
 // editor's lists and hints, the code wizard, the pickers and the terminal read.
 // Nothing but LoadBoardTables writes them. In every table a row whose name
 // pointer is null ends the table.

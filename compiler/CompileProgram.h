@@ -1,5 +1,5 @@
 #pragma once
-#include "compiler/Passes.h"
+#include "compiler/CompileSource.h"
 
 #include <QString>
 
@@ -7,7 +7,9 @@
 #include <functional>
 #include <string>
 
-// The compiler's single entry point and what it needs of the program around it.
+// The compiler's entry point for the program around it: the editor's text, the
+// paths of compiler/CompileContext.h, the progress window and message
+// processing; the compile itself is CompileSource (compiler/CompileSource.h).
 
 // The program text: a snapshot of the editor's lines (8-bit, as the file holds
 // them), taken once when a compile starts. The main window registers the
@@ -28,21 +30,6 @@ public:
 // nullptr: a compile shows nothing. The caller keeps ownership.
 void SetCompileProgressView(CompileProgressView* view);
 CompileProgressView* CompileProgressViewInUse();
-
-// The passes that a compile runs, in this order: Reset, Declarations, Code,
-// then (unless check-only) OpenBlocks; Comment and PwdFile fill the image
-// header. The real passes are the default; tests install stand-ins that fill
-// the tables themselves.
-struct CompilerPasses {
-    std::function<void()> Reset;
-    std::function<int(const SourceLines&, int&, const CompileProgressFn&)> Declarations;
-    std::function<int(const SourceLines&, int&, const CompileProgressFn&)> Code;
-    std::function<int(int&)> OpenBlocks;
-    std::function<std::string()> Comment;
-    std::function<uint32_t()> PwdFile;
-};
-CompilerPasses RealCompilerPasses();
-void SetCompilerPasses(CompilerPasses passes);
 
 // Compiles the program source for the board family in Settings.TargetBoard:
 //   checkOnly: the tables only (the symbol lists); nothing is shown or written

@@ -1,16 +1,16 @@
 #include "compiler/CompileStamp.h"
 
-#include <QDateTime>
+#include <ctime>
 
 namespace {
 CompileClock g_clock;
 
 CompileStamp LocalNow()
 {
-    const QDateTime now = QDateTime::currentDateTime();
-    const QDate date = now.date();
-    const QTime time = now.time();
-    return {date.day(), date.month(), date.year(), time.hour(), time.minute(), time.second()};
+    const std::time_t now = std::time(nullptr);
+    std::tm local {};
+    localtime_r(&now, &local);
+    return {local.tm_mday, local.tm_mon + 1, local.tm_year + 1900, local.tm_hour, local.tm_min, local.tm_sec};
 }
 } // namespace
 

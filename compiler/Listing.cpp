@@ -4,16 +4,16 @@
 #include "compiler/CompilerErrors.h"
 #include "compiler/LanguageTables.h"
 #include "compiler/Lookups.h"
-#include "platform/TextFile.h"
-
-#include <QDir>
-#include <QFileInfo>
+#include "compiler/AnsiText.h"
+#include "compiler/FileReplace.h"
+#include "compiler/OutputNames.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string_view>
 
 namespace {
@@ -71,13 +71,13 @@ std::string_view ListedLine(const std::string& line)
     return text;
 }
 
-void AppendBanner(std::string& out, const QString& listingPath, const CompileStamp& stamp)
+void AppendBanner(std::string& out, std::string_view listingPath, const CompileStamp& stamp)
 {
     out += "                       ******************************************\n";
     out += "                       **       MORVAN FOR KXR COMPILER        **\n";
     out += "                       **             VERSION 2.36             **\n";
     out += "                       ******************************************\n\n";
-    AppendF(out, "       FILE: %s\n", ToAnsi(listingPath).constData());
+    AppendF(out, "       FILE: %s\n", AnsiFromUtf8(listingPath).c_str());
     AppendF(out, "       DATE: %02d-%02d-%d.\n", stamp.Day, stamp.Month, stamp.Year);
     AppendF(out, "       TIME: %02d:%02d:%02d.\n\n", stamp.Hour, stamp.Minute, stamp.Second);
 }
@@ -115,7 +115,7 @@ void AppendSourceLines(std::string& out, const SourceLines& lines, size_t& next,
 }
 
 // The listing's text with bare "\n" line ends, as a text-mode stream takes it.
-std::string ListingBody(const SourceLines& lines, const QString& listingPath, const CompileStamp& stamp,
+std::string ListingBody(const SourceLines& lines, std::string_view listingPath, const CompileStamp& stamp,
                         const CompileProgressFn& progress)
 {
     std::string out;
@@ -189,12 +189,12 @@ std::string ListingCodeRow(int i)
     return row;
 }
 
-QByteArray ListingText(const SourceLines& lines, const QString& listingPath, const CompileStamp& stamp,
-                       const CompileProgressFn& progress)
+std::string ListingText(const SourceLines& lines, std::string_view listingPath, const CompileStamp& stamp,
+                        const CompileProgressFn& progress)
 {
     const std::string body = ListingBody(lines, listingPath, stamp, progress);
-    QByteArray text;
-    text.reserve(qsizetype(body.size() + body.size() / 32));
+    std::string text;
+    text.reserve(body.size() + body.size() / 32);
     for (const char c : body) {
         if (c == '\n')
             text += '\r';
@@ -203,13 +203,13 @@ QByteArray ListingText(const SourceLines& lines, const QString& listingPath, con
     return text;
 }
 
-int WriteListing(const SourceLines& lines, const QString& listingPath, const CompileStamp& stamp,
+int WriteListing(const SourceLines& lines, const std::string& listingPath, const CompileStamp& stamp,
                  const CompileProgressFn& progress)
 {
-    const QByteArray text = ListingText(lines, listingPath, stamp, progress);
-    const QString target = QFileInfo(listingPath).absoluteFilePath();
-    const QString folder = QFileInfo(target).absolutePath();
-    if (QDir(folder).exists())
-        QDir::setCurrent(folder);
-    return WriteFileAtomically(target, text) ? CompileOk : ErrOpenFile;
+    const std::string text = ListingText(lines, listingPath, stamp, progress);
+    const std::string target = AbsoluteCleanPath(listingPath);
+    std::error_code error;
+    if (const std::string folder = FolderPart(target); std::filesystem::is_directory(folder, error))
+        std::filesystem::current_path(folder, error);
+    return ReplaceFile(target, text) ? CompileOk : ErrOpenFile;
 }

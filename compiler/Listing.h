@@ -3,10 +3,8 @@
 #include "compiler/Passes.h"
 #include "compiler/SymbolTables.h"
 
-#include <QByteArray>
-#include <QString>
-
 #include <string>
+#include <string_view>
 
 // The listing of the last compile: the banner, the variables with their
 // numbers and starting values, then every source line followed by the code
@@ -28,13 +26,14 @@ std::string ListingItem(const CodeRecord& record, int slot);
 std::string ListingCodeRow(int i);
 
 // The whole listing for the tables of the last compile, with CR LF line ends.
-// listingPath is printed on the FILE line. progress gets 67..90 at every 32nd
+// listingPath (UTF-8) is printed on the FILE line in Windows-1252. progress gets 67..90 at every 32nd
 // record (a program of one record stays at 67).
-QByteArray ListingText(const SourceLines& lines, const QString& listingPath, const CompileStamp& stamp,
-                       const CompileProgressFn& progress);
+std::string ListingText(const SourceLines& lines, std::string_view listingPath, const CompileStamp& stamp,
+                        const CompileProgressFn& progress);
 
 // Makes the listing's folder the current directory and writes the listing
 // there through a temporary file, so a failure leaves an older listing as it
-// was. 0, or 15 when the file cannot be written.
-int WriteListing(const SourceLines& lines, const QString& listingPath, const CompileStamp& stamp,
+// was. listingPath is made absolute first. 0, or 15 when the file cannot be
+// written.
+int WriteListing(const SourceLines& lines, const std::string& listingPath, const CompileStamp& stamp,
                  const CompileProgressFn& progress);

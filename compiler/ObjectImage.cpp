@@ -5,7 +5,7 @@
 #include "compiler/CompilerErrors.h"
 #include "compiler/LanguageTables.h"
 #include "compiler/SymbolTables.h"
-#include "platform/TextFile.h"
+#include "compiler/FileReplace.h"
 
 #include <algorithm>
 #include <bit>
@@ -149,20 +149,20 @@ int BuildObjectImage(const ImageHeaderInfo& header, int32_t limit, const Compile
     return CompileOk;
 }
 
-int WriteObjectImage(const QString& path)
+int WriteObjectImage(const std::string& path)
 {
     const int32_t size = s_builtSize;
     const int32_t fileSize = (size + kImageFileBlock - 1) / kImageFileBlock * kImageFileBlock;
-    QByteArray bytes(fileSize, '\0');
+    std::string bytes(size_t(fileSize), '\0');
     std::memcpy(bytes.data(), ObjectImage.data(), size_t(size));
-    if (!WriteFileAtomically(path, bytes))
+    if (!ReplaceFile(path, bytes))
         return ErrOpenFile;
     ObjectImageLast = size;
     ObjectFileSize = fileSize;
     return CompileOk;
 }
 
-int MakeObjectImageFile(const QString& path, const ImageHeaderInfo& header, int32_t limit,
+int MakeObjectImageFile(const std::string& path, const ImageHeaderInfo& header, int32_t limit,
                         const CompileProgressFn& progress)
 {
     if (const int error = BuildObjectImage(header, limit, progress); error != CompileOk)

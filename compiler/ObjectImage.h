@@ -2,10 +2,9 @@
 #include "compiler/CompileStamp.h"
 #include "compiler/Passes.h"
 
-#include <QString>
-
 #include <array>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 // The board image: the compiled program as the board's interpreter runs it, a
@@ -70,10 +69,10 @@ int BuildObjectImage(const ImageHeaderInfo& header, int32_t limit, const Compile
 // Writes the image that BuildObjectImage left, with its padding, through a
 // temporary file (a failure leaves an older file as it was), and sets
 // ObjectImageLast and ObjectFileSize. 0, or 15 when the file cannot be written.
-int WriteObjectImage(const QString& path);
+int WriteObjectImage(const std::string& path);
 
 // Both: the board image file of a full compile.
-int MakeObjectImageFile(const QString& path, const ImageHeaderInfo& header, int32_t limit,
+int MakeObjectImageFile(const std::string& path, const ImageHeaderInfo& header, int32_t limit,
                         const CompileProgressFn& progress);
 
 // Back to the state before the first compile (tests).

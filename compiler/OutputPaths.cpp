@@ -1,11 +1,8 @@
 #include "compiler/OutputPaths.h"
 
+#include "compiler/OutputNames.h"
+
 QString OutputBaseFor(const QString& sourcePath)
 {
-    const qsizetype nameStart = PathFileNameStart(sourcePath);
-    const qsizetype dot = sourcePath.lastIndexOf(u'.');
-    if (dot < nameStart)
-        return sourcePath;
-    return sourcePath.left(dot);
+    return QString::fromStdString(OutputBaseOf(sourcePath.toStdString()));
 }
-

@@ -18,7 +18,7 @@ protected:
     // The listing's lines, without their CR LF.
     std::vector<std::string> Lines(const CompileProgressFn& progress = {})
     {
-        const QByteArray text = ListingText(source, QStringLiteral("/w/p.LST"), FixedStamp(), progress);
+        const QByteArray text = QByteArray::fromStdString(ListingText(source, "/w/p.LST", FixedStamp(), progress));
         std::vector<std::string> lines;
         for (const QByteArray& line : SplitLines(text))
             lines.push_back(line.toStdString());
@@ -152,7 +152,7 @@ TEST_F(Listing, EveryLineEndsInCrLf)
     source = {"X := 1;", "", "(* note *)"};
     AddIntVar("X", TypeInt, 0);
     AddCode(0, "SET", {Int(Tvar, 0), Int(Tsnt, 1)});
-    const QByteArray text = ListingText(source, QStringLiteral("/w/p.LST"), FixedStamp(), {});
+    const QByteArray text = QByteArray::fromStdString(ListingText(source, "/w/p.LST", FixedStamp(), {}));
     ASSERT_TRUE(text.endsWith("\r\nEnd of program\r\n"));
     for (qsizetype i = 0; i < text.size(); ++i) {
         if (text[i] == '\n') {
@@ -233,14 +233,14 @@ TEST_F(Listing, WritingReplacesTheFileAndFailureKeepsTheOldOne)
 {
     const QString path = Path(QStringLiteral("p.LST"));
     AddCode(0, "BREAK");
-    ASSERT_EQ(WriteListing(source, path, FixedStamp(), {}), CompileOk);
-    EXPECT_EQ(Bytes(path), ListingText(source, path, FixedStamp(), {}));
+    ASSERT_EQ(WriteListing(source, path.toStdString(), FixedStamp(), {}), CompileOk);
+    EXPECT_EQ(Bytes(path), QByteArray::fromStdString(ListingText(source, path.toStdString(), FixedStamp(), {})));
     EXPECT_EQ(QDir::current().absolutePath(), QDir(dir.path()).absolutePath());
 
     QFile blocker(Path(QStringLiteral("file")));
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
-    EXPECT_EQ(WriteListing(source, Path(QStringLiteral("file/p.LST")), FixedStamp(), {}), ErrOpenFile);
+    EXPECT_EQ(WriteListing(source, Path(QStringLiteral("file/p.LST")).toStdString(), FixedStamp(), {}), ErrOpenFile);
     EXPECT_FALSE(QFile::exists(Path(QStringLiteral("file/p.LST"))));
 }
 

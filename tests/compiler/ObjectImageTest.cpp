@@ -66,7 +66,7 @@ TEST_F(ObjectImageFile, OneBreakRecordLaysOutAsTheBoardExpects)
     EXPECT_EQ(U16(0x112), 0u);   // last code index
     EXPECT_EQ(ObjectImageSize(), 286);
 
-    ASSERT_EQ(WriteObjectImage(Path(QStringLiteral("p.BOBJ"))), CompileOk);
+    ASSERT_EQ(WriteObjectImage(Path(QStringLiteral("p.BOBJ")).toStdString()), CompileOk);
     EXPECT_EQ(ObjectImageLast, 286);
     EXPECT_EQ(ObjectFileSize, 384);
     const QByteArray file = Bytes(Path(QStringLiteral("p.BOBJ")));
@@ -173,7 +173,7 @@ TEST_F(ObjectImageFile, TheLastByteMayLieExactlyAtTheBoardLimit)
     ASSERT_EQ(ObjectImageSize(), 0x40000);
     EXPECT_EQ(Build({}, BoardImageLimit(kBoardKxr)), CompileOk);
     EXPECT_EQ(U32(0x10e), 0x3ffffu);
-    EXPECT_EQ(MakeObjectImageFile(Path(QStringLiteral("p.BOBJ")), {}, 0x3ffff, {}), CompileOk);
+    EXPECT_EQ(MakeObjectImageFile(Path(QStringLiteral("p.BOBJ")).toStdString(), {}, 0x3ffff, {}), CompileOk);
     EXPECT_EQ(ObjectImageLast, 0x40000);
     EXPECT_EQ(ObjectFileSize, 0x40000);
 }
@@ -186,11 +186,11 @@ TEST_F(ObjectImageFile, OneByteMoreIsTooBigAndLeavesThePreviousFile)
     AddString("");
     ASSERT_EQ(ObjectImageSize(), 0x40001);
     ObjectImage.fill(0xa5);
-    EXPECT_EQ(MakeObjectImageFile(path, {}, BoardImageLimit(kBoardKxr), {}), ErrImageTooBig);
+    EXPECT_EQ(MakeObjectImageFile(path.toStdString(), {}, BoardImageLimit(kBoardKxr), {}), ErrImageTooBig);
     EXPECT_EQ(ObjectImageLast, 0x40001);
     EXPECT_EQ(Bytes(path), "previous image");
     EXPECT_EQ(ObjectImage[0], 0xa5); // nothing was placed
-    EXPECT_EQ(MakeObjectImageFile(path, {}, BoardImageLimit(kBoardQmz), {}), CompileOk);
+    EXPECT_EQ(MakeObjectImageFile(path.toStdString(), {}, BoardImageLimit(kBoardQmz), {}), CompileOk);
 }
 
 TEST_F(ObjectImageFile, TheLargestProgramCannotOverrunTheBuffer)
@@ -225,7 +225,7 @@ TEST_F(ObjectImageFile, AFileThatCannotBeWrittenIsAnOpenErrorAndKeepsTheOldOne)
     blocker.close();
     ASSERT_EQ(Build(), CompileOk);
     ObjectImageLast = 7;
-    EXPECT_EQ(WriteObjectImage(Path(QStringLiteral("file/p.BOBJ"))), ErrOpenFile);
+    EXPECT_EQ(WriteObjectImage(Path(QStringLiteral("file/p.BOBJ")).toStdString()), ErrOpenFile);
     EXPECT_EQ(ObjectImageLast, 7); // only a written image changes it
 }
 

@@ -50,7 +50,7 @@ QStringList CompileCounter(size_t& imageSize)
     const CompileStamp stamp;
     EXPECT_EQ(BuildObjectImage({"", 0, "COUNTER", stamp}, BoardImageLimit(0), {}), 0);
     imageSize = size_t(ObjectImageSize());
-    const QString text = QString::fromLatin1(ListingText(lines, QStringLiteral("/tmp/COUNTER.LST"), stamp, {}));
+    const QString text = QString::fromLatin1(ListingText(lines, "/tmp/COUNTER.LST", stamp, {}));
     QStringList listing = text.split(QStringLiteral("\r\n"));
     return listing;
 }

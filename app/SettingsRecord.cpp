@@ -1,0 +1,3 @@
+#include "app/SettingsRecord.h"
+
+SettingsRecord Settings;
