@@ -70,6 +70,7 @@ std::string LuaProgram(int blocks)
 
 struct Run {
     double ms = 0;
+    double cpuMs = 0; // user and system time
     long peakKb = 0;
     int status = 0;
 };
@@ -98,6 +99,8 @@ Run RunOnce(const std::vector<std::string>& args)
     clock_gettime(CLOCK_MONOTONIC, &end);
     posix_spawn_file_actions_destroy(&actions);
     run.ms = double(end.tv_sec - start.tv_sec) * 1e3 + double(end.tv_nsec - start.tv_nsec) / 1e6;
+    run.cpuMs = double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3
+                + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
     run.peakKb = usage.ru_maxrss;
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return run;
@@ -105,24 +108,28 @@ Run RunOnce(const std::vector<std::string>& args)
 
 struct Median {
     double ms = 0;
+    double cpuMs = 0;
     double peakMb = 0;
     bool ok = true;
 };
 
 Median MedianOf(const std::vector<std::string>& args, int runs)
 {
-    std::vector<double> times, peaks;
+    std::vector<double> times, cpu, peaks;
     Median m;
     RunOnce(args); // warm the page cache
     for (int i = 0; i < runs; ++i) {
         const Run r = RunOnce(args);
         m.ok = m.ok && r.status == 0;
         times.push_back(r.ms);
+        cpu.push_back(r.cpuMs);
         peaks.push_back(double(r.peakKb) / 1024.0);
     }
     std::sort(times.begin(), times.end());
+    std::sort(cpu.begin(), cpu.end());
     std::sort(peaks.begin(), peaks.end());
     m.ms = times[times.size() / 2];
+    m.cpuMs = cpu[cpu.size() / 2];
     m.peakMb = peaks[peaks.size() / 2];
     return m;
 }
@@ -157,9 +164,10 @@ int main(int argc, char** argv)
     if (!mkdtemp(folder))
         return 1;
     const std::string dir = folder;
-    std::printf("%-10s %-8s %10s %10s %7s %9s %9s\n", "statements", "mode", "morvan ms", "luac ms", "ratio", "morvan MB",
-                "luac MB");
-    double check8k = 0, check32k = 0, full32k = 0, luac32k = 0, peak32k = 0;
+    std::printf("%-10s %-8s %10s %10s %7s %10s %10s %7s %9s %9s\n", "statements", "mode", "morvan ms", "luac ms",
+                "ratio", "morvan cpu", "luac cpu", "ratio", "morvan MB", "luac MB");
+    Median check8k, check32k, full32k, luac32k;
+    double peak32k = 0;
     for (const int statements : {kStatementsPerBlock, 8192, 32768}) {
         const std::string mrv = dir + "/p" + std::to_string(statements) + ".mrv";
         const std::string lua = dir + "/p" + std::to_string(statements) + ".lua";
@@ -169,25 +177,31 @@ int main(int argc, char** argv)
         const Median luac = MedianOf({"luac5.4", "-p", lua}, runs);
         for (const char* mode : {"--check", "--listing", "--full"}) {
             const Median ours = MedianOf({compiler, "--board", "1", mode, mrv}, runs);
-            std::printf("%-10d %-8s %10.2f %10.2f %7.2f %9.1f %9.1f%s\n", blocks * kStatementsPerBlock, mode + 2,
-                        ours.ms, luac.ms, ours.ms / luac.ms, ours.peakMb, luac.peakMb,
+            std::printf("%-10d %-8s %10.2f %10.2f %7.2f %10.2f %10.2f %7.2f %9.1f %9.1f%s\n",
+                        blocks * kStatementsPerBlock, mode + 2, ours.ms, luac.ms, ours.ms / luac.ms, ours.cpuMs,
+                        luac.cpuMs, ours.cpuMs / std::max(luac.cpuMs, 0.001), ours.peakMb, luac.peakMb,
                         ours.ok ? "" : "  (compile failed)");
             if (statements == 8192 && mode[2] == 'c')
-                check8k = ours.ms;
+                check8k = ours;
             if (statements == 32768 && mode[2] == 'c')
-                check32k = ours.ms;
+                check32k = ours;
             if (statements == 32768 && mode[2] == 'f') {
-                full32k = ours.ms;
+                full32k = ours;
                 peak32k = ours.peakMb;
             }
         }
         if (statements == 32768)
-            luac32k = luac.ms;
+            luac32k = luac;
     }
-    std::printf("\ntargets (32k statements, medians of %d runs):\n", runs);
-    std::printf("  check-only / luac      %.2f (target <= 1.0)\n", check32k / luac32k);
-    std::printf("  full / luac            %.2f (target <= 3.0)\n", full32k / luac32k);
-    std::printf("  check 32k / 8k         %.2f (target <= 4.4)\n", check32k / check8k);
+    std::printf("\ntargets (32k statements, medians of %d runs of wall time; CPU time beside it, steadier on a\n"
+                "loaded machine):\n", runs);
+    const auto cpuRatio = [](const Median& a, const Median& b) { return a.cpuMs / std::max(b.cpuMs, 0.001); };
+    std::printf("  check-only / luac      %.2f, CPU %.2f (target <= 1.0)\n", check32k.ms / luac32k.ms,
+                cpuRatio(check32k, luac32k));
+    std::printf("  full / luac            %.2f, CPU %.2f (target <= 3.0)\n", full32k.ms / luac32k.ms,
+                cpuRatio(full32k, luac32k));
+    std::printf("  check 32k / 8k         %.2f, CPU %.2f (target <= 4.4)\n", check32k.ms / check8k.ms,
+                cpuRatio(check32k, check8k));
     std::printf("  peak memory, full 32k  %.1f MB (target < 10)\n", peak32k);
     std::filesystem::remove_all(dir);
     return 0;

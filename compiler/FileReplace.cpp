@@ -34,28 +34,54 @@ mode_t NewFileMode()
 
 } // namespace
 
-bool ReplaceFile(const std::string& path, std::string_view bytes)
+FileReplacement::FileReplacement(const std::string& path) : m_target(path)
 {
-    std::string target = path;
     if (char resolved[PATH_MAX]; ::realpath(path.c_str(), resolved))
-        target = resolved;
+        m_target = resolved;
     struct stat existing {};
-    const bool exists = ::stat(target.c_str(), &existing) == 0;
-    if (exists && (!S_ISREG(existing.st_mode) || ::access(target.c_str(), W_OK) != 0))
-        return false;
-    std::vector<char> scratch(target.begin(), target.end());
+    const bool exists = ::stat(m_target.c_str(), &existing) == 0;
+    if (exists && (!S_ISREG(existing.st_mode) || ::access(m_target.c_str(), W_OK) != 0))
+        return;
+    std::vector<char> scratch(m_target.begin(), m_target.end());
     for (const char c : std::string_view(".XXXXXX"))
         scratch.push_back(c);
     scratch.push_back('\0');
-    const int fd = ::mkstemp(scratch.data());
-    if (fd < 0)
+    m_fd = ::mkstemp(scratch.data());
+    if (m_fd < 0)
+        return;
+    m_scratch = scratch.data();
+    m_ok = ::fchmod(m_fd, exists ? (existing.st_mode & 07777) : NewFileMode()) == 0;
+}
+
+FileReplacement::~FileReplacement()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+    if (!m_scratch.empty())
+        ::unlink(m_scratch.c_str());
+}
+
+bool FileReplacement::Write(std::string_view bytes)
+{
+    m_ok = m_ok && WriteAll(m_fd, bytes);
+    return m_ok;
+}
+
+bool FileReplacement::Commit()
+{
+    if (m_fd < 0)
         return false;
-    bool ok = ::fchmod(fd, exists ? (existing.st_mode & 07777) : NewFileMode()) == 0 && WriteAll(fd, bytes)
-              && ::fdatasync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    if (ok)
-        ok = ::rename(scratch.data(), target.c_str()) == 0;
-    if (!ok)
-        ::unlink(scratch.data());
-    return ok;
+    m_ok = m_ok && ::fdatasync(m_fd) == 0;
+    m_ok = ::close(m_fd) == 0 && m_ok;
+    m_fd = -1;
+    m_ok = m_ok && ::rename(m_scratch.c_str(), m_target.c_str()) == 0;
+    if (m_ok)
+        m_scratch.clear();
+    return m_ok;
+}
+
+bool ReplaceFile(const std::string& path, std::string_view bytes)
+{
+    FileReplacement file(path);
+    return file.Write(bytes) && file.Commit();
 }

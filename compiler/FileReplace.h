@@ -2,8 +2,28 @@
 #include <string>
 #include <string_view>
 
-// Writes a whole file through a temporary file beside it that is renamed over
-// the target, so a failed write never leaves a half-written file and an older
-// file stays as it was. A file that exists and may not be written is refused;
-// a link is followed to the file it names. False on any failure.
+// A file written through a temporary file beside it that is renamed over the
+// target when all of it is written, so a failed write never leaves a
+// half-written file and an older file stays as it was. A file that exists and
+// may not be written is refused; a link is followed to the file it names.
+class FileReplacement {
+public:
+    explicit FileReplacement(const std::string& path);
+    ~FileReplacement(); // without Commit: the temporary file is removed
+    FileReplacement(const FileReplacement&) = delete;
+    FileReplacement& operator=(const FileReplacement&) = delete;
+
+    // False once anything failed (then nothing more is written).
+    bool Write(std::string_view bytes);
+    // Puts the file in place: false when anything failed.
+    bool Commit();
+
+private:
+    std::string m_target;
+    std::string m_scratch;
+    int m_fd = -1;
+    bool m_ok = false;
+};
+
+// The whole file at once. False on any failure.
 bool ReplaceFile(const std::string& path, std::string_view bytes);

@@ -14,25 +14,102 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string_view>
 
 namespace {
 
-__attribute__((format(printf, 2, 3))) void AppendF(std::string& out, const char* format, ...)
+// The listing as it is produced: text with CR LF line ends, handed on in
+// blocks to where it goes (the file, or the whole text).
+class ListingOut {
+public:
+    using Sink = std::function<bool(std::string_view)>;
+    explicit ListingOut(Sink sink) : m_sink(std::move(sink)) { m_text.reserve(kBlock + 1024); }
+
+    std::string& Text() { return m_text; }
+    // Text from outside the compiler's own rows (paths, names, source lines):
+    // a line end in it becomes CR LF too.
+    void Append(std::string_view text)
+    {
+        for (size_t end; (end = text.find('\n')) != std::string_view::npos; text.remove_prefix(end + 1)) {
+            m_text.append(text.data(), end);
+            m_text += "\r\n";
+        }
+        m_text += text;
+    }
+    void EndLine()
+    {
+        m_text += "\r\n";
+        if (m_text.size() >= kBlock)
+            Flush();
+    }
+    bool Flush()
+    {
+        m_ok = m_ok && m_sink(m_text);
+        m_text.clear();
+        return m_ok;
+    }
+
+private:
+    static constexpr size_t kBlock = 64 * 1024;
+    Sink m_sink;
+    std::string m_text;
+    bool m_ok = true;
+};
+
+__attribute__((format(printf, 2, 3))) void AppendF(ListingOut& out, const char* format, ...)
 {
+    char text[512];
     va_list args;
     va_start(args, format);
-    va_list sizing;
-    va_copy(sizing, args);
-    const int length = std::vsnprintf(nullptr, 0, format, sizing);
-    va_end(sizing);
-    if (length > 0) {
-        const size_t start = out.size();
-        out.resize(start + size_t(length) + 1);
-        std::vsnprintf(out.data() + start, size_t(length) + 1, format, args);
-        out.resize(start + size_t(length));
-    }
+    const int length = std::vsnprintf(text, sizeof text, format, args);
     va_end(args);
+    if (length > 0 && size_t(length) < sizeof text) {
+        out.Append(std::string_view(text, size_t(length)));
+    } else if (length > 0) {
+        std::string wide(size_t(length) + 1, '\0');
+        va_start(args, format);
+        std::vsnprintf(wide.data(), wide.size(), format, args);
+        va_end(args);
+        wide.resize(size_t(length));
+        out.Append(wide);
+    }
+}
+
+// value in decimal, right-aligned in width characters (as "%*d").
+void AppendDecimal(std::string& out, int32_t value, int width)
+{
+    char digits[16];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    const int length = int(end - digits);
+    if (length < width)
+        out.append(size_t(width - length), ' ');
+    out.append(digits, end);
+}
+
+// value in decimal with leading zeros to width digits (as "%0*d" for value >= 0).
+void AppendZeroPadded(std::string& out, int32_t value, int width)
+{
+    char digits[16];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    const int length = int(end - digits);
+    if (length < width && value >= 0)
+        out.append(size_t(width - length), '0');
+    out.append(digits, end);
+}
+
+// value in upper-case hexadecimal, right-aligned in width characters (as "%*X").
+void AppendHex(std::string& out, uint32_t value, int width)
+{
+    char digits[16];
+    char* end = std::to_chars(digits, digits + sizeof digits, value, 16).ptr;
+    for (char* c = digits; c < end; ++c)
+        if (*c >= 'a')
+            *c = char(*c - 'a' + 'A');
+    const int length = int(end - digits);
+    if (length < width)
+        out.append(size_t(width - length), ' ');
+    out.append(digits, end);
 }
 
 const char* KindName(uint32_t kind) { return kind < uint32_t(kOperandKindCount) ? OperandKindNames[kind] : "?????"; }
@@ -71,23 +148,25 @@ std::string_view ListedLine(const std::string& line)
     return text;
 }
 
-void AppendBanner(std::string& out, std::string_view listingPath, const CompileStamp& stamp)
+void AppendBanner(ListingOut& out, std::string_view listingPath, const CompileStamp& stamp)
 {
-    out += "                       ******************************************\n";
-    out += "                       **       MORVAN FOR KXR COMPILER        **\n";
-    out += "                       **             VERSION 2.36             **\n";
-    out += "                       ******************************************\n\n";
-    AppendF(out, "       FILE: %s\n", AnsiFromUtf8(listingPath).c_str());
+    out.Append("                       ******************************************\n");
+    out.Append("                       **       MORVAN FOR KXR COMPILER        **\n");
+    out.Append("                       **             VERSION 2.36             **\n");
+    out.Append("                       ******************************************\n\n");
+    out.Append("       FILE: ");
+    out.Append(AnsiFromUtf8(listingPath));
+    out.Append("\n");
     AppendF(out, "       DATE: %02d-%02d-%d.\n", stamp.Day, stamp.Month, stamp.Year);
     AppendF(out, "       TIME: %02d:%02d:%02d.\n\n", stamp.Hour, stamp.Minute, stamp.Second);
 }
 
-void AppendVariables(std::string& out)
+void AppendVariables(ListingOut& out)
 {
-    out += "---------------------------- VARIABLES ALLOCATION -----------------------------\n\n";
-    out += "- NUMBER -                   NAME                   -  TYPE  - STARTING VALUE -\n\n";
+    out.Append("---------------------------- VARIABLES ALLOCATION -----------------------------\n\n");
+    out.Append("- NUMBER -                   NAME                   -  TYPE  - STARTING VALUE -\n\n");
     if (LastIntVar < 0 && LastRealVar < 0)
-        out += "- NO VARIABLE DECLARED\n";
+        out.Append("- NO VARIABLE DECLARED\n");
     for (int i = 0; i <= std::min(LastIntVar, kVarsPerKind - 1); ++i) {
         const SymbolRecord& var = VarTable[size_t(i)];
         const long value = var.HasInitial ? long(var.InitialValue) : 0L;
@@ -102,23 +181,89 @@ void AppendVariables(std::string& out)
         else
             AppendF(out, "   %03d     %-40s   %5s          %9s\n", i + kFirstRealVar, var.Name, TypeName(var.Type), text.c_str());
     }
-    out += "\n-------------------------------------------------------------------------------\n\n";
+    out.Append("\n-------------------------------------------------------------------------------\n\n");
 }
 
 // Prints the source lines from next up to and including last; next moves past them.
-void AppendSourceLines(std::string& out, const SourceLines& lines, size_t& next, size_t last)
+void AppendSourceLines(ListingOut& out, const SourceLines& lines, size_t& next, size_t last)
 {
     for (; next <= last && next < lines.size(); ++next) {
-        const std::string_view text = ListedLine(lines[next]);
-        AppendF(out, "+%05d : %.*s\n", int(next + 1), int(text.size()), text.data());
+        std::string& text = out.Text();
+        text += '+';
+        AppendZeroPadded(text, int32_t(next + 1), 5);
+        text += " : ";
+        out.Append(ListedLine(lines[next]));
+        out.EndLine();
     }
 }
 
-// The listing's text with bare "\n" line ends, as a text-mode stream takes it.
-std::string ListingBody(const SourceLines& lines, std::string_view listingPath, const CompileStamp& stamp,
-                        const CompileProgressFn& progress)
+void AppendReal(std::string& out, double value, bool exponent)
 {
-    std::string out;
+    char text[400];
+    const auto format = exponent ? std::chars_format::scientific : std::chars_format::fixed;
+    const auto result = std::to_chars(text, text + sizeof text, value, format, 6);
+    if (result.ec == std::errc())
+        out.append(text, result.ptr);
+}
+
+// One operand item; crlf: a line end inside a string becomes CR LF, as
+// everywhere in the listing file.
+void AppendItem(std::string& out, const CodeRecord& record, int slot, bool crlf)
+{
+    const uint32_t kind = record.Kind[slot];
+    const int32_t value = record.Value[slot];
+    out += ' ';
+    out += KindName(kind);
+    out += ' ';
+    switch (kind) {
+    case Treal:
+        AppendReal(out, record.Real[slot], UseExpNotation(record.Real[slot]));
+        break;
+    case Tvar:
+    case Txvar:
+    case Tjump:
+        AppendDecimal(out, value, 4);
+        break;
+    case Tstrg: {
+        std::string_view text = PoolString(value);
+        out += '\'';
+        if (crlf) {
+            for (size_t end; (end = text.find('\n')) != std::string_view::npos; text.remove_prefix(end + 1)) {
+                out.append(text.data(), end);
+                out += "\r\n";
+            }
+        }
+        out += text;
+        out += '\'';
+        break;
+    }
+    default:
+        AppendHex(out, uint32_t(value), 4);
+        out += 'H';
+        break;
+    }
+    out += ' ';
+}
+
+void AppendCodeRow(std::string& out, int i, bool crlf)
+{
+    const CodeRecord& record = CodeTable[size_t(i)];
+    const InstructionInfo* info = Instruction(record.Opcode);
+    out += "*      : ";
+    AppendZeroPadded(out, i, 4);
+    out += " : ";
+    const std::string_view mnemonic = info ? info->Mnemonic : "";
+    out += mnemonic;
+    if (mnemonic.size() < 4)
+        out.append(4 - mnemonic.size(), ' ');
+    for (int slot = 0; slot < OperandCount(record.Opcode); ++slot)
+        AppendItem(out, record, slot, crlf);
+}
+
+// The whole listing into out, block by block.
+bool EmitListing(ListingOut& out, const SourceLines& lines, std::string_view listingPath, const CompileStamp& stamp,
+                 const CompileProgressFn& progress)
+{
     AppendBanner(out, listingPath, stamp);
     AppendVariables(out);
     const int last = std::min(LastCode, kCodeCapacity - 1);
@@ -129,87 +274,60 @@ std::string ListingBody(const SourceLines& lines, std::string_view listingPath, 
         const int32_t line = CodeTable[size_t(i)].SourceLine;
         if (line >= 0)
             AppendSourceLines(out, lines, next, size_t(line));
-        out += ListingCodeRow(i);
-        out += '\n';
+        AppendCodeRow(out.Text(), i, true);
+        out.EndLine();
     }
     if (!lines.empty())
         AppendSourceLines(out, lines, next, lines.size() - 1);
-    out += "\nEnd of program\n";
-    return out;
+    out.Append("\nEnd of program\n");
+    return out.Flush();
 }
 
 } // namespace
 
 std::string PrintfReal(double value, bool exponent)
 {
-    char text[400];
-    const auto format = exponent ? std::chars_format::scientific : std::chars_format::fixed;
-    const auto result = std::to_chars(text, text + sizeof text, value, format, 6);
-    return result.ec == std::errc() ? std::string(text, result.ptr) : std::string();
+    std::string text;
+    AppendReal(text, value, exponent);
+    return text;
 }
 
 std::string ListingItem(const CodeRecord& record, int slot)
 {
     std::string item;
-    if (slot < 0 || slot >= kOperandSlots)
-        return item;
-    const uint32_t kind = record.Kind[slot];
-    const int32_t value = record.Value[slot];
-    switch (kind) {
-    case Treal:
-        AppendF(item, " %s %s ", KindName(kind), PrintfReal(record.Real[slot], UseExpNotation(record.Real[slot])).c_str());
-        break;
-    case Tvar:
-    case Txvar:
-    case Tjump:
-        AppendF(item, " %s %4d ", KindName(kind), int(value));
-        break;
-    case Tstrg: {
-        const std::string_view text = PoolString(value);
-        AppendF(item, " %s '%.*s' ", KindName(kind), int(text.size()), text.data());
-        break;
-    }
-    default:
-        AppendF(item, " %s %4XH ", KindName(kind), unsigned(uint32_t(value)));
-        break;
-    }
+    if (slot >= 0 && slot < kOperandSlots)
+        AppendItem(item, record, slot, false);
     return item;
 }
 
 std::string ListingCodeRow(int i)
 {
     std::string row;
-    if (i < 0 || i >= kCodeCapacity)
-        return row;
-    const CodeRecord& record = CodeTable[size_t(i)];
-    const InstructionInfo* info = Instruction(record.Opcode);
-    AppendF(row, "*      : %04d : %-4s", i, info ? info->Mnemonic : "");
-    for (int slot = 0; slot < OperandCount(record.Opcode); ++slot)
-        row += ListingItem(record, slot);
+    if (i >= 0 && i < kCodeCapacity)
+        AppendCodeRow(row, i, false);
     return row;
 }
 
 std::string ListingText(const SourceLines& lines, std::string_view listingPath, const CompileStamp& stamp,
                         const CompileProgressFn& progress)
 {
-    const std::string body = ListingBody(lines, listingPath, stamp, progress);
     std::string text;
-    text.reserve(body.size() + body.size() / 32);
-    for (const char c : body) {
-        if (c == '\n')
-            text += '\r';
-        text += c;
-    }
+    ListingOut out([&text](std::string_view block) {
+        text += block;
+        return true;
+    });
+    EmitListing(out, lines, listingPath, stamp, progress);
     return text;
 }
 
 int WriteListing(const SourceLines& lines, const std::string& listingPath, const CompileStamp& stamp,
                  const CompileProgressFn& progress)
 {
-    const std::string text = ListingText(lines, listingPath, stamp, progress);
     const std::string target = AbsoluteCleanPath(listingPath);
     std::error_code error;
     if (const std::string folder = FolderPart(target); std::filesystem::is_directory(folder, error))
         std::filesystem::current_path(folder, error);
-    return ReplaceFile(target, text) ? CompileOk : ErrOpenFile;
+    FileReplacement file(target);
+    ListingOut out([&file](std::string_view block) { return file.Write(block); });
+    return EmitListing(out, lines, listingPath, stamp, progress) && file.Commit() ? CompileOk : ErrOpenFile;
 }
