@@ -2,16 +2,15 @@
 // calibrations, against a morvan-sim that runs apart (a "carousel" board on
 // 127.0.0.1:MORVAN_SIM_TCP_PORT), written to MORVAN_SHOTS_DIR. Skipped unless
 // both are set.
-#include "app/Settings.h"
 #include "carousel/editor/CAM_Editor1.h"
 #include "carousel/params/CamParams.h"
 #include "link/Exchange.h"
 #include "tests/support/ScriptedUi.h"
+#include "tests/support/SimApartShots.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -20,25 +19,12 @@
 
 namespace {
 
-void RunFor(int ms)
-{
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < ms)
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-}
-
 TEST(CamCalibShots, ChartAndCalibrationsOnMorvanSim)
 {
-    const QString dir = qEnvironmentVariable("MORVAN_SHOTS_DIR");
-    const int port = qEnvironmentVariableIntValue("MORVAN_SIM_TCP_PORT");
-    if (dir.isEmpty() || port == 0)
-        GTEST_SKIP() << "MORVAN_SHOTS_DIR or MORVAN_SIM_TCP_PORT not set";
+    const QString dir = ShotsAgainstSimApart();
+    if (dir.isEmpty())
+        GTEST_SKIP() << kShotsSkipText;
     ScriptedUi ui;
-    Settings = SettingsRecord{};
-    Settings.LinkIsEthernet = 1;
-    SetIpAddress(Settings, QStringLiteral("127.0.0.1"));
-    Settings.TcpPort = uint16_t(port);
     ResetCamParams();
     CAM_Editor = new TCAM_Editor;
     TCAM_Editor& w = *CAM_Editor;
@@ -59,19 +45,19 @@ TEST(CamCalibShots, ChartAndCalibrationsOnMorvanSim)
     w.Find<QCheckBox>("CAM_BOS_ENABLE")->setChecked(true);
     w.PageControl1->setCurrentIndex(TCAM_Editor::PageCam);
     w.Find<QPushButton>("BitBtn1")->click();
-    RunFor(300);
+    RunEventsFor(300);
     w.grab().save(dir + "/39-rotation-chart.png");
 
     w.resize(1180, 760);
     w.PageControl1->setCurrentIndex(TCAM_Editor::PageCalibration);
     ui.messageAnswers.enqueue(MsgResult::Yes);
     w.Find<QPushButton>("ButtonZeroCalib")->click();
-    RunFor(2700); // the watch's ticks: the carousel turns, then the board asks for the zero
+    RunEventsFor(2700); // the watch's ticks: the carousel turns, then the board asks for the zero
     w.grab().save(dir + "/39-calibration-machine-zero.png");
     w.Find<QPushButton>("ButtonAbortMZC")->click();
     ui.messageAnswers.enqueue(MsgResult::Yes);
     w.Find<QPushButton>("ButtonAbsEncCalib")->click();
-    RunFor(2200);
+    RunEventsFor(2200);
     w.grab().save(dir + "/39-calibration-absolute-encoder.png");
     w.Find<QPushButton>("ButtonAbortAEC")->click();
     EXPECT_EQ(ui.Messages(), (QStringList{"Are you sure to start Machine Zero Calibration?",

@@ -1,7 +1,6 @@
 // Pictures of the Debug page and a status window polling a morvan-sim that
 // runs apart (a "carousel" board on 127.0.0.1:MORVAN_SIM_TCP_PORT), written
 // to MORVAN_SHOTS_DIR. Skipped unless both are set.
-#include "app/Settings.h"
 #include "carousel/editor/CAM_Editor1.h"
 #include "carousel/params/CamParams.h"
 #include "carousel/status/CamStatus.h"
@@ -9,34 +8,21 @@
 #include "carousel/status/CamStatusWindows.h"
 #include "link/Exchange.h"
 #include "tests/support/ScriptedUi.h"
+#include "tests/support/SimApartShots.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QTabWidget>
 
 #include <gtest/gtest.h>
 
 namespace {
 
-void RunFor(int ms)
-{
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < ms)
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-}
-
 TEST(CamStatusShots, DebugPageAndPlateWindowOnMorvanSim)
 {
-    const QString dir = qEnvironmentVariable("MORVAN_SHOTS_DIR");
-    const int port = qEnvironmentVariableIntValue("MORVAN_SIM_TCP_PORT");
-    if (dir.isEmpty() || port == 0)
-        GTEST_SKIP() << "MORVAN_SHOTS_DIR or MORVAN_SIM_TCP_PORT not set";
+    const QString dir = ShotsAgainstSimApart();
+    if (dir.isEmpty())
+        GTEST_SKIP() << kShotsSkipText;
     ScriptedUi ui;
-    Settings = SettingsRecord{};
-    Settings.LinkIsEthernet = 1;
-    SetIpAddress(Settings, QStringLiteral("127.0.0.1"));
-    Settings.TcpPort = uint16_t(port);
     ResetCamParams();
     ResetCamStatus();
     CamParams.SetWord(CamFieldOffset("CAM_MACHINE_MASTER"), 1);
@@ -49,18 +35,18 @@ TEST(CamStatusShots, DebugPageAndPlateWindowOnMorvanSim)
     CAM_Editor->show();
     CAM_Editor->PageControl1->setCurrentIndex(TCAM_Editor::PageDebug);
     CAM_Editor->CAM_OnlineClick();
-    RunFor(1500);
+    RunEventsFor(1500);
     EXPECT_TRUE(ui.Messages().isEmpty()) << ui.Messages().join(" | ").toStdString();
     CAM_Editor->grab().save(dir + "/39-debug-page.png");
     CAM_Editor->findChild<QTabWidget*>(QStringLiteral("PageDataDebug"))->setCurrentIndex(1);
-    RunFor(800);
+    RunEventsFor(800);
     CAM_Editor->grab().save(dir + "/39-debug-dispensers.png");
     CAM_Editor->PlateButtonClick(2);
-    RunFor(800);
+    RunEventsFor(800);
     CAM_PLATE_STATUS->grab().save(dir + "/39-plate-status.png");
     CAM_Editor->DispenserButtonClick(0);
     CAM_Editor->ButtonKXRIOClick();
-    RunFor(800);
+    RunEventsFor(800);
     CAM_DISPENSER_STATUS->grab().save(dir + "/39-dispenser-status.png");
     FormKXRIO->grab().save(dir + "/39-kxr-io.png");
     CAM_Editor->CAM_OfflineClick();
