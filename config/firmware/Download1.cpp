@@ -37,7 +37,7 @@ constexpr uint32_t kWaitSliceMs = 250;
 
 } // namespace
 
-TDOWNLOAD::TDOWNLOAD(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint)
+TDOWNLOAD::TDOWNLOAD(QWidget* parent) : BusyDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint)
 {
     setObjectName(QStringLiteral("DOWNLOAD"));
     setWindowTitle(QStringLiteral("Update Firmware"));
@@ -95,7 +95,7 @@ TDOWNLOAD::TDOWNLOAD(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::WindowS
 
 void TDOWNLOAD::showEvent(QShowEvent* event)
 {
-    if (!m_busy && !m_reshowing)
+    if (!Busy() && !m_reshowing)
         FormShow();
     QDialog::showEvent(event);
 }
@@ -148,7 +148,7 @@ bool TDOWNLOAD::LoadFirmware(const QString& path)
 
 void TDOWNLOAD::BitBtn1Click()
 {
-    if (m_busy)
+    if (Busy())
         return;
     FileDialogRequest request;
     request.title = QStringLiteral("Open Firmware File");
@@ -167,7 +167,7 @@ void TDOWNLOAD::BitBtn3Click()
 
 void TDOWNLOAD::BitBtn2Click()
 {
-    if (m_busy)
+    if (Busy())
         return;
     if (!m_loaded) {
         ShowMessage(QStringLiteral("Load a firmware file first!"), kCaptionMessage, MsgIcon::Error);
@@ -255,7 +255,7 @@ void TDOWNLOAD::WaitWithMessages(uint32_t ms)
 
 void TDOWNLOAD::SetProgramming(bool on)
 {
-    m_busy = on;
+    SetBusyFlag(on);
     BitBtn1->setEnabled(!on);
     BitBtn2->setEnabled(!on);
     BitBtn2->setVisible(!on);
@@ -280,17 +280,3 @@ void TDOWNLOAD::SetProgramming(bool on)
     m_reshowing = false;
 }
 
-void TDOWNLOAD::reject()
-{
-    if (!m_busy)
-        QDialog::reject();
-}
-
-void TDOWNLOAD::closeEvent(QCloseEvent* event)
-{
-    if (m_busy) {
-        event->ignore();
-        return;
-    }
-    QDialog::closeEvent(event);
-}

@@ -1,7 +1,7 @@
 #pragma once
 #include "config/firmware/FirmwareFile.h"
 
-#include <QDialog>
+#include "platform/BusyDialog.h"
 
 class QGroupBox;
 class QLabel;
@@ -18,7 +18,7 @@ struct FirmwareIdRule;
 // menu (after the terminal session has been ended) and stays on top. While it
 // programs it is modal, owns the link and cannot be closed; Abort stops the
 // transfer before its next block.
-class TDOWNLOAD : public QDialog {
+class TDOWNLOAD : public BusyDialog {
     Q_OBJECT
 public:
     explicit TDOWNLOAD(QWidget* parent = nullptr);
@@ -33,7 +33,6 @@ public:
     bool LoadFirmware(const QString& path);
 
     bool Loaded() const { return m_loaded; }
-    bool Busy() const { return m_busy; }
     const FirmwareFile& File() const { return m_file; }
     // The id of the loaded file keeps the link's baud rate (no switch to 57600).
     bool NoBaudSwitch() const { return m_noBaudSwitch; }
@@ -49,13 +48,8 @@ public:
     QLabel* Label4;
     QProgressBar* CGauge1;
 
-public slots:
-    // Escape and the close button do nothing while it programs.
-    void reject() override;
-
 protected:
     void showEvent(QShowEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
 
 private:
     // Reads and checks the file: the box's text, or empty when it may be programmed.
@@ -72,7 +66,6 @@ private:
     bool m_loaded = false;
     bool m_noBaudSwitch = false;
     bool m_activationWait = false;
-    bool m_busy = false;
     bool m_reshowing = false; // shown again for another modality: not a new showing
 };
 
