@@ -79,8 +79,11 @@ public:
     {
         for (const Run& run : runs) {
             const auto it = run.counters.find("exchanges/s");
-            if (it != run.counters.end() && !run.error_occurred)
+            if (it != run.counters.end() && !run.error_occurred) {
                 m_rates[run.benchmark_name()] = it->second.value;
+                if (run.iterations > 0)
+                    m_cpu[run.benchmark_name()] = run.cpu_accumulated_time / double(run.iterations);
+            }
         }
         ConsoleReporter::ReportRuns(runs);
     }
@@ -97,17 +100,28 @@ public:
                             lib > 0 ? bare / lib : 0);
             }
         std::printf("ratio = ours / libmodbus with the pauses; ratio* = without them (our own code's cost)\n");
+        // The target is on the time of one read: libmodbus's rate over ours.
+        const double bare = Rate(Name(false, 125, Peer::OursNoPauses));
+        const double lib = Rate(Name(false, 125, Peer::Libmodbus));
+        const double bareCpu = Lookup(m_cpu, Name(false, 125, Peer::OursNoPauses));
+        const double libCpu = Lookup(m_cpu, Name(false, 125, Peer::Libmodbus));
+        std::printf("\ntarget: pty read of 125 registers, time per read ours / libmodbus %.2f (target <= 1.2), "
+                    "CPU per read %.0f us / %.0f us = %.2f\n",
+                    bare > 0 ? lib / bare : 0, bareCpu * 1e6, libCpu * 1e6, libCpu > 0 ? bareCpu / libCpu : 0);
     }
 
 private:
-    double Rate(const std::string& name) const
+    double Rate(const std::string& name) const { return Lookup(m_rates, name); }
+    // The figure of the run whose name starts with the given one (the library adds "/real_time").
+    static double Lookup(const std::map<std::string, double>& figures, const std::string& name)
     {
-        for (const auto& [key, value] : m_rates)
+        for (const auto& [key, value] : figures)
             if (key.rfind(name, 0) == 0)
                 return value;
         return 0;
     }
     std::map<std::string, double> m_rates;
+    std::map<std::string, double> m_cpu; // seconds of CPU per exchange
 };
 
 } // namespace
