@@ -1,25 +1,16 @@
 #include "compiler/AnsiText.h"
 
+#include "platform/Windows1252.h"
+
 #include <cstdint>
 
 namespace {
 
-// The characters of the bytes 0x80..0x9F; the other bytes are their own Latin-1 character.
-constexpr char16_t kHighCharacters[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
-};
-
 char AnsiByte(char32_t c)
 {
-    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
-        return char(c);
-    for (int i = 0; i < 32; ++i)
-        if (kHighCharacters[i] == c)
-            return char(0x80 + i);
-    return '?';
+    char byte = '?';
+    Windows1252Byte(c, byte);
+    return byte;
 }
 
 // The length of the UTF-8 sequence that starts with lead (0 for no lead byte).

@@ -1,52 +1,16 @@
 #include "platform/TextFile.h"
 
+#include "platform/Windows1252.h"
+
 #include <QFile>
-#include <QHash>
 #include <QSaveFile>
-
-namespace {
-
-// Characters of the bytes 0x80..0x9F; the other bytes are their own Latin-1 character.
-constexpr char16_t kHighControls[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
-};
-
-const QHash<char16_t, char>& HighControlBytes()
-{
-    static const QHash<char16_t, char> bytes = [] {
-        QHash<char16_t, char> h;
-        for (int i = 0; i < 32; ++i)
-            h.insert(kHighControls[i], char(0x80 + i));
-        return h;
-    }();
-    return bytes;
-}
-
-// The byte of one character, false when Windows-1252 has none.
-bool AnsiByte(char16_t c, char& byte)
-{
-    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
-        byte = char(c);
-        return true;
-    }
-    const auto it = HighControlBytes().constFind(c);
-    if (it == HighControlBytes().constEnd())
-        return false;
-    byte = it.value();
-    return true;
-}
-
-} // namespace
 
 QString FromAnsi(const QByteArray& bytes)
 {
     QString text(bytes.size(), Qt::Uninitialized);
     for (qsizetype i = 0; i < bytes.size(); ++i) {
         const auto b = uint8_t(bytes[i]);
-        text[i] = QChar(b >= 0x80 && b < 0xA0 ? kHighControls[b - 0x80] : char16_t(b));
+        text[i] = QChar(Windows1252Character(b));
     }
     return text;
 }
@@ -57,7 +21,7 @@ qsizetype ToAnsiChecked(const QString& text, QByteArray& out)
     out.reserve(text.size());
     for (qsizetype i = 0; i < text.size(); ++i) {
         char byte = 0;
-        if (!AnsiByte(text[i].unicode(), byte))
+        if (!Windows1252Byte(text[i].unicode(), byte))
             return i;
         out.append(byte);
     }
@@ -70,7 +34,7 @@ QByteArray ToAnsi(const QString& text)
     out.reserve(text.size());
     for (const QChar c : text) {
         char byte = '?';
-        AnsiByte(c.unicode(), byte);
+        Windows1252Byte(c.unicode(), byte);
         out.append(byte);
     }
     return out;
