@@ -5,7 +5,10 @@
 
 // Statement keywords; the index is the keyword code.
 constexpr int kKeywordCount = 15;
-extern const char* const KeywordTable[kKeywordCount];
+inline constexpr const char* KeywordTable[kKeywordCount] = {
+    "VAR", "COMMENT", "END_VAR", "CONSTANT", "ELSE", "END_IF", "END_WHILE", "WHILE",
+    "FOR", "END_FOR", "EXIT", "OF", "PWD_FILE", "WHILE_BITSET", "WHILE_BITRESET",
+};
 
 enum KeywordCode : int {
     KwVar = 0,
@@ -30,7 +33,9 @@ enum KeywordCode : int {
 // match: an apostrophe starts a string, and a string token holds its closing
 // quote too.
 constexpr int kTypeNameCount = 10;
-extern const char* const TypeNameTable[kTypeNameCount];
+inline constexpr const char* TypeNameTable[kTypeNameCount] = {
+    "SINT", "USINT", "INT", "UINT", "DINT", "REAL", "'UNUSED", "ARRAY", "'UNUSED", "STRING",
+};
 
 enum TypeCode : uint8_t {
     TypeSint = 0,

@@ -7,6 +7,7 @@
 #include "compiler/TableIndexes.h"
 #include "compiler/Tokens.h"
 
+#include <array>
 #include <cmath>
 #include <cstring>
 
@@ -18,6 +19,41 @@ int InUse(int record, int32_t last)
     return record <= last ? record : -1;
 }
 
+// A fixed list of names chained by length, so that a lookup compares only the
+// names of the right length, in list order (the first one of a name wins).
+template <size_t N>
+struct NameList {
+    static constexpr size_t kLongest = 16;
+    std::array<std::string_view, N> names{};
+    std::array<int8_t, kLongest + 1> firstOfLength{};
+    std::array<int8_t, N> nextOfLength{};
+
+    constexpr explicit NameList(const char* const (&list)[N])
+    {
+        static_assert(N < 128);
+        firstOfLength.fill(-1);
+        nextOfLength.fill(-1);
+        for (size_t i = N; i-- > 0;) {
+            names[i] = list[i];
+            if (names[i].size() <= kLongest) {
+                nextOfLength[i] = firstOfLength[names[i].size()];
+                firstOfLength[names[i].size()] = int8_t(i);
+            }
+        }
+    }
+
+    constexpr int Find(std::string_view name) const
+    {
+        if (name.size() > kLongest)
+            return -1;
+        for (int i = firstOfLength[name.size()]; i >= 0; i = nextOfLength[size_t(i)]) {
+            if (SameName(names[size_t(i)], name))
+                return i;
+        }
+        return -1;
+    }
+};
+
 } // namespace
 
 int FindInstruction(std::string_view name)
@@ -27,20 +63,14 @@ int FindInstruction(std::string_view name)
 
 int FindKeyword(std::string_view name)
 {
-    for (int code = 0; code < kKeywordCount; ++code) {
-        if (SameName(KeywordTable[code], name))
-            return code;
-    }
-    return -1;
+    static constexpr NameList kKeywords(KeywordTable);
+    return kKeywords.Find(name);
 }
 
 int FindType(std::string_view name)
 {
-    for (int code = 0; code < kTypeNameCount; ++code) {
-        if (SameName(TypeNameTable[code], name))
-            return code;
-    }
-    return -1;
+    static constexpr NameList kTypes(TypeNameTable);
+    return kTypes.Find(name);
 }
 
 int FindDef(std::string_view name)

@@ -5,8 +5,31 @@
 #include <string_view>
 
 // ASCII letters compared without regard to case; other bytes as they are.
-char AsciiUpper(char c);
-bool SameName(std::string_view a, std::string_view b);
+inline char AsciiUpper(char c)
+{
+    return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c;
+}
+
+inline bool SameName(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (AsciiUpper(a[i]) != AsciiUpper(b[i]))
+            return false;
+    }
+    return true;
+}
+
+// SameName against a zero-terminated name, without measuring it first.
+inline bool SameName(const char* stored, std::string_view name)
+{
+    for (size_t i = 0; i < name.size(); ++i) {
+        if (stored[i] == 0 || AsciiUpper(stored[i]) != AsciiUpper(name[i]))
+            return false;
+    }
+    return stored[name.size()] == 0;
+}
 
 // Finds the first record of a table that carries a name, ignoring the case of
 // ASCII letters. The index holds record numbers only: the names stay in the

@@ -1,7 +1,9 @@
 #include "compiler/Tokens.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <iterator>
 
 char SrcLine[kSourceLineLength + 1];
 char SrcLineUpper[kSourceLineLength + 1];
@@ -9,6 +11,28 @@ char Tokens[kTokenSlots][kTokenLength + 1];
 char TokenSubscripts[kTokenSlots][kTokenLength + 1];
 
 namespace {
+
+// How many bytes at the start of each slot of Tokens may be other than 0 (the
+// rest of the slot is 0), and the length of the line in SrcLine and
+// SrcLineUpper (the rest of both is 0).
+uint8_t s_tokenBytes[kTokenSlots] = {};
+size_t s_lineLength = 0;
+
+void NoteTokenBytes(int slot, size_t bytes)
+{
+    if (s_tokenBytes[slot] < bytes)
+        s_tokenBytes[slot] = uint8_t(bytes);
+}
+
+// Empties the slots of Tokens: as ClearTokens, writing only what may be set.
+void ClearWrittenTokens()
+{
+    for (int slot = 0; slot < kTokenSlots; ++slot) {
+        if (s_tokenBytes[slot] != 0)
+            std::memset(Tokens[slot], 0, s_tokenBytes[slot]);
+        s_tokenBytes[slot] = 0;
+    }
+}
 
 bool IsDigit(char c)
 {
@@ -64,8 +88,10 @@ void LineSplitter::Store(int slot, int position, char c)
         m_malformed = true;
         return;
     }
-    if (slot < kDroppedSlot)
+    if (slot < kDroppedSlot) {
         Tokens[slot][position] = c;
+        NoteTokenBytes(slot, size_t(position) + 1);
+    }
 }
 
 void LineSplitter::Append(char c)
@@ -328,19 +354,33 @@ int LineSplitter::Run()
     return m_parenOpen || m_inString ? kMalformedLine : kTokensReady;
 }
 
+// The line as the compiler reads it: cut to 255 characters, up to a NUL.
+std::string_view ReadablePart(std::string_view text)
+{
+    text = text.substr(0, size_t(kSourceLineLength));
+    return text.substr(0, std::min(text.find('\0'), text.size()));
+}
+
 void StoreLine(std::string_view text)
 {
-    text = text.substr(0, std::min(text.find('\0'), size_t(kSourceLineLength)));
-    std::memset(SrcLine, 0, sizeof SrcLine);
-    if (!text.empty())
-        std::memcpy(SrcLine, text.data(), text.size());
-    std::memcpy(SrcLineUpper, SrcLine, sizeof SrcLine);
-    UpperCaseText(SrcLineUpper);
+    text = ReadablePart(text);
+    const size_t length = text.size();
+    if (length > 0)
+        std::memcpy(SrcLine, text.data(), length);
+    for (size_t i = 0; i < length; ++i) {
+        const char c = text[i];
+        SrcLineUpper[i] = c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c;
+    }
+    if (s_lineLength > length) {
+        std::memset(SrcLine + length, 0, s_lineLength - length);
+        std::memset(SrcLineUpper + length, 0, s_lineLength - length);
+    }
+    s_lineLength = length;
 }
 
 int SplitCurrentLine()
 {
-    ClearTokens();
+    ClearWrittenTokens();
     return LineSplitter().Run();
 }
 
@@ -350,6 +390,7 @@ void ClearTokens()
 {
     std::memset(Tokens, 0, sizeof Tokens);
     std::memset(TokenSubscripts, 0, sizeof TokenSubscripts);
+    std::fill(std::begin(s_tokenBytes), std::end(s_tokenBytes), uint8_t(0));
 }
 
 void UpperCaseText(char* text)
@@ -386,26 +427,6 @@ int MissingSemicolon()
     return 1;
 }
 
-const char* Token(int i)
-{
-    return i >= 0 && i < kTokenSlots ? Tokens[i] : "";
-}
-
-bool TokenIs(int i, std::string_view text)
-{
-    return Token(i) == text;
-}
-
-bool TokenBeginsWith(int i, std::string_view text)
-{
-    return !text.empty() && std::string_view(Token(i)).starts_with(text);
-}
-
-bool TokenIsEndOrComment(int i)
-{
-    return Token(i)[0] == 0 || TokenBeginsWith(i, "(*");
-}
-
 bool ReplaceToken(int i, std::string_view text)
 {
     if (i < 0 || i >= kTokenSlots || text.size() > size_t(kTokenLength))
@@ -414,6 +435,7 @@ bool ReplaceToken(int i, std::string_view text)
     if (!text.empty())
         std::memcpy(copy, text.data(), text.size());
     std::memcpy(Tokens[i], copy, sizeof copy);
+    s_tokenBytes[i] = uint8_t(text.size());
     return true;
 }
 
@@ -421,4 +443,6 @@ void DropFirstToken()
 {
     std::memmove(Tokens[0], Tokens[1], sizeof Tokens - sizeof Tokens[0]);
     std::memset(Tokens[kTokenSlots - 1], 0, sizeof Tokens[0]);
+    std::memmove(s_tokenBytes, s_tokenBytes + 1, sizeof s_tokenBytes - sizeof s_tokenBytes[0]);
+    s_tokenBytes[kTokenSlots - 1] = 0;
 }

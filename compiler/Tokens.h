@@ -8,6 +8,8 @@
 // written (SrcLine: names, comments and string values keep their case; the
 // listing prints it) and with a-z turned into A-Z (SrcLineUpper, which the
 // tokenizer reads). The terminal tokenizes its typed command line the same way.
+// Only the functions below write SrcLine and SrcLineUpper; bytes after the
+// line are 0.
 
 constexpr int kSourceLineLength = 255; // characters of a line; longer ones are cut
 
@@ -15,9 +17,12 @@ extern char SrcLine[kSourceLineLength + 1];
 extern char SrcLineUpper[kSourceLineLength + 1];
 
 // The tokens of the current line: 16 slots, slot 0 first, each holding one
-// token of at most 64 characters without separators and its terminator. An
-// empty slot (first byte 0) means no token. TokenSubscripts is cleared
-// together with Tokens; the tokenizer never writes into it.
+// token of at most 64 characters without separators and its terminator, 0
+// after it. An empty slot (first byte 0) means no token. Tokens is written only
+// by the tokenizer, ClearTokens, ReplaceToken, DropFirstToken and
+// StripTokenSemicolon (compiler/Lookups.h), which know which bytes they
+// wrote: a line is tokenized by clearing only those. Nothing fills
+// TokenSubscripts (the tokenizer never writes into it): its slots stay empty.
 constexpr int kTokenSlots = 16;
 constexpr int kTokenLength = 64;
 
@@ -50,13 +55,39 @@ int TokenizeTerminalLine(std::string_view commandText);
 int MissingSemicolon();
 
 // Token i, or an empty text for an index outside the slots.
-const char* Token(int i);
-// Whether token i is exactly text.
-bool TokenIs(int i, std::string_view text);
+inline const char* Token(int i)
+{
+    return i >= 0 && i < kTokenSlots ? Tokens[i] : "";
+}
+
 // Whether token i begins with text (an empty token begins with nothing).
-bool TokenBeginsWith(int i, std::string_view text);
+inline bool TokenBeginsWith(int i, std::string_view text)
+{
+    const char* token = Token(i);
+    for (size_t k = 0; k < text.size(); ++k) {
+        if (token[k] == 0 || token[k] != text[k])
+            return false;
+    }
+    return !text.empty();
+}
+
+// Whether token i is exactly text.
+inline bool TokenIs(int i, std::string_view text)
+{
+    const char* token = Token(i);
+    for (size_t k = 0; k < text.size(); ++k) {
+        if (token[k] == 0 || token[k] != text[k])
+            return false;
+    }
+    return token[text.size()] == 0;
+}
+
 // Whether token i is empty or begins a comment "(*".
-bool TokenIsEndOrComment(int i);
+inline bool TokenIsEndOrComment(int i)
+{
+    const char* token = Token(i);
+    return token[0] == 0 || (token[0] == '(' && token[1] == '*');
+}
 // Replaces token i by text: false (the token unchanged) when text does not
 // fit a slot.
 bool ReplaceToken(int i, std::string_view text);

@@ -375,9 +375,9 @@ TEST(ValueHelpers, ParseLongReadsTheLeadingDecimalNumber)
 TEST(ValueHelpers, StripTokenSemicolon)
 {
     ClearTokens();
-    std::strcpy(Tokens[0], "X;");
-    std::strcpy(Tokens[1], "Y");
-    std::strcpy(Tokens[15], ";");
+    ASSERT_TRUE(ReplaceToken(0, "X;"));
+    ASSERT_TRUE(ReplaceToken(1, "Y"));
+    ASSERT_TRUE(ReplaceToken(15, ";"));
     EXPECT_EQ(StripTokenSemicolon(0), 1);
     EXPECT_STREQ(Tokens[0], "X");
     EXPECT_EQ(StripTokenSemicolon(0), 0);
