@@ -10,9 +10,7 @@ void NameIndex::Clear()
     m_count = 0;
 }
 
-// FNV-1a over the upper-cased bytes, then mixed so that names differing only
-// in their last characters spread over the whole table.
-uint32_t NameIndex::Hash(std::string_view name)
+uint32_t NameHash(std::string_view name)
 {
     uint32_t h = 2166136261u;
     for (char c : name) {
@@ -38,7 +36,7 @@ void NameIndex::Add(int record)
         return;
     }
     const size_t mask = m_slotCount - 1;
-    for (size_t i = Hash(name) & mask;; i = (i + 1) & mask) {
+    for (size_t i = NameHash(name) & mask;; i = (i + 1) & mask) {
         const int32_t slot = m_slots[i];
         if (slot == 0) {
             m_slots[i] = record + 1;
@@ -56,7 +54,7 @@ int NameIndex::Find(std::string_view name) const
     if (name.empty() || m_count == 0)
         return -1;
     const size_t mask = m_slotCount - 1;
-    for (size_t i = Hash(name) & mask;; i = (i + 1) & mask) {
+    for (size_t i = NameHash(name) & mask;; i = (i + 1) & mask) {
         const int32_t slot = m_slots[i];
         if (slot == 0)
             return -1;

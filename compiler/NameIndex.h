@@ -5,12 +5,12 @@
 #include <string_view>
 
 // ASCII letters compared without regard to case; other bytes as they are.
-inline char AsciiUpper(char c)
+constexpr char AsciiUpper(char c)
 {
     return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c;
 }
 
-inline bool SameName(std::string_view a, std::string_view b)
+constexpr bool SameName(std::string_view a, std::string_view b)
 {
     if (a.size() != b.size())
         return false;
@@ -22,7 +22,7 @@ inline bool SameName(std::string_view a, std::string_view b)
 }
 
 // SameName against a zero-terminated name, without measuring it first.
-inline bool SameName(const char* stored, std::string_view name)
+constexpr bool SameName(const char* stored, std::string_view name)
 {
     for (size_t i = 0; i < name.size(); ++i) {
         if (stored[i] == 0 || AsciiUpper(stored[i]) != AsciiUpper(name[i]))
@@ -30,6 +30,10 @@ inline bool SameName(const char* stored, std::string_view name)
     }
     return stored[name.size()] == 0;
 }
+
+// FNV-1a over the upper-cased bytes, then mixed so that names differing only
+// in their last characters spread over a whole table.
+uint32_t NameHash(std::string_view name);
 
 // Finds the first record of a table that carries a name, ignoring the case of
 // ASCII letters. The index holds record numbers only: the names stay in the
@@ -58,8 +62,6 @@ public:
     int Find(std::string_view name) const;
 
 private:
-    static uint32_t Hash(std::string_view name);
-
     int32_t* m_slots; // record + 1; 0 = free slot
     size_t m_slotCount;
     NameOf m_nameOf;

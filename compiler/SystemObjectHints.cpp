@@ -6,9 +6,12 @@
 #include "compiler/BuiltinTables.h"
 #include "compiler/NameIndex.h"
 
+#include <algorithm>
+#include <array>
 #include <cassert>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -519,64 +522,140 @@ constexpr const char* kXolHintRows[] = {
  "St_Slp", "Stall_Th", "Status", "Obj",
 };
 
-const ObjectHint* FindHint(std::string_view name)
+// The hint of each row of a board's list, found when the program is built:
+// the index into kObjectHints, -1 for a row without a hint.
+template <size_t N>
+constexpr std::array<int16_t, N> HintsOfRows(const char* const (&rows)[N])
 {
-    for (const ObjectHint& hint : kObjectHints) {
-        if (SameName(hint.Name, name))
-            return &hint;
+    std::array<int16_t, N> hints{};
+    for (size_t row = 0; row < N; ++row) {
+        hints[row] = -1;
+        for (size_t hint = 0; hint < std::size(kObjectHints); ++hint) {
+            if (SameName(kObjectHints[hint].Name, rows[row])) {
+                hints[row] = int16_t(hint);
+                break;
+            }
+        }
     }
-    return nullptr;
+    return hints;
 }
 
-// How the board names an object: 0 = not at all, -1 = a plain entry NAME,
-// n > 0 = n indexed entries NAME[..] and no plain one.
-int ObjectShape(std::string_view name, std::span<const char* const> objects)
+// Whether no row names an object with a bracket (ObjectShapes below counts on it).
+template <size_t N>
+constexpr bool RowsWithoutBrackets(const char* const (&rows)[N])
 {
-    int indexed = 0;
-    for (const char* object : objects) {
-        const std::string_view entry(object);
-        if (entry.size() < name.size() || !SameName(entry.substr(0, name.size()), name))
-            continue;
-        if (entry.size() == name.size())
-            return -1;
-        if (entry[name.size()] == '[')
-            ++indexed;
+    for (const char* row : rows) {
+        if (std::string_view(row).find('[') != std::string_view::npos)
+            return false;
     }
-    return indexed;
+    return true;
 }
 
-std::span<const char* const> HintRows(uint32_t board)
+static_assert(RowsWithoutBrackets(kKxrHintRows) && RowsWithoutBrackets(kQmzHintRows) &&
+              RowsWithoutBrackets(kXolHintRows));
+
+constexpr auto kKxrRowHints = HintsOfRows(kKxrHintRows);
+constexpr auto kQmzRowHints = HintsOfRows(kQmzHintRows);
+constexpr auto kXolRowHints = HintsOfRows(kXolHintRows);
+
+struct BoardHintRows {
+    std::span<const char* const> Names;
+    std::span<const int16_t> Hints;
+};
+
+BoardHintRows HintRows(uint32_t board)
 {
     switch (board) {
     case kBoardKxr:
-        return kKxrHintRows;
+        return {kKxrHintRows, kKxrRowHints};
     case kBoardQmz:
-        return kQmzHintRows;
+        return {kQmzHintRows, kQmzRowHints};
     case kBoardXol:
-        return kXolHintRows;
+        return {kXolHintRows, kXolRowHints};
     default:
         return {};
     }
 }
+
+// How the board names objects, for names without a bracket: the board's
+// objects grouped by their name up to the first '[' (without regard to case),
+// with how many of each group had a bracket there and whether one did not.
+class ObjectShapes {
+public:
+    explicit ObjectShapes(std::span<const char* const> objects)
+    {
+        m_groups.reserve(objects.size());
+        for (const char* object : objects) {
+            const std::string_view entry(object);
+            const size_t bracket = entry.find('[');
+            const std::string_view base = entry.substr(0, bracket);
+            size_t slot = Probe(base);
+            if (m_slots[slot] == 0) {
+                m_groups.push_back({base, 0, false});
+                m_slots[slot] = int16_t(m_groups.size());
+            }
+            Group& group = m_groups[size_t(m_slots[slot] - 1)];
+            if (bracket == std::string_view::npos)
+                group.Plain = true;
+            else
+                ++group.Indexed;
+        }
+    }
+
+    // 0 = not at all, -1 = a plain entry NAME, n > 0 = n indexed entries
+    // NAME[..] and no plain one.
+    int Of(std::string_view name) const
+    {
+        const int16_t slot = m_slots[Probe(name)];
+        if (slot == 0)
+            return 0;
+        const Group& group = m_groups[size_t(slot - 1)];
+        return group.Plain ? -1 : group.Indexed;
+    }
+
+private:
+    struct Group {
+        std::string_view Base;
+        int Indexed;
+        bool Plain;
+    };
+
+    // The slot of that name's group, or the free slot where it would go.
+    size_t Probe(std::string_view name) const
+    {
+        const size_t mask = m_slots.size() - 1;
+        size_t i = NameHash(name) & mask;
+        while (m_slots[i] != 0 && !SameName(m_groups[size_t(m_slots[i] - 1)].Base, name))
+            i = (i + 1) & mask;
+        return i;
+    }
+
+    // Twice the most objects a board has: a free slot always ends a probe.
+    std::array<int16_t, 2 * kSystemObjectNamesSize> m_slots{};
+    std::vector<Group> m_groups;
+};
 
 } // namespace
 
 int BuildObjectInfos(uint32_t board, std::span<const char* const> objects, NameArena& arena,
                      std::span<SystemObjectInfo> out)
 {
+    const BoardHintRows rows = HintRows(board);
+    const ObjectShapes shapes(objects);
     int count = 0;
-    for (const char* name : HintRows(board)) {
-        const ObjectHint* hint = FindHint(name);
-        if (hint == nullptr) {
+    std::string text;
+    for (size_t row = 0; row < rows.Names.size(); ++row) {
+        const char* name = rows.Names[row];
+        if (rows.Hints[row] < 0) {
             assert(!"object hint row without a hint");
             continue;
         }
-        std::string text = hint->Type;
-        const int shape = ObjectShape(name, objects);
-        if (shape > 0)
-            text += " ARRAY[" + std::to_string(shape) + "]";
+        const ObjectHint& hint = kObjectHints[size_t(rows.Hints[row])];
+        text = hint.Type;
+        if (const int shape = shapes.Of(name); shape > 0)
+            text.append(" ARRAY[").append(std::to_string(shape)).append("]");
         text += ": ";
-        text += hint->Description;
+        text += hint.Description;
         out[count++] = {name, arena.Keep(text)};
     }
     return count;
