@@ -1,6 +1,7 @@
 #include "compiler/Tokens.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <iterator>
@@ -52,6 +53,7 @@ private:
     static constexpr int kDroppedSlot = kTokenSlots;
 
     void Store(int slot, int position, char c);
+    bool AppendPlainRun(int& i);
     void Append(char c);
     void Close();
     void Emit(char c);
@@ -304,6 +306,36 @@ int LineSplitter::Equals(char previous)
     return kGoOn;
 }
 
+// The characters that Run passes to the default case: they only extend a token.
+constexpr std::array<bool, 256> kPlainCharacters = [] {
+    std::array<bool, 256> plain{};
+    plain.fill(true);
+    for (const char c : std::string_view(" \t'()*/+-,:;<>=\0", 16))
+        plain[uint8_t(c)] = false;
+    return plain;
+}();
+
+// Outside a string, the run of plain characters from i on at once, as the
+// default case would add them one by one, when all of it fits the token (else
+// false, and nothing is done). i moves to the last character of the run.
+bool LineSplitter::AppendPlainRun(int& i)
+{
+    int end = i + 1;
+    while (kPlainCharacters[uint8_t(SrcLineUpper[end])])
+        ++end;
+    const int run = end - i;
+    if (m_slot > kDroppedSlot || m_position + run > kTokenLength)
+        return false;
+    if (m_slot < kDroppedSlot) {
+        std::memcpy(Tokens[m_slot] + m_position, SrcLineUpper + i, size_t(run));
+        NoteTokenBytes(m_slot, size_t(m_position + run));
+    }
+    m_position += run;
+    m_inToken = true;
+    i = end - 1;
+    return true;
+}
+
 int LineSplitter::Run()
 {
     for (int i = 0; SrcLineUpper[i] != 0; ++i) {
@@ -317,7 +349,11 @@ int LineSplitter::Run()
         int result = kGoOn;
         switch (c) {
         case ' ':
-        case '\t': result = Blank(c); break;
+        case '\t':
+            result = Blank(c);
+            while (!m_inToken && (SrcLineUpper[i + 1] == ' ' || SrcLineUpper[i + 1] == '\t'))
+                ++i; // blanks between tokens change nothing
+            break;
         case '\'': result = Quote(previous); break;
         case '(': result = OpenParen(next); break;
         case ')': result = CloseParen(); break;
@@ -342,6 +378,8 @@ int LineSplitter::Run()
         case '=': result = Equals(previous); break;
         default:
             // Letters, digits and the rest; a string keeps the case it was written in.
+            if (!m_inString && AppendPlainRun(i))
+                break;
             m_inToken = true;
             Append(m_inString ? SrcLine[i] : c);
             break;
