@@ -10,45 +10,57 @@
 #include "compiler/OutputNames.h"
 #include "compiler/SymbolTables.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <string>
+#include <string_view>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
-bool ReadFile(const char* path, std::string& bytes)
+// The lines of a text, with CR LF or LF ends (a last line without an end is kept).
+void SplitSource(std::string_view bytes, SourceLines& lines)
 {
-    std::FILE* file = std::fopen(path, "rb");
-    if (!file)
-        return false;
-    char block[65536];
-    size_t got = 0;
-    while ((got = std::fread(block, 1, sizeof block, file)) > 0)
-        bytes.append(block, got);
-    const bool ok = !std::ferror(file);
-    std::fclose(file);
-    return ok;
-}
-
-// The file's lines, with CR LF or LF ends (a last line without an end is kept).
-SourceLines SplitSource(const std::string& bytes)
-{
-    SourceLines lines;
+    lines.reserve(size_t(std::count(bytes.begin(), bytes.end(), '\n')) + 1);
     size_t start = 0;
     while (start < bytes.size()) {
         size_t end = bytes.find('\n', start);
-        if (end == std::string::npos) {
-            lines.emplace_back(bytes, start);
+        if (end == std::string_view::npos) {
+            lines.emplace_back(bytes.substr(start));
             break;
         }
         size_t length = end - start;
         if (length > 0 && bytes[end - 1] == '\r')
             --length;
-        lines.emplace_back(bytes, start, length);
+        lines.emplace_back(bytes.substr(start, length));
         start = end + 1;
     }
-    return lines;
+}
+
+// The file's lines, split from the file mapped into memory (no copy of it).
+bool ReadLines(const char* path, SourceLines& lines)
+{
+    const int fd = open(path, O_RDONLY);
+    if (fd < 0)
+        return false;
+    struct stat status {};
+    bool ok = fstat(fd, &status) == 0;
+    if (ok && status.st_size > 0) {
+        const size_t size = size_t(status.st_size);
+        void* map = mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
+        ok = map != MAP_FAILED;
+        if (ok) {
+            SplitSource(std::string_view(static_cast<const char*>(map), size), lines);
+            munmap(map, size);
+        }
+    }
+    close(fd);
+    return ok;
 }
 
 } // namespace
@@ -75,13 +87,11 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: morvan_compile [--board 0|1|2] [--check|--listing|--full] FILE\n");
         return 2;
     }
-    std::string bytes;
-    if (!ReadFile(file, bytes)) {
+    SourceLines lines;
+    if (!ReadLines(file, lines)) {
         std::fprintf(stderr, "cannot read %s\n", file);
         return 2;
     }
-    const SourceLines lines = SplitSource(bytes);
-    bytes = std::string();
     Settings.TargetBoard = board;
     LoadBoardTables();
     CompileJob job;

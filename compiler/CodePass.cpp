@@ -73,8 +73,8 @@ public:
     int Run(int& errorLine);
 
 private:
-    int Line(int line);
-    int Statement(int line, bool& label);
+    int Line(int line, int keyword);
+    int Statement(int line, int keyword, bool& label);
     int KeywordStatement(int keyword, int line);
     int Else(int line);
     int EndIf();
@@ -115,7 +115,7 @@ int CodePass::Run(int& errorLine)
             m_inBlock = true;
             continue;
         }
-        if (const int error = Line(line); error != CompileOk)
+        if (const int error = Line(line, keyword); error != CompileOk)
             return error;
     }
     errorLine = 0;
@@ -123,17 +123,18 @@ int CodePass::Run(int& errorLine)
 }
 
 // A line's statements: a label may precede the statement on its line.
-int CodePass::Line(int line)
+// keyword: FindKeyword of the line's first token.
+int CodePass::Line(int line, int keyword)
 {
     for (;;) {
         if (TokenIsEndOrComment(0))
             return CompileOk;
-        const int expected = StatementRecordCount(Token(0));
+        const int expected = KeywordRecordCount(keyword);
         if (LastCode + 1 + expected > kCodeCapacity)
             return ErrTooManyCommands;
         const int32_t before = LastCode;
         bool label = false;
-        if (const int error = Statement(line, label); error != CompileOk)
+        if (const int error = Statement(line, keyword, label); error != CompileOk)
             return error;
         if (!label) {
             // Both passes count with one function: a difference is this program's fault.
@@ -142,12 +143,13 @@ int CodePass::Line(int line)
         if (TokenIsEndOrComment(1))
             return CompileOk;
         DropFirstToken();
+        keyword = FindKeyword(Token(0));
     }
 }
 
-int CodePass::Statement(int line, bool& label)
+int CodePass::Statement(int line, int keyword, bool& label)
 {
-    if (const int keyword = FindKeyword(Token(0)); keyword != -1)
+    if (keyword != -1)
         return KeywordStatement(keyword, line);
 
     if (const int def = FindDef(Token(0)); def != -1 && DefTable[size_t(def)].Type == TypeString) {

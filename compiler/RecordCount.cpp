@@ -5,7 +5,12 @@
 
 int StatementRecordCount(std::string_view firstWord)
 {
-    switch (FindKeyword(firstWord)) {
+    return KeywordRecordCount(FindKeyword(firstWord));
+}
+
+int KeywordRecordCount(int keyword)
+{
+    switch (keyword) {
     case -1:
     case KwElse:
     case KwEndWhile:

@@ -9,3 +9,5 @@
 // PWD_FILE and the declaration words none; any other word (an instruction or
 // the target of an assignment) one.
 int StatementRecordCount(std::string_view firstWord);
+// The same for a first word whose keyword code (FindKeyword) is known.
+int KeywordRecordCount(int keyword);

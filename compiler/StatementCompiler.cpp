@@ -52,13 +52,17 @@ void SetReal(CodeRecord& record, int slot, float value)
     record.Real[slot] = value;
 }
 
-// A token that names a STRING constant stands for its text.
-bool ReplaceStringAlias(int token)
+// A token that names a STRING constant stands for its text. def: FindDef of
+// the token as it is afterwards.
+bool ReplaceStringAlias(int token, int& def)
 {
-    const int def = FindDef(Token(token));
+    def = FindDef(Token(token));
     if (def == -1 || DefTable[size_t(def)].Type != TypeString)
         return true;
-    return ReplaceToken(token, DefTable[size_t(def)].Text);
+    if (!ReplaceToken(token, DefTable[size_t(def)].Text))
+        return false;
+    def = FindDef(Token(token));
+    return true;
 }
 
 // An integer written in decimal or, with a trailing 'H', in hexadecimal; the
@@ -130,7 +134,8 @@ bool VectorInto(CodeRecord& record, int slot, int token)
 
 int OperandInto(CodeRecord& record, int slot, int token, OperandUse use)
 {
-    if (!ReplaceStringAlias(token))
+    int def = -1;
+    if (!ReplaceStringAlias(token, def))
         return ErrSyntax;
     const std::string_view text = Token(token);
     if (text.starts_with("%M"))
@@ -150,7 +155,7 @@ int OperandInto(CodeRecord& record, int slot, int token, OperandUse use)
     }
     if (use.refuseLabels && FindLabel(text) != -1)
         return ErrSyntax;
-    if (const int def = FindDef(text); def != -1) {
+    if (def != -1) {
         ConstantInto(record, slot, def);
         return CompileOk;
     }

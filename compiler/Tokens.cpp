@@ -14,25 +14,37 @@ char TokenSubscripts[kTokenSlots][kTokenLength + 1];
 namespace {
 
 // How many bytes at the start of each slot of Tokens may be other than 0 (the
-// rest of the slot is 0), and the length of the line in SrcLine and
-// SrcLineUpper (the rest of both is 0).
+// rest of the slot is 0), the first slot from which on all are 0, and the
+// length of the line in SrcLine and SrcLineUpper (the rest of both is 0).
 uint8_t s_tokenBytes[kTokenSlots] = {};
+int s_tokenSlots = 0;
 size_t s_lineLength = 0;
 
 void NoteTokenBytes(int slot, size_t bytes)
 {
     if (s_tokenBytes[slot] < bytes)
         s_tokenBytes[slot] = uint8_t(bytes);
+    s_tokenSlots = std::max(s_tokenSlots, slot + 1);
 }
 
-// Empties the slots of Tokens: as ClearTokens, writing only what may be set.
+// Empties the slots of Tokens: as ClearTokens, writing only what may be set
+// (in whole blocks of 16 bytes or the whole slot).
 void ClearWrittenTokens()
 {
-    for (int slot = 0; slot < kTokenSlots; ++slot) {
-        if (s_tokenBytes[slot] != 0)
-            std::memset(Tokens[slot], 0, s_tokenBytes[slot]);
+    for (int slot = 0; slot < s_tokenSlots; ++slot) {
+        char* token = Tokens[slot];
+        const size_t bytes = s_tokenBytes[slot];
+        if (bytes == 0)
+            continue;
+        if (bytes <= 16)
+            std::memset(token, 0, 16);
+        else if (bytes <= 32)
+            std::memset(token, 0, 32);
+        else
+            std::memset(token, 0, kTokenLength + 1);
         s_tokenBytes[slot] = 0;
     }
+    s_tokenSlots = 0;
 }
 
 bool IsDigit(char c)
@@ -429,6 +441,7 @@ void ClearTokens()
     std::memset(Tokens, 0, sizeof Tokens);
     std::memset(TokenSubscripts, 0, sizeof TokenSubscripts);
     std::fill(std::begin(s_tokenBytes), std::end(s_tokenBytes), uint8_t(0));
+    s_tokenSlots = 0;
 }
 
 void UpperCaseText(char* text)
@@ -474,6 +487,7 @@ bool ReplaceToken(int i, std::string_view text)
         std::memcpy(copy, text.data(), text.size());
     std::memcpy(Tokens[i], copy, sizeof copy);
     s_tokenBytes[i] = uint8_t(text.size());
+    s_tokenSlots = std::max(s_tokenSlots, i + 1);
     return true;
 }
 
@@ -483,4 +497,5 @@ void DropFirstToken()
     std::memset(Tokens[kTokenSlots - 1], 0, sizeof Tokens[0]);
     std::memmove(s_tokenBytes, s_tokenBytes + 1, sizeof s_tokenBytes - sizeof s_tokenBytes[0]);
     s_tokenBytes[kTokenSlots - 1] = 0;
+    s_tokenSlots = std::max(s_tokenSlots - 1, 0);
 }
