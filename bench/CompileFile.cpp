@@ -100,5 +100,7 @@ int main(int argc, char** argv)
     job.OutputBase = OutputBaseOf(file);
     const CompileOutcome outcome = CompileSource(lines, job);
     std::printf("result %d line %d records %d\n", outcome.Error, outcome.ErrorLine, int(LastCode + 1));
-    return outcome.Error == 0 ? 0 : 1;
+    // The process ends here: the lines and the tables go with it, not one by one.
+    std::fflush(stdout);
+    std::_Exit(outcome.Error == 0 ? 0 : 1);
 }

@@ -415,10 +415,9 @@ void StoreLine(std::string_view text)
 {
     text = ReadablePart(text);
     const size_t length = text.size();
-    if (length > 0)
-        std::memcpy(SrcLine, text.data(), length);
     for (size_t i = 0; i < length; ++i) {
         const char c = text[i];
+        SrcLine[i] = c;
         SrcLineUpper[i] = c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c;
     }
     if (s_lineLength > length) {
