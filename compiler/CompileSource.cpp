@@ -9,6 +9,7 @@
 #include "compiler/OutputNames.h"
 #include "compiler/PassState.h"
 #include "compiler/SymbolTables.h"
+#include "compiler/Tokens.h"
 
 namespace {
 
@@ -24,6 +25,7 @@ void KeepCompiledCounts()
 
 int RunPasses(const SourceLines& lines, int& errorLine, const CompileProgressFn& progress)
 {
+    const TokenMemory tokens(lines); // the code pass reads the lines the declarations pass split
     ClearCompileTables();
     g_passes.Reset();
     if (const int error = g_passes.Declarations(lines, errorLine, progress); error != CompileOk)

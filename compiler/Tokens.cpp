@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstring>
 #include <iterator>
+#include <string>
+#include <vector>
 
 char SrcLine[kSourceLineLength + 1];
 char SrcLineUpper[kSourceLineLength + 1];
@@ -456,10 +458,71 @@ void ReadSourceLine(const SourceLines& lines, int n)
     StoreLine(n >= 0 && size_t(n) < lines.size() ? std::string_view(lines[size_t(n)]) : std::string_view());
 }
 
+namespace {
+
+// The tokens kept while a compile runs its passes (TokenMemory): per line the
+// offset of its entry plus one (0 = not kept yet); an entry holds the number
+// of slots written, then each slot's written bytes with their count.
+struct KeptTokens {
+    const SourceLines* lines = nullptr;
+    std::vector<uint32_t> at;
+    std::string bytes;
+} s_kept;
+
+void KeepTokens(int n)
+{
+    char entry[1 + kTokenSlots * (kTokenLength + 2)];
+    size_t size = 0;
+    entry[size++] = char(s_tokenSlots);
+    for (int slot = 0; slot < s_tokenSlots; ++slot) {
+        const size_t bytes = s_tokenBytes[slot];
+        entry[size++] = char(bytes);
+        std::memcpy(entry + size, Tokens[slot], bytes);
+        size += bytes;
+    }
+    s_kept.at[size_t(n)] = uint32_t(s_kept.bytes.size() + 1);
+    s_kept.bytes.append(entry, size);
+}
+
+void TakeKeptTokens(const char* entry)
+{
+    ClearWrittenTokens();
+    s_tokenSlots = uint8_t(*entry++);
+    for (int slot = 0; slot < s_tokenSlots; ++slot) {
+        const size_t bytes = uint8_t(*entry++);
+        std::memcpy(Tokens[slot], entry, bytes);
+        s_tokenBytes[slot] = uint8_t(bytes);
+        entry += bytes;
+    }
+}
+
+} // namespace
+
+TokenMemory::TokenMemory(const SourceLines& lines)
+{
+    s_kept.lines = &lines;
+    s_kept.at.assign(lines.size(), 0);
+    s_kept.bytes.clear();
+    s_kept.bytes.reserve(lines.size() * 24); // a line of some five tokens
+}
+
+TokenMemory::~TokenMemory()
+{
+    s_kept = KeptTokens();
+}
+
 int TokenizeLine(const SourceLines& lines, int n)
 {
     ReadSourceLine(lines, n);
-    return SplitCurrentLine();
+    const bool kept = &lines == s_kept.lines && n >= 0 && size_t(n) < s_kept.at.size();
+    if (kept && s_kept.at[size_t(n)] != 0) {
+        TakeKeptTokens(s_kept.bytes.data() + (s_kept.at[size_t(n)] - 1));
+        return kTokensReady;
+    }
+    const int result = SplitCurrentLine();
+    if (kept && result == kTokensReady)
+        KeepTokens(n);
+    return result;
 }
 
 int TokenizeTerminalLine(std::string_view commandText)

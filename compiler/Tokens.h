@@ -47,6 +47,19 @@ constexpr int kMalformedLine = 1;
 // kTokensReady, or kMalformedLine (an unclosed string or parenthesis, a ')'
 // without '(', a token of more than 64 characters, more tokens than slots).
 int TokenizeLine(const SourceLines& lines, int n);
+// While one exists, TokenizeLine keeps the tokens of each line of these lines
+// that it splits and gives them back when the line is read again, instead of
+// splitting it again: the code pass reads the tokens the declarations pass
+// split. Only for a program text that does not change while it exists (one
+// compile of CompileSource).
+class TokenMemory {
+public:
+    explicit TokenMemory(const SourceLines& lines);
+    ~TokenMemory();
+    TokenMemory(const TokenMemory&) = delete;
+    TokenMemory& operator=(const TokenMemory&) = delete;
+};
+
 // The same for the terminal's typed command text (at most 255 characters are
 // used, like an editor line).
 int TokenizeTerminalLine(std::string_view commandText);
