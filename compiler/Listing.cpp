@@ -76,30 +76,76 @@ __attribute__((format(printf, 2, 3))) void AppendF(ListingOut& out, const char* 
     }
 }
 
-// value in decimal, right-aligned in width characters (as "%*d").
-void AppendDecimal(std::string& out, int32_t value, int width)
+// A row as it is formatted: its characters are gathered here and handed to
+// the text in pieces (a string operand longer than the room goes straight on).
+class RowText {
+public:
+    explicit RowText(std::string& out) : m_out(out) {}
+    ~RowText() { Flush(); }
+    RowText(const RowText&) = delete;
+    RowText& operator=(const RowText&) = delete;
+
+    void Put(char c)
+    {
+        Room(1);
+        m_chars[m_size++] = c;
+    }
+    void Put(std::string_view text)
+    {
+        if (text.size() > kRoom) {
+            Flush();
+            m_out.append(text);
+            return;
+        }
+        Room(text.size());
+        std::memcpy(m_chars + m_size, text.data(), text.size());
+        m_size += text.size();
+    }
+    void Repeat(size_t count, char c)
+    {
+        Room(count);
+        for (size_t i = 0; i < count; ++i)
+            m_chars[m_size++] = c;
+    }
+    void Flush()
+    {
+        m_out.append(m_chars, m_size);
+        m_size = 0;
+    }
+
+private:
+    static constexpr size_t kRoom = 512;
+    void Room(size_t count)
+    {
+        if (m_size + count > kRoom)
+            Flush();
+    }
+
+    std::string& m_out;
+    char m_chars[kRoom];
+    size_t m_size = 0;
+};
+
+// value's digits, preceded by fill characters up to width (as "%*d", "%0*d"
+// for value >= 0, "%*X").
+void AppendNumber(RowText& out, int32_t value, int width, char fill)
 {
     char digits[16];
     const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
     const int length = int(end - digits);
-    if (length < width)
-        out.append(size_t(width - length), ' ');
-    out.append(digits, end);
+    if (length < width && (fill == ' ' || value >= 0))
+        out.Repeat(size_t(width - length), fill);
+    out.Put(std::string_view(digits, size_t(length)));
 }
+
+// value in decimal, right-aligned in width characters (as "%*d").
+void AppendDecimal(RowText& out, int32_t value, int width) { AppendNumber(out, value, width, ' '); }
 
 // value in decimal with leading zeros to width digits (as "%0*d" for value >= 0).
-void AppendZeroPadded(std::string& out, int32_t value, int width)
-{
-    char digits[16];
-    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-    const int length = int(end - digits);
-    if (length < width && value >= 0)
-        out.append(size_t(width - length), '0');
-    out.append(digits, end);
-}
+void AppendZeroPadded(RowText& out, int32_t value, int width) { AppendNumber(out, value, width, '0'); }
 
 // value in upper-case hexadecimal, right-aligned in width characters (as "%*X").
-void AppendHex(std::string& out, uint32_t value, int width)
+void AppendHex(RowText& out, uint32_t value, int width)
 {
     char digits[16];
     char* end = std::to_chars(digits, digits + sizeof digits, value, 16).ptr;
@@ -108,9 +154,12 @@ void AppendHex(std::string& out, uint32_t value, int width)
             *c = char(*c - 'a' + 'A');
     const int length = int(end - digits);
     if (length < width)
-        out.append(size_t(width - length), ' ');
-    out.append(digits, end);
+        out.Repeat(size_t(width - length), ' ');
+    out.Put(std::string_view(digits, size_t(length)));
 }
+
+// Every kind's name has this many characters (LanguageTables.h).
+constexpr size_t kKindNameLength = 5;
 
 const char* KindName(uint32_t kind) { return kind < uint32_t(kOperandKindCount) ? OperandKindNames[kind] : "?????"; }
 
@@ -188,33 +237,35 @@ void AppendVariables(ListingOut& out)
 void AppendSourceLines(ListingOut& out, const SourceLines& lines, size_t& next, size_t last)
 {
     for (; next <= last && next < lines.size(); ++next) {
-        std::string& text = out.Text();
-        text += '+';
-        AppendZeroPadded(text, int32_t(next + 1), 5);
-        text += " : ";
+        {
+            RowText text(out.Text());
+            text.Put('+');
+            AppendZeroPadded(text, int32_t(next + 1), 5);
+            text.Put(" : ");
+        }
         out.Append(ListedLine(lines[next]));
         out.EndLine();
     }
 }
 
-void AppendReal(std::string& out, double value, bool exponent)
+void AppendReal(RowText& out, double value, bool exponent)
 {
     char text[400];
     const auto format = exponent ? std::chars_format::scientific : std::chars_format::fixed;
     const auto result = std::to_chars(text, text + sizeof text, value, format, 6);
     if (result.ec == std::errc())
-        out.append(text, result.ptr);
+        out.Put(std::string_view(text, size_t(result.ptr - text)));
 }
 
 // One operand item; crlf: a line end inside a string becomes CR LF, as
 // everywhere in the listing file.
-void AppendItem(std::string& out, const CodeRecord& record, int slot, bool crlf)
+void AppendItem(RowText& out, const CodeRecord& record, int slot, bool crlf)
 {
     const uint32_t kind = record.Kind[slot];
     const int32_t value = record.Value[slot];
-    out += ' ';
-    out += KindName(kind);
-    out += ' ';
+    out.Put(' ');
+    out.Put(std::string_view(KindName(kind), kKindNameLength));
+    out.Put(' ');
     switch (kind) {
     case Treal:
         AppendReal(out, record.Real[slot], UseExpNotation(record.Real[slot]));
@@ -226,36 +277,37 @@ void AppendItem(std::string& out, const CodeRecord& record, int slot, bool crlf)
         break;
     case Tstrg: {
         std::string_view text = PoolString(value);
-        out += '\'';
+        out.Put('\'');
         if (crlf) {
             for (size_t end; (end = text.find('\n')) != std::string_view::npos; text.remove_prefix(end + 1)) {
-                out.append(text.data(), end);
-                out += "\r\n";
+                out.Put(text.substr(0, end));
+                out.Put("\r\n");
             }
         }
-        out += text;
-        out += '\'';
+        out.Put(text);
+        out.Put('\'');
         break;
     }
     default:
         AppendHex(out, uint32_t(value), 4);
-        out += 'H';
+        out.Put('H');
         break;
     }
-    out += ' ';
+    out.Put(' ');
 }
 
-void AppendCodeRow(std::string& out, int i, bool crlf)
+void AppendCodeRow(std::string& text, int i, bool crlf)
 {
+    RowText out(text);
     const CodeRecord& record = CodeTable[size_t(i)];
     const InstructionInfo* info = Instruction(record.Opcode);
-    out += "*      : ";
+    out.Put("*      : ");
     AppendZeroPadded(out, i, 4);
-    out += " : ";
+    out.Put(" : ");
     const std::string_view mnemonic = info ? info->Mnemonic : "";
-    out += mnemonic;
+    out.Put(mnemonic);
     if (mnemonic.size() < 4)
-        out.append(4 - mnemonic.size(), ' ');
+        out.Repeat(4 - mnemonic.size(), ' ');
     for (int slot = 0; slot < OperandCount(record.Opcode); ++slot)
         AppendItem(out, record, slot, crlf);
 }
@@ -288,15 +340,20 @@ bool EmitListing(ListingOut& out, const SourceLines& lines, std::string_view lis
 std::string PrintfReal(double value, bool exponent)
 {
     std::string text;
-    AppendReal(text, value, exponent);
+    {
+        RowText out(text);
+        AppendReal(out, value, exponent);
+    }
     return text;
 }
 
 std::string ListingItem(const CodeRecord& record, int slot)
 {
     std::string item;
-    if (slot >= 0 && slot < kOperandSlots)
-        AppendItem(item, record, slot, false);
+    if (slot >= 0 && slot < kOperandSlots) {
+        RowText out(item);
+        AppendItem(out, record, slot, false);
+    }
     return item;
 }
 
