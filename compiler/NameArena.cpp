@@ -10,14 +10,27 @@ NameArena::NameArena(std::span<char> storage)
 
 const char* NameArena::Keep(std::string_view text)
 {
-    if (m_used + text.size() + 1 > m_storage.size()) {
+    return Join({text});
+}
+
+const char* NameArena::Join(std::initializer_list<std::string_view> parts)
+{
+    size_t size = 0;
+    for (const std::string_view part : parts)
+        size += part.size();
+    if (m_used + size + 1 > m_storage.size()) {
         assert(!"name arena full");
         return "";
     }
     char* copy = m_storage.data() + m_used;
-    std::memcpy(copy, text.data(), text.size());
-    copy[text.size()] = 0;
-    m_used += text.size() + 1;
+    char* end = copy;
+    for (const std::string_view part : parts) {
+        if (!part.empty())
+            std::memcpy(end, part.data(), part.size());
+        end += part.size();
+    }
+    *end = 0;
+    m_used += size + 1;
     return copy;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <initializer_list>
 #include <span>
 #include <string_view>
 
@@ -14,6 +15,9 @@ public:
     // an empty text when the storage is full (a programmer error: the built-in
     // tables are sized for it).
     const char* Keep(std::string_view text);
+    // The same for the parts written one after the other, without a copy of
+    // them put together first.
+    const char* Join(std::initializer_list<std::string_view> parts);
     void Reset();
     size_t Used() const { return m_used; }
 

@@ -643,7 +643,6 @@ int BuildObjectInfos(uint32_t board, std::span<const char* const> objects, NameA
     const BoardHintRows rows = HintRows(board);
     const ObjectShapes shapes(objects);
     int count = 0;
-    std::string text;
     for (size_t row = 0; row < rows.Names.size(); ++row) {
         const char* name = rows.Names[row];
         if (rows.Hints[row] < 0) {
@@ -651,12 +650,10 @@ int BuildObjectInfos(uint32_t board, std::span<const char* const> objects, NameA
             continue;
         }
         const ObjectHint& hint = kObjectHints[size_t(rows.Hints[row])];
-        text = hint.Type;
-        if (const int shape = shapes.Of(name); shape > 0)
-            text.append(" ARRAY[").append(std::to_string(shape)).append("]");
-        text += ": ";
-        text += hint.Description;
-        out[count++] = {name, arena.Keep(text)};
+        const int shape = shapes.Of(name);
+        const char* text = shape > 0 ? arena.Join({hint.Type, " ARRAY[", std::to_string(shape), "]: ", hint.Description})
+                                     : arena.Join({hint.Type, ": ", hint.Description});
+        out[count++] = {name, text};
     }
     return count;
 }

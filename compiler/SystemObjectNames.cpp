@@ -265,7 +265,7 @@ int ExpandItem(std::string_view name, NameArena& arena, std::span<const char*> s
     int written = 0;
     auto add = [&](std::string_view element) {
         if (size_t(written) < slots.size())
-            slots[written] = arena.Keep(std::string(prefix).append(element).append(suffix));
+            slots[written] = arena.Join({prefix, element, suffix});
         ++written;
     };
     const size_t dots = inner.find("..");
