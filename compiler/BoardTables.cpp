@@ -19,11 +19,11 @@ namespace {
 std::array<char, 256 * 1024> s_arenaStorage;
 NameArena s_arena(s_arenaStorage);
 
-std::array<int32_t, 2 * kInstructionTableSize> s_instructionSlots;
-std::array<int32_t, 2 * kVectorTableSize> s_vectorSlots;
-std::array<int32_t, 2 * kSystemDefTableSize> s_systemDefSlots;
-std::array<int32_t, 2 * kSystemObjectNamesSize> s_objectSlots;
-std::array<int32_t, 2 * kSystemObjectInfoTableSize> s_objectInfoSlots;
+std::array<int16_t, 2 * kInstructionTableSize> s_instructionSlots;
+std::array<int16_t, 2 * kVectorTableSize> s_vectorSlots;
+std::array<int16_t, 2 * kSystemDefTableSize> s_systemDefSlots;
+std::array<int16_t, 2 * kSystemObjectNamesSize> s_objectSlots;
+std::array<int16_t, 2 * kSystemObjectInfoTableSize> s_objectInfoSlots;
 
 BoardTableCounts s_counts;
 PdoTableSelector s_pdoTableSelector = nullptr;

@@ -27,6 +27,7 @@ uint32_t NameHash(std::string_view name)
 
 void NameIndex::Add(int record)
 {
+    assert(record >= 0 && size_t(record) < m_slotCount / 2);
     const char* name = m_nameOf(record);
     if (name == nullptr || name[0] == 0)
         return;
@@ -39,7 +40,7 @@ void NameIndex::Add(int record)
     for (size_t i = NameHash(name) & mask;; i = (i + 1) & mask) {
         const int32_t slot = m_slots[i];
         if (slot == 0) {
-            m_slots[i] = record + 1;
+            m_slots[i] = int16_t(record + 1);
             ++m_count;
             return;
         }

@@ -46,10 +46,11 @@ public:
 
     // Slots: a power of two, at least twice the table's capacity.
     template <size_t Slots>
-    constexpr NameIndex(std::array<int32_t, Slots>& storage, NameOf nameOf)
+    constexpr NameIndex(std::array<int16_t, Slots>& storage, NameOf nameOf)
         : m_slots(storage.data()), m_slotCount(Slots), m_nameOf(nameOf)
     {
         static_assert(Slots > 0 && (Slots & (Slots - 1)) == 0, "a power of two");
+        static_assert(Slots / 2 <= INT16_MAX, "every record + 1 fits a slot");
     }
 
     // Forgets every record.
@@ -62,7 +63,7 @@ public:
     int Find(std::string_view name) const;
 
 private:
-    int32_t* m_slots; // record + 1; 0 = free slot
+    int16_t* m_slots; // record + 1; 0 = free slot (small, so that probes stay in the cache)
     size_t m_slotCount;
     NameOf m_nameOf;
     int m_count = 0;

@@ -32,10 +32,10 @@ int32_t LastVarSum = 0;
 namespace {
 
 // Four times the capacity of each table: short probes even when it is full.
-std::array<int32_t, 4 * kLabelCapacity> s_labelSlots;
-std::array<int32_t, 4 * kTaskCapacity> s_taskSlots;
-std::array<int32_t, 4 * kDefCapacity> s_defSlots;
-std::array<int32_t, 4 * kVarCapacity> s_varSlots;
+std::array<int16_t, 4 * kLabelCapacity> s_labelSlots;
+std::array<int16_t, 4 * kTaskCapacity> s_taskSlots;
+std::array<int16_t, 4 * kDefCapacity> s_defSlots;
+std::array<int16_t, 4 * kVarCapacity> s_varSlots;
 
 template <size_t N>
 void CopyText(char (&field)[N], std::string_view text)
