@@ -35,10 +35,10 @@ struct NameList {
         nextOfLength.fill(-1);
         for (size_t i = N; i-- > 0;) {
             names[i] = list[i];
-            if (names[i].size() <= kLongest) {
-                nextOfLength[i] = firstOfLength[names[i].size()];
-                firstOfLength[names[i].size()] = int8_t(i);
-            }
+            if (names[i].size() > kLongest)
+                throw "a name longer than kLongest"; // stops the build
+            nextOfLength[i] = firstOfLength[names[i].size()];
+            firstOfLength[names[i].size()] = int8_t(i);
         }
     }
 
