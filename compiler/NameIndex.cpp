@@ -8,6 +8,7 @@ void NameIndex::Clear()
     if (m_count != 0)
         std::fill(m_slots, m_slots + m_slotCount, 0);
     m_count = 0;
+    m_firstLetters = 0;
 }
 
 uint32_t NameHash(std::string_view name)
@@ -42,6 +43,7 @@ void NameIndex::Add(int record)
         if (slot == 0) {
             m_slots[i] = int16_t(record + 1);
             ++m_count;
+            m_firstLetters |= FirstLetterBit(name[0]);
             return;
         }
         const char* other = m_nameOf(slot - 1);
@@ -50,10 +52,8 @@ void NameIndex::Add(int record)
     }
 }
 
-int NameIndex::Find(std::string_view name) const
+int NameIndex::Probe(std::string_view name) const
 {
-    if (name.empty() || m_count == 0)
-        return -1;
     const size_t mask = m_slotCount - 1;
     for (size_t i = NameHash(name) & mask;; i = (i + 1) & mask) {
         const int32_t slot = m_slots[i];

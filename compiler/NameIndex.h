@@ -60,11 +60,23 @@ public:
     // record of a name wins, as in a scan from the first record up.
     void Add(int record);
     // The record of that name, -1 when none carries it (an empty name: -1).
-    int Find(std::string_view name) const;
+    // A name whose first letter no record's name begins with is not looked
+    // for in the slots.
+    int Find(std::string_view name) const
+    {
+        if (name.empty() || (m_firstLetters & FirstLetterBit(name[0])) == 0)
+            return -1;
+        return Probe(name);
+    }
 
 private:
+    // One bit per first character, without regard to case (by its low six bits).
+    static constexpr uint64_t FirstLetterBit(char c) { return uint64_t(1) << (uint8_t(AsciiUpper(c)) & 63); }
+    int Probe(std::string_view name) const;
+
     int16_t* m_slots; // record + 1; 0 = free slot (small, so that probes stay in the cache)
     size_t m_slotCount;
     NameOf m_nameOf;
     int m_count = 0;
+    uint64_t m_firstLetters = 0; // the FirstLetterBit of every name added
 };
