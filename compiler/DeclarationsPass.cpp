@@ -54,9 +54,10 @@ private:
     int ArrayDeclaration(int typeToken);
     int InitialValue(int record, int type, int valueToken);
     int Comment();
-    int Statement(int line);
+    int Statement(int line, int keyword);
     int LabelDefinition(int line);
     int CountRecords(std::string_view firstWord);
+    int AddRecords(int records);
 
     const SourceLines& m_lines;
     const CompileProgressFn& m_progress;
@@ -111,22 +112,22 @@ int DeclarationsPass::Line(int line)
     case KwEndFor:
         if (MissingSemicolon())
             return ErrMissingSemicolon;
-        return CountRecords(Token(0));
+        return AddRecords(KeywordRecordCount(keyword));
     case KwElse:
     case KwEndWhile:
     case KwFor:
-        return CountRecords(Token(0));
+        return AddRecords(KeywordRecordCount(keyword));
     case KwWhile:
         ReplaceToken(0, "IF");
-        return Statement(line);
+        return Statement(line, FindKeyword(Token(0)));
     case KwWhileBitset:
         ReplaceToken(0, "IF_BITSET");
-        return Statement(line);
+        return Statement(line, FindKeyword(Token(0)));
     case KwWhileBitreset:
         ReplaceToken(0, "IF_BITRESET");
-        return Statement(line);
+        return Statement(line, FindKeyword(Token(0)));
     default: // END_VAR, CONSTANT and OF outside a block are rejected there
-        return Statement(line);
+        return Statement(line, keyword);
     }
 }
 
@@ -144,23 +145,29 @@ int DeclarationsPass::Comment()
 
 int DeclarationsPass::CountRecords(std::string_view firstWord)
 {
-    const int records = StatementRecordCount(firstWord);
+    return AddRecords(StatementRecordCount(firstWord));
+}
+
+int DeclarationsPass::AddRecords(int records)
+{
     if (LastCode + 1 + records > kCodeCapacity)
         return ErrTooManyCommands;
     LastCode += records;
     return CompileOk;
 }
 
-int DeclarationsPass::Statement(int line)
+// keyword: FindKeyword of the first token.
+int DeclarationsPass::Statement(int line, int keyword)
 {
     if (const int def = FindDef(Token(0)); def != -1) {
         // A STRING constant stands for its text; no other constant starts a statement.
         if (DefTable[size_t(def)].Type != TypeString || !ReplaceToken(0, DefTable[size_t(def)].Text))
             return ErrSyntax;
+        keyword = FindKeyword(Token(0));
     }
     const std::string_view first = Token(0);
     if (FindInstruction(first) != -1)
-        return CountRecords(first);
+        return AddRecords(KeywordRecordCount(keyword));
 
     bool target = false;
     if (first.starts_with("%M")) {
@@ -174,7 +181,7 @@ int DeclarationsPass::Statement(int line)
     if (target) {
         if (!TokenIs(1, ":="))
             return ErrSyntax;
-        return CountRecords(first);
+        return AddRecords(KeywordRecordCount(keyword));
     }
     return LabelDefinition(line);
 }
