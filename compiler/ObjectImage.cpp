@@ -153,9 +153,12 @@ int WriteObjectImage(const std::string& path)
 {
     const int32_t size = s_builtSize;
     const int32_t fileSize = (size + kImageFileBlock - 1) / kImageFileBlock * kImageFileBlock;
-    std::string bytes(size_t(fileSize), '\0');
-    std::memcpy(bytes.data(), ObjectImage.data(), size_t(size));
-    if (!ReplaceFile(path, bytes))
+    // The image as it stands, then zeros up to the whole block, without a copy of it.
+    static constexpr char kZeros[kImageFileBlock] = {};
+    FileReplacement file(path);
+    const bool written = file.Write(std::string_view(reinterpret_cast<const char*>(ObjectImage.data()), size_t(size))) &&
+                         file.Write(std::string_view(kZeros, size_t(fileSize - size))) && file.Commit();
+    if (!written)
         return ErrOpenFile;
     ObjectImageLast = size;
     ObjectFileSize = fileSize;
