@@ -413,9 +413,9 @@ std::string_view ReadablePart(std::string_view text)
     return text.substr(0, std::min(text.find('\0'), text.size()));
 }
 
-void StoreLine(std::string_view text)
+// A readable part into SrcLine and SrcLineUpper.
+void StoreReadable(std::string_view text)
 {
-    text = ReadablePart(text);
     const size_t length = text.size();
     for (size_t i = 0; i < length; ++i) {
         const char c = text[i];
@@ -427,6 +427,11 @@ void StoreLine(std::string_view text)
         std::memset(SrcLineUpper + length, 0, s_lineLength - length);
     }
     s_lineLength = length;
+}
+
+void StoreLine(std::string_view text)
+{
+    StoreReadable(ReadablePart(text));
 }
 
 int SplitCurrentLine()
@@ -461,8 +466,9 @@ void ReadSourceLine(const SourceLines& lines, int n)
 namespace {
 
 // The tokens kept while a compile runs its passes (TokenMemory): per line the
-// offset of its entry plus one (0 = not kept yet); an entry holds the number
-// of slots written, then each slot's written bytes with their count.
+// offset of its entry plus one (0 = not kept yet); an entry holds the length
+// of the line's readable part, the number of slots written, then each slot's
+// written bytes with their count.
 struct KeptTokens {
     const SourceLines* lines = nullptr;
     std::vector<uint32_t> at;
@@ -471,8 +477,9 @@ struct KeptTokens {
 
 void KeepTokens(int n)
 {
-    char entry[1 + kTokenSlots * (kTokenLength + 2)];
+    char entry[2 + kTokenSlots * (kTokenLength + 2)];
     size_t size = 0;
+    entry[size++] = char(uint8_t(s_lineLength));
     entry[size++] = char(s_tokenSlots);
     for (int slot = 0; slot < s_tokenSlots; ++slot) {
         const size_t bytes = s_tokenBytes[slot];
@@ -484,8 +491,9 @@ void KeepTokens(int n)
     s_kept.bytes.append(entry, size);
 }
 
-void TakeKeptTokens(const char* entry)
+void TakeKeptTokens(std::string_view line, const char* entry)
 {
+    StoreReadable(line.substr(0, uint8_t(*entry++)));
     ClearWrittenTokens();
     s_tokenSlots = uint8_t(*entry++);
     for (int slot = 0; slot < s_tokenSlots; ++slot) {
@@ -513,12 +521,12 @@ TokenMemory::~TokenMemory()
 
 int TokenizeLine(const SourceLines& lines, int n)
 {
-    ReadSourceLine(lines, n);
     const bool kept = &lines == s_kept.lines && n >= 0 && size_t(n) < s_kept.at.size();
     if (kept && s_kept.at[size_t(n)] != 0) {
-        TakeKeptTokens(s_kept.bytes.data() + (s_kept.at[size_t(n)] - 1));
+        TakeKeptTokens(lines[size_t(n)], s_kept.bytes.data() + (s_kept.at[size_t(n)] - 1));
         return kTokensReady;
     }
+    ReadSourceLine(lines, n);
     const int result = SplitCurrentLine();
     if (kept && result == kTokensReady)
         KeepTokens(n);
