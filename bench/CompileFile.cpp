@@ -10,7 +10,6 @@
 #include "compiler/OutputNames.h"
 #include "compiler/SymbolTables.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -26,7 +25,7 @@ namespace {
 // The lines of a text, with CR LF or LF ends (a last line without an end is kept).
 void SplitSource(std::string_view bytes, SourceLines& lines)
 {
-    lines.reserve(size_t(std::count(bytes.begin(), bytes.end(), '\n')) + 1);
+    lines.reserve(bytes.size() / 16 + 1); // room for lines of 16 characters on average, without counting them
     size_t start = 0;
     while (start < bytes.size()) {
         size_t end = bytes.find('\n', start);
