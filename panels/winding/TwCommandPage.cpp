@@ -28,20 +28,21 @@ namespace {
 
 const QString kUnableSend = QStringLiteral("Unable send command!");
 
-// The values the poll shows: register, control, scale (0: decimal, else a real times scale).
+// The values the poll shows: register, control, divisor (0: decimal, else a
+// real: the value in hundredths or thousandths).
 struct PolledValue {
     uint16_t reg;
     const char* control;
     const char* label;
-    double scale;
+    int divisor;
 };
 constexpr PolledValue kScaled[] = {
-    {kTwRegBobbinDiam, "BOBBIN_DIAM", "Bobbin Diameter (mm):", 0.01},
-    {kTwRegCaActual, "CA_ACTUAL", "Cross Angle (\u00B0):", 0.001},
-    {kTwRegRaActual, "RA_ACTUAL", "RA Actual:", 0.001},
-    {kTwRegRaTarget, "RA_TARGET", "RA Target:", 0.001},
-    {kTwRegRulloFreq, "ACTUAL_RULLO_FREQ", "Roll Frequency (Hz):", 0.001},
-    {kTwRegRoccaSpeed, "ROCCA_SPEED", "Package Speed (RPM):", 0.01},
+    {kTwRegBobbinDiam, "BOBBIN_DIAM", "Bobbin Diameter (mm):", 100},
+    {kTwRegCaActual, "CA_ACTUAL", "Cross Angle (\u00B0):", 1000},
+    {kTwRegRaActual, "RA_ACTUAL", "RA Actual:", 1000},
+    {kTwRegRaTarget, "RA_TARGET", "RA Target:", 1000},
+    {kTwRegRulloFreq, "ACTUAL_RULLO_FREQ", "Roll Frequency (Hz):", 1000},
+    {kTwRegRoccaSpeed, "ROCCA_SPEED", "Package Speed (RPM):", 100},
 };
 constexpr PolledValue kDecimal[] = {
     {kTwRegM3Velocity, "M3_CURRVEL", "M3 Velocity:", 0}, {kTwRegM3Position, "M3_CURRPOS", "M3 Position:", 0},
@@ -125,10 +126,11 @@ TwCommandPage::TwCommandPage(QWidget* parent) : QWidget(parent)
     m2Box->addWidget(CMD_WINDING_MODALITY, 1, 1, 1, 2);
     m2Box->addWidget(CMD_Disable_FFSX, 2, 0, 1, 2);
     m2Box->addWidget(CMD_Disable_FFDX, 3, 0, 1, 2);
-    for (QCheckBox* box : {CMD_Disable_FFSX, CMD_Disable_FFDX})
-        connect(box, &QCheckBox::clicked, this, [this] {
-            TwCommandWord = WithCommandBit(TwCommandWord, 7, CMD_Disable_FFSX->isChecked());
-            TwCommandWord = WithCommandBit(TwCommandWord, 13, CMD_Disable_FFDX->isChecked());
+    // Each box marks its own bit of the word; the next command sends it.
+    const struct { QCheckBox* box; int bit; } kFeedForward[] = {{CMD_Disable_FFSX, 7}, {CMD_Disable_FFDX, 13}};
+    for (const auto& f : kFeedForward)
+        connect(f.box, &QCheckBox::clicked, this, [this, bit = f.bit](bool on) {
+            TwCommandWord = WithCommandBit(TwCommandWord, bit, on);
             WithLinkForCommand([this] { RefreshTwCommand(); return 0; });
         });
     CommandPages->addTab(m1, QStringLiteral("M1 Commands"));
@@ -280,6 +282,8 @@ QLineEdit* TwCommandPage::Value(const char* name) const
 
 void TwCommandPage::SendCommand(uint32_t base)
 {
+    // A command the head did not take is said, as every other command's failure is:
+    // a silent Idle or Alarm Reset would leave the user believing the head obeyed.
     const int result = WithLinkForCommand([&] {
         const int sent = SendTwCommand(base, CMD_MOTOR_ROTATION->currentIndex() == 1 ? 1 : 0,
                                        std::max(0, CMD_WINDING_MODALITY->currentIndex()), CMD_Disable_FFSX->isChecked(),
@@ -341,7 +345,7 @@ int TwCommandPage::Poll()
     for (const PolledValue& p : kScaled) {
         if (ReadTwRegister(p.reg, v) != 0)
             return 1;
-        Value(p.control)->setText(QString::number(v * p.scale, 'g'));
+        Value(p.control)->setText(TwScaledText(v, p.divisor));
     }
     if (ReadTwRegister(kTwRegSimulation, v) != 0)
         return 1;

@@ -137,6 +137,26 @@ QString TwHexText(uint32_t value, int digits)
     return QString::number(value, 16).toUpper().rightJustified(digits, u'0') + u'H';
 }
 
+QString TwScaledText(int32_t value, int divisor)
+{
+    // In integers: every figure of a 32-bit value survives, none is added by rounding.
+    const int64_t whole = value;
+    const int64_t magnitude = whole < 0 ? -whole : whole;
+    QString text = QString::number(magnitude / divisor);
+    int64_t fraction = magnitude % divisor;
+    if (fraction != 0) {
+        int digits = 0;
+        for (int d = divisor; d > 1; d /= 10)
+            ++digits;
+        while (fraction % 10 == 0) {
+            fraction /= 10;
+            --digits;
+        }
+        text += u'.' + QString::number(fraction).rightJustified(digits, u'0');
+    }
+    return whole < 0 ? u'-' + text : text;
+}
+
 QString TwM1StateText(uint32_t state)
 {
     static const char* const kTexts[15] = {

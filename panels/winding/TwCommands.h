@@ -72,6 +72,10 @@ int WriteSimulationFlags(const bool motors[4], const bool drives[4]);
 // A value in upper-case hexadecimal, at least digits digits, and "H".
 QString TwHexText(uint32_t value, int digits);
 
+// A value in hundredths (divisor 100) or thousandths (1000) as a real in its
+// shortest general form: "123.45", "-0.005", "1000000", "0".
+QString TwScaledText(int32_t value, int divisor);
+
 // The text of an M1 state ("<< Unknown >>" from 15 on).
 QString TwM1StateText(uint32_t state);
 

@@ -39,6 +39,8 @@ TEST_P(TwPanel, PollShowsTheHeadAndWritesNothing)
     SetBoard32(68, 0x00010001);
     SetBoard32(66, 0x8000);
     SetBoard32(12, 12345);
+    SetBoard32(26, 123456789);
+    SetBoard32(16, uint32_t(-45));
     SetBoard32(4, 0x4300);
     ASSERT_TRUE(VCustomTarvo->Timer1Timer());
     EXPECT_TRUE(Firsts(16).empty());
@@ -48,6 +50,8 @@ TEST_P(TwPanel, PollShowsTheHeadAndWritesNothing)
     EXPECT_EQ(Value("HEAD_ALARMS")->text(), QStringLiteral("00010001H"));
     EXPECT_EQ(Value("HEAD_STATUS")->text(), QStringLiteral("8000H"));
     EXPECT_EQ(Value("BOBBIN_DIAM")->text(), QStringLiteral("123.45"));
+    EXPECT_EQ(Value("ROCCA_SPEED")->text(), QStringLiteral("1234567.89"));
+    EXPECT_EQ(Value("CA_ACTUAL")->text(), QStringLiteral("-0.045"));
     EXPECT_TRUE(P().TW_CMD[14]->IsOn());
     EXPECT_TRUE(P().TW_CMD[8]->IsOn());
     EXPECT_EQ(P().CMD_MOTOR_ROTATION->currentIndex(), 1);
@@ -136,6 +140,20 @@ TEST_P(TwPanel, PositionButtonsMarkTheWordOnly)
     ASSERT_TRUE(VCustomTarvo->Timer1Timer());
     EXPECT_TRUE(P().TW_STS[3]->IsOn());
     EXPECT_FALSE(P().TW_STS[2]->IsOn());
+}
+
+TEST_P(TwPanel, FeedForwardBoxesMarkTheirOwnBitOnly)
+{
+    // A box set otherwise than by a click leaves its bit as it was.
+    P().CMD_Disable_FFSX->setChecked(true);
+    P().CMD_Disable_FFDX->click();
+    EXPECT_EQ(TwCommandWord, 1u << 13);
+    P().CMD_Disable_FFSX->click();
+    P().CMD_Disable_FFSX->click();
+    EXPECT_EQ(TwCommandWord, 1u << 13 | 1u << 7);
+    P().CMD_Disable_FFDX->click();
+    EXPECT_EQ(TwCommandWord, 1u << 7);
+    EXPECT_TRUE(Firsts(16).empty());
 }
 
 TEST_P(TwPanel, SeeLoadCellLabelsOpenTheLoadCellPage)

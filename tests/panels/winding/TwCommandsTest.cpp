@@ -38,6 +38,17 @@ TEST(TwSimulationFlags, SetOnlyTheirBits)
     EXPECT_EQ(WithSimulationFlags(0x1FEu, none, d), 0x120u);
 }
 
+TEST(TwScaledValue, ShortestGeneralForm)
+{
+    struct Case { int32_t value; int divisor; const char* text; } const cases[] = {
+        {12345, 100, "123.45"}, {12345678, 100, "123456.78"}, {100000000, 100, "1000000"}, {1234567, 1000, "1234.567"},
+        {1230, 1000, "1.23"}, {-5, 1000, "-0.005"}, {-150, 100, "-1.5"}, {0, 1000, "0"}, {7, 100, "0.07"},
+        {2147483647, 100, "21474836.47"}, {-2147483647 - 1, 1000, "-2147483.648"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TwScaledText(c.value, c.divisor), QString::fromLatin1(c.text)) << c.value << " / " << c.divisor;
+}
+
 TEST(TwM1State, Texts)
 {
     EXPECT_EQ(TwM1StateText(0), QStringLiteral("0 - Power Off"));

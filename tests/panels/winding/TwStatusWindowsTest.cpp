@@ -51,6 +51,54 @@ TEST(TwDriveStatusWindow, ShowsTheDriveOfItsTag)
     ResetTwCommandState();
 }
 
+// The labels beside the LEDs, in bit order.
+template <size_t N> QStringList LabelTexts(const std::array<LedIndicator*, N>& leds)
+{
+    QStringList texts;
+    for (const QLabel* label : leds[0]->parentWidget()->template findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
+        texts << label->text();
+    return texts;
+}
+
+QStringList Repeated(const char* text, int n)
+{
+    QStringList texts;
+    for (int i = 0; i < n; ++i)
+        texts << QString::fromLatin1(text);
+    return texts;
+}
+
+TEST(TwStatusWindows, BitLabels)
+{
+    const QStringList status = QStringList{"H_Power On/Off ", "H_RUN/STOP ", "H_Init", "Free", "M2_Busy", "M2_PL",
+                                           "M2_P0", "M2_P1", "M2_Warning ErrOnBord_sx", "M2_Warning ErrOnBord_dx",
+                                           "M2_WarningReached_MaxSpeed"}
+                               + Repeated("Reserved", 4) + QStringList{"H_Alarm"} + Repeated("Reserved", 16);
+    QStringList alarms = QStringList{"H_Thread_Break", "H_Emergency_Input", "H_MaxDiameterReached",
+                                     "H_YarnMeasureReached"}
+                         + Repeated("Reserved", 6)
+                         + QStringList{"M2_Homing_Fail", "Reserved", "M2_Taper_Overflow", "Reserved", "Impact_Alarm",
+                                       "Reserved"};
+    for (int m = 1; m <= 10; ++m)
+        alarms << QStringLiteral("M%1_Drive_Alarm").arg(m);
+    alarms += Repeated("Reserved", 6);
+    TFormTWStatus head;
+    EXPECT_EQ(LabelTexts(head.HEAD_STATUS), status);
+    EXPECT_EQ(LabelTexts(head.HEAD_ALARM), alarms);
+    const QStringList drive{"Motor Running", "Motor Direction", "Motor Feedback Error", "Motor Busy", "Motor Impacted",
+                            "Motor Overrun", "Limit Switch Not Found", "Motor Movement not Executed",
+                            "Drive Protection", "SYNC Armed", "Start Trigger Armed", "Stop Trigger Armed",
+                            "Target Reached", "Motor Stand By", "Master Watchdog Timeout", "Drive Watchdog"};
+    const QStringList error{"Thermal Protection", "Voltage Protection", "Current Protection", "Open Phase",
+                            "Missing Torque Enable", "Feedback Error", "Current Regulation out of range",
+                            "Open Transistor", "vxPLC User Program", "Internal Software Error",
+                            "vxPLC Software Protection", "Missing Calibration", "Watchdog Occurred", "EEprom Fail",
+                            "I2T Protection", "Feature Unavailable"};
+    TDrvStatus drv;
+    EXPECT_EQ(LabelTexts(drv.DR), drive);
+    EXPECT_EQ(LabelTexts(drv.ER), error);
+}
+
 class TwLoadCell : public TwBase, public ::testing::WithParamInterface<Link> {
 protected:
     void SetUp() override { StartTw(GetParam()); }
