@@ -150,8 +150,7 @@ QWidget* TFormXOLDirCMD::BuildMoveStop(int motorPage, QWidget* parent)
     m.moveSteps->setToolTip(QStringLiteral("Set Movement Steps or Target Position"));
     m.stopType = Named(new QComboBox(box), Latin1(QStringLiteral("STOP_TYPE") + s).constData());
     m.stopType->setToolTip(QStringLiteral("Select Stop Type"));
-    for (const XolCodeItem& item : XolStopTypes(motorPage))
-        m.stopType->addItem(QString::fromLatin1(item.text));
+    m.stopType->addItems(XolStopItems(motorPage));
     m.stopType->setCurrentIndex(-1);
     m.stopSteps = Named(new QLineEdit(QStringLiteral("0"), box), Latin1(QStringLiteral("STOP_STEPS") + s).constData());
     m.stopSteps->setToolTip(QStringLiteral("Set Stop Steps"));
@@ -414,7 +413,7 @@ void TFormXOLDirCMD::BitClicked(const XolRegRow& row, bool on)
 {
     OnLink([&] {
         const XolBitResult result = ChangeXolBit(row.reg, row.bit, on);
-        if (result == XolBitResult::ReadFailed)
+        if (result == XolBitResult::ReadFailed && !row.quietReadFailure)
             Fail(kUnableRead);
         else if (result == XolBitResult::WriteFailed)
             Fail(kUnableWrite);
@@ -454,6 +453,8 @@ void TFormXOLDirCMD::StopClick(int motorPage)
 void TFormXOLDirCMD::SendCommand(QComboBox* type, QLineEdit* steps, const std::vector<XolCodeItem>& codes, uint16_t go)
 {
     const bool move = go == 1;
+    // An item without a code of its own (M1's empty last stop item) counts as
+    // no choice.
     const int item = type->currentIndex();
     if (item < 0 || item >= int(codes.size())) {
         ShowMessage(move ? QStringLiteral("Select a movement type first!") : QStringLiteral("Select a stop type first!"),

@@ -56,9 +56,11 @@ uint16_t EncodeFeedbackSettings(uint16_t read, const XolFeedbackChoice& choice)
         word = 5;
     if (choice.torqueLimit)
         word |= kTorqueLimitBit;
-    if (choice.calibrationMoment > 0)
+    // A list with nothing chosen (none of them is before the page's first
+    // poll) leaves its bits as the board holds them.
+    if (choice.calibrationMoment > 0 || (choice.calibrationMoment < 0 && (read & kCalibrationMomentBit)))
         word |= kCalibrationMomentBit;
-    if (choice.calibrationKind > 0)
+    if (choice.calibrationKind > 0 || (choice.calibrationKind < 0 && (read & kCalibrationKindBit)))
         word |= kCalibrationKindBit;
     if (choice.sensor >= 0)
         word |= uint16_t((choice.sensor << kSensorShift) & kSensorBits);
@@ -102,8 +104,23 @@ QStringList XolCalibrationKindItems()
 
 std::optional<int32_t> ParseXolSteps(const QString& text)
 {
+    // As "%d" reads it: blanks before the number, an optional sign, then the
+    // digits; the first character that is not a digit ends the number.
+    const auto blank = [](QChar c) { return c == u' ' || (c >= u'\t' && c <= u'\r'); };
+    const auto digit = [](QChar c) { return c >= u'0' && c <= u'9'; };
+    qsizetype start = 0;
+    while (start < text.size() && blank(text[start]))
+        ++start;
+    qsizetype end = start;
+    if (end < text.size() && (text[end] == u'+' || text[end] == u'-'))
+        ++end;
+    const qsizetype firstDigit = end;
+    while (end < text.size() && digit(text[end]))
+        ++end;
+    if (end == firstDigit)
+        return std::nullopt;
     bool ok = false;
-    const qlonglong value = text.trimmed().toLongLong(&ok, 10);
+    const qlonglong value = text.mid(start, end - start).toLongLong(&ok, 10);
     if (!ok || value < std::numeric_limits<int32_t>::min() || value > std::numeric_limits<int32_t>::max())
         return std::nullopt;
     return int32_t(value);

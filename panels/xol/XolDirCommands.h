@@ -43,8 +43,8 @@ struct XolFeedbackChoice {
 };
 // The word written for the word read and the choices: the read word AND
 // 0xE070, replaced by the type code when a type is chosen, then the option
-// bits and the sensor ORed in. With no sensor chosen the read word's sensor
-// bits stay.
+// bits and the sensor ORed in. A list with nothing chosen (sensor, calibration
+// moment or kind) keeps the read word's bits of that list.
 uint16_t EncodeFeedbackSettings(uint16_t read, const XolFeedbackChoice& choice);
 
 // Items of the feedback lists.
@@ -54,8 +54,10 @@ QStringList XolCalibrationMomentItems();
 QStringList XolFeedbackSensorItems();
 QStringList XolCalibrationKindItems();
 
-// The number in a Steps/Position or Steps field: a signed decimal of 32 bits,
-// blanks around it allowed; none for anything else (empty text included).
+// The number in a Steps/Position or Steps field, read as "%d" reads it: blanks
+// first, an optional sign, the digits, and whatever follows them ignored
+// ("12ab" is 12); none when no digit stands there or the number does not fit
+// 32 bits.
 std::optional<int32_t> ParseXolSteps(const QString& text);
 
 // Reads one or two registers: value as RegValue holds it.

@@ -33,6 +33,7 @@ struct XolRegRow {
     int bit = 0;       // Bit
     const KeyPair* keys = nullptr; // StepList
     QStringList bitLabels;        // Leds
+    bool quietReadFailure = false; // Bit: a click whose read fails ends without a message
 };
 
 // The motor pages of the window.
@@ -78,3 +79,6 @@ struct XolCodeItem {
 };
 const std::vector<XolCodeItem>& XolMoveTypes();
 const std::vector<XolCodeItem>& XolStopTypes(int motorPage);
+// The items of a motor's stop list: the texts of its stop types; M1's list
+// ends with an empty item that stands for no stop type.
+QStringList XolStopItems(int motorPage);

@@ -70,7 +70,11 @@ INSTANTIATE_TEST_SUITE_P(Choices, FeedbackEncode, ::testing::Values(
     // No type chosen: the masked word stays.
     EncodeCase{"NoTypeKeepsMaskedBits", 0xFFFF, {kXolFdbNone, 0, false, 0, 1, 0}, 0xE170},
     // No sensor chosen: the sensor bits read stay (never a negative index shifted in).
-    EncodeCase{"NoSensorKeepsItsBits", 0x0B01, {kXolFdbPosition, 0, false, 0, -1, 0}, 0x0B01}),
+    EncodeCase{"NoSensorKeepsItsBits", 0x0B01, {kXolFdbPosition, 0, false, 0, -1, 0}, 0x0B01},
+    // No calibration moment or kind chosen: their bits read stay, set or clear.
+    EncodeCase{"NoOptionsKeepTheirSetBits", 0x1081, {kXolFdbPosition, 0, false, -1, 0, -1}, 0x1081},
+    EncodeCase{"NoOptionsKeepTheirClearBits", 0x0000, {kXolFdbPosition, 0, false, -1, 0, -1}, 0x0001},
+    EncodeCase{"ChosenOptionsWinOverTheRead", 0x1080, {kXolFdbPosition, 0, false, 0, 0, 0}, 0x0001}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(XolStepKeys, RegisterValuesToItems)
@@ -102,14 +106,15 @@ TEST(XolOverCurrent, ItemsAndIndex)
     EXPECT_EQ(XolOverCurrentIndex(0xFFFF), -1);
 }
 
-TEST(XolMoveField, OnlyWholeNumbersPass)
+TEST(XolMoveField, ReadAsPercentD)
 {
     const struct { const char* text; bool ok; int32_t value; } cases[] = {
         {"1000", true, 1000},         {" -25 ", true, -25},     {"+7", true, 7},
-        {"2147483647", true, 2147483647}, {"-2147483648", true, INT32_MIN},
+        {"\t42", true, 42},           {"2147483647", true, 2147483647}, {"-2147483648", true, INT32_MIN},
+        {"12ab", true, 12},           {"1.5", true, 1},         {"0x10", true, 0},
         {"2147483648", false, 0},     {"", false, 0},           {"   ", false, 0},
-        {"12ab", false, 0},           {"abc", false, 0},        {"1.5", false, 0},
-        {"0x10", false, 0},
+        {"abc", false, 0},            {"-", false, 0},          {"- 5", false, 0},
+        {"+-5", false, 0},
     };
     for (const auto& c : cases) {
         const auto parsed = ParseXolSteps(QString::fromLatin1(c.text));
@@ -117,6 +122,27 @@ TEST(XolMoveField, OnlyWholeNumbersPass)
         if (c.ok && parsed) {
             EXPECT_EQ(*parsed, c.value) << c.text;
         }
+    }
+}
+
+TEST(XolMoveStop, ListItemsAndCodes)
+{
+    QStringList moves;
+    for (const XolCodeItem& item : XolMoveTypes())
+        moves << QString::fromLatin1(item.text) + u'=' + QString::number(item.code);
+    EXPECT_EQ(moves, (QStringList{"Free Forward=0", "Free Backward=1", "Steps Forward=2", "Steps Backward=3",
+                                  "Target=4", "Steps Absolute=5"}));
+    const struct { int page; QStringList items; std::vector<uint16_t> codes; } cases[] = {
+        {kXolPageM1, {"No Ramp", "With Ramp", "With Steps", ""}, {0, 1, 2}},
+        {kXolPageM3, {"No Ramp", "With Ramp", "No Ramp High Imp.", "With Ramp High Imp."}, {0, 1, 3, 4}},
+        {kXolPageM4, {"No Ramp", "With Ramp", "No Ramp High Imp.", "With Ramp High Imp."}, {0, 1, 3, 4}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(XolStopItems(c.page), c.items) << c.page;
+        std::vector<uint16_t> codes;
+        for (const XolCodeItem& item : XolStopTypes(c.page))
+            codes.push_back(item.code);
+        EXPECT_EQ(codes, c.codes) << c.page;
     }
 }
 

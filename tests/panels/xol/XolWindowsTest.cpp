@@ -153,16 +153,34 @@ TEST_P(XolDirWindow, BoxesThePollSetsNeverWriteButTheUsersClicksDo)
     EXPECT_EQ(Writes(), (std::vector<std::pair<uint16_t, std::vector<uint16_t>>>{{0x2202, {0x0010}}}));
 }
 
-TEST_P(XolDirWindow, FailedReadsOfEveryBoxAreReported)
+TEST_P(XolDirWindow, FailedReadsOfTheBoxes)
 {
-    for (const char* box : {"MOT_ENABLE_C", "MOT_CCW_C", "FDB_ENABLE", "MOTOR_RL_DET_C"}) {
+    // The motor's enable and direction boxes tell a failed read; the feedback
+    // enable and RL detection boxes end silently.
+    const struct { const char* box; QStringList messages; } cases[] = {
+        {"MOT_ENABLE_C", {QStringLiteral("Unable to read data!")}},
+        {"MOT_CCW_C", {QStringLiteral("Unable to read data!")}},
+        {"FDB_ENABLE", {}},
+        {"MOTOR_RL_DET_C", {}},
+    };
+    for (const auto& c : cases) {
         m_ui.shown.clear();
         RefuseAt(-1);
-        Get<QCheckBox>(box)->click();
+        Get<QCheckBox>(c.box)->click();
         m_board.ClearFaults();
-        EXPECT_EQ(m_ui.Messages(), QStringList{QStringLiteral("Unable to read data!")}) << box;
+        EXPECT_EQ(m_ui.Messages(), c.messages) << c.box;
     }
     EXPECT_TRUE(Taken(16).empty());
+    // A failed write is told by every box.
+    struct RefuseWrites : RegisterBehaviour {
+        uint8_t BeforeWrite(SimUnit&, uint16_t, uint16_t, const uint16_t*) override { return 4; }
+    };
+    WithUnit([](SimUnit& u) { u.AddBehaviour(0x2202, 0x2203, std::make_shared<RefuseWrites>()); });
+    for (const char* box : {"MOT_CCW_C", "FDB_ENABLE", "MOTOR_RL_DET_C"}) {
+        m_ui.shown.clear();
+        Get<QCheckBox>(box)->click();
+        EXPECT_EQ(m_ui.Messages(), QStringList{QStringLiteral("Unable to write data!")}) << box;
+    }
 }
 
 TEST_P(XolDirWindow, ListsOpenAreLeftAloneByThePoll)
@@ -235,15 +253,18 @@ TEST_P(XolDirWindow, MoveAndStopCheckTheirFieldsBeforeWriting)
     };
     const Case cases[] = {
         {"Move_MotA", -1, "10", "Select a movement type first!"},
-        {"Move_MotA", 4, "12ab", "Steps/Position must be a whole number!"},
+        {"Move_MotA", 4, "ab", "Steps/Position must be a whole number!"},
         {"Move_MotA", 4, "", "Steps/Position must be a whole number!"},
+        {"Stop_MotC", 3, "0", "Select a stop type first!"},
         {"Stop_MotB", -1, "0", "Select a stop type first!"},
         {"Stop_MotB", 1, "x", "Steps must be a whole number!"},
     };
     for (const Case& c : cases) {
         m_ui.shown.clear();
         const bool move = QByteArray(c.name).startsWith("Move");
-        const int motor = QByteArray(c.name).endsWith('A') ? kXolPageM3 : kXolPageM4;
+        const int motor = QByteArray(c.name).endsWith('A')   ? kXolPageM3
+                          : QByteArray(c.name).endsWith('B') ? kXolPageM4
+                                                             : kXolPageM1;
         auto& m = W().Motors[size_t(motor)];
         (move ? m.moveType : m.stopType)->setCurrentIndex(c.type);
         (move ? m.moveSteps : m.stopSteps)->setText(QString::fromLatin1(c.field));
@@ -255,7 +276,7 @@ TEST_P(XolDirWindow, MoveAndStopCheckTheirFieldsBeforeWriting)
 
     auto& m1 = W().Motors[kXolPageM1];
     m1.moveType->setCurrentIndex(4);
-    m1.moveSteps->setText(QStringLiteral("1000"));
+    m1.moveSteps->setText(QStringLiteral(" 1000 steps"));
     Get<QPushButton>("Move_MotC")->click();
     m1.stopType->setCurrentIndex(2);
     m1.stopSteps->setText(QStringLiteral("-50"));
