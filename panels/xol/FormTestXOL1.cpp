@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -113,6 +114,8 @@ TFormTestXOL::TFormTestXOL(QWidget* parent) : QDialog(parent)
 void TFormTestXOL::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
+    if (event->spontaneous())
+        return;
     CentreOnScreen(this);
     ONLINEClick();
 }
@@ -121,6 +124,12 @@ void TFormTestXOL::closeEvent(QCloseEvent* event)
 {
     Timer1->stop();
     QDialog::closeEvent(event);
+}
+
+void TFormTestXOL::reject()
+{
+    Timer1->stop();
+    QDialog::reject();
 }
 
 void TFormTestXOL::ONLINEClick()

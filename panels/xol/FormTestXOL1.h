@@ -40,6 +40,8 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    // Escape hides the window as its close box does: the timer stops.
+    void reject() override;
 
 private:
     bool ReadResults();

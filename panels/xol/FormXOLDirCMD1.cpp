@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QScreen>
 #include <QSignalBlocker>
 #include <QTabWidget>
@@ -271,6 +272,8 @@ template <class Command> bool TFormXOLDirCMD::OnLink(Command&& command)
 void TFormXOLDirCMD::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
+    if (event->spontaneous())
+        return;
     if (const QScreen* s = screen())
         move(s->geometry().x() + s->geometry().width() - frameGeometry().width(), y());
     if (XolTerminalOnline()) {
@@ -283,6 +286,12 @@ void TFormXOLDirCMD::closeEvent(QCloseEvent* event)
 {
     Timer1->stop();
     QDialog::closeEvent(event);
+}
+
+void TFormXOLDirCMD::reject()
+{
+    Timer1->stop();
+    QDialog::reject();
 }
 
 void TFormXOLDirCMD::ONLINEClick()

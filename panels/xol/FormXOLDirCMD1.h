@@ -58,6 +58,8 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    // Escape hides the window as its close box does: the timer stops.
+    void reject() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

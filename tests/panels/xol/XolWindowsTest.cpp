@@ -12,6 +12,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -30,6 +31,12 @@ void SavePicture(QWidget& window, const char* name)
         return;
     const char* link = ::testing::UnitTest::GetInstance()->current_test_info()->value_param();
     window.grab().save(dir + QStringLiteral("/%1-%2.png").arg(QLatin1String(name), QLatin1String(link ? link : "")));
+}
+
+void PressEscape(QWidget& window)
+{
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(&window, &escape);
 }
 
 class XolDirWindow : public XolBase, public ::testing::WithParamInterface<Link> {
@@ -133,6 +140,11 @@ TEST_P(XolDirWindow, ShowingPlacesTheWindowAtTheRightEdgeAndFollowsTheTerminal)
     EXPECT_TRUE(W().ONLINE->isChecked());
     EXPECT_TRUE(W().Timer1->isActive());
     W().close();
+    EXPECT_FALSE(W().Timer1->isActive());
+    W().show();
+    EXPECT_TRUE(W().Timer1->isActive());
+    PressEscape(W());
+    EXPECT_FALSE(W().isVisible());
     EXPECT_FALSE(W().Timer1->isActive());
 }
 
@@ -422,6 +434,15 @@ TEST_P(XolTestWindow, FailedCommandsSayWhich)
     EXPECT_EQ(m_ui.Last()->caption, QStringLiteral("System Message"));
     W().ButtonClose->click();
     EXPECT_FALSE(W().isVisible());
+}
+
+TEST_P(XolTestWindow, EscapeClosesAndStopsTheUpdates)
+{
+    W().ONLINE->click();
+    EXPECT_TRUE(W().Timer1->isActive());
+    PressEscape(W());
+    EXPECT_FALSE(W().isVisible());
+    EXPECT_FALSE(W().Timer1->isActive());
 }
 
 INSTANTIATE_TEST_SUITE_P(Links, XolTestWindow, ::testing::Values(Link::Tcp, Link::Rtu), LinkName);
