@@ -422,7 +422,7 @@ void TFormXOLDirCMD::BitClicked(const XolRegRow& row, bool on)
 {
     OnLink([&] {
         const XolBitResult result = ChangeXolBit(row.reg, row.bit, on);
-        if (result == XolBitResult::ReadFailed && !row.quietReadFailure)
+        if (result == XolBitResult::ReadFailed)
             Fail(kUnableRead);
         else if (result == XolBitResult::WriteFailed)
             Fail(kUnableWrite);

@@ -104,23 +104,8 @@ QStringList XolCalibrationKindItems()
 
 std::optional<int32_t> ParseXolSteps(const QString& text)
 {
-    // As "%d" reads it: blanks before the number, an optional sign, then the
-    // digits; the first character that is not a digit ends the number.
-    const auto blank = [](QChar c) { return c == u' ' || (c >= u'\t' && c <= u'\r'); };
-    const auto digit = [](QChar c) { return c >= u'0' && c <= u'9'; };
-    qsizetype start = 0;
-    while (start < text.size() && blank(text[start]))
-        ++start;
-    qsizetype end = start;
-    if (end < text.size() && (text[end] == u'+' || text[end] == u'-'))
-        ++end;
-    const qsizetype firstDigit = end;
-    while (end < text.size() && digit(text[end]))
-        ++end;
-    if (end == firstDigit)
-        return std::nullopt;
     bool ok = false;
-    const qlonglong value = text.mid(start, end - start).toLongLong(&ok, 10);
+    const qlonglong value = text.trimmed().toLongLong(&ok, 10);
     if (!ok || value < std::numeric_limits<int32_t>::min() || value > std::numeric_limits<int32_t>::max())
         return std::nullopt;
     return int32_t(value);

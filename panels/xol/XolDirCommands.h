@@ -54,10 +54,9 @@ QStringList XolCalibrationMomentItems();
 QStringList XolFeedbackSensorItems();
 QStringList XolCalibrationKindItems();
 
-// The number in a Steps/Position or Steps field, read as "%d" reads it: blanks
-// first, an optional sign, the digits, and whatever follows them ignored
-// ("12ab" is 12); none when no digit stands there or the number does not fit
-// 32 bits.
+// The number in a Steps/Position or Steps field: a signed decimal of 32 bits,
+// blanks around it allowed; none for anything else (empty text included), so
+// that a mistyped field never moves a motor by what its first digits say.
 std::optional<int32_t> ParseXolSteps(const QString& text);
 
 // Reads one or two registers: value as RegValue holds it.

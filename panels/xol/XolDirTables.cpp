@@ -56,24 +56,14 @@ QStringList FeedbackStatusLabels()
 
 XolRegRow Row(XolRow kind, uint16_t reg, uint8_t count, const QString& control, const char* label, const char* group)
 {
-    XolRegRow row;
-    row.kind = kind;
-    row.reg = reg;
-    row.count = count;
-    row.control = control;
-    row.label = QString::fromLatin1(label);
-    row.group = QString::fromLatin1(group);
+    XolRegRow row{kind, reg, count, control, QString::fromLatin1(label), QString::fromLatin1(group), 0, nullptr, {}};
     return row;
 }
 
-enum class ReadFailure { Told, Quiet };
-
-XolRegRow BitRow(uint16_t reg, int bit, const char* control, const char* caption, const char* group,
-                 ReadFailure readFailure = ReadFailure::Told)
+XolRegRow BitRow(uint16_t reg, int bit, const char* control, const char* caption, const char* group)
 {
     XolRegRow row = Row(XolRow::Bit, reg, 1, QString::fromLatin1(control), caption, group);
     row.bit = bit;
-    row.quietReadFailure = readFailure == ReadFailure::Quiet;
     return row;
 }
 
@@ -143,7 +133,7 @@ std::vector<XolRegRow> M1Feedback()
         return Row(XolRow::Edit, reg, count, QString::fromLatin1(control), label, group);
     };
     return {
-        BitRow(0x2202, 4, "FDB_ENABLE", "Enable Motor Feedback", settings, ReadFailure::Quiet),
+        BitRow(0x2202, 4, "FDB_ENABLE", "Enable Motor Feedback", settings),
         Row(XolRow::Feedback, 0x2820, 1, QStringLiteral("FDB_CTRL"), "Feedback Type:", settings),
         edit(0x2808, 2, "FDB_POS_ERR_LIMIT", "Position_Error_Limit:", settings),
         edit(0x282E, 2, "FDB_VEL_ERR_LIMIT", "Velocity_Error_Limit:", settings),
@@ -171,7 +161,7 @@ std::vector<XolRegRow> M1MotorSensors()
     const char* motor = "Motor";
     const char* hall = "Hall Sensors";
     return {
-        BitRow(0x2203, 9, "MOTOR_RL_DET_C", "Motor RL Detection", motor, ReadFailure::Quiet),
+        BitRow(0x2203, 9, "MOTOR_RL_DET_C", "Motor RL Detection", motor),
         Row(XolRow::Edit, 0x2000, 2, QStringLiteral("MOTOR_R_C"), "Motor_R:", motor),
         Row(XolRow::Edit, 0x2002, 2, QStringLiteral("MOTOR_L_C"), "Motor_L:", motor),
         Row(XolRow::Shown, 0x2004, 2, QStringLiteral("MOTOR_R_DET_C"), "Motor_R_Detected:", motor),

@@ -33,7 +33,6 @@ struct XolRegRow {
     int bit = 0;       // Bit
     const KeyPair* keys = nullptr; // StepList
     QStringList bitLabels;        // Leds
-    bool quietReadFailure = false; // Bit: a click whose read fails ends without a message
 };
 
 // The motor pages of the window.

@@ -106,12 +106,12 @@ TEST(XolOverCurrent, ItemsAndIndex)
     EXPECT_EQ(XolOverCurrentIndex(0xFFFF), -1);
 }
 
-TEST(XolMoveField, ReadAsPercentD)
+TEST(XolMoveField, OnlyWholeNumbersPass)
 {
     const struct { const char* text; bool ok; int32_t value; } cases[] = {
         {"1000", true, 1000},         {" -25 ", true, -25},     {"+7", true, 7},
         {"\t42", true, 42},           {"2147483647", true, 2147483647}, {"-2147483648", true, INT32_MIN},
-        {"12ab", true, 12},           {"1.5", true, 1},         {"0x10", true, 0},
+        {"12ab", false, 0},           {"1.5", false, 0},        {"0x10", false, 0},
         {"2147483648", false, 0},     {"", false, 0},           {"   ", false, 0},
         {"abc", false, 0},            {"-", false, 0},          {"- 5", false, 0},
         {"+-5", false, 0},

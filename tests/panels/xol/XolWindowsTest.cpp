@@ -167,13 +167,13 @@ TEST_P(XolDirWindow, BoxesThePollSetsNeverWriteButTheUsersClicksDo)
 
 TEST_P(XolDirWindow, FailedReadsOfTheBoxes)
 {
-    // The motor's enable and direction boxes tell a failed read; the feedback
-    // enable and RL detection boxes end silently.
+    // Every box tells a failed read, the feedback enable and RL detection
+    // boxes too: a click that did nothing never passes unnoticed.
     const struct { const char* box; QStringList messages; } cases[] = {
         {"MOT_ENABLE_C", {QStringLiteral("Unable to read data!")}},
         {"MOT_CCW_C", {QStringLiteral("Unable to read data!")}},
-        {"FDB_ENABLE", {}},
-        {"MOTOR_RL_DET_C", {}},
+        {"FDB_ENABLE", {QStringLiteral("Unable to read data!")}},
+        {"MOTOR_RL_DET_C", {QStringLiteral("Unable to read data!")}},
     };
     for (const auto& c : cases) {
         m_ui.shown.clear();
@@ -265,7 +265,7 @@ TEST_P(XolDirWindow, MoveAndStopCheckTheirFieldsBeforeWriting)
     };
     const Case cases[] = {
         {"Move_MotA", -1, "10", "Select a movement type first!"},
-        {"Move_MotA", 4, "ab", "Steps/Position must be a whole number!"},
+        {"Move_MotA", 4, "12ab", "Steps/Position must be a whole number!"},
         {"Move_MotA", 4, "", "Steps/Position must be a whole number!"},
         {"Stop_MotC", 3, "0", "Select a stop type first!"},
         {"Stop_MotB", -1, "0", "Select a stop type first!"},
@@ -288,7 +288,7 @@ TEST_P(XolDirWindow, MoveAndStopCheckTheirFieldsBeforeWriting)
 
     auto& m1 = W().Motors[kXolPageM1];
     m1.moveType->setCurrentIndex(4);
-    m1.moveSteps->setText(QStringLiteral(" 1000 steps"));
+    m1.moveSteps->setText(QStringLiteral(" 1000 "));
     Get<QPushButton>("Move_MotC")->click();
     m1.stopType->setCurrentIndex(2);
     m1.stopSteps->setText(QStringLiteral("-50"));
