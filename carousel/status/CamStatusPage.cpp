@@ -203,7 +203,8 @@ public:
     void Lime(const QString& control, bool on) override
     {
         if (QWidget* w = Get(control))
-            w->setStyleSheet(on ? QStringLiteral("background-color: lime;") : QString());
+            w->setStyleSheet(on ? QStringLiteral("background-color: lime;")
+                                : QStringLiteral("background-color: palette(button);"));
     }
 
 private:

@@ -422,7 +422,7 @@ TEST_P(CamStatusOnSim, VisionPageLeavesAnOpenSpeedListAlone)
     EXPECT_EQ(Text("CAM_PLATE_BOS_ADJ_1"), "----");
     EXPECT_EQ(Text("CAM_PLATE_BOS_ADJ_2"), "2.5");
     EXPECT_TRUE(W().Control("CAM_PLATE_BOS_ADJ_2")->styleSheet().contains("lime"));
-    EXPECT_TRUE(W().Control("CAM_PLATE_BOS_ADJ_1")->styleSheet().isEmpty());
+    EXPECT_TRUE(W().Control("CAM_PLATE_BOS_ADJ_1")->styleSheet().contains("palette(button)"));
     W().CAM_BOS_CMD_B8_B9->hidePopup();
     W().Timer1Timer();
     EXPECT_EQ(W().CAM_BOS_CMD_B8_B9->currentIndex(), 2);
