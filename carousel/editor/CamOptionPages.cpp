@@ -197,12 +197,12 @@ void TCAM_Editor::CAM_NEW_CONFChange()
                               "CAM_DISP_ACTPHASE_Label"})
             if (QWidget* w = status->findChild<QWidget*>(QString::fromLatin1(n)))
                 w->setVisible(zdt);
-        for (const char* n : {"TabSheetDR", "TabSheetER"})
-            if (QWidget* page = status->findChild<QWidget*>(QString::fromLatin1(n))) {
-                page->setVisible(zdt);
-                if (auto* tabs = qobject_cast<QTabWidget*>(page->parentWidget() ? page->parentWidget()->parentWidget() : nullptr))
+        // Only the tabs are switched: the tab widget shows the current page
+        // alone, and a page shown by hand would lie over it.
+        if (auto* tabs = status->findChild<QTabWidget*>(QStringLiteral("PageControl1")))
+            for (const char* n : {"TabSheetDR", "TabSheetER"})
+                if (QWidget* page = tabs->findChild<QWidget*>(QString::fromLatin1(n)))
                     tabs->setTabVisible(tabs->indexOf(page), zdt);
-            }
         const struct {
             const char* label;
             const char* zdt;

@@ -432,6 +432,30 @@ TEST_P(CamStatusOnSim, VisionPageLeavesAnOpenSpeedListAlone)
     EXPECT_TRUE(m_ui.Messages().isEmpty());
 }
 
+TEST_P(CamStatusOnSim, VariantSwitchesTheDispenserWindowsRegisterTabsOnly)
+{
+    TCAM_DISPENSER_STATUS& window = *CAM_DISPENSER_STATUS;
+    window.show();
+    QTabWidget* tabs = window.PageControl1;
+    auto* statusPage = window.findChild<QWidget*>("TabSheetStatus");
+    tabs->setCurrentWidget(statusPage);
+    const struct {
+        int variant;
+        bool registerTabs;
+    } cases[] = {{1, true}, {0, false}, {1, true}};
+    for (const auto& c : cases) {
+        W().findChild<QComboBox*>("CAM_NEW_CONF")->setCurrentIndex(c.variant);
+        W().CAM_NEW_CONFChange();
+        QApplication::processEvents();
+        for (const char* name : {"TabSheetDR", "TabSheetER"}) {
+            auto* page = window.findChild<QWidget*>(name);
+            EXPECT_EQ(tabs->isTabVisible(tabs->indexOf(page)), c.registerTabs) << name << " variant " << c.variant;
+            EXPECT_FALSE(page->isVisible()) << name << " lies over the shown page, variant " << c.variant;
+        }
+        EXPECT_TRUE(statusPage->isVisible()) << "variant " << c.variant;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Links, CamStatusOnSim, ::testing::Values(Link::Tcp, Link::Rtu), LinkName);
 
 } // namespace
