@@ -1,7 +1,8 @@
 // The QMZ machine selection offscreen against the simulated QMZ board, on
 // both links: the codes Get accepts and refuses with the features shown, the
 // firmware check, a board of another family, Set writing the code and then
-// the store command, a failed write that sends no store, and the link; the
+// the store command, a failed write that sends no store, and the link (left
+// open when it was open, closed again when the command opened it); the
 // main window's Tools item that shows it modally, grabbed to the file that
 // MORVAN_SHOT names when it is set.
 #include "config/qmz/QMZ_Machine1.h"
@@ -231,12 +232,30 @@ TEST_P(QmzMachineOnSim, FirmwareBeforeV106IsRefused)
     }
 }
 
-TEST_P(QmzMachineOnSim, TheLinkThatACommandOpensIsClosedAgain)
+TEST_P(QmzMachineOnSim, AnOpenLinkStaysOpenAndOneOpenedHereIsClosed)
 {
+    // A link that is open already is used and left open.
+    ASSERT_EQ(LinkOpen.load(), 1);
+    BoardCode(1001);
+    QMZ_Machine->BitBtn4->click();
+    EXPECT_EQ(QMZ_Machine->SelectedRow(), 1);
+    EXPECT_EQ(LinkOpen.load(), 1);
+    Select(4);
+    QMZ_Machine->BitBtn5->click();
+    EXPECT_EQ(m_ui.Messages(), QStringList{"QMZ configured succesfully"});
+    EXPECT_EQ(Machine().StoredCode(), 1004u);
+    EXPECT_EQ(LinkOpen.load(), 1);
+
     CloseComm();
     BoardCode(1002);
     QMZ_Machine->BitBtn4->click();
     EXPECT_EQ(QMZ_Machine->SelectedRow(), 2);
+    EXPECT_EQ(LinkOpen.load(), 0);
+
+    m_ui.shown.clear();
+    QMZ_Machine->BitBtn5->click();
+    EXPECT_EQ(m_ui.Messages(), QStringList{"QMZ configured succesfully"});
+    EXPECT_EQ(Machine().StoredCode(), 1002u);
     EXPECT_EQ(LinkOpen.load(), 0);
 
     // A board that cannot be reached: the link's own failure text.
