@@ -18,6 +18,7 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QSpinBox>
 #include <QPushButton>
@@ -308,6 +309,17 @@ QGroupBox* Group(QWidget* parent, const char* name, const QString& title)
     auto* g = new QGroupBox(title, parent);
     g->setObjectName(QLatin1String(name));
     return g;
+}
+
+QWidget* WithUnit(QWidget* control, const QString& unit)
+{
+    auto* field = new QWidget(control->parentWidget());
+    auto* row = new QHBoxLayout(field);
+    row->setContentsMargins(0, 0, 0, 0);
+    control->setParent(field);
+    row->addWidget(control, 1);
+    row->addWidget(new QLabel(unit, field));
+    return field;
 }
 
 ::Binding VersionRow()

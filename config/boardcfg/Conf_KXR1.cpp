@@ -168,7 +168,7 @@ TConf_KXR::TConf_KXR(QWidget* parent) : TConfDialogBase(ConfigFamily::Kxr, KxrTe
     connect(PDO_CH1, &QPushButton::clicked, this, &TConf_KXR::PDO_CH1Click);
     connect(PROFI_CREATE_GSD, &QPushButton::clicked, this, &TConf_KXR::PROFI_CREATE_GSDClick);
     connect(DNET_CREATE_EDS, &QPushButton::clicked, this, &TConf_KXR::DNET_CREATE_EDSClick);
-    SetKxrBoardVariant(0);
+    // The captions stay as built until a board variant is clicked.
 }
 
 QWidget* TConf_KXR::BuildLeft()
@@ -250,7 +250,7 @@ QWidget* TConf_KXR::BuildMiddle()
     PDO_CH1 = Push(GroupCanopen, "PDO_CH1", QStringLiteral("PDO Ch1 (CAN2)"));
     PDO_CH1->hide();
     cf->addRow(COP_ENABLE);
-    cf->addRow(QStringLiteral("Baud Rate:"), COP_BAUD);
+    cf->addRow(QStringLiteral("Baud Rate:"), WithUnit(COP_BAUD, QStringLiteral("bps")));
     cf->addRow(COP_32S);
     cf->addRow(COP_64S);
     auto* buttons = new QHBoxLayout;
@@ -273,7 +273,7 @@ QWidget* TConf_KXR::BuildMiddle()
     df->addRow(DNET_ENABLE);
     df->addRow(QStringLiteral("Baud Rate:"), DNET_BAUD);
     df->addRow(QStringLiteral("Task Priority:"), DNET_TASK_PRI);
-    df->addRow(QStringLiteral("I/O Area Size:"), DNET_IO_SIZE);
+    df->addRow(QStringLiteral("I/O Area Size:"), WithUnit(DNET_IO_SIZE, QStringLiteral("Bytes")));
     df->addRow(DNET_SERVICE_ENABLE);
     df->addRow(DNET_CREATE_EDS);
     v->addWidget(GroupDevicenet);

@@ -73,7 +73,7 @@ TConf_QMZCAN::TConf_QMZCAN(QWidget* parent) : TConfDialogBase(ConfigFamily::Qmz,
     auto* layout = new QVBoxLayout(this);
     QGroupBox* canopen = Group(this, "GroupCanopen", QStringLiteral("CANopen Master Interface"));
     auto* form = new QFormLayout(canopen);
-    form->addRow(QStringLiteral("CAN Baud Rate:"), Combo(canopen, "COP_BAUD", kCanBauds));
+    form->addRow(QStringLiteral("CAN Baud Rate:"), WithUnit(Combo(canopen, "COP_BAUD", kCanBauds), QStringLiteral("bps")));
     AddCanopenOptionControls(canopen, form, true);
     PDO_CH0 = Push(canopen, "PDO_CH0", QStringLiteral("PDO Configuration"));
     form->addRow(PDO_CH0);

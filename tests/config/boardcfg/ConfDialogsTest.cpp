@@ -19,6 +19,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
@@ -266,6 +267,60 @@ INSTANTIATE_TEST_SUITE_P(Kxr, EnablingRules,
                                            RuleCase{"Slaves64", 1, 1, 1, 1, 1, false, false, false, true, true, true},
                                            RuleCase{"ProfiModbus", 0, 0, 2, 1, 1, true, false, false, true, true, false}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The captions as built and after a click on either variant.
+struct VariantCaptions {
+    QString canopen, modbus, slaves32, slaves64;
+};
+
+VariantCaptions CaptionsOf(const TConf_KXR* d)
+{
+    return {d->GroupCanopen->title(), d->GroupModbusMaster->title(), d->COP_32S->text(), d->COP_64S->text()};
+}
+
+void ExpectCaptions(const TConf_KXR* d, const VariantCaptions& want, const char* when)
+{
+    const VariantCaptions got = CaptionsOf(d);
+    EXPECT_EQ(got.canopen, want.canopen) << when;
+    EXPECT_EQ(got.modbus, want.modbus) << when;
+    EXPECT_EQ(got.slaves32, want.slaves32) << when;
+    EXPECT_EQ(got.slaves64, want.slaves64) << when;
+}
+
+TEST_F(ConfForms, TheVariantCaptionsChangeOnlyOnAClick)
+{
+    m_kxr->show();
+    ExpectCaptions(m_kxr,
+                   {"CANopen Master Interface (CAN1/CAN2)", "Modbus RTU Master/Slave Interface 1",
+                    "Max 32 Slaves (CN2 Only)", "Max 64 Slaves (CN2+CN3)"},
+                   "as built");
+    m_kxr->YZK_BRD->click();
+    ExpectCaptions(m_kxr,
+                   {"CANopen Master Interface (X3)", "Modbus RTU Master/Slave Interface (X2)", "Max 32 Slaves (X2 Only)",
+                    "Max 64 Slaves (X2+Exp)"},
+                   "YZK");
+    m_kxr->KXR_BRD->click();
+    ExpectCaptions(m_kxr,
+                   {"CANopen Master Interface", "Modbus RTU Master/Slave Interface 1", "Max 32 Slaves (CAN1 Only)",
+                    "Max 64 Slaves (CAN1+CAN2)"},
+                   "KXR/ZDT");
+}
+
+TEST_F(ConfForms, UnitsStandAfterTheirLists)
+{
+    TConf_QMZCAN qmz;
+    const std::pair<QWidget*, QString> cases[] = {
+        {m_kxr->COP_BAUD, "bps"},
+        {m_kxr->DNET_IO_SIZE, "Bytes"},
+        {qmz.findChild<QComboBox*>(QStringLiteral("COP_BAUD")), "bps"},
+    };
+    for (const auto& [control, unit] : cases) {
+        ASSERT_TRUE(control);
+        const QList<QLabel*> labels = control->parentWidget()->findChildren<QLabel*>(Qt::FindDirectChildrenOnly);
+        ASSERT_EQ(labels.size(), 1) << control->objectName().toStdString();
+        EXPECT_EQ(labels.front()->text(), unit) << control->objectName().toStdString();
+    }
+}
 
 TEST_F(ConfForms, UserClicksRunTheRulesAndTheVariantChangesCaptionsOnly)
 {
