@@ -8,6 +8,7 @@
 
 #include <QCloseEvent>
 #include <QFontDatabase>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -35,12 +36,29 @@ const char* SetField(int channel)
     return channel == 1 ? "PDO_SET_CH1" : "PDO_SET_CH0";
 }
 
-QLabel* ColumnLabels(QWidget* parent)
+// One label per column over the list lines "%03d : %03Xh : %d : %-32s : %s",
+// each as wide as its column in the list's fixed font.
+QWidget* ColumnLabels(QWidget* parent)
 {
-    // Over the list lines "%03d : %03Xh : %d : %-32s : %s".
-    auto* label = new QLabel(QStringLiteral("Nr.   Cob-Id Len Description                        Status"), parent);
-    label->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    return label;
+    struct Column {
+        const char* caption;
+        int chars; // up to the next column
+    };
+    constexpr Column kColumns[] = {{"Nr.", 6}, {"Cob-Id", 7}, {"Len", 4}, {"Description", 35}, {"Status", 8}};
+    auto* row = new QWidget(parent);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    const QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    const int charWidth = QFontMetrics(font).horizontalAdvance(QLatin1Char('0'));
+    for (const Column& c : kColumns) {
+        auto* label = new QLabel(QString::fromLatin1(c.caption), row);
+        label->setFont(font);
+        label->setFixedWidth(c.chars * charWidth);
+        layout->addWidget(label);
+    }
+    layout->addStretch();
+    return row;
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "tests/support/ScriptedUi.h"
 
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -84,6 +85,18 @@ TEST_F(PdoWindow, ShowsTheChannelTablesWithCaptionAndSetFromTheRecord)
     EXPECT_EQ(Tx(1).Enabled, 0u);
     EXPECT_TRUE(W().close());
     EXPECT_EQ(KxrConfigRecord.Get("PDO_SET_CH1"), kRecordSetCam);
+}
+
+TEST_F(PdoWindow, BothListsHaveTheirColumnLabels)
+{
+    Open(ConfigFamily::Kxr, 0);
+    const QStringList columns = {"Nr.", "Cob-Id", "Len", "Description", "Status"};
+    for (QGroupBox* group : {W().GroupBox1, W().GroupBox2}) {
+        QStringList captions;
+        for (const QLabel* label : group->findChildren<QLabel*>())
+            captions << label->text();
+        EXPECT_EQ(captions, columns) << group->title().toStdString();
+    }
 }
 
 TEST_F(PdoWindow, CaptionsAndCountsOfTheOtherFamilies)
