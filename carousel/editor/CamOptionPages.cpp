@@ -190,7 +190,9 @@ void TCAM_Editor::CAM_PLATE_USE_FDBChange()
 
 void TCAM_Editor::CAM_NEW_CONFChange()
 {
-    const bool zdt = IndexOf(this, "CAM_NEW_CONF") > 0;
+    // Any index but "0 - KXR" is the ZDT board, no selection too: a record whose
+    // variant word has no item is written as the ZDT variant.
+    const bool zdt = IndexOf(this, "CAM_NEW_CONF") != 0;
     // The dispenser status window and the KXR I/O window follow the variant too.
     if (QWidget* status = FindWindowNamed(QStringLiteral("CAM_DISPENSER_STATUS"))) {
         for (const char* n : {"ButtonAlarmReset", "CAM_DISP_ALCODE", "CAM_DISP_ACTPHASE", "CAM_DISP_ALCODE_Label",
@@ -282,8 +284,7 @@ void TCAM_Editor::CAM_DIAG_MENCClick()
 {
     DiagramEdit("CAM_MASTER_ENC_RES", QStringLiteral("Master Encoder Resolution"),
                 QStringLiteral("Insert the Master Encoder Resolution in pulses x 4"),
-                [](long long v) { return v != 0 && v >= INT16_MIN && v <= UINT16_MAX; },
-                QStringLiteral("Master Encoder Resolution cannot be zero!"));
+                [](long long v) { return v != 0; }, QStringLiteral("Master Encoder Resolution cannot be zero!"));
 }
 
 void TCAM_Editor::CAM_DIAG_MENC_OFFSETClick()
@@ -297,8 +298,7 @@ void TCAM_Editor::CAM_DIAG_MENC_OFFSETClick()
 void TCAM_Editor::CAM_DIAG_PLATE_GEARClick()
 {
     DiagramEdit("CAM_PLATE_GEAR_RATIO", QStringLiteral("Plate Gear Ratio"), QStringLiteral("Insert the Plate Gear Ratio (0.01)"),
-                [](long long v) { return v != 0 && v >= INT16_MIN && v <= UINT16_MAX; },
-                QStringLiteral("Plate Gear Ratio cannot be zero!"));
+                [](long long v) { return v != 0; }, QStringLiteral("Plate Gear Ratio cannot be zero!"));
 }
 
 void TCAM_Editor::CAM_DIAG_PLATE_PARClick()

@@ -469,6 +469,27 @@ TEST_F(CamWindowPages, VariantSwitchRecaptionsAnOpenDispenserWindow)
     EXPECT_TRUE(reset->isHidden());
 }
 
+// Every index but "0 - KXR" is the ZDT board, also a variant word with no item
+// (it is written as the ZDT value).
+TEST_F(CamWindowPages, VariantWordWithoutItemShowsTheZdtControls)
+{
+    const struct {
+        int32_t word;
+        bool zdt;
+    } cases[] = {{0, false}, {1, true}, {5, true}, {-1, true}};
+    for (const auto& c : cases) {
+        CamParams.SetWord(1152, c.word);
+        W().ShowCamParams();
+        EXPECT_EQ(Visible("CAM_DISP_D1_OPTIONS_B6"), c.zdt) << c.word;
+        EXPECT_EQ(Visible("CAM_DISP_D2_OPTIONS_B14"), c.zdt) << c.word;
+        EXPECT_EQ(Visible("CAM_DISP_D1_OPTIONS_B1"), !c.zdt) << c.word;
+        EXPECT_EQ(Visible("CAM_DISP_DECELERATION"), !c.zdt) << c.word;
+        EXPECT_EQ(Box("CAM_DISP_D3_OPTIONS_B0")->text(),
+                  c.zdt ? "Enable Missing Label Recovery" : "Enable Missing Label Check")
+            << c.word;
+    }
+}
+
 TEST_F(CamWindowPages, PlateCountDialogTakesOneToThirty)
 {
     m_ui.textAnswers.enqueue("31");
@@ -485,6 +506,22 @@ TEST_F(CamWindowPages, PlateCountDialogTakesOneToThirty)
     W().CAM_DIAG_PLATE_GEARClick();
     EXPECT_EQ(m_ui.Messages().last(), "Plate Gear Ratio cannot be zero!");
     EXPECT_EQ(Edit("CAM_PLATE_GEAR_RATIO")->text(), "0");
+    // Resolution and gear ratio take any value but zero (the edit's own range is
+    // checked when the settings are taken).
+    const struct {
+        const char* typed;
+        const char* shown;
+    } nonZero[] = {{"70000", "70000"}, {"-4", "-4"}, {"0", "-4"}, {"+12", "12"}};
+    for (const auto& c : nonZero) {
+        m_ui.textAnswers.enqueue(c.typed);
+        W().CAM_DIAG_MENCClick();
+        EXPECT_EQ(Edit("CAM_MASTER_ENC_RES")->text(), c.shown) << c.typed;
+        m_ui.textAnswers.enqueue(c.typed);
+        W().CAM_DIAG_PLATE_GEARClick();
+        EXPECT_EQ(Edit("CAM_PLATE_GEAR_RATIO")->text(), c.shown) << c.typed;
+    }
+    EXPECT_EQ(m_ui.Messages().mid(m_ui.Messages().size() - 2),
+              (QStringList{"Master Encoder Resolution cannot be zero!", "Plate Gear Ratio cannot be zero!"}));
     W().CAM_DIAG_CAMClick();
     EXPECT_EQ(W().PageControl1->currentIndex(), TCAM_Editor::PageCam);
 }
