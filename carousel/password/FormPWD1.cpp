@@ -22,6 +22,7 @@ TFormPWD::TFormPWD(QWidget* parent)
     EditPWD = Named(new QLineEdit(this), "EditPWD");
     EditPWD->setMaxLength(kMaxLength);
     EditPWD->setEchoMode(QLineEdit::Password);
+    EditPWD->setStyleSheet(QStringLiteral("lineedit-password-character: 42")); // every character shows as "*"
     EditPWD->installEventFilter(this);
     BitBtn1 = Named(new QPushButton(QStringLiteral("Ok"), this), "BitBtn1");
     BitBtn1->setAutoDefault(false);
@@ -31,7 +32,8 @@ TFormPWD::TFormPWD(QWidget* parent)
     layout->addWidget(Label1);
     layout->addWidget(EditPWD);
     layout->addWidget(BitBtn1, 0, Qt::AlignHCenter);
-    setFixedWidth(280);
+    // A dialog border: the prompt cannot be resized.
+    setFixedSize(280, sizeHint().height());
 }
 
 bool TFormPWD::Ask(const QString& caption, const QString& label, QString& text)

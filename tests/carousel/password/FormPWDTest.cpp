@@ -7,6 +7,7 @@
 #include <functional>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QTimer>
 #include <QtTest/QTest>
 
@@ -28,6 +29,9 @@ TEST_F(PromptTest, DesignTextsAndAMaskedEditOfTenCharacters)
     EXPECT_EQ(m_prompt.windowTitle(), QStringLiteral("Insert Password"));
     EXPECT_EQ(m_prompt.Label1->text(), QStringLiteral("Insert a number from 0 to 4294967295"));
     EXPECT_EQ(m_prompt.EditPWD->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(m_prompt.EditPWD->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr, m_prompt.EditPWD),
+              int('*'));
+    EXPECT_EQ(m_prompt.minimumSize(), m_prompt.maximumSize()); // not resizable
     EXPECT_EQ(m_prompt.BitBtn1->text(), QStringLiteral("Ok"));
     EXPECT_EQ(m_prompt.findChild<QLineEdit*>(QStringLiteral("EditPWD")), m_prompt.EditPWD);
 }
