@@ -604,8 +604,10 @@ void TCAM_Editor::FormShow()
     PageControl1Change();
     ShowCamParams();
     CamPasswordGiven = 0;
-    // The unit read from the board stays until the next read (the record's
-    // angles were read in it).
+    // The unit read from the board stays until the next read: the record's
+    // angles were read in it, and labelling whole degrees as tenths (and
+    // charting them so) would have the user type values ten times too large
+    // for that board.
     SetAngleUnitLabels(CamAngleTenths);
 }
 

@@ -7,7 +7,8 @@
 
 // 1 (tenths) or 0 (degrees) for a version text: the whole number after its
 // first "V" (the number it starts with when it has no "V"); 3 or more gives 1.
-// No number there counts as 0.
+// No number there counts as 0. The whole number, not its first digit, so that
+// a version 10 board is not taken for version 1 and its angles mislabelled.
 int AngleResolutionFromVersion(const std::string& text);
 // Reads the version text (16 registers from 0x40A4) and tells its unit; a
 // failed read shows "Unable to read data from KXR" and gives 1.
