@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -547,6 +548,8 @@ void TFormQPTX::ButtonCloseClick() { close(); }
 void TFormQPTX::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
+    if (event->spontaneous())
+        return; // back from a minimise: nothing to start again
     CentreOnScreen(this);
     PageControl1Change();
     ShowQptxSettings();
@@ -657,9 +660,10 @@ void TFormQPTX::QX_GATE_ON_OFFChange()
     OnLink([index] { return QptxSetGate(index); }, kWriteFailed);
 }
 
+// A failed alarm reset is not reported: the alarm list of the next poll tells.
 void TFormQPTX::Button1Click()
 {
-    OnLink([] { return QptxAlarmReset(); }, kWriteFailed);
+    OnLink([] { return QptxAlarmReset(); }, QString());
 }
 
 void TFormQPTX::EjectLabelClick(int head)

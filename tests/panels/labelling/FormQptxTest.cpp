@@ -9,6 +9,7 @@
 #include "tests/support/ScriptedUi.h"
 
 #include <QCheckBox>
+#include <QShowEvent>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -16,6 +17,12 @@
 #include <QListWidget>
 #include <QTabWidget>
 #include <QTimer>
+
+// The event class that Qt lets mark an event as the window system's own (as QtTest does).
+class QSpontaneKeyEvent {
+public:
+    static void MarkSpontaneous(QEvent& event) { event.setSpontaneous(); }
+};
 
 namespace {
 
@@ -100,6 +107,44 @@ TEST_P(QptxWindow, AFailedPollStopsAndSaysSo)
     m_form->Timer1Timer();
     EXPECT_FALSE(m_form->Timer1->isActive());
     EXPECT_EQ(m_ui.Messages(), QStringList{"Unable to read data from KXR"});
+}
+
+TEST_P(QptxWindow, AFailedCommandSaysSoButAFailedAlarmResetDoesNot)
+{
+    const struct {
+        int reg;
+        std::function<void(TFormQPTX&)> click;
+        QStringList messages;
+    } cases[] = {
+        {0x3730, [](TFormQPTX& f) { f.Button1Click(); }, {}},
+        {0x373A, [](TFormQPTX& f) { f.EjectLabelClick(3); }, {"Unable to write data to KXR"}},
+        {0x6168, [](TFormQPTX& f) { f.ManualBitClick(kQptx3RollManualRegister, 0x0004, true); },
+         {"Unable to read data to KXR"}},
+    };
+    for (const auto& c : cases) {
+        m_board.ClearFaults();
+        m_ui.shown.clear();
+        RefuseAt(c.reg);
+        m_board.ClearLog();
+        c.click(*m_form);
+        ASSERT_FALSE(Requests().empty()) << c.reg;
+        EXPECT_EQ(Requests()[0].first, c.reg);
+        EXPECT_EQ(m_ui.Messages(), c.messages) << c.reg;
+    }
+}
+
+TEST_P(QptxWindow, ShowingAgainAfterAMinimiseDoesNotRestartDebugMode)
+{
+    m_form->PageControl1->setCurrentIndex(1);
+    m_board.ClearLog();
+    QShowEvent restored;
+    QSpontaneKeyEvent::MarkSpontaneous(restored);
+    static_cast<QObject*>(m_form.get())->event(&restored); // as the window system delivers it
+    EXPECT_TRUE(Writes().empty());
+    m_form->hide();
+    m_form->show();
+    ASSERT_FALSE(Writes().empty());
+    EXPECT_EQ(Writes()[0].first, 0x6128);
 }
 
 TEST_P(QptxWindow, SettingsReadShownAndWrittenThroughTheBinding)
