@@ -69,6 +69,7 @@ void ScopeAcquisition::BeginRun(uint8_t node)
 bool ScopeAcquisition::EndRun()
 {
     m_running.store(false);
+    TheClock().Sleep(kStopWaitMs);
     return WaitIdle();
 }
 

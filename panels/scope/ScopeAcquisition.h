@@ -24,6 +24,8 @@ public:
     static constexpr int kStartSkip = 20;
     // How long EndRun waits for a read in progress, in 1 ms steps.
     static constexpr int kIdleWaitMs = 5000;
+    // The pause of EndRun after running is cleared.
+    static constexpr uint32_t kStopWaitMs = 100;
 
     // reader: the register exchange's ReadRegsTo unless a test gives another.
     explicit ScopeAcquisition(ScopeRing& ring, BlockReader reader = {});
@@ -39,8 +41,9 @@ public:
     // Window: resets the ring and the time base and starts a run on node;
     // running is set last.
     void BeginRun(uint8_t node);
-    // Window: clears running, then waits (bounded) until no reader invocation
-    // is in progress. True when the reader is idle.
+    // Window: clears running, waits 100 ms so that a read in progress can
+    // finish, then waits (bounded) until no reader invocation is in progress
+    // after all. True when the reader is idle.
     bool EndRun();
 
     bool Running() const { return m_running.load(); }

@@ -220,6 +220,21 @@ TEST(ScopeReader, StopImageIsTheLastBlockWithItsCommandZeroed)
     EXPECT_EQ(acq.StopImage(), expected);
 }
 
+TEST(ScopeReader, EndRunPausesAHundredMsAfterClearingRunning)
+{
+    ScopeRing ring;
+    ScriptedBlocks link{{BlockWithTicks({1})}};
+    ScopeAcquisition acq(ring, [&](uint8_t u, uint16_t f, uint16_t c, uint8_t* b) { return link.Read(u, f, c, b); });
+    acq.BeginRun(1);
+    FakeClock clock;
+    SetClock(&clock);
+    EXPECT_TRUE(acq.EndRun());
+    SetClock(nullptr);
+    EXPECT_FALSE(acq.Running());
+    EXPECT_EQ(clock.SleptMs(), ScopeAcquisition::kStopWaitMs);
+    EXPECT_EQ(ScopeAcquisition::kStopWaitMs, 100u);
+}
+
 TEST(ScopeReader, StopReleasesAReaderWaitingOnAFullRing)
 {
     ScopeRing ring;
