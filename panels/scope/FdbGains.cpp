@@ -36,8 +36,19 @@ uint32_t MemoryLoadFromMeminfo(const QByteArray& text)
     return uint32_t(100 - available * 100 / total);
 }
 
+namespace {
+uint32_t (*g_memoryLoadSource)() = nullptr;
+} // namespace
+
+void SetMemoryLoadSource(uint32_t (*source)())
+{
+    g_memoryLoadSource = source;
+}
+
 uint32_t MemoryLoadPercent()
 {
+    if (g_memoryLoadSource)
+        return g_memoryLoadSource();
     QByteArray text;
     if (!ReadFileBytes(QStringLiteral("/proc/meminfo"), text))
         return 0;

@@ -33,6 +33,9 @@ int ReadFdbGains(uint8_t unit, FdbGainTexts& texts);
 // The memory load in percent (0..100) from /proc/meminfo: 100 less the share
 // of available memory; 0 when it cannot be read.
 uint32_t MemoryLoadPercent();
+// Another source of the memory load for MemoryLoadPercent (tests); nullptr
+// goes back to /proc/meminfo.
+void SetMemoryLoadSource(uint32_t (*source)());
 // Parses the text of /proc/meminfo (for tests).
 uint32_t MemoryLoadFromMeminfo(const QByteArray& text);
 // "Motor Feedback Tuning (N % free mem)".

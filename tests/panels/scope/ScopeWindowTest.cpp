@@ -20,6 +20,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
+
 namespace {
 
 void RunEventsFor(int ms)
@@ -29,6 +32,20 @@ void RunEventsFor(int ms)
     while (t.elapsed() < ms)
         QApplication::processEvents(QEventLoop::AllEvents, 5);
 }
+
+// Tells the test of each message box as it is shown.
+class WatchingUi : public ScriptedUi {
+public:
+    std::function<void(const QString&)> onMessage;
+    MsgResult Message(const QString& text, const QString& caption, MsgIcon icon, MsgButtons buttons) override
+    {
+        if (onMessage)
+            onMessage(text);
+        return ScriptedUi::Message(text, caption, icon, buttons);
+    }
+};
+
+uint32_t FullMemory() { return 99; }
 
 class ScopeWindow : public ServicesBase, public ::testing::WithParamInterface<Link> {
 protected:
@@ -48,7 +65,7 @@ protected:
         ServicesBase::TearDown();
     }
 
-    ScriptedUi m_ui;
+    WatchingUi m_ui;
     TFormMotorFdbStd* m_form = nullptr;
     TGraph_Options* m_options = nullptr;
     QTemporaryDir m_dir;
@@ -107,6 +124,53 @@ TEST_P(ScopeWindow, AReadFailureStopsTheRunWithItsMessage)
     EXPECT_FALSE(m_form->Timer1->isActive());
     EXPECT_TRUE(m_ui.Messages().contains(QStringLiteral("Unable to read data from drive! Acquisition Aborted!")));
     EXPECT_TRUE(m_form->BitBtnStart->isEnabled());
+}
+
+// A read failure is told after the run has ended; full memory is told first,
+// and the run ends (with its stop write) once the message is answered.
+TEST_P(ScopeWindow, TheRunEndsBeforeOrAfterItsMessageByCause)
+{
+    m_form->show();
+    const struct {
+        const char* message;
+        bool endedWhenTold;
+    } cases[] = {
+        {"Unable to read data from drive! Acquisition Aborted!", true},
+        {"The system ran out of memory. Acquisition stopped!", false},
+    };
+    for (const auto& c : cases) {
+        const bool memory = !c.endedWhenTold;
+        m_ui.messageAnswers.enqueue(MsgResult::No); // no file
+        m_form->BitBtnStart->click();
+        ASSERT_TRUE(m_form->Timer1->isActive());
+        std::optional<bool> ended;
+        m_ui.onMessage = [&](const QString& text) {
+            if (text == QLatin1String(c.message))
+                ended = m_form->BitBtnStart->isEnabled() && !m_form->Acquisition().Running();
+        };
+        m_board.ClearLog();
+        if (memory) {
+            SetMemoryLoadSource(&FullMemory);
+            for (int tick = 0; tick < 200; ++tick)
+                m_form->Timer1Timer();
+            SetMemoryLoadSource(nullptr);
+        } else {
+            RefuseAt(0x2440);
+            QElapsedTimer t;
+            t.start();
+            while (m_form->Timer1->isActive() && t.elapsed() < 5000)
+                QApplication::processEvents(QEventLoop::AllEvents, 5);
+            m_board.ClearFaults();
+        }
+        m_ui.onMessage = nullptr;
+        ASSERT_TRUE(ended.has_value()) << c.message;
+        EXPECT_EQ(*ended, c.endedWhenTold) << c.message;
+        EXPECT_FALSE(m_form->Timer1->isActive());
+        EXPECT_TRUE(m_form->BitBtnStart->isEnabled());
+        if (memory)
+            EXPECT_EQ(m_form->windowTitle(), QStringLiteral("Motor Feedback Tuning (1 % free mem)"));
+        m_form->ClearAllSeries();
+    }
 }
 
 TEST_P(ScopeWindow, ANewRunAsksBeforeTheDataGoes)
