@@ -29,7 +29,7 @@ void TVCustomTarvo::BindParams()
 {
     std::vector<Binding> edits;
     for (const TwEditField& f : TwEditFields)
-        edits.push_back(bind::Number(f.control, "Value").At(FindTwParam(f.reg)));
+        edits.push_back(bind::Number(f.control, "Value").At(FindTwParam(f.reg)).Leading());
     m_editBinding = new ControlBinding(this, TwParamLayout(), std::move(edits), this);
     std::vector<Binding> combos;
     for (const TwComboField& f : TwComboFields)

@@ -100,6 +100,7 @@ TEST_P(TwWindow, GathersEditedControlsKeepingOtherBits)
     Edit("MAX_CURRENT")->setText(QStringLiteral("40000"));
     Edit("BOOST_CURRENT")->setText(QStringLiteral("abc"));
     SetTwParamValue(0x3304, 123);
+    Edit("NOMINAL_CURRENT")->setText(QStringLiteral(" -12abc"));
     SetCell(W().StringWRatio, 1, QStringLiteral("40000"));
     SetCell(W().StringWRatio, 2, QStringLiteral("x"));
     SetTwSlotValue(kTwRatioRow + 1, 55);
@@ -108,6 +109,7 @@ TEST_P(TwWindow, GathersEditedControlsKeepingOtherBits)
     EXPECT_EQ(TwParamValue(0x3710), int32_t(0xFFFFFFFD));
     EXPECT_EQ(TwParamValue(0x3302), 40000);
     EXPECT_EQ(TwParamValue(0x3304), 123);
+    EXPECT_EQ(TwParamValue(0x3306), -12) << "the number the text starts with";
     EXPECT_EQ(TwSlotValue(kTwRatioRow), 40000);
     EXPECT_EQ(TwSlotValue(kTwRatioRow + 1), 55);
 }
