@@ -660,10 +660,11 @@ void TFormQPTX::QX_GATE_ON_OFFChange()
     OnLink([index] { return QptxSetGate(index); }, kWriteFailed);
 }
 
-// A failed alarm reset is not reported: the alarm list of the next poll tells.
+// A failed alarm reset is told like any other failed command, so that a
+// reset that never reached the board is not taken for one that did.
 void TFormQPTX::Button1Click()
 {
-    OnLink([] { return QptxAlarmReset(); }, QString());
+    OnLink([] { return QptxAlarmReset(); }, kWriteFailed);
 }
 
 void TFormQPTX::EjectLabelClick(int head)

@@ -109,14 +109,14 @@ TEST_P(QptxWindow, AFailedPollStopsAndSaysSo)
     EXPECT_EQ(m_ui.Messages(), QStringList{"Unable to read data from KXR"});
 }
 
-TEST_P(QptxWindow, AFailedCommandSaysSoButAFailedAlarmResetDoesNot)
+TEST_P(QptxWindow, AFailedCommandSaysSo)
 {
     const struct {
         int reg;
         std::function<void(TFormQPTX&)> click;
         QStringList messages;
     } cases[] = {
-        {0x3730, [](TFormQPTX& f) { f.Button1Click(); }, {}},
+        {0x3730, [](TFormQPTX& f) { f.Button1Click(); }, {"Unable to write data to KXR"}},
         {0x373A, [](TFormQPTX& f) { f.EjectLabelClick(3); }, {"Unable to write data to KXR"}},
         {0x6168, [](TFormQPTX& f) { f.ManualBitClick(kQptx3RollManualRegister, 0x0004, true); },
          {"Unable to read data to KXR"}},
