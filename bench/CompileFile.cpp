@@ -22,26 +22,8 @@
 
 namespace {
 
-// The lines of a text, with CR LF or LF ends (a last line without an end is kept).
-void SplitSource(std::string_view bytes, SourceLines& lines)
-{
-    lines.reserve(bytes.size() / 16 + 1); // room for lines of 16 characters on average, without counting them
-    size_t start = 0;
-    while (start < bytes.size()) {
-        size_t end = bytes.find('\n', start);
-        if (end == std::string_view::npos) {
-            lines.emplace_back(bytes.substr(start));
-            break;
-        }
-        size_t length = end - start;
-        if (length > 0 && bytes[end - 1] == '\r')
-            --length;
-        lines.emplace_back(bytes.substr(start, length));
-        start = end + 1;
-    }
-}
-
-// The file's lines, split from the file mapped into memory (no copy of it).
+// The file's lines, split from the file mapped into memory (no copy of it);
+// the mapping stays until the process ends.
 bool ReadLines(const char* path, SourceLines& lines)
 {
     const int fd = open(path, O_RDONLY);
@@ -53,10 +35,8 @@ bool ReadLines(const char* path, SourceLines& lines)
         const size_t size = size_t(status.st_size);
         void* map = mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
         ok = map != MAP_FAILED;
-        if (ok) {
-            SplitSource(std::string_view(static_cast<const char*>(map), size), lines);
-            munmap(map, size);
-        }
+        if (ok)
+            lines = SourceLines::Split(std::string_view(static_cast<const char*>(map), size));
     }
     close(fd);
     return ok;

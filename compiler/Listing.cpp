@@ -190,9 +190,8 @@ std::string_view PoolString(int32_t offset)
 }
 
 // A source line as the compiler reads it: cut to 255 characters, up to a NUL.
-std::string_view ListedLine(const std::string& line)
+std::string_view ListedLine(std::string_view text)
 {
-    std::string_view text(line);
     text = text.substr(0, std::min(text.find('\0'), size_t(kListingLineLength)));
     return text;
 }

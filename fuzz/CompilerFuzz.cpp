@@ -9,12 +9,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (!TakeFuzzBoard(data, size))
         return 0;
-    SourceLines lines(1);
-    for (size_t i = 0; i < size; ++i) {
-        if (data[i] == '\n')
-            lines.emplace_back();
-        else
-            lines.back() += char(data[i]);
+    SourceLines lines;
+    const char* text = reinterpret_cast<const char*>(data);
+    size_t start = 0;
+    for (size_t i = 0; i <= size; ++i) {
+        if (i == size || text[i] == '\n') {
+            lines.push_back(std::string_view(text + start, i - start));
+            start = i + 1;
+        }
     }
     ResetSymbolTables();
     ResetObjectImage();

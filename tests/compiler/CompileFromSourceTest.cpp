@@ -61,7 +61,8 @@ TEST_F(FromSource, BlocksLeftOpenAreReportedWhereTheyOpen)
     for (const OpenBlockCase& c : cases) {
         SCOPED_TRACE(c.name);
         source = head;
-        source.insert(source.end(), c.lines.begin(), c.lines.end());
+        for (const std::string_view added : c.lines)
+            source.push_back(added);
         int line = -1;
         EXPECT_EQ(CompileProgram(line, true, false), CompileOk);
         EXPECT_EQ(line, 0);

@@ -49,8 +49,8 @@ Outcome Compile(const std::string& snippet, uint32_t board = kBoardKxr)
     StartCompile(board);
     SourceLines lines = ProgramLines(kPrelude);
     const int offset = int(lines.size());
-    for (std::string& line : ProgramLines(snippet))
-        lines.push_back(std::move(line));
+    for (const std::string_view line : ProgramLines(snippet))
+        lines.push_back(line);
     int line = -1;
     int error = RunDeclarationsPass(lines, line, {});
     if (error == CompileOk)
