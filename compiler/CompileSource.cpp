@@ -30,6 +30,7 @@ int RunPasses(const SourceLines& lines, int& errorLine, const CompileProgressFn&
     g_passes.Reset();
     if (const int error = g_passes.Declarations(lines, errorLine, progress); error != CompileOk)
         return error;
+    PrepareCodeRecords(LastCode + 1);
     LastCode = -1;
     if (const int error = g_passes.Code(lines, errorLine, progress); error != CompileOk)
         return error;

@@ -142,6 +142,10 @@ int32_t AddString(std::string_view text);
 // or -1 when CodeTable is full.
 int32_t AddCodeRecord(int32_t sourceLine, uint32_t opcode);
 
+// Makes room for the code records 0..count-1 before they are added (the
+// count the declarations pass found): only a matter of speed.
+void PrepareCodeRecords(int count);
+
 // The first blank-delimited word of a source line (leading blanks and tabs
 // skipped) without one trailing ':', at most kNameLength characters: the form
 // of a name that the lists and the listing show.
