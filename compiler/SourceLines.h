@@ -1,4 +1,6 @@
 #pragma once
+#include "compiler/MemoryPages.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
@@ -39,6 +41,7 @@ public:
         lines.m_external = text.data();
         lines.m_externalSize = text.size();
         lines.reserve(text.size() / 16 + 1); // lines of 16 characters on average, without counting them
+        MapPagesForWriting(lines.m_spans.data(), lines.m_spans.capacity() * sizeof(Span));
         size_t start = 0;
         while (start < text.size()) {
             const size_t end = text.find('\n', start);

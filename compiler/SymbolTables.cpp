@@ -1,13 +1,11 @@
 #include "compiler/SymbolTables.h"
 
 #include "compiler/LanguageTables.h"
+#include "compiler/MemoryPages.h"
 #include "compiler/TableIndexes.h"
 
 #include <algorithm>
 #include <cstring>
-#if __has_include(<sys/mman.h>)
-#include <sys/mman.h>
-#endif
 
 std::array<SymbolRecord, kLabelCapacity> LabelTable{};
 std::array<SymbolRecord, kTaskCapacity> TaskTable{};
@@ -228,21 +226,12 @@ int32_t AddCodeRecord(int32_t sourceLine, uint32_t opcode)
 
 void PrepareCodeRecords(int count)
 {
-#if defined(MADV_POPULATE_WRITE)
     // Records past the ones written since the last clear may lie on pages the
-    // process has not touched yet: they are mapped in one call rather than by
-    // a page fault each as the code pass reaches them.
+    // process has not touched yet.
     const size_t from = s_used.code;
     const size_t to = std::min(size_t(std::max(count, 0)), CodeTable.size());
-    if (to <= from)
-        return;
-    const uintptr_t page = 4096;
-    const uintptr_t begin = reinterpret_cast<uintptr_t>(CodeTable.data() + from) & ~(page - 1);
-    const uintptr_t end = reinterpret_cast<uintptr_t>(CodeTable.data() + to);
-    madvise(reinterpret_cast<void*>(begin), size_t(end - begin), MADV_POPULATE_WRITE); // a refusal only costs the faults
-#else
-    (void)count;
-#endif
+    if (to > from)
+        MapPagesForWriting(CodeTable.data() + from, (to - from) * sizeof(CodeRecord));
 }
 
 std::string_view DeclaredWord(std::string_view line)

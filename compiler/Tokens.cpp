@@ -1,5 +1,7 @@
 #include "compiler/Tokens.h"
 
+#include "compiler/MemoryPages.h"
+
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -512,6 +514,7 @@ TokenMemory::TokenMemory(const SourceLines& lines)
     s_kept.at.assign(lines.size(), 0);
     s_kept.bytes.clear();
     s_kept.bytes.reserve(lines.size() * 24); // a line of some five tokens
+    MapPagesForWriting(s_kept.bytes.data(), s_kept.bytes.capacity());
 }
 
 TokenMemory::~TokenMemory()

@@ -1,0 +1,23 @@
+// Mapping pages ahead of writing them leaves what they hold as it was.
+#include "compiler/MemoryPages.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+TEST(MemoryPages, MappingForWritingKeepsTheContents)
+{
+    std::vector<char> bytes(3 * 4096 + 100);
+    for (size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = char(i * 7);
+    MapPagesForWriting(bytes.data() + 5, bytes.size() - 10);
+    for (size_t i = 0; i < bytes.size(); ++i)
+        ASSERT_EQ(bytes[i], char(i * 7)) << "byte " << i;
+}
+
+TEST(MemoryPages, NothingToMapIsNoCall)
+{
+    char byte = 'x';
+    MapPagesForWriting(&byte, 0);
+    EXPECT_EQ(byte, 'x');
+}
