@@ -75,34 +75,52 @@ struct Run {
     int status = 0;
 };
 
+// peak_launcher beside this program: each run starts from it (see there).
+std::string g_launcher = "peak_launcher";
+
+// One run through the launcher: the wall time here, the peak memory and CPU
+// time of the run's own process as the launcher reports them.
 Run RunOnce(const std::vector<std::string>& args)
 {
-    std::vector<char*> argv;
+    std::vector<char*> argv{const_cast<char*>(g_launcher.c_str())};
     for (const std::string& a : args)
         argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    timespec start{}, end{};
-    clock_gettime(CLOCK_MONOTONIC, &start);
-    pid_t pid = 0;
     Run run;
-    if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) {
+    int out[2];
+    if (pipe(out) != 0) {
         run.status = -1;
         return run;
     }
-    int status = 0;
-    rusage usage{};
-    wait4(pid, &status, 0, &usage);
-    clock_gettime(CLOCK_MONOTONIC, &end);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    timespec start{}, end{};
+    clock_gettime(CLOCK_MONOTONIC, &start);
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+    if (spawned != 0) {
+        close(out[0]);
+        run.status = -1;
+        return run;
+    }
+    char report[128] = {};
+    size_t got = 0;
+    for (ssize_t n; got + 1 < sizeof report && (n = read(out[0], report + got, sizeof report - 1 - got)) > 0;)
+        got += size_t(n);
+    close(out[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    clock_gettime(CLOCK_MONOTONIC, &end);
     run.ms = double(end.tv_sec - start.tv_sec) * 1e3 + double(end.tv_nsec - start.tv_nsec) / 1e6;
-    run.cpuMs = double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3
-                + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
-    run.peakKb = usage.ru_maxrss;
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    long long cpuUs = 0;
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0
+        || std::sscanf(report, "%d %ld %lld", &run.status, &run.peakKb, &cpuUs) != 3)
+        run.status = -1;
+    run.cpuMs = double(cpuUs) / 1e3;
     return run;
 }
 
@@ -155,6 +173,8 @@ int FittingBlocks(const std::string& compiler, const std::string& path, int want
 int main(int argc, char** argv)
 {
     const std::string compiler = argc > 1 ? argv[1] : "./bench/morvan_compile";
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    g_launcher = self.substr(0, self.rfind('/') + 1) + "peak_launcher";
     const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 11;
     if (RunOnce({"luac5.4", "-v"}).status != 0) {
         std::fprintf(stderr, "luac5.4 is not installed\n");
