@@ -120,7 +120,8 @@ QString FormatGatewayValue(const GatewayObject& o)
 
 QString FormatGatewayObjectLine(const GatewayObject& o)
 {
-    const QByteArray description = ToAnsi(o.Description());
+    // asprintf takes its text as UTF-8 and pads it by characters.
+    const QByteArray description = o.Description().toUtf8();
     return QString::asprintf("%03d:%04X.%02X:%d:%-25s = ", int(o.node), o.index & 0xFFFF, o.subindex & 0xFF,
                              int(o.length), description.constData())
         + FormatGatewayValue(o);

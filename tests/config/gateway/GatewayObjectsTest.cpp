@@ -60,6 +60,10 @@ TEST(GatewayLine, NodeObjectLengthAndPaddedDescription)
     o.valid = 1;
     o.value = 1000;
     EXPECT_EQ(FormatGatewayObjectLine(o), QStringLiteral("003:6063.00:4:Position_Actual_Value     = 1000 (000003E8H)"));
+    // A description out of Windows-1252 is shown as typed and padded by characters.
+    o.SetDescription(QStringLiteral("Caf\u00e9 r\u00e9el \u00b0C"));
+    EXPECT_EQ(FormatGatewayObjectLine(o),
+              QStringLiteral("003:6063.00:4:Caf\u00e9 r\u00e9el \u00b0C              = 1000 (000003E8H)"));
 }
 
 struct ParseCase {
