@@ -59,7 +59,8 @@ void CanNetworkScan::ClearFound()
 
 int CanNetworkScan::SetTemporaryBaud(int chosenBaud, const QString& failureText)
 {
-    if (!m_baudFeature || chosenBaud == m_boardBaud)
+    // No choice (the board's rate is none the list has) keeps the board's rate.
+    if (!m_baudFeature || chosenBaud < 0 || chosenBaud == m_boardBaud)
         return 0;
     const uint16_t value = uint16_t(chosenBaud);
     if (WriteRegs(Unit(), kCanBaudRegister, 1, &value) != 0) {
@@ -194,22 +195,21 @@ void CanNetworkScan::WriteChanges(int node, const DriveValues& values)
         Error(GuardsNotConfiguredText());
         return;
     }
+    // The two changes are independent: a refused node id still lets the baud
+    // code go out, and either one stored is told.
     bool stored = false;
     if (values.newNodeId) {
-        const int result = WriteDriveNodeId(node, *values.newNodeId);
-        TheClock().Sleep(kAfterNodeIdChangeMs);
-        if (result != 0) {
+        if (WriteDriveNodeId(node, *values.newNodeId) == 0)
+            stored = true;
+        else
             Error(QStringLiteral("Unable to change device NodeId! May not be a ZUNA device!"));
-            return;
-        }
-        stored = true;
+        TheClock().Sleep(kAfterNodeIdChangeMs);
     }
     if (values.newBaud) {
-        if (WriteDriveBaudRate(node, *values.newBaud) != 0) {
+        if (WriteDriveBaudRate(node, *values.newBaud) == 0)
+            stored = true;
+        else
             Error(QStringLiteral("Unable to change device BaudRate! May not be a ZUNA device!"));
-            return;
-        }
-        stored = true;
     }
     if (stored)
         ShowMessage(QStringLiteral("New Configuration stored succesfully!"), kCaptionMessage, MsgIcon::Information);

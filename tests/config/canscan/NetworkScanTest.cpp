@@ -1,5 +1,7 @@
 #include "tests/config/canscan/ScanFixture.h"
 
+#include <optional>
+
 namespace {
 
 class ScanOnSim : public ScanBase, public ::testing::WithParamInterface<Link> {
@@ -157,7 +159,8 @@ protected:
 };
 
 // The board's baud register (2 = 500K) for a scan and for a configuration:
-// absent, the same baud, another one, and a configuration left without Store.
+// absent, the same baud, another one, a configuration left without Store, and
+// no choice in the list (a board rate the list does not have).
 TEST_P(BaudRegister, WrittenForOneCommandAndRestored)
 {
     if (!C().registerPresent) {
@@ -171,7 +174,7 @@ TEST_P(BaudRegister, WrittenForOneCommandAndRestored)
     // The drive at 3 found at the board's own rate, then configured at the one chosen.
     m_scan.Scan(3, 2);
     ASSERT_TRUE(m_scan.Found(3));
-    Network([&](SimUnit&, SimCanNetwork& n) { n.Node(3)->baud = C().registerPresent ? C().chosen : 2; });
+    Network([&](SimUnit&, SimCanNetwork& n) { n.Node(3)->baud = C().registerPresent && C().chosen >= 0 ? C().chosen : 2; });
     m_board.ClearLog();
     bool shown = false;
     m_scan.Configure(2, 3, C().chosen, [&](CanNetworkScan::DriveValues&) {
@@ -188,7 +191,8 @@ INSTANTIATE_TEST_SUITE_P(
                        ::testing::Values(BaudCase{"Absent", false, 0, true, {}},
                                          BaudCase{"Same", true, 2, true, {}},
                                          BaudCase{"Different", true, 3, true, {3, 2}},
-                                         BaudCase{"Cancelled", true, 1, false, {1, 2}})),
+                                         BaudCase{"Cancelled", true, 1, false, {1, 2}},
+                                         BaudCase{"NoneChosen", true, -1, true, {}})),
     TableCaseName<BaudCase>);
 
 TEST_P(ScanOnSim, ConfigNeedsAFoundNodeSelected)
@@ -244,16 +248,59 @@ TEST_P(ScanOnSim, DriveChangesCarryTheirGuardBytes)
     EXPECT_EQ(all[all.size() - 2].values[2], 8 << 8 | 3);
 }
 
-TEST_P(ScanOnSim, WrongGuardIsRefusedByTheDrive)
+const QString kNodeIdRefused = QStringLiteral("Unable to change device NodeId! May not be a ZUNA device!");
+const QString kBaudRefused = QStringLiteral("Unable to change device BaudRate! May not be a ZUNA device!");
+const QString kStored = QStringLiteral("New Configuration stored succesfully!");
+
+struct GuardCase {
+    const char* name;
+    const char* nodeIdGuard;
+    const char* baudGuard;
+    std::optional<int> newNodeId;
+    std::optional<int> newBaud;
+    QStringList messages;
+    int guardedWrites;
+};
+
+class DriveGuards : public ScanBase, public ::testing::WithParamInterface<std::tuple<Link, GuardCase>> {
+protected:
+    void SetUp() override { StartScan(std::get<0>(GetParam())); }
+    const GuardCase& C() const { return std::get<1>(GetParam()); }
+};
+
+// A change the drive refuses for its guard byte is told, and the other change
+// is still written; the success is told when either one was stored.
+TEST_P(DriveGuards, EachChangeWrittenAndToldOnItsOwn)
 {
-    SetCanSettings(nullptr, "0x11", "0x22");
+    SetCanSettings(nullptr, C().nodeIdGuard, C().baudGuard);
     m_scan.Scan(3, -1);
+    const qsizetype before = m_ui.Messages().size();
+    m_waits.waits.clear();
     m_scan.Configure(2, 3, -1, [&](CanNetworkScan::DriveValues& v) {
-        v.newNodeId = 4;
+        v.newNodeId = C().newNodeId;
+        v.newBaud = C().newBaud;
         return true;
     });
-    EXPECT_EQ(m_ui.Messages().last(), QStringLiteral("Unable to change device NodeId! May not be a ZUNA device!"));
+    EXPECT_EQ(m_ui.Messages().mid(before), C().messages);
+    EXPECT_EQ(std::count(m_waits.waits.begin(), m_waits.waits.end(), 500u), C().newNodeId ? 1 : 0);
+    Network([&](SimUnit&, SimCanNetwork& n) {
+        EXPECT_EQ(n.Node(3)->guardedWrites, C().guardedWrites);
+        EXPECT_EQ(n.Node(3)->guardedWrites + n.Node(3)->refusedWrites,
+                  (C().newNodeId ? 1 : 0) + (C().newBaud ? 1 : 0));
+    });
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DriveGuards,
+    ::testing::Combine(
+        ::testing::Values(Link::Tcp, Link::Rtu),
+        ::testing::Values(GuardCase{"NodeIdRefused", "0x11", "0x22", 4, std::nullopt, {kNodeIdRefused}, 0},
+                          GuardCase{"BaudRefused", "0x11", "0x22", std::nullopt, 0, {kBaudRefused}, 0},
+                          GuardCase{"BothRefused", "0x11", "0x22", 4, 0, {kNodeIdRefused, kBaudRefused}, 0},
+                          GuardCase{"NodeIdRefusedBaudStored", "0x11", "0xA5", 4, 0, {kNodeIdRefused, kStored}, 1},
+                          GuardCase{"BaudRefusedNodeIdStored", "0x5A", "0x22", 4, 0, {kBaudRefused, kStored}, 1},
+                          GuardCase{"BothStored", "0x5A", "0xA5", 4, 0, {kStored}, 2})),
+    TableCaseName<GuardCase>);
 
 TEST_P(ScanOnSim, GuardsNotConfiguredWriteNothing)
 {
