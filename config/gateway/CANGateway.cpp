@@ -19,6 +19,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 TCANGateway* CANGateway = nullptr;
 
 namespace {
@@ -84,7 +86,7 @@ void TCANGateway::BuildControls()
     CheckCANObj = Named(new QCheckBox(QStringLiteral("Enable CANopen Objects Refresh"), this), "CheckCANObj");
     ProgressBar1 = Named(new QProgressBar(this), "ProgressBar1");
     ProgressBar1->setTextVisible(false);
-    ProgressBar1->setRange(0, 0);
+    SetProgressMaximum();
     StatusBar1 = Named(new PanelStatusBar({200}, 0, this), "StatusBar1");
     Timer1 = Named(new QTimer(this), "Timer1");
     Timer1->setInterval(kTickMs);
@@ -171,6 +173,13 @@ void TCANGateway::AddGatewayListLine()
     ListBox1->addItem(FormatGatewayObjectLine(GatewayObjects.count - 1));
 }
 
+void TCANGateway::SetProgressMaximum()
+{
+    // A bar whose range is empty would run Qt's busy animation: with no objects
+    // it stays empty instead.
+    ProgressBar1->setRange(0, std::max(GatewayObjects.count, 1));
+}
+
 void TCANGateway::RedrawLine(int n)
 {
     if (QListWidgetItem* item = ListBox1->item(n))
@@ -182,7 +191,7 @@ void TCANGateway::RebuildList()
     ListBox1->clear();
     for (int i = 0; i < GatewayObjects.count; ++i)
         ListBox1->addItem(FormatGatewayObjectLine(i));
-    ProgressBar1->setRange(0, GatewayObjects.count);
+    SetProgressMaximum();
 }
 
 void TCANGateway::SetGatewayMenuIdle()
@@ -242,7 +251,7 @@ void TCANGateway::StartRefresh()
         untick();
         return;
     }
-    ProgressBar1->setRange(0, GatewayObjects.count);
+    SetProgressMaximum();
     ProgressBar1->setValue(0);
     SetGatewayMenuRunning();
     Timer1->start();
@@ -343,7 +352,7 @@ void TCANGateway::AddObject1Click()
         while (GatewayObjects.count < kMaxGatewayObjects && CANGWObj->exec() == QDialog::Accepted) {
             GatewayObjects.Append(CANGWObj->Definition());
             AddGatewayListLine();
-            ProgressBar1->setRange(0, GatewayObjects.count);
+            SetProgressMaximum();
         }
     });
 }
@@ -367,14 +376,14 @@ void TCANGateway::DeleteObject1Click()
         return;
     GatewayObjects.Remove(n);
     delete ListBox1->takeItem(n);
-    ProgressBar1->setRange(0, GatewayObjects.count);
+    SetProgressMaximum();
 }
 
 void TCANGateway::DeleteAllObjects1Click()
 {
     GatewayObjects.Clear();
     ListBox1->clear();
-    ProgressBar1->setRange(0, 0);
+    SetProgressMaximum();
 }
 
 void TCANGateway::SaveObjectList1Click()

@@ -72,6 +72,8 @@ private:
     void StopRefresh();
     // Ends a running refresh after a failure, with its message.
     void AbortRefresh(const QString& text, const QString& caption, MsgIcon icon);
+    // The progress bar's maximum: the object count.
+    void SetProgressMaximum();
     void RedrawLine(int n);
     void RebuildList();
     int SelectedObject() const;

@@ -19,6 +19,7 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProgressBar>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
@@ -85,6 +86,22 @@ TEST_F(GatewayWindow, ShowsStoppedAtTheBottomLeft)
     const QRect area = W().screen()->availableGeometry();
     EXPECT_EQ(W().frameGeometry().left(), area.left());
     EXPECT_EQ(W().frameGeometry().bottom(), area.bottom());
+}
+
+// The bar's maximum is the object count; with no objects it stays an empty
+// bar, never Qt's busy animation.
+TEST_F(GatewayWindow, ProgressMaximumFollowsTheCount)
+{
+    const auto busy = [this] { return W().ProgressBar1->maximum() == W().ProgressBar1->minimum(); };
+    EXPECT_FALSE(busy());
+    LoadDriveList();
+    EXPECT_EQ(W().ProgressBar1->maximum(), 3);
+    W().ListBox1->item(1)->setSelected(true);
+    W().DeleteObject1->trigger();
+    EXPECT_EQ(W().ProgressBar1->maximum(), 2);
+    W().DeleteAllObjects1->trigger();
+    EXPECT_FALSE(busy());
+    EXPECT_EQ(W().ProgressBar1->value(), 0);
 }
 
 TEST_F(GatewayWindow, NothingToRefreshIsTold)
