@@ -1,5 +1,6 @@
 #include "config/gateway/GatewayObjects.h"
 
+#include "compiler/ValueText.h"
 #include "platform/TextFile.h"
 
 #include <QByteArray>
@@ -17,6 +18,8 @@ namespace {
 
 constexpr int kLineLimit = 99;
 constexpr int kAnswerLimit = 255;
+// A REAL value is shown with 5 significant digits.
+constexpr int kRealDigits = 5;
 
 bool ValidLength(uint32_t length)
 {
@@ -113,7 +116,7 @@ QString FormatGatewayValue(const GatewayObject& o)
     case kTypeInt: return QString::asprintf("%hd (%04XH)", int16_t(v), uint32_t(int32_t(int16_t(v))));
     case kTypeUint: return QString::asprintf("%hu (%04XH)", uint16_t(v), v & 0xFFFF);
     case kTypeDint: return QString::asprintf("%i (%08XH)", int32_t(v), v);
-    case kTypeReal: return QString::asprintf("%.5G", double(std::bit_cast<float>(v)));
+    case kTypeReal: return QString::fromStdString(GeneralReal(double(std::bit_cast<float>(v)), kRealDigits));
     default: return QString::asprintf("%08XH", v);
     }
 }

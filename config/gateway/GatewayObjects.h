@@ -54,7 +54,8 @@ struct GatewayObjectTable {
 extern GatewayObjectTable GatewayObjects;
 void ResetGatewayObjects();
 
-// The value part of a list line: "Error!!!", "????" or the value by its type.
+// The value part of a list line: "Error!!!", "????" or the value by its type (a
+// REAL in the general form with 5 significant digits: "1.5", "1.2346E5").
 QString FormatGatewayValue(const GatewayObject& object);
 // "%03d:%04X.%02X:%d:%-25s = " and the value.
 QString FormatGatewayObjectLine(const GatewayObject& object);
