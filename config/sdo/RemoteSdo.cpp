@@ -127,6 +127,7 @@ int SdoChannel::ResetSdoChannel()
     PrepareAcknowledge();
     if (WriteSdoRequest() != 0)
         return 1;
+    m_unreleased = false;
     TheClock().Sleep(sdo::kAfterResetMs);
     return 0;
 }
@@ -162,9 +163,14 @@ int SdoChannel::AwaitResult()
 
 int SdoChannel::Transfer(bool download, uint8_t node, uint16_t index, uint8_t subindex, int size, uint32_t& value)
 {
+    // An exchange that failed on the link may have left a result on the board,
+    // which would take no new request and hand back that result instead.
+    if (m_unreleased && ResetSdoChannel() != 0)
+        return -1;
     PrepareRequest(download, node, index, subindex, size, value);
     if (!download)
         value = 0;
+    m_unreleased = true;
     if (WriteSdoRequest() != 0)
         return -1;
     const int handshake = AwaitResult();
@@ -176,6 +182,7 @@ int SdoChannel::Transfer(bool download, uint8_t node, uint16_t index, uint8_t su
     PrepareAcknowledge();
     if (WriteSdoRequest() != 0)
         return -1;
+    m_unreleased = false;
     TheClock().Sleep(sdo::kAfterResultMs);
     return result;
 }

@@ -90,7 +90,8 @@ public:
     void PrepareAcknowledge() { request.SetHandshake(sdo::kAcknowledge); }
 
     // Blocking transfers: 0 done, -2 the board reported failure, -1 an exchange
-    // failed or the board never ended the request. size: 1, 2 or 4.
+    // failed or the board never ended the request. size: 1, 2 or 4. A transfer
+    // after one that ended with -1 first releases the channel (ResetSdoChannel).
     int RemoteSdoUpload(uint8_t node, uint16_t index, uint8_t subindex, int size, uint32_t& value);
     int RemoteSdoDownload(uint8_t node, uint16_t index, uint8_t subindex, int size, uint32_t value);
 
@@ -100,6 +101,9 @@ private:
     int Transfer(bool download, uint8_t node, uint16_t index, uint8_t subindex, int size, uint32_t& value);
     // Polls until done or failed: the handshake, or -1.
     int AwaitResult();
+
+    // A request went out and its result has not been acknowledged.
+    bool m_unreleased = false;
 };
 
 // The channel that the network scan and the drive configuration share.

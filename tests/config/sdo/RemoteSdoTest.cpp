@@ -148,6 +148,28 @@ TEST_P(SdoOnSim, LinkFailureAtEachStepIsMinusOne)
     EXPECT_EQ(value, 1u);
 }
 
+// A transfer after one that failed on the link releases the result left on
+// the board first, so that it does not take that result for its own.
+TEST_P(SdoOnSim, TransferAfterALinkFailureReleasesTheChannelFirst)
+{
+    uint32_t value = 0;
+    m_refuse->refuseHandshake = sdo::kAcknowledge;
+    EXPECT_EQ(RemoteSdoUpload(3, 0x1000, 0, 4, value), -1);
+    m_refuse->refuseHandshake = -1;
+    m_board.ClearLog();
+    EXPECT_EQ(RemoteSdoUpload(3, 0x4000, 8, 2, value), 0);
+    EXPECT_EQ(value, 1u);
+    const auto writes = BlockWrites();
+    ASSERT_EQ(writes.size(), 3u);
+    EXPECT_EQ(writes[0].values[0] >> 14, sdo::kAcknowledge);
+    EXPECT_EQ(writes[1].values[0] >> 14, sdo::kNewRequest);
+    // A transfer after one that ended well sends its request at once.
+    m_board.ClearLog();
+    EXPECT_EQ(RemoteSdoUpload(3, 0x4000, 7, 2, value), 0);
+    EXPECT_EQ(value, 3u);
+    EXPECT_EQ(BlockWrites().size(), 2u);
+}
+
 TEST_P(SdoOnSim, ResponseThatNeverEndsIsBounded)
 {
     Network([](SimUnit& u, SimCanNetwork& n) { n.SetFaults(u, SimSdoFaults{true}); });
