@@ -74,20 +74,44 @@ int ClearPerformanceData()
     return WriteRegs(uint8_t(Settings.BoardNodeId), kRegBtCommand, 1, &command) != 0 ? 1 : 0;
 }
 
+// The width is written once, then each 32-bit word is its address and its
+// value. Pumped messages may run another window's access through the same
+// window with another width, so after a pump the width is written again
+// before the next word.
 int ReadPerformanceData(const std::function<void(int)>& advanceProgress)
 {
     const uint8_t unit = uint8_t(Settings.BoardNodeId);
+    constexpr uint16_t kWidth = 4;
+    const struct {
+        uint32_t address;
+        uint8_t* dest;
+        size_t size;
+    } blocks[] = {{kTaskStatusAddress, TaskStatusBlock, sizeof TaskStatusBlock},
+                  {kTaskPerfAddress, TaskPerfBlock, sizeof TaskPerfBlock}};
+    bool writeWidth = true;
     uint32_t lastPump = TheClock().TickMs();
-    const auto afterWord = [&] {
-        if (advanceProgress)
-            advanceProgress(4);
-        const uint32_t now = TheClock().TickMs();
-        if (now - lastPump > kPumpIntervalMs) {
-            lastPump = now;
-            ProcessMessages();
+    for (const auto& block : blocks) {
+        for (size_t done = 0; done < block.size; done += kWidth) {
+            if (writeWidth && WriteRegs(unit, kRegMemWidth, 1, &kWidth) != 0)
+                return 1;
+            writeWidth = false;
+            const uint32_t address = block.address + uint32_t(done);
+            if (WriteRegs(unit, kRegMemAddress, 2, &address) != 0)
+                return 1;
+            if (ReadRegs(unit, kRegMemValue, 2) != 0)
+                return 1;
+            const uint32_t value = RegValue;
+            for (size_t i = 0; i < kWidth && done + i < block.size; ++i)
+                block.dest[done + i] = uint8_t(value >> (8 * i));
+            if (advanceProgress)
+                advanceProgress(kWidth);
+            const uint32_t now = TheClock().TickMs();
+            if (now - lastPump > kPumpIntervalMs) {
+                lastPump = now;
+                ProcessMessages();
+                writeWidth = true;
+            }
         }
-    };
-    if (ReadBoardMemBlock(unit, kTaskStatusAddress, 4, TaskStatusBlock, sizeof TaskStatusBlock, afterWord) != 0)
-        return 1;
-    return ReadBoardMemBlock(unit, kTaskPerfAddress, 4, TaskPerfBlock, sizeof TaskPerfBlock, afterWord);
+    }
+    return 0;
 }

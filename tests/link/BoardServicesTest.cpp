@@ -228,11 +228,40 @@ TEST_P(Services, PerformanceDataFillsBothBlocks)
     EXPECT_GT(m_pumps, 0) << "messages were processed on the way";
     EXPECT_LT(m_pumps, 576 / 2) << "at most once a second of tick count, not after every word";
 
+    // The width once, then per word its address and its value; the width
+    // again only after messages were processed.
     const auto log = Requests();
-    ASSERT_EQ(log.size(), 2u * 576);
-    EXPECT_EQ(log[0].values, (std::vector<uint16_t>{4, 0x0030, 0x0000}));
-    EXPECT_EQ(log[2].values, (std::vector<uint16_t>{4, 0x0030, 0x0004}));
-    EXPECT_EQ(log[2 * 64].values, (std::vector<uint16_t>{4, 0x0031, 0x0000})) << "the second block";
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log[0].function, 16);
+    EXPECT_EQ(log[0].first, kRegMemWidth);
+    EXPECT_EQ(log[0].values, (std::vector<uint16_t>{4}));
+    std::vector<uint32_t> addresses;
+    int widths = 0;
+    for (size_t i = 1; i < log.size(); ++i) {
+        const SimRequest& r = log[i];
+        if (r.first == kRegMemWidth) {
+            ++widths;
+            EXPECT_EQ(r.values, (std::vector<uint16_t>{4}));
+            EXPECT_EQ(log[i - 1].first, kRegMemValue) << "between two words";
+        } else if (r.first == kRegMemAddress) {
+            ASSERT_EQ(r.function, 16);
+            ASSERT_EQ(r.values.size(), 2u);
+            addresses.push_back(uint32_t(r.values[0]) << 16 | r.values[1]);
+            ASSERT_LT(i + 1, log.size());
+            EXPECT_EQ(log[i + 1].function, 3);
+            EXPECT_EQ(log[i + 1].first, kRegMemValue);
+            EXPECT_EQ(log[i + 1].count, 2);
+        } else {
+            EXPECT_EQ(r.first, kRegMemValue) << "request " << i;
+        }
+    }
+    EXPECT_EQ(log.size(), 1u + 2u * 576 + size_t(widths));
+    EXPECT_LE(widths, m_pumps);
+    ASSERT_EQ(addresses.size(), 576u);
+    EXPECT_EQ(addresses[0], kTaskStatusAddress);
+    EXPECT_EQ(addresses[1], kTaskStatusAddress + 4);
+    EXPECT_EQ(addresses[64], kTaskPerfAddress) << "the second block";
+    EXPECT_EQ(addresses.back(), kTaskPerfAddress + 2044);
     EXPECT_EQ(log.back().first, kRegMemValue);
 }
 
