@@ -30,11 +30,12 @@ constexpr int kTickMs = 500;
 const char* const kMonths[] = {"January", "February", "March",     "April",   "May",      "June",
                                "July",    "August",   "September", "October", "November", "December"};
 
-QLineEdit* DigitsEdit(QWidget* parent, const char* name, int maxLength)
+// Digits only, and no length limit: a limit would cut what a tick shows, so a
+// board register of 123 seconds or a year of 65535 would show as 12 or 6553.
+QLineEdit* DigitsEdit(QWidget* parent, const char* name)
 {
     auto* edit = Named(new QLineEdit(parent), name);
     edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
-    edit->setMaxLength(maxLength);
     edit->setMaximumWidth(60);
     return edit;
 }
@@ -83,9 +84,9 @@ void TRTC_Form::BuildControls()
 QGroupBox* TRTC_Form::BuildTimeGroup()
 {
     GroupBox1 = Named(new QGroupBox(QStringLiteral("Time"), this), "GroupBox1");
-    Edit1 = DigitsEdit(GroupBox1, "Edit1", 2);
-    Edit2 = DigitsEdit(GroupBox1, "Edit2", 2);
-    Edit3 = DigitsEdit(GroupBox1, "Edit3", 2);
+    Edit1 = DigitsEdit(GroupBox1, "Edit1");
+    Edit2 = DigitsEdit(GroupBox1, "Edit2");
+    Edit3 = DigitsEdit(GroupBox1, "Edit3");
     auto* row = new QHBoxLayout(GroupBox1);
     row->addWidget(Edit1);
     row->addWidget(Caption(GroupBox1, ":"));
@@ -98,12 +99,12 @@ QGroupBox* TRTC_Form::BuildTimeGroup()
 QGroupBox* TRTC_Form::BuildDateGroup()
 {
     GroupBox2 = Named(new QGroupBox(QStringLiteral("Date"), this), "GroupBox2");
-    Edit4 = DigitsEdit(GroupBox2, "Edit4", 2);
+    Edit4 = DigitsEdit(GroupBox2, "Edit4");
     ComboBox1 = Named(new QComboBox(GroupBox2), "ComboBox1");
     for (const char* month : kMonths)
         ComboBox1->addItem(QString::fromLatin1(month));
     ComboBox1->setCurrentIndex(-1);
-    Edit5 = DigitsEdit(GroupBox2, "Edit5", 4);
+    Edit5 = DigitsEdit(GroupBox2, "Edit5");
     auto* row = new QHBoxLayout(GroupBox2);
     row->addWidget(Edit4);
     row->addWidget(ComboBox1);

@@ -251,6 +251,35 @@ TEST_P(RtcWindowOnSim, AMonthOutsideTheYearLeavesTheBoxEmpty)
     }
 }
 
+TEST_P(RtcWindowOnSim, ATickShowsEveryDigitOfTheRegisters)
+{
+    const struct {
+        uint16_t reg;
+        uint16_t value;
+        const char* shown;
+    } cases[] = {
+        {kRtcSecondsRegister, 123, "123"}, {kRtcMinutesRegister, 7, "07"},      {kRtcHoursRegister, 100, "100"},
+        {kRtcDayRegister, 255, "255"},     {kRtcYearRegister, 65535, "65535"}, {kRtcYearRegister, 999, "999"},
+    };
+    const auto editOf = [this](uint16_t reg) {
+        switch (reg) {
+        case kRtcSecondsRegister: return W().Edit3;
+        case kRtcMinutesRegister: return W().Edit2;
+        case kRtcHoursRegister: return W().Edit1;
+        case kRtcDayRegister: return W().Edit4;
+        default: return W().Edit5;
+        }
+    };
+    uint16_t set = kRtcSetMode;
+    ASSERT_EQ(WriteRegs(1, kRtcControlRegister, 1, &set), 0); // the clock stops, its registers stay as written
+    for (const auto& c : cases) {
+        m_board.SetRegister(1, c.reg, c.value);
+        W().Timer1Timer();
+        EXPECT_EQ(editOf(c.reg)->text(), QString::fromLatin1(c.shown)) << c.reg << " " << c.value;
+    }
+    EXPECT_TRUE(m_ui.Messages().isEmpty());
+}
+
 TEST_P(RtcWindowOnSim, AFailedReadStopsTheTickForEditing)
 {
     W().Timer1Timer();
