@@ -3,6 +3,7 @@
 
 #include "compiler/SymbolTables.h"
 #include "link/BoardState.h"
+#include "platform/TextFile.h"
 
 namespace {
 
@@ -92,7 +93,7 @@ QString TaskSlotName(int task)
     if (task >= 0 && task < kTaskSlotCount && TaskSlots[size_t(task)].Used == 1) {
         const uint32_t index = TaskSlots[size_t(task)].TaskIndex;
         if (index < TaskTable.size())
-            return QString::fromLatin1(TaskTable[index].Declared);
+            return FromAnsi(QByteArray(TaskTable[index].Declared));
     }
     return QStringLiteral("Task #%1").arg(task);
 }

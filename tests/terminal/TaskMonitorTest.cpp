@@ -111,14 +111,29 @@ TEST_F(TaskBlocks, AFreshRowShowsDefaults)
 
 TEST_F(TaskBlocks, DeclaredTasksShowTheNameAsWritten)
 {
-    const StoreResult label = AddLabel("MAINLOOP", "MainLoop", 3, 10);
-    ASSERT_TRUE(label.Ok());
-    const StoreResult task = AddTask(label.Index);
-    ASSERT_TRUE(task.Ok());
-    TaskSlots[0] = {1, uint32_t(task.Index)};
-    TaskSlots[1] = {0, uint32_t(task.Index)};
-    EXPECT_EQ(TaskSlotName(0), QStringLiteral("MainLoop"));
-    EXPECT_EQ(TaskSlotName(1), QStringLiteral("Task #1")) << "a slot the program does not declare";
+    // Names are Windows-1252 bytes, as the source file holds them.
+    const struct {
+        const char* key;
+        const char* declared;
+        QString shown;
+    } cases[] = {
+        {"MAINLOOP", "MainLoop", QStringLiteral("MainLoop")},
+        {"MOT\x80R", "Mot\x80r", QStringLiteral("Mot\u20ACr")},
+        {"CAF\xC9", "Caf\xE9", QStringLiteral("Caf\u00E9")},
+    };
+    int slot = 0;
+    for (const auto& c : cases) {
+        const StoreResult label = AddLabel(c.key, c.declared, 3 + slot, 10 + slot);
+        ASSERT_TRUE(label.Ok()) << c.declared;
+        const StoreResult task = AddTask(label.Index);
+        ASSERT_TRUE(task.Ok()) << c.declared;
+        TaskSlots[size_t(2 * slot)] = {1, uint32_t(task.Index)};
+        TaskSlots[size_t(2 * slot + 1)] = {0, uint32_t(task.Index)};
+        EXPECT_EQ(TaskSlotName(2 * slot), c.shown);
+        EXPECT_EQ(TaskSlotName(2 * slot + 1), QStringLiteral("Task #%1").arg(2 * slot + 1))
+            << "a slot the program does not declare";
+        ++slot;
+    }
 }
 
 TEST(TaskReport, BannerHeaderAndOneLinePerTask)
