@@ -160,10 +160,13 @@ QGroupBox* TIOWatch::BuildOutputGroup(int bank, const char* name)
 
 void TIOWatch::showEvent(QShowEvent* event)
 {
-    // Opened from the terminal: centred on it, inside the screen.
-    if (!event->spontaneous())
-        CentreOnOwner(this, Terminal);
     QWidget::showEvent(event);
+    // A window restored from a minimise is not shown again: it keeps its
+    // caption (an online window stays online) and its names.
+    if (event->spontaneous())
+        return;
+    // Opened from the terminal: centred on it, inside the screen.
+    CentreOnOwner(this, Terminal);
     FormShow();
 }
 

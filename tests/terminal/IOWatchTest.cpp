@@ -16,7 +16,15 @@
 #include <QTabWidget>
 #include <QTimer>
 
+#include <QShowEvent>
+
 #include <map>
+
+// The event class that Qt lets mark an event as the window system's own (as QtTest does).
+class QSpontaneKeyEvent {
+public:
+    static void MarkSpontaneous(QEvent& event) { event.setSpontaneous(); }
+};
 
 namespace {
 
@@ -220,6 +228,20 @@ TEST_F(IOWatchWindow, RefreshSetsTheBoxesAndWritesNothing)
 
     m_window->close();
     EXPECT_FALSE(m_window->Timer1->isActive());
+}
+
+TEST_F(IOWatchWindow, ARestoreFromAMinimiseKeepsTheCaption)
+{
+    m_window->show();
+    ASSERT_EQ(RefreshIOWatch(), 0);
+    ASSERT_EQ(m_window->windowTitle(), QStringLiteral("I/O Watch Window (ONLINE)"));
+    QShowEvent restored;
+    QSpontaneKeyEvent::MarkSpontaneous(restored);
+    static_cast<QObject*>(m_window.get())->event(&restored); // as the window system delivers it
+    EXPECT_EQ(m_window->windowTitle(), QStringLiteral("I/O Watch Window (ONLINE)"));
+    m_window->hide();
+    m_window->show();
+    EXPECT_EQ(m_window->windowTitle(), QStringLiteral("I/O Watch Window (OFFLINE)")) << "showing it again";
 }
 
 TEST_F(IOWatchWindow, OneBankOnTheXol00ct)
