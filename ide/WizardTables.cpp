@@ -212,9 +212,8 @@ QString WizardStatementText(const WizardEntry& entry)
     const QString comment = QStringLiteral("(*") + QString::fromLatin1(entry.Description) + QStringLiteral("*)");
     if (entry.BlockTail)
         return syntax + QLatin1Char(' ') + comment + QString::fromLatin1(entry.BlockTail);
-    // EXIT; is already a whole statement: one ';' is enough.
-    const QString end = syntax.endsWith(QLatin1Char(';')) ? QStringLiteral(" ") : QStringLiteral("; ");
-    return syntax + end + comment;
+    // Every one-line row gets its ';', EXIT; too (EXIT;; compiles as EXIT;).
+    return syntax + QStringLiteral("; ") + comment;
 }
 
 QString WizardInsertText(int grid, int entry, uint32_t targetBoard)

@@ -26,8 +26,9 @@ QString WizardPageCaption(int grid);
 std::span<const WizardEntry> WizardEntries(int grid, uint32_t targetBoard);
 
 // The text to insert for a row: the syntax, the description as a comment and,
-// for a block row, its skeleton. A syntax that already ends with ';' gets no
-// second one. The insert routine adds the final line end.
+// for a block row, its skeleton; a one-line row gets "; " before the comment,
+// even EXIT; (which then reads EXIT;;). The insert routine adds the final line
+// end.
 QString WizardStatementText(const WizardEntry& entry);
 // The same for row `entry` (0-based) of grid g; empty when there is no such row.
 QString WizardInsertText(int grid, int entry, uint32_t targetBoard);

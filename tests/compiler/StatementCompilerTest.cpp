@@ -461,6 +461,9 @@ const ErrorCase kErrors[] = {
     {"TextAfterEndFor", "FOR I := 1 TO 2 DO\nEND_FOR BREAK;", {ErrSyntax, 1}},
     {"TextAfterDo", "FOR I := 1 TO 2 DO X := 1;\nEND_FOR;", {ErrSyntax, 0}},
     {"TextAfterBy", "FOR I := 1 TO 9 BY 2 DO BREAK;\nEND_FOR;", {ErrSyntax, 0}},
+    // The code wizard's EXIT line: a second ';' ends nothing more.
+    {"ExitWithTwoSemicolons", "WHILE (X) DO\nEXIT;; (*Exit from FORs or WHILEs constructs*)\nEND_WHILE;",
+     {CompileOk, 0}},
     {"CommentAfterBlockWords", "WHILE (X) DO\nEXIT; (* out\nEND_WHILE (* done\n", {CompileOk, 0}},
     {"ForWithoutAssign", "FOR I = 1 TO 2 DO", {ErrSyntax, 0}},
     {"ForWithoutTo", "FOR I := 1 UNTIL 2 DO", {ErrSyntax, 0}},

@@ -537,7 +537,7 @@ TEST_F(MainWindowItems, TheWizardInsertsIntoTheViewLastActive)
     Trigger("HowtoUseHelp1");
     Form_Wizard->StringGrids[1]->setCurrentCell(7, 0);
     QTest::mouseClick(Form_Wizard->InsertButtons[1], Qt::LeftButton);
-    EXPECT_EQ(Form1->Source1->Lines(), (QStringList{"a", "EXIT; (*Exit from FORs or WHILEs constructs*)", "b"}));
+    EXPECT_EQ(Form1->Source1->Lines(), (QStringList{"a", "EXIT;; (*Exit from FORs or WHILEs constructs*)", "b"}));
 }
 
 } // namespace

@@ -112,8 +112,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "WHILE_BITSET (<Arg>,<Bit#>) DO (*Conditionally iterate statements until the bit is set*)"
                    "\r\r\nEND_WHILE;"},
         InsertCase{"For", 2, 6, "FOR <Arg1> := <Start> TO <End> BY <Incr> DO (*Iterative loop*)\r\r\nEND_FOR;"},
-        // One ';' after EXIT, not two.
-        InsertCase{"Exit", 2, 7, "EXIT; (*Exit from FORs or WHILEs constructs*)"},
+        // EXIT's syntax ends with ';' and still gets the "; " of every one-line row.
+        InsertCase{"Exit", 2, 7, "EXIT;; (*Exit from FORs or WHILEs constructs*)"},
         // The clear-bit row inserts the instruction that compiles.
         InsertCase{"ResetBit", 1, 15, "RESETBIT (<Dest>,<Bit#>); (*Clear a bit of an argument*)"},
         InsertCase{"NoSuchRow", 2, 8, ""}, InsertCase{"NoRowSelected", 1, -1, ""}),
