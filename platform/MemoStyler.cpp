@@ -128,8 +128,9 @@ QList<MemoStyler::Run> MemoStyler::StyleLine(const QByteArray& line) const
         const char c = line[i];
         int j = i + 1;
         if (c == '(' && j < n && line[j] == '*') {
-            const qsizetype end = line.indexOf("*)", j + 1);
-            j = end < 0 ? n : int(end) + 2;
+            // A comment runs to the line end, as the compiler reads it: text
+            // after a "*)" is not compiled either.
+            j = n;
             add(j - i, Comment);
         } else if (c == '"' || c == '\'') {
             while (j < n && line[j] != c)

@@ -17,7 +17,7 @@ public:
     // Style numbers of the coloured text.
     enum Style : int {
         Default = 0,
-        Comment = 1,   // "(*" to "*)" or the end of the line
+        Comment = 1,   // "(*" to the end of the line
         Number = 2,
         String = 3,    // between double or single quotes
         Symbol = 4,    // delimiters and operators

@@ -94,7 +94,7 @@ TEST(MemoStylerLines, RunsOfAStyledLine)
         {"keyword in any case, variable, number",
          "if speed > 50 THEN",
          {{2, kw}, {1, 0}, {5, kw + 4}, {1, 0}, {1, MemoStyler::Symbol}, {1, 0}, {2, MemoStyler::Number}, {1, 0}, {4, kw}}},
-        {"comment to its end", "x (* note *) y", {{2, 0}, {10, MemoStyler::Comment}, {2, 0}}},
+        {"comment past its close to the line end", "x (* note *) y", {{2, 0}, {12, MemoStyler::Comment}}},
         {"unclosed comment runs to the line end", "(* open", {{7, MemoStyler::Comment}}},
         {"string", "PRINT (\"a;b\");", {{6, 0}, {1, MemoStyler::Symbol}, {5, MemoStyler::String}, {2, MemoStyler::Symbol}}},
         {"unknown word", "Foo", {{3, 0}}},
