@@ -41,6 +41,8 @@ constexpr WizardEntry kComparisons[] = {
     {"WHILE (<Arg1> [=,<,>,<>] [<Arg2>]) DO", "Conditionally iterate statements until the comparision is true",
      kWhileTail},
     {"WHILE_BITRESET (<Arg>,<Bit#>) DO", "Conditionally iterate statements until the bit is clear", kWhileTail},
+    // No "]" after "<Bit#>": with one the statement does not compile once its
+    // arguments are filled in.
     {"WHILE_BITSET (<Arg>,<Bit#>) DO", "Conditionally iterate statements until the bit is set", kWhileTail},
     {"FOR <Arg1> := <Start> TO <End> BY <Incr> DO", "Iterative loop", kForTail},
     {"EXIT;", "Exit from FORs or WHILEs constructs"},
