@@ -4,9 +4,9 @@
 #include "compiler/LanguageTables.h"
 #include "compiler/Lookups.h"
 #include "compiler/SymbolTables.h"
+#include "compiler/ValueText.h"
 #include "platform/TextFile.h"
 
-#include <charconv>
 #include <string>
 
 namespace {
@@ -65,12 +65,10 @@ bool EndsTable(const std::array<SymbolRecord, N>& table, size_t i)
     return i >= N || table[i].Name[0] == 0;
 }
 
-QString RealText(float value)
-{
-    char buffer[32];
-    const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return error == std::errc() ? QString::fromLatin1(buffer, int(end - buffer)) : QString();
-}
+// A REAL constant in the general form the watch list shows reals in: the
+// figures of a single float, "1E-7" rather than C's "1e-07", the form the
+// language itself reads.
+QString RealText(float value) { return QString::fromStdString(GeneralReal(double(value), 7)); }
 
 QString ConstantValue(const DefRecord& def)
 {

@@ -64,13 +64,16 @@ TEST_F(SymbolSources, ConstantValuesByType)
     ASSERT_EQ(SetDefText(text, "Hello board"), StoreError::None);
     DefTable[size_t(Def("Ratio", TypeReal))].RealValue = 2.5f;
     DefTable[size_t(Def("Tenth", TypeReal))].RealValue = 0.1f;
+    DefTable[size_t(Def("Tiny", TypeReal))].RealValue = 1E-7f;
+    DefTable[size_t(Def("Large", TypeReal))].RealValue = 1.5E6f;
     DefTable[size_t(Def("Limit", TypeDint))].IntValue = -40000;
     struct Case {
         const char* name;
         const char* value;
     };
     const Case cases[] = {
-        {"Greeting", "Hello board"}, {"ratio", "2.5"}, {"Tenth", "0.1"}, {"LIMIT", "-40000"},
+        {"Greeting", "Hello board"}, {"ratio", "2.5"}, {"Tenth", "0.1"}, {"Tiny", "1E-7"}, {"Large", "1500000"},
+        {"LIMIT", "-40000"},
         {"TRUE", "1"},            // a symbolic argument of the board
         {"ENABLE_MATCH", "2"},
         {"Nowhere", "Nowhere"},   // neither: the name itself
