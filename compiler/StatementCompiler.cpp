@@ -226,11 +226,8 @@ int ListAddresses(CodeRecord& record, int first)
 {
     for (int slot = 0; slot < 2; ++slot) {
         const int token = first + slot;
-        if (Missing(token)) {
-            if (slot == 0)
-                return ErrSyntax;
-            break;
-        }
+        if (slot == 1 && Missing(token))
+            break; // only the second may be left out; a missing first is no label
         int32_t address = 0;
         if (IsDigit(Token(token)[0])) {
             if (!ScanDecimal(Token(token), address))
@@ -256,8 +253,6 @@ int Resume(CodeRecord& record)
 // TRACE: a symbolic argument or a number.
 int Trace(CodeRecord& record)
 {
-    if (Missing(2))
-        return ErrSyntax;
     if (StartsNumber(Token(2)))
         return IntegerInto(record, 0, Token(2), ErrUndefinedName);
     return SymbolInto(record, 0, 2) ? CompileOk : ErrUndefinedName;
@@ -266,8 +261,6 @@ int Trace(CodeRecord& record)
 // DEFINE_INT: a vector (name or number), then the label of its handler.
 int DefineInt(CodeRecord& record)
 {
-    if (Missing(2) || Missing(3))
-        return ErrSyntax;
     if (StartsNumber(Token(2))) {
         if (const int error = IntegerInto(record, 0, Token(2), ErrUndefinedName); error != CompileOk)
             return error;
@@ -281,8 +274,6 @@ int DefineInt(CodeRecord& record)
 // number, REAL allowed), the label of the handler.
 int DefineIntVar(CodeRecord& record)
 {
-    if (Missing(2) || Missing(3) || Missing(4))
-        return ErrSyntax;
     if (StartsNumber(Token(2))) {
         if (const int error = IntegerInto(record, 0, Token(2), ErrUndefinedName); error != CompileOk)
             return error;
@@ -330,8 +321,6 @@ int InterruptSourceInto(CodeRecord& record)
 // like, a variable or a system object (no number).
 int IntEnable(CodeRecord& record)
 {
-    if (Missing(2) || Missing(3))
-        return ErrSyntax;
     if (const int error = InterruptSourceInto(record); error != CompileOk)
         return error;
     if (SymbolInto(record, 1, 3))
@@ -375,8 +364,6 @@ int Print(StatementTarget& target)
 // ERROR, CLEAR_DISPLAY: one operand.
 int OneOperand(CodeRecord& record)
 {
-    if (Missing(2))
-        return ErrSyntax;
     return OperandInto(record, 0, 2, kAnyOperand);
 }
 
@@ -426,8 +413,6 @@ int TaskNumberInto(CodeRecord& record)
 int BreakpointOrTask(StatementTarget& target)
 {
     CodeRecord& record = target.Record;
-    if (Missing(2) || Missing(3))
-        return ErrSyntax;
     if (const int error = TaskNumberInto(record); error != CompileOk)
         return error;
 
