@@ -196,8 +196,6 @@ int CodePass::KeywordStatement(int keyword, int line)
 int CodePass::InstructionStatement(int line)
 {
     const int opcode = FindInstruction(Token(0));
-    if (opcode == -1)
-        return ErrUnrecognizedCommand;
     if (opcode == int(OpIf) || opcode == int(OpIfBitset) || opcode == int(OpIfBitreset)) {
         int then = 0;
         while (then < kTokenSlots && !TokenIs(then, "THEN") && !TokenIs(then, "DO"))
@@ -210,6 +208,8 @@ int CodePass::InstructionStatement(int line)
     } else if (MissingSemicolon()) {
         return ErrMissingSemicolon;
     }
+    if (opcode == -1)
+        return ErrUnrecognizedCommand; // no instruction, once the line is complete
     if (NewRecord(line, uint32_t(opcode)) == nullptr)
         return ErrTooManyCommands;
     return CompileInstruction();

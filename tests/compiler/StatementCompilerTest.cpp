@@ -395,6 +395,7 @@ const ErrorCase kErrors[] = {
     {"FunctionMissingArgument", "X := GETBIT(A);", {ErrUndefinedName, 0}},
     {"InfixNotAnInstruction", "X := 5 6;", {ErrSyntax, 0}},
     {"AddressOfTarget", "&X := 5;", {ErrUnrecognizedCommand, 0}},
+    {"AddressOfTargetWithoutSemicolon", "&X := 5", {ErrMissingSemicolon, 0}},
     {"AssignmentAfterLabelWithoutAssign", "Here: X Y Z;", {ErrSyntax, 0}},
     {"MemoryTargetWithoutAssign", "Here: BREAK;\n%MW10 = 5;", {ErrSyntax, 1}},
     // Instructions.
