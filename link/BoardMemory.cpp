@@ -20,6 +20,25 @@ void PutWord(uint8_t* wire, int index, uint16_t value)
     wire[2 * index + 1] = uint8_t(value);
 }
 
+// Reads size bytes from address on, one word of width bytes after another
+// through readWord(address, value) (0 = read), each value stored low byte
+// first into dest; afterEach runs after every word.
+template <class ReadWord>
+int ReadWords(uint32_t address, uint16_t width, uint8_t* dest, size_t size, ReadWord&& readWord,
+              const std::function<void()>& afterEach)
+{
+    for (size_t done = 0; done < size; done += width) {
+        uint32_t value = 0;
+        if (readWord(address + uint32_t(done), value) != 0)
+            return 1;
+        for (size_t i = 0; i < width && done + i < size; ++i)
+            dest[done + i] = uint8_t(value >> (8 * i));
+        if (afterEach)
+            afterEach();
+    }
+    return 0;
+}
+
 } // namespace
 
 int ReadBoardMem(uint8_t unit, uint32_t address, uint16_t width, uint32_t* out)
@@ -56,16 +75,8 @@ int ReadBoardMemBlock(uint8_t unit, uint32_t address, uint16_t width, uint8_t* d
 {
     if (!ValidWidth(width) || (!dest && size != 0))
         return 1;
-    for (size_t done = 0; done < size; done += width) {
-        uint32_t value = 0;
-        if (ReadBoardMem(unit, address + uint32_t(done), width, &value) != 0)
-            return 1;
-        for (size_t i = 0; i < width && done + i < size; ++i)
-            dest[done + i] = uint8_t(value >> (8 * i));
-        if (afterEach)
-            afterEach();
-    }
-    return 0;
+    return ReadWords(address, width, dest, size,
+                     [&](uint32_t at, uint32_t& value) { return ReadBoardMem(unit, at, width, &value); }, afterEach);
 }
 
 int ClearPerformanceData()
@@ -82,36 +93,28 @@ int ReadPerformanceData(const std::function<void(int)>& advanceProgress)
 {
     const uint8_t unit = uint8_t(Settings.BoardNodeId);
     constexpr uint16_t kWidth = 4;
-    const struct {
-        uint32_t address;
-        uint8_t* dest;
-        size_t size;
-    } blocks[] = {{kTaskStatusAddress, TaskStatusBlock, sizeof TaskStatusBlock},
-                  {kTaskPerfAddress, TaskPerfBlock, sizeof TaskPerfBlock}};
     bool writeWidth = true;
+    const auto readWord = [&](uint32_t address, uint32_t& value) {
+        if (writeWidth && WriteRegs(unit, kRegMemWidth, 1, &kWidth) != 0)
+            return 1;
+        writeWidth = false;
+        if (WriteRegs(unit, kRegMemAddress, 2, &address) != 0 || ReadRegs(unit, kRegMemValue, 2) != 0)
+            return 1;
+        value = RegValue;
+        return 0;
+    };
     uint32_t lastPump = TheClock().TickMs();
-    for (const auto& block : blocks) {
-        for (size_t done = 0; done < block.size; done += kWidth) {
-            if (writeWidth && WriteRegs(unit, kRegMemWidth, 1, &kWidth) != 0)
-                return 1;
-            writeWidth = false;
-            const uint32_t address = block.address + uint32_t(done);
-            if (WriteRegs(unit, kRegMemAddress, 2, &address) != 0)
-                return 1;
-            if (ReadRegs(unit, kRegMemValue, 2) != 0)
-                return 1;
-            const uint32_t value = RegValue;
-            for (size_t i = 0; i < kWidth && done + i < block.size; ++i)
-                block.dest[done + i] = uint8_t(value >> (8 * i));
-            if (advanceProgress)
-                advanceProgress(kWidth);
-            const uint32_t now = TheClock().TickMs();
-            if (now - lastPump > kPumpIntervalMs) {
-                lastPump = now;
-                ProcessMessages();
-                writeWidth = true;
-            }
+    const auto afterWord = [&] {
+        if (advanceProgress)
+            advanceProgress(kWidth);
+        const uint32_t now = TheClock().TickMs();
+        if (now - lastPump > kPumpIntervalMs) {
+            lastPump = now;
+            ProcessMessages();
+            writeWidth = true;
         }
-    }
-    return 0;
+    };
+    if (ReadWords(kTaskStatusAddress, kWidth, TaskStatusBlock, sizeof TaskStatusBlock, readWord, afterWord) != 0)
+        return 1;
+    return ReadWords(kTaskPerfAddress, kWidth, TaskPerfBlock, sizeof TaskPerfBlock, readWord, afterWord);
 }
