@@ -3,11 +3,9 @@
 #include "app/Formenumeratecomport1.h"
 #include "app/Setup1.h"
 #include "compiler/BoardTables.h"
-#include "carousel/editor/CAM_Editor1.h"
 #include "carousel/params/CamMotorTable.h"
 #include "carousel/password/FormPWD1.h"
 #include "carousel/status/CamStatusPage.h"
-#include "carousel/status/CamStatusWindows.h"
 #include "compiler/Comp.h"
 #include "config/boardcfg/Conf_KXR1.h"
 #include "config/boardcfg/Conf_QMZCAN1.h"
@@ -106,11 +104,7 @@ void CreateForms()
     Conf_QMZCAN = new TConf_QMZCAN(Form1);
     Conf_XOL00CT = new TConf_XOL00CT(Form1);
     LoadCamMotorTable(CamMotorTablePath());
-    CAM_Editor = new TCAM_Editor(Form1);
-    CAM_PLATE_STATUS = new TCAM_PLATE_STATUS(Form1);
-    CAM_DISPENSER_STATUS = new TCAM_DISPENSER_STATUS(Form1);
-    FormKXRIO = new TFormKXRIO(Form1);
-    InstallCamStatusPoll(CAM_Editor);
+    CreateCarouselWindows(Form1);
     FormPWD = new TFormPWD(Form1);
     DOWNLOAD = new TDOWNLOAD(Form1);
     QMZ_Machine = new TQMZ_Machine(Form1);

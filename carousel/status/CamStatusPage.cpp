@@ -2,6 +2,7 @@
 
 #include "carousel/editor/CAM_Editor1.h"
 #include "carousel/status/CamStatusPoll.h"
+#include "carousel/status/CamStatusWindows.h"
 #include "link/LinkForCommand.h"
 #include "platform/LedIndicator.h"
 #include "platform/Named.h"
@@ -269,4 +270,13 @@ void InstallCamStatusPoll(TCAM_Editor* editor)
     auto view = std::make_shared<EditorView>(*editor);
     TCAM_Editor::SetPollHooks([editor, view] { Timer1Tick(*editor, *view); },
                               [editor, view] { Timer2Tick(*editor, *view); });
+}
+
+void CreateCarouselWindows(QWidget* owner)
+{
+    CAM_Editor = new TCAM_Editor(owner);
+    CAM_PLATE_STATUS = new TCAM_PLATE_STATUS(owner);
+    CAM_DISPENSER_STATUS = new TCAM_DISPENSER_STATUS(owner);
+    FormKXRIO = new TFormKXRIO(owner);
+    InstallCamStatusPoll(CAM_Editor);
 }

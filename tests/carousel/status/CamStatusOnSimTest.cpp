@@ -32,11 +32,7 @@ protected:
         ResetCamStatus();
         SetClock(&m_clock);
         StartServices(GetParam(), "carousel");
-        CAM_Editor = new TCAM_Editor;
-        CAM_PLATE_STATUS = new TCAM_PLATE_STATUS;
-        CAM_DISPENSER_STATUS = new TCAM_DISPENSER_STATUS;
-        FormKXRIO = new TFormKXRIO;
-        InstallCamStatusPoll(CAM_Editor);
+        CreateCarouselWindows(nullptr);
         CAM_Editor->show();
         m_board.ClearLog();
     }

@@ -26,11 +26,7 @@ TEST(CamStatusShots, DebugPageAndPlateWindowOnMorvanSim)
     ResetCamParams();
     ResetCamStatus();
     CamParams.SetWord(CamFieldOffset("CAM_MACHINE_MASTER"), 1);
-    CAM_Editor = new TCAM_Editor;
-    CAM_PLATE_STATUS = new TCAM_PLATE_STATUS;
-    CAM_DISPENSER_STATUS = new TCAM_DISPENSER_STATUS;
-    FormKXRIO = new TFormKXRIO;
-    InstallCamStatusPoll(CAM_Editor);
+    CreateCarouselWindows(nullptr);
     ASSERT_EQ(OpenComm(), 0);
     CAM_Editor->show();
     CAM_Editor->PageControl1->setCurrentIndex(TCAM_Editor::PageDebug);
