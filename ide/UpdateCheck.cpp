@@ -118,6 +118,9 @@ SetupFetch VerifyDownloadedSetup(const QString& path)
     QByteArray content;
     if (!ReadFileBytes(path, content)) {
         result.reason = QStringLiteral("the downloaded file cannot be read");
+    } else if (ProgramSettings::UpdatePublicKey().trimmed().isEmpty()) {
+        result.reason = QStringLiteral("no update key is set: ") +
+                        ProgramSettings::NeededLine(QStringLiteral("Update/PublicKey"));
     } else {
         const QByteArray signature = FetchSignature(result.reason);
         result.verified = !signature.isEmpty() &&

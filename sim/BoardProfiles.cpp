@@ -15,6 +15,7 @@
 #include "sim/labelling/LabellingMachine.h"
 #include "sim/winding/TwHead.h"
 #include "sim/winding/TwLive.h"
+#include "sim/winding/TwLoadCell.h"
 #include "sim/canopen/CanNetwork.h"
 #include "sim/drive/DriveScope.h"
 #include "sim/carousel/CarouselMachine.h"
@@ -115,6 +116,9 @@ void TarvoBoard(SimUnit& unit)
     AttachErrorLogRegisters(unit);
     AttachTwHead(unit);
     AttachTwLive(unit);
+    AttachTwLoadCell(unit);
+    // The thread-winding panel opens the board's functional test.
+    AttachXolFunctionalTest(unit);
 }
 
 // An XOL00CT board driving its motors: the board plus the drive's feedback

@@ -7,6 +7,8 @@
 #include "sim/SimBoard.h"
 #include "sim/boardcfg/ConfigArea.h"
 #include "sim/winding/TwHead.h"
+#include "sim/winding/TwLoadCell.h"
+#include "sim/xol/XolFunctionalTest.h"
 #include "sim/canopen/CanNetwork.h"
 #include "sim/carousel/CarouselMachine.h"
 #include "sim/calib/CarouselCalibration.h"
@@ -121,6 +123,9 @@ const char kUsage[] =
     "registers answer them (simulation flags 74..75 bits 5..8).\n"
     "  --tw-defaults-polls N  reads of 64..65 that see the head busy after the\n"
     "                       defaults command (default 2; \"always\": never done)\n"
+    "The load-cell calibration (0x379C-0x379D) takes only its guard; the board\n"
+    "also has the XOL00 functional test (see below).\n"
+    "  --load-cell-guard N  the calibration's guard (default 0x4C43414C)\n"
     "\n"
     "CANopen master (board types kxr, qmz, xol00ct): the remote SDO blocks\n"
     "(0x200-0x209, QMZ 0x210-0x219) and the CAN baud register 0x30A0 (0 125K,\n"
@@ -152,6 +157,8 @@ const char kUsage[] =
     "0x54455354 at 0x3800 and takes one step per read of 0x3802; 1 at 0x3804\n"
     "repeats it, the guard 0x44454641 there restores the motors' start values.\n"
     "Test 8 fails (no RS485 loop-back).\n"
+    "  --xol-guards A:D     the test's activation and factory-defaults guards\n"
+    "                       (default 0x54455354:0x44454641)\n"
     "\n"
     "Carousel machine (board type carousel): the parameter map's registers start\n"
     "with the factory set; bit 0 of the command word 0x6000 shows in the machine\n"
@@ -247,6 +254,8 @@ struct Options {
     std::vector<int> canMute;
     int canBaud = -1;
     int guards[2] = {-1, -1};
+    long xolGuards[2] = {-1, -1};
+    long loadCellGuard = -1;
     SimSdoFaults sdo;
     int restartMs = -1; // the board type's own
     long qmzMachine = -1; // the board's own
@@ -450,6 +459,17 @@ int ParseOptions(int argc, char** argv, Options& o)
                 return Fail("--drive-guards needs N:B");
             o.guards[0] = int(a);
             o.guards[1] = int(b);
+        } else if (arg == "--xol-guards") {
+            long a = 0, b = 0;
+            if (!ParsePair(value(), a, b) || a < 0 || a > 0xFFFFFFFFL || b < 0 || b > 0xFFFFFFFFL)
+                return Fail("--xol-guards needs A:D");
+            o.xolGuards[0] = a;
+            o.xolGuards[1] = b;
+        } else if (arg == "--load-cell-guard") {
+            const char* v = value();
+            if (!v || !ParseNumber(v, n) || n < 0 || n > 0xFFFFFFFFL)
+                return Fail("--load-cell-guard needs a 32-bit number");
+            o.loadCellGuard = n;
         } else if (arg == "--sdo-busy") {
             o.sdo.stuckBusy = true;
         } else if (arg == "--sdo-leftover") {
@@ -527,6 +547,10 @@ int main(int argc, char** argv)
             }
             if (SimTwHead* head = unit.FindBehaviour<SimTwHead>())
                 head->SetDefaultsPolls(o.twDefaultsPolls);
+            if (SimTwLoadCell* loadCell = unit.FindBehaviour<SimTwLoadCell>(); loadCell && o.loadCellGuard >= 0)
+                loadCell->SetGuard(uint32_t(o.loadCellGuard));
+            if (SimXolFunctionalTest* test = unit.FindBehaviour<SimXolFunctionalTest>(); test && o.xolGuards[0] >= 0)
+                test->SetGuards(uint32_t(o.xolGuards[0]), uint32_t(o.xolGuards[1]));
             if (SimCanNetwork* network = unit.FindBehaviour<SimCanNetwork>())
                 SetUpCanNetwork(unit, *network, o);
             if (SimQmzMachineCode* machine = unit.FindBehaviour<SimQmzMachineCode>(); machine && o.qmzMachine >= 0)

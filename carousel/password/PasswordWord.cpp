@@ -8,7 +8,6 @@
 
 namespace {
 
-const QString kMasterKey = QStringLiteral("Carousel/MasterPassword");
 constexpr int kMaxDigits = 10;
 constexpr int kSaltBytes = 16;
 
@@ -34,7 +33,7 @@ std::optional<uint32_t> ParsePasswordEntry(const QString& text)
 
 bool MasterPasswordMatches(uint32_t number)
 {
-    const QString setting = ProgramSettings::Value(kMasterKey, QString());
+    const QString setting = ProgramSettings::CamMasterPassword();
     const qsizetype colon = setting.indexOf(QLatin1Char(':'));
     if (colon <= 0)
         return false;

@@ -91,7 +91,18 @@ int WriteDriveBaudRate(int node, int code)
 
 QString GuardsNotConfiguredText()
 {
-    return QStringLiteral("The drives' guard bytes are not configured (keys CANopen/DriveNodeIdGuard and "
-                          "CANopen/DriveBaudGuard in %1): nothing was written to the device!")
-        .arg(ProgramSettings::FilePath());
+    QStringList keys;
+    if (!ProgramSettings::DriveNodeIdGuard())
+        keys << QStringLiteral("CANopen/DriveNodeIdGuard");
+    if (!ProgramSettings::DriveBaudGuard())
+        keys << QStringLiteral("CANopen/DriveBaudGuard");
+    return ProgramSettings::NeededText(
+        QStringLiteral("The drives' guard bytes in the program settings are not valid: nothing was written to the "
+                       "device!"), keys);
+}
+
+QString VendorIdNotConfiguredText()
+{
+    return QStringLiteral("CANopen vendor id not configured: set ") +
+           ProgramSettings::NeededLine(QStringLiteral("CANopen/VendorId"));
 }

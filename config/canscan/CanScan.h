@@ -47,5 +47,9 @@ int ReadDriveBaudRate(int node);
 int WriteDriveNodeId(int node, int id);
 int WriteDriveBaudRate(int node, int code);
 
-// The message for guard bytes missing from the settings file.
+// The message for guard bytes that the settings file holds in another form:
+// where the file is, the keys and the form of their values.
 QString GuardsNotConfiguredText();
+// The scan's status while the maker's vendor id is not set: every node is
+// "Unknown". One line: the key, the form of its value and the file.
+QString VendorIdNotConfiguredText();

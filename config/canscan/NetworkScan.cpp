@@ -103,8 +103,7 @@ void CanNetworkScan::Scan(int lastNode, int chosenBaud)
         return;
     Call(m_sinks.setControlsEnabled, false);
     m_scanning = true;
-    Call(m_sinks.setStatus, ProgramSettings::CanopenVendorId() ? QString()
-                                                              : QStringLiteral("CANopen vendor id not configured"));
+    Call(m_sinks.setStatus, ProgramSettings::CanopenVendorId() ? QString() : VendorIdNotConfiguredText());
     ScanNodes(lastNode);
     if (baud > 0)
         RestoreBaud(kScanBaudText);

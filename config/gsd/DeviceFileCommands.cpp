@@ -11,41 +11,62 @@
 
 namespace {
 
-struct MakerValues {
-    QString vendorName;
-    uint16_t number = 0; // the Profibus ident number or the DeviceNet vendor id
-};
-
-// The vendor name with the file's number; none when either is not set.
-std::optional<MakerValues> Maker(const std::optional<uint16_t>& number)
-{
-    const std::optional<QString> vendor = ProgramSettings::DeviceVendorName();
-    if (!vendor || !number)
-        return std::nullopt;
-    return MakerValues{*vendor, *number};
-}
-
-std::optional<MakerValues> GsdValues() { return Maker(ProgramSettings::ProfibusIdentNumber()); }
-std::optional<MakerValues> EdsValues() { return Maker(ProgramSettings::DeviceNetVendorId()); }
-
-int WriteLines(const QString& path, const QStringList& lines)
-{
-    return WriteTextLines(path, lines) ? kDeviceFileWritten : kDeviceFileFailed;
-}
-
 // One kind of device file and what its command tells.
 struct DeviceFileKind {
     QString name;      // "GSD", "EDS"
     QString extension; // "gsd", "eds"
     QString numberName; // the setting besides the vendor name that the file needs
     QString numberKey;
+    std::optional<uint16_t> (*number)(); // its setting
 };
 
+const DeviceFileKind kGsd{QStringLiteral("GSD"), QStringLiteral("gsd"), QStringLiteral("Profibus ident number"),
+                          QStringLiteral("Device/ProfibusIdent"), &ProgramSettings::ProfibusIdentNumber};
+const DeviceFileKind kEds{QStringLiteral("EDS"), QStringLiteral("eds"), QStringLiteral("DeviceNet vendor id"),
+                          QStringLiteral("Device/DeviceNetVendorId"), &ProgramSettings::DeviceNetVendorId};
+
+struct MakerValues {
+    QString vendorName;
+    uint16_t number = 0; // the Profibus ident number or the DeviceNet vendor id
+};
+
+// The vendor name with the file's number; none when either is not set.
+std::optional<MakerValues> Maker(const DeviceFileKind& kind)
+{
+    const std::optional<QString> vendor = ProgramSettings::DeviceVendorName();
+    const std::optional<uint16_t> number = kind.number();
+    if (!vendor || !number)
+        return std::nullopt;
+    return MakerValues{*vendor, *number};
+}
+
+std::optional<MakerValues> GsdValues() { return Maker(kGsd); }
+std::optional<MakerValues> EdsValues() { return Maker(kEds); }
+
+int WriteLines(const QString& path, const QStringList& lines)
+{
+    return WriteTextLines(path, lines) ? kDeviceFileWritten : kDeviceFileFailed;
+}
+
+// Names the maker's values that the file needs and the settings do not hold.
 QString NotConfiguredText(const DeviceFileKind& kind)
 {
-    return QStringLiteral("The vendor name (Device/VendorName) and the %1 (%2) are not configured in %3: "
-                          "no %4 file was written.")
-        .arg(kind.numberName, kind.numberKey, ProgramSettings::FilePath(), kind.name);
+    const bool nameSet = ProgramSettings::DeviceVendorName().has_value();
+    const bool numberSet = kind.number().has_value();
+    QStringList keys;
+    QStringList names;
+    if (!nameSet) {
+        keys << QStringLiteral("Device/VendorName");
+        names << QStringLiteral("vendor name");
+    }
+    if (!numberSet) {
+        keys << kind.numberKey;
+        names << kind.numberName;
+    }
+    return ProgramSettings::NeededText(QStringLiteral("The %1 %2 not configured: no %3 file was written.")
+                                           .arg(names.join(QStringLiteral(" and the ")),
+                                                names.size() > 1 ? QStringLiteral("are") : QStringLiteral("is"), kind.name),
+                                       keys);
 }
 
 // The chooser, the writer and its box. Without the maker's values the command
@@ -74,11 +95,6 @@ void CreateDeviceFile(const DeviceFileKind& kind, bool configured, const std::fu
         break;
     }
 }
-
-const DeviceFileKind kGsd{QStringLiteral("GSD"), QStringLiteral("gsd"), QStringLiteral("Profibus ident number"),
-                          QStringLiteral("Device/ProfibusIdent")};
-const DeviceFileKind kEds{QStringLiteral("EDS"), QStringLiteral("eds"), QStringLiteral("DeviceNet vendor id"),
-                          QStringLiteral("Device/DeviceNetVendorId")};
 
 } // namespace
 

@@ -13,9 +13,6 @@ uint32_t DrvErrorRegister[kTwDrives] = {};
 
 namespace {
 
-const QString kServiceCodeKey = QStringLiteral("ThreadWinding/ServiceCode");
-const QString kCalibrationGuardKey = QStringLiteral("ThreadWinding/LoadCellCalibrationGuard");
-
 int ReadU32(uint16_t reg, uint32_t& value)
 {
     int32_t v = 0;
@@ -168,10 +165,7 @@ QString TwM1StateText(uint32_t state)
     return state < 15 ? QString::fromLatin1(kTexts[state]) : QStringLiteral("<< Unknown >>");
 }
 
-QString TwServiceCode()
-{
-    return ProgramSettings::Value(kServiceCodeKey, QStringLiteral("VONKEPA"));
-}
+QString TwServiceCode() { return ProgramSettings::ThreadWindingServiceCode(); }
 
 bool TwServiceCodeMatches(const QString& typed)
 {
@@ -179,18 +173,27 @@ bool TwServiceCodeMatches(const QString& typed)
     return !code.isEmpty() && typed.toUpper() == code;
 }
 
+QString TwServiceCodeMissingText()
+{
+    return ProgramSettings::NeededText(QStringLiteral("The service code is not configured: the XOL board test cannot "
+                                                      "be opened."),
+                                       {QStringLiteral("ThreadWinding/ServiceCode")});
+}
+
 bool TwCalibrationGuard(uint32_t& guard)
 {
-    const QString text = ProgramSettings::Value(kCalibrationGuardKey, QString()).trimmed();
-    if (text.isEmpty())
+    const std::optional<uint32_t> value = ProgramSettings::LoadCellCalibrationGuard();
+    if (!value)
         return false;
-    bool ok = false;
-    const qulonglong value = text.startsWith(QLatin1String("0x"), Qt::CaseInsensitive) ? text.mid(2).toULongLong(&ok, 16)
-                                                                                        : text.toULongLong(&ok, 10);
-    if (!ok || value > 0xFFFFFFFFull)
-        return false;
-    guard = uint32_t(value);
+    guard = *value;
     return true;
+}
+
+QString TwCalibrationGuardMissingText()
+{
+    return ProgramSettings::NeededText(QStringLiteral("The load-cell calibration number in the program settings is "
+                                                      "not valid: nothing was sent."),
+                                       {QStringLiteral("ThreadWinding/LoadCellCalibrationGuard")});
 }
 
 int SendLoadCellCalibration(uint32_t guard)

@@ -80,12 +80,15 @@ QString TwScaledText(int32_t value, int divisor);
 QString TwM1StateText(uint32_t state);
 
 // The service code that opens the XOL00 test panel: a setting (default
-// "VONKEPA"); typed text matches when its upper-case form equals it.
+// "VONKEPA"); typed text matches when its upper-case form equals it. A code
+// set empty matches nothing and is told as not configured.
 QString TwServiceCode();
 bool TwServiceCodeMatches(const QString& typed);
+QString TwServiceCodeMissingText();
 
-// The load-cell calibration guard number, a setting with no default: false
-// when none (or no number) is configured.
+// The load-cell calibration guard number, a setting with a built-in value:
+// false when the settings hold it in another form.
 bool TwCalibrationGuard(uint32_t& guard);
+QString TwCalibrationGuardMissingText();
 // Writes the guard to 0x379C..0x379D.
 int SendLoadCellCalibration(uint32_t guard);

@@ -176,8 +176,7 @@ void TDebug_LoadCell::ButtonLoadCellClick()
 {
     uint32_t guard = 0;
     if (!TwCalibrationGuard(guard)) {
-        ShowMessage(QStringLiteral("The load-cell calibration number is not configured."), kCaptionMessage,
-                    MsgIcon::Error);
+        ShowMessage(TwCalibrationGuardMissingText(), kCaptionMessage, MsgIcon::Error);
         return;
     }
     const int result = WithLinkForCommand([&] { return SendLoadCellCalibration(guard); });

@@ -224,6 +224,11 @@ void TVCustomTarvo::CheckSIMClick()
 
 void TVCustomTarvo::BitBtn1Click()
 {
+    // Without a code no typed text can match: say so instead of asking.
+    if (TwServiceCode().isEmpty()) {
+        ShowMessage(TwServiceCodeMissingText(), kCaptionMessage, MsgIcon::Error);
+        return;
+    }
     if (!FormPWD)
         FormPWD = new TFormPWD(this);
     QString typed;

@@ -1,5 +1,6 @@
 #include "panels/xol/XolTest.h"
 
+#include "app/ProgramSettings.h"
 #include "panels/xol/XolDirCommands.h"
 
 #include <QStringList>
@@ -55,10 +56,14 @@ int RestoreXolDefaults(uint32_t guard)
 
 QString XolActivationGuardMissingText()
 {
-    return QStringLiteral("The test activation number is not configured (key XOL00/TestActivationGuard).");
+    return ProgramSettings::NeededText(QStringLiteral("The test activation number in the program settings is not "
+                                                      "valid: nothing was sent."),
+                                       {QStringLiteral("XOL00/TestActivationGuard")});
 }
 
 QString XolDefaultsGuardMissingText()
 {
-    return QStringLiteral("The factory defaults number is not configured (key XOL00/FactoryDefaultsGuard).");
+    return ProgramSettings::NeededText(QStringLiteral("The factory defaults number in the program settings is not "
+                                                      "valid: nothing was sent."),
+                                       {QStringLiteral("XOL00/FactoryDefaultsGuard")});
 }

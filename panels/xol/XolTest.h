@@ -35,7 +35,7 @@ int ActivateXolTest(uint32_t guard);
 int RepeatXolTest();
 int RestoreXolDefaults(uint32_t guard);
 
-// The guard values, from the program settings: none until configured; the
-// text a command shows then.
+// The guard values come from the program settings, with built-in values; the
+// text a command shows when the settings hold one in another form.
 QString XolActivationGuardMissingText();
 QString XolDefaultsGuardMissingText();

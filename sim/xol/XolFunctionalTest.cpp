@@ -39,11 +39,11 @@ uint8_t SimXolFunctionalTest::BeforeRead(SimUnit& unit, uint16_t first, uint16_t
 
 uint8_t SimXolFunctionalTest::BeforeWrite(SimUnit&, uint16_t first, uint16_t count, const uint16_t* values)
 {
-    if (Covers(first, count, kActivate, 2) && Value32At(first, values, kActivate) != kActivationGuard)
+    if (Covers(first, count, kActivate, 2) && Value32At(first, values, kActivate) != m_activationGuard)
         return kIllegalValue;
     if (Covers(first, count, kCommand, 2)) {
         const uint32_t command = Value32At(first, values, kCommand);
-        if (command == 1 ? !m_active : command != kDefaultsGuard)
+        if (command == 1 ? !m_active : command != m_defaultsGuard)
             return kIllegalValue;
     }
     return 0;
@@ -60,7 +60,8 @@ void SimXolFunctionalTest::AfterWrite(SimUnit& unit, uint16_t first, uint16_t co
             m_step = 0;
             ++m_repeats;
         } else {
-            SimXolMotors::LoadDefaults(unit);
+            if (unit.FindBehaviour<SimXolMotors>())
+                SimXolMotors::LoadDefaults(unit);
             ++m_defaults;
         }
     }

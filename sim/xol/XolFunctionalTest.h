@@ -1,12 +1,12 @@
 #pragma once
 // The XOL00 board's built-in functional test (registers 0x3800-0x3837), for
-// the "drive" board profile.
+// the "drive" and "tarvo" board profiles.
 //   0x3800-0x3801  write: the activation guard (any other value is refused)
 //   0x3802-0x3803  read: 1 while the test mode is on, then the result word
 //                  (bits of the checks passed so far)
 //   0x3804-0x3805  write: 1 repeats the test (refused while the test mode is
 //                  off); the factory-defaults guard restores the motors' start
-//                  values; any other value is refused
+//                  values (where the board has them); any other value is refused
 //   0x381A-0x3829  read: tests 1..8, two registers each: 0 not executed, 1 run,
 //                  6 passed, 7 failed (bit 2: done)
 //   0x3830-0x3837  read: analog output 0 (signed, two registers), analog
@@ -22,6 +22,7 @@ class SimXolFunctionalTest : public RegisterBehaviour {
 public:
     static constexpr uint16_t kFirst = 0x3800;
     static constexpr uint16_t kLast = 0x3837;
+    // The guards the test firmware is built with.
     static constexpr uint32_t kActivationGuard = 0x54455354;
     static constexpr uint32_t kDefaultsGuard = 0x44454641;
 
@@ -35,6 +36,12 @@ public:
     int DefaultsRestored() const { return m_defaults; }
     // Bit k - 1 set: test k fails.
     void SetFailing(uint8_t mask) { m_failing = mask; }
+    // Firmware built with other guards.
+    void SetGuards(uint32_t activation, uint32_t defaults)
+    {
+        m_activationGuard = activation;
+        m_defaultsGuard = defaults;
+    }
 
 private:
     void Fill(SimUnit& unit) const;
@@ -44,6 +51,8 @@ private:
     int m_repeats = 0;
     int m_defaults = 0;
     uint8_t m_failing = 0x80;
+    uint32_t m_activationGuard = kActivationGuard;
+    uint32_t m_defaultsGuard = kDefaultsGuard;
 };
 
 void AttachXolFunctionalTest(SimUnit& unit);

@@ -210,6 +210,12 @@ TEST_F(UpdateServer, NoKeyMeansNoVerifiedSetup)
     EXPECT_TRUE(fetched.downloaded);
     EXPECT_FALSE(fetched.verified);
     EXPECT_FALSE(QFile::exists(target));
+    // The reason names the key, the form of its value and the file.
+    EXPECT_TRUE(fetched.reason.startsWith(QStringLiteral("no update key is set: Update/PublicKey = \"-----BEGIN PUBLIC "
+                                                         "KEY-----\\n")))
+        << fetched.reason.toStdString();
+    EXPECT_TRUE(fetched.reason.contains(QStringLiteral("a PEM public key in double quotes")));
+    EXPECT_TRUE(fetched.reason.endsWith(QStringLiteral(" in ") + ProgramSettings::FilePath()));
 }
 
 TEST_F(UpdateServer, SetupThatCannotRunHereIsKeptAndTheUserTold)

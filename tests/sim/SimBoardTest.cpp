@@ -333,7 +333,8 @@ TEST(SimProgram, HelpDocumentsFaultsAndPorts)
     const QString help = QString::fromUtf8(sim.readAllStandardOutput());
     for (const char* option : {"--tcp", "--no-pty", "--com-link", "--unit", "--board", "--no-reply", "--bad-crc",
                                "--exception", "--other-unit", "--wrong-count", "--delay", "--drop", "--echo", "--log",
-                               "--old-boot", "--no-ident", "--block-delay", "--erase-delay", "zdt"})
+                               "--old-boot", "--no-ident", "--block-delay", "--erase-delay", "zdt", "--drive-guards",
+                               "--xol-guards", "--load-cell-guard"})
         EXPECT_TRUE(help.contains(QLatin1String(option))) << option;
     EXPECT_EQ(sim.exitCode(), 0);
 
@@ -341,6 +342,17 @@ TEST(SimProgram, HelpDocumentsFaultsAndPorts)
     bad.start(SimProgram(), {QStringLiteral("--unit"), QStringLiteral("200")});
     ASSERT_TRUE(bad.waitForFinished(10000));
     EXPECT_NE(bad.exitCode(), 0);
+
+    const QStringList badGuards[] = {{QStringLiteral("--xol-guards"), QStringLiteral("0x54455354")},
+                                     {QStringLiteral("--xol-guards"), QStringLiteral("1:0x100000000")},
+                                     {QStringLiteral("--load-cell-guard"), QStringLiteral("-1")},
+                                     {QStringLiteral("--load-cell-guard"), QStringLiteral("calibrate")}};
+    for (const QStringList& arguments : badGuards) {
+        QProcess refused;
+        refused.start(SimProgram(), arguments);
+        ASSERT_TRUE(refused.waitForFinished(10000));
+        EXPECT_EQ(refused.exitCode(), 2) << arguments.join(QLatin1Char(' ')).toStdString();
+    }
 }
 
 TEST(SimProgram, ServesWhatItWasToldAndLogs)

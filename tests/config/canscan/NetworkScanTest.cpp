@@ -57,7 +57,10 @@ TEST_P(ScanOnSim, WithoutTheMakersVendorIdEveryDeviceIsUnknown)
     m_scan.Scan(3, -1);
     ASSERT_EQ(lines.size(), 3);
     EXPECT_EQ(lines[2], QStringLiteral("Id 003: Device Type: 402 (Unknown Motion Module)"));
-    EXPECT_EQ(status, QStringLiteral("CANopen vendor id not configured"));
+    EXPECT_EQ(status, VendorIdNotConfiguredText());
+    EXPECT_EQ(status, QStringLiteral("CANopen vendor id not configured: set CANopen/VendorId = 0x0000029C (the maker's "
+                                     "CANopen vendor id: a number 0..0xFFFFFFFF, decimal, or hexadecimal after 0x) in ") +
+                          ProgramSettings::FilePath());
 }
 
 struct RangeCase {
@@ -302,18 +305,70 @@ INSTANTIATE_TEST_SUITE_P(
                           GuardCase{"BothStored", "0x5A", "0xA5", 4, 0, {kStored}, 2})),
     TableCaseName<GuardCase>);
 
-TEST_P(ScanOnSim, GuardsNotConfiguredWriteNothing)
+// With no settings file the drives' guard bytes are the built-in ones, which
+// the simulated drives want: both changes are stored.
+TEST_P(ScanOnSim, WithTheBuiltInGuardsTheDriveConfigurationStores)
 {
+    m_scan.Scan(3, -1);
+    m_scan.Configure(2, 3, -1, [&](CanNetworkScan::DriveValues& v) {
+        v.newNodeId = 9;
+        v.newBaud = 3;
+        return true;
+    });
+    EXPECT_EQ(m_ui.Messages().last(), QStringLiteral("New Configuration stored succesfully!"));
+    Network([](SimUnit&, SimCanNetwork& n) {
+        EXPECT_EQ(n.Node(3)->guardedWrites, 2);
+        EXPECT_EQ(n.Node(3)->refusedWrites, 0);
+    });
+}
+
+struct FormCase {
+    const char* name;
+    const char* nodeIdGuard; // nullptr: not in the file
+    const char* baudGuard;
+    QStringList keys;        // the keys the refusal names
+};
+
+class GuardForms : public ScanBase, public ::testing::WithParamInterface<std::tuple<Link, FormCase>> {
+protected:
+    void SetUp() override { StartScan(std::get<0>(GetParam())); }
+    const FormCase& C() const { return std::get<1>(GetParam()); }
+};
+
+// A guard byte that the file holds in another form is named with the file,
+// the key and the form, and nothing is written to the drive.
+TEST_P(GuardForms, RefusedWithFileKeyAndFormAndNothingWritten)
+{
+    SetCanSettings(nullptr, C().nodeIdGuard, C().baudGuard);
     m_scan.Scan(3, -1);
     const size_t before = BlockWrites().size();
     m_scan.Configure(2, 3, -1, [&](CanNetworkScan::DriveValues& v) {
+        v.newNodeId = 9;
         v.newBaud = 2;
         return true;
     });
-    EXPECT_EQ(m_ui.Messages().last(), GuardsNotConfiguredText());
+    const QString text = m_ui.Messages().last();
+    EXPECT_EQ(text, GuardsNotConfiguredText());
+    EXPECT_TRUE(text.startsWith(QStringLiteral("The drives' guard bytes in the program settings are not valid: nothing "
+                                               "was written to the device!")));
+    EXPECT_TRUE(text.contains(ProgramSettings::FilePath()));
+    for (const char* key : {"CANopen/DriveNodeIdGuard", "CANopen/DriveBaudGuard"}) {
+        const bool named = C().keys.contains(QString::fromLatin1(key));
+        EXPECT_EQ(text.contains(QString::fromLatin1(key) + QStringLiteral(" = 0x")), named) << key;
+    }
+    EXPECT_TRUE(text.contains(QStringLiteral("a number 0..0xFF, decimal, or hexadecimal after 0x")));
     // Only the two reads (request and acknowledge each) went out.
     EXPECT_EQ(BlockWrites().size(), before + 4);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GuardForms,
+    ::testing::Combine(::testing::Values(Link::Tcp, Link::Rtu),
+                       ::testing::Values(FormCase{"NodeIdTooLarge", "0x15A", nullptr, {"CANopen/DriveNodeIdGuard"}},
+                                         FormCase{"BaudEmpty", nullptr, "", {"CANopen/DriveBaudGuard"}},
+                                         FormCase{"BothText", "guard", "-1",
+                                                  {"CANopen/DriveNodeIdGuard", "CANopen/DriveBaudGuard"}})),
+    TableCaseName<FormCase>);
 
 TEST_P(ScanOnSim, DeviceThatIsNoDriveIsReported)
 {

@@ -273,4 +273,60 @@ TEST_F(DeviceFiles, NothingIsWrittenWithoutTheMakersValues)
     EXPECT_TRUE(m_ui.shown[0].text.contains("Device/ProfibusIdent"));
 }
 
+// The refusal names the settings file's full path, each key missing and the
+// form of its value.
+struct RefusalCase {
+    const char* name;
+    const char* ident;
+    const char* vendorId;
+    const char* vendor;
+    bool gsd; // the GSD command, else the EDS one
+    const char* sentence;
+    QStringList lines;
+    QStringList absent;
+};
+
+TEST_F(DeviceFiles, TheRefusalNamesFileKeysAndForms)
+{
+    const QString nameLine = QStringLiteral("Device/VendorName = \"Your Company S.r.l.\"\n    (the maker's name as text "
+                                            "in double quotes, without double quotes in it)");
+    const QString identLine = QStringLiteral("Device/ProfibusIdent = 0x0B2E\n    (the maker's Profibus ident number: a "
+                                             "number 0..0xFFFF, decimal, or hexadecimal after 0x)");
+    const QString vendorIdLine = QStringLiteral("Device/DeviceNetVendorId = 1234\n    (the maker's DeviceNet vendor id: "
+                                                "a number 0..0xFFFF, decimal, or hexadecimal after 0x)");
+    const RefusalCase cases[] = {
+        {"GSD, nothing set", "", "", "", true,
+         "The vendor name and the Profibus ident number are not configured: no GSD file was written.",
+         {nameLine, identLine}, {vendorIdLine}},
+        {"EDS, nothing set", "", "", "", false,
+         "The vendor name and the DeviceNet vendor id are not configured: no EDS file was written.",
+         {nameLine, vendorIdLine}, {identLine}},
+        {"GSD, only the name missing", "0x0A1B", "1234", "", true,
+         "The vendor name is not configured: no GSD file was written.", {nameLine}, {identLine}},
+        {"EDS, vendor id not a number", "0x0A1B", "12a4", "Zuna", false,
+         "The DeviceNet vendor id is not configured: no EDS file was written.",
+         {vendorIdLine + QStringLiteral("\n    The file holds: 12a4")}, {nameLine}},
+    };
+    for (const RefusalCase& c : cases) {
+        Configure(c.ident, c.vendorId, c.vendor);
+        m_ui.shown.clear();
+        if (c.gsd)
+            CreateGsdFileCommand(10, 10);
+        else
+            CreateEdsFileCommand(0);
+        ASSERT_EQ(m_ui.Messages().size(), 1) << c.name;
+        const QString text = m_ui.Messages()[0];
+        EXPECT_TRUE(text.startsWith(QString::fromLatin1(c.sentence) +
+                                    QStringLiteral("\n\nSet in the program settings file\n") +
+                                    ProgramSettings::FilePath() +
+                                    QStringLiteral("\nat its head, before any [Section] line:")))
+            << c.name << ": " << text.toStdString();
+        for (const QString& line : c.lines)
+            EXPECT_TRUE(text.contains(line)) << c.name << ": " << text.toStdString();
+        for (const QString& line : c.absent)
+            EXPECT_FALSE(text.contains(line)) << c.name;
+        EXPECT_EQ(m_ui.shown[0].icon, MsgIcon::Error);
+    }
+}
+
 } // namespace

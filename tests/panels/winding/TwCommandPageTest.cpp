@@ -1,4 +1,5 @@
 // The panel's Command/Status TW page against the simulated head.
+#include "app/ProgramSettings.h"
 #include "panels/xol/FormTestXOL1.h"
 #include "platform/LedIndicator.h"
 #include "tests/panels/winding/TwPanelFixture.h"
@@ -8,6 +9,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QSettings>
 
 namespace {
 
@@ -110,6 +112,28 @@ TEST_P(TwPanel, ServiceCodePrompt)
     FormTestXOL->show();
     VCustomTarvo->close();
     EXPECT_FALSE(FormTestXOL->isVisible());
+    FormTestXOL = nullptr; // deleted with the panel
+}
+
+// A service code set empty cannot be typed: Test XOL says it is not
+// configured, where and how to set it, and asks nothing.
+TEST_P(TwPanel, ServiceCodeSetEmptyIsToldAsNotConfigured)
+{
+    FormTestXOL = new TFormTestXOL(VCustomTarvo);
+    ProgramSettings::SetValue(QStringLiteral("ThreadWinding/ServiceCode"), QString());
+    AnswerPasswordPrompt(QString()); // closes the prompt, should it be asked
+    VCustomTarvo->BitBtn1->click();
+    QApplication::processEvents(); // the answer, while the prompt is there
+    EXPECT_EQ(m_ui.Messages(), QStringList{TwServiceCodeMissingText()});
+    const QString text = m_ui.Messages().value(0);
+    EXPECT_TRUE(text.startsWith(QStringLiteral("The service code is not configured")));
+    EXPECT_TRUE(text.contains(ProgramSettings::FilePath()));
+    EXPECT_TRUE(text.contains(QStringLiteral("ThreadWinding/ServiceCode = VONKEPA\n    (seven characters in upper case)")));
+    EXPECT_TRUE(text.contains(QStringLiteral("The file holds it empty.")));
+    EXPECT_FALSE(text.contains(QStringLiteral("Wrong Password!")));
+    EXPECT_FALSE(FormTestXOL->isVisible());
+    QSettings(ProgramSettings::FilePath(), QSettings::IniFormat).remove(QStringLiteral("ThreadWinding"));
+    VCustomTarvo->close();
     FormTestXOL = nullptr; // deleted with the panel
 }
 

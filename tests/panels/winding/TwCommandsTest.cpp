@@ -6,6 +6,8 @@
 #include "panels/winding/TwRegisters.h"
 #include "tests/panels/winding/TwFixture.h"
 
+#include <QSettings>
+
 TEST(TwCommandWord, CombinesBaseAndControls)
 {
     struct Case { uint32_t base; int rotation, mode; bool sx, dx; uint32_t word; } const cases[] = {
@@ -67,16 +69,34 @@ TEST(TwServiceCode, DefaultComparedUpperCase)
         EXPECT_EQ(TwServiceCodeMatches(QString::fromLatin1(c.typed)), c.opens) << c.typed;
 }
 
-TEST(TwCalibrationGuard, NotConfiguredByDefault)
+TEST(TwCalibrationGuard, BuiltInUnlessSet)
 {
     uint32_t guard = 0;
-    EXPECT_FALSE(TwCalibrationGuard(guard));
+    EXPECT_TRUE(TwCalibrationGuard(guard));
+    EXPECT_EQ(guard, 0x4C43414Cu);
     ProgramSettings::SetValue(QStringLiteral("ThreadWinding/LoadCellCalibrationGuard"), QStringLiteral("0xA5A5F00D"));
     EXPECT_TRUE(TwCalibrationGuard(guard));
     EXPECT_EQ(guard, 0xA5A5F00Du);
     ProgramSettings::SetValue(QStringLiteral("ThreadWinding/LoadCellCalibrationGuard"), QStringLiteral("x"));
     EXPECT_FALSE(TwCalibrationGuard(guard));
+    // Set empty it is no number either.
     ProgramSettings::SetValue(QStringLiteral("ThreadWinding/LoadCellCalibrationGuard"), QString());
+    EXPECT_FALSE(TwCalibrationGuard(guard));
+    QSettings(ProgramSettings::FilePath(), QSettings::IniFormat).remove(QStringLiteral("ThreadWinding"));
+    EXPECT_TRUE(TwCalibrationGuard(guard));
+}
+
+TEST(TwServiceCode, SetEmptyMatchesNothing)
+{
+    ProgramSettings::SetValue(QStringLiteral("ThreadWinding/ServiceCode"), QString());
+    EXPECT_EQ(TwServiceCode(), QString());
+    EXPECT_FALSE(TwServiceCodeMatches(QString()));
+    EXPECT_FALSE(TwServiceCodeMatches(QStringLiteral("VONKEPA")));
+    ProgramSettings::SetValue(QStringLiteral("ThreadWinding/ServiceCode"), QStringLiteral("ABCDEFG"));
+    EXPECT_TRUE(TwServiceCodeMatches(QStringLiteral("abcdefg")));
+    EXPECT_FALSE(TwServiceCodeMatches(QStringLiteral("VONKEPA")));
+    QSettings(ProgramSettings::FilePath(), QSettings::IniFormat).remove(QStringLiteral("ThreadWinding"));
+    EXPECT_TRUE(TwServiceCodeMatches(QStringLiteral("VONKEPA")));
 }
 
 TEST_P(TwOnSim, HeadBitClearLeavesTheOtherRegister)

@@ -4,11 +4,13 @@
 #include "app/ProgramSettings.h"
 #include "panels/winding/TwCommands.h"
 #include "platform/LedIndicator.h"
+#include "sim/winding/TwLoadCell.h"
 #include "tests/panels/winding/TwFixture.h"
 #include "tests/support/ScriptedUi.h"
 
 #include <QLabel>
 #include <QPushButton>
+#include <QSettings>
 #include <QTimer>
 
 namespace {
@@ -101,23 +103,63 @@ TEST(TwStatusWindows, BitLabels)
 
 class TwLoadCell : public TwBase, public ::testing::WithParamInterface<Link> {
 protected:
-    void SetUp() override { StartTw(GetParam()); }
+    void SetUp() override
+    {
+        StartTw(GetParam());
+        ClearSettings();
+    }
+    void TearDown() override
+    {
+        ClearSettings();
+        TwBase::TearDown();
+    }
+    static void ClearSettings()
+    {
+        QSettings(ProgramSettings::FilePath(), QSettings::IniFormat).remove(QStringLiteral("ThreadWinding"));
+    }
     ScriptedUi m_ui;
 };
 
-TEST_P(TwLoadCell, CalibrationNeedsItsGuardSetting)
+// Without a settings file the calibration writes the guard the head's
+// firmware is built with, and the head takes it.
+TEST_P(TwLoadCell, CalibrationWritesItsBuiltInGuard)
 {
     TDebug_LoadCell w;
     w.ButtonLoadCell->click();
-    EXPECT_EQ(m_ui.Messages(), QStringList{QStringLiteral("The load-cell calibration number is not configured.")});
-    EXPECT_TRUE(Requests().empty());
-    ProgramSettings::SetValue(QStringLiteral("ThreadWinding/LoadCellCalibrationGuard"), QStringLiteral("305419896"));
-    w.ButtonLoadCell->click();
-    EXPECT_EQ(Board32(0x379C), 305419896u);
+    EXPECT_TRUE(m_ui.Messages().isEmpty()) << m_ui.Messages().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(Board32(0x379C), 0x4C43414Cu);
+    With<SimTwLoadCell>([](SimTwLoadCell& c) { EXPECT_EQ(c.Calibrations(), 1); });
     RefuseAt(0x379C);
     w.ButtonLoadCell->click();
-    EXPECT_EQ(m_ui.Messages().last(), QStringLiteral("Unable send command!"));
-    ProgramSettings::SetValue(QStringLiteral("ThreadWinding/LoadCellCalibrationGuard"), QString());
+    EXPECT_EQ(m_ui.Messages(), QStringList{QStringLiteral("Unable send command!")});
+    EXPECT_EQ(m_ui.Last()->caption, QStringLiteral("System Message"));
+}
+
+// A head built with another guard gets it from the key; a key in another
+// form is told with the file, the key and the form, and nothing is sent.
+TEST_P(TwLoadCell, OtherGuardComesFromTheSettings)
+{
+    TDebug_LoadCell w;
+    With<SimTwLoadCell>([](SimTwLoadCell& c) { c.SetGuard(305419896); });
+    w.ButtonLoadCell->click();
+    EXPECT_EQ(m_ui.Messages(), QStringList{QStringLiteral("Unable send command!")});
+    ProgramSettings::SetValue(QStringLiteral("ThreadWinding/LoadCellCalibrationGuard"), QStringLiteral("305419896"));
+    m_ui.shown.clear();
+    w.ButtonLoadCell->click();
+    EXPECT_TRUE(m_ui.Messages().isEmpty());
+    EXPECT_EQ(Board32(0x379C), 305419896u);
+    With<SimTwLoadCell>([](SimTwLoadCell& c) { EXPECT_EQ(c.Calibrations(), 1); });
+
+    ProgramSettings::SetValue(QStringLiteral("ThreadWinding/LoadCellCalibrationGuard"), QStringLiteral("calibrate"));
+    m_board.ClearLog();
+    w.ButtonLoadCell->click();
+    EXPECT_EQ(m_ui.Messages(), QStringList{TwCalibrationGuardMissingText()});
+    const QString text = m_ui.Messages().value(0);
+    EXPECT_TRUE(text.contains(ProgramSettings::FilePath()));
+    EXPECT_TRUE(text.contains(QStringLiteral("ThreadWinding/LoadCellCalibrationGuard = 0x4C43414C")));
+    EXPECT_TRUE(text.contains(QStringLiteral("a number 0..0xFFFFFFFF, decimal, or hexadecimal after 0x")));
+    EXPECT_TRUE(text.contains(QStringLiteral("The file holds: calibrate")));
+    EXPECT_TRUE(Requests().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Links, TwLoadCell, ::testing::Values(Link::Tcp, Link::Rtu), LinkName);

@@ -5,6 +5,7 @@
 #include "panels/xol/FormXOLDirCMD1.h"
 #include "panels/xol/XolDirCommands.h"
 #include "panels/xol/XolDirTables.h"
+#include "panels/xol/XolTest.h"
 #include "platform/LedIndicator.h"
 #include "tests/panels/xol/XolFixture.h"
 #include "tests/support/ScriptedUi.h"
@@ -353,13 +354,53 @@ protected:
     ScriptedUi m_ui;
 };
 
-TEST_P(XolTestWindow, WithoutGuardsTheCommandsSaySoAndWriteNothing)
+// Without a settings file the guards are the ones the board's test firmware
+// is built with: the test activates and the defaults are restored.
+TEST_P(XolTestWindow, WithTheBuiltInGuardsTheTestActivatesAndRestoresDefaults)
 {
     W().ButtonActivate->click();
     W().ButtonDefaults->click();
-    EXPECT_EQ(m_ui.Messages(),
-              (QStringList{QStringLiteral("The test activation number is not configured (key XOL00/TestActivationGuard)."),
-                           QStringLiteral("The factory defaults number is not configured (key XOL00/FactoryDefaultsGuard).")}));
+    EXPECT_TRUE(m_ui.Messages().isEmpty()) << m_ui.Messages().join(QLatin1Char('\n')).toStdString();
+    const auto writes = Writes();
+    ASSERT_EQ(writes.size(), 2u);
+    EXPECT_EQ(writes[0], (std::pair<uint16_t, std::vector<uint16_t>>{0x3800, {0x5445, 0x5354}}));
+    EXPECT_EQ(writes[1], (std::pair<uint16_t, std::vector<uint16_t>>{0x3804, {0x4445, 0x4641}}));
+    With<SimXolFunctionalTest>([](SimXolFunctionalTest& t) {
+        EXPECT_TRUE(t.Active());
+        EXPECT_EQ(t.DefaultsRestored(), 1);
+    });
+}
+
+// A board whose firmware wants other guards gets them from the keys.
+TEST_P(XolTestWindow, OtherGuardsComeFromTheSettings)
+{
+    With<SimXolFunctionalTest>([](SimXolFunctionalTest& t) { t.SetGuards(0x11111111, 0x22222222); });
+    SetGuards(0x11111111, 0x22222222);
+    W().ButtonActivate->click();
+    W().ButtonDefaults->click();
+    EXPECT_TRUE(m_ui.Messages().isEmpty());
+    With<SimXolFunctionalTest>([](SimXolFunctionalTest& t) {
+        EXPECT_TRUE(t.Active());
+        EXPECT_EQ(t.DefaultsRestored(), 1);
+    });
+}
+
+TEST_P(XolTestWindow, GuardsInAnotherFormAreToldWithFileKeyAndFormAndNothingIsWritten)
+{
+    ProgramSettings::SetValue(QStringLiteral("XOL00/TestActivationGuard"), QStringLiteral("0x1FFFFFFFF"));
+    ProgramSettings::SetValue(QStringLiteral("XOL00/FactoryDefaultsGuard"), QStringLiteral("DEFA"));
+    W().ButtonActivate->click();
+    W().ButtonDefaults->click();
+    EXPECT_EQ(m_ui.Messages(), (QStringList{XolActivationGuardMissingText(), XolDefaultsGuardMissingText()}));
+    const QString activation = m_ui.Messages().value(0);
+    EXPECT_TRUE(activation.startsWith(QStringLiteral("The test activation number in the program settings is not valid")));
+    EXPECT_TRUE(activation.contains(ProgramSettings::FilePath()));
+    EXPECT_TRUE(activation.contains(QStringLiteral("XOL00/TestActivationGuard = 0x54455354")));
+    EXPECT_TRUE(activation.contains(QStringLiteral("a number 0..0xFFFFFFFF")));
+    EXPECT_TRUE(activation.contains(QStringLiteral("The file holds: 0x1FFFFFFFF")));
+    EXPECT_TRUE(m_ui.Messages().value(1).contains(QStringLiteral("XOL00/FactoryDefaultsGuard = 0x44454641")));
+    EXPECT_TRUE(m_ui.Messages().value(1).contains(QStringLiteral("The file holds: DEFA")));
+    EXPECT_EQ(m_ui.Last()->caption, QStringLiteral("System Message"));
     EXPECT_TRUE(Requests().empty());
 }
 
