@@ -4,6 +4,8 @@
 // binding. The expected text is CamTable.expected; MORVAN_WRITE_EXPECTED=1
 // writes it from what the program derives (for a deliberate change).
 #include "carousel/editor/CamBinding.h"
+#include "carousel/params/CamParamTable.h"
+#include "platform/ControlBinding.h"
 #include "carousel/editor/CamControlTable.h"
 #include "carousel/params/CamParams.h"
 #include "carousel/params/CamRegisterMap.h"
@@ -100,18 +102,47 @@ void Compare(const QStringList& all, const char* prefix)
 }
 
 // Each bound control: how it shows its field, the field and word, the bit or
-// octet, and the range a typed value must lie in.
+// octet, and the range a typed value must lie in (the grids' cells are not
+// listed: the window tests take them).
 QStringList BindingLines()
 {
-    static const char* const convs[] = {"decimal", "s16", "combo", "check", "plates", "bit", "octet", "homing", "vision"};
     QStringList lines;
-    for (const CamBinding& b : CamBindings())
+    for (const Binding& b : CamBindingRows()) {
+        if (b.cellRow >= 0)
+            continue;
+        const RecordField& f = CamParamsLayout().Field(b.field);
+        const ParamRow& row = *CamParamTable().FindControl(b.control.toStdString());
+        const bool homing = b.field == "CAM_HOMING_ENABLE", vision = b.field == "CAM_BOS_ENABLE";
+        QString conv;
+        int arg = 0;
+        int64_t min = 0, max = 0;
+        switch (b.conversion) {
+        case Conversion::Number:
+            conv = row.control.kind == ControlKind::UpDown ? "plates"
+                   : b.view.kind == ViewKind::Low16Signed  ? "s16"
+                   : b.view.kind == ViewKind::Bits         ? "octet"
+                                                           : "decimal";
+            arg = b.view.kind == ViewKind::Bits ? b.view.lo / 8 : 0;
+            min = b.min;
+            max = b.max;
+            break;
+        case Conversion::Combo: conv = homing ? "homing" : vision ? "vision" : "combo"; break;
+        case Conversion::Enable: conv = homing ? "homing" : "vision"; break;
+        case Conversion::Flag: conv = "check"; break;
+        case Conversion::Bit:
+            conv = "bit";
+            while (!(b.mask >> arg & 1u))
+                ++arg;
+            break;
+        default: conv = "?"; break;
+        }
         lines << QStringLiteral("bind %1 %2 %3 %4 %5 %6 %7")
-                     .arg(QString::fromLatin1(b.spec->name), QString::fromLatin1(convs[int(b.conv)]), Q(b.field))
-                     .arg(b.offset)
-                     .arg(b.arg)
-                     .arg(b.min)
-                     .arg(b.max);
+                     .arg(b.control, conv, Q(b.field))
+                     .arg(f.ElementOffset(b.index))
+                     .arg(arg)
+                     .arg(min)
+                     .arg(max);
+    }
     return lines;
 }
 

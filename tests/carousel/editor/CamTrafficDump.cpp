@@ -60,8 +60,9 @@ protected:
                 line += QStringLiteral(" %1").arg(v, 4, 16, QLatin1Char('0'));
             lines << line;
         }
-        for (const QString& m : m_ui.Messages())
-            lines << QStringLiteral("message ") + m;
+        for (const auto& shown : m_ui.shown)
+            if (!shown.text.isEmpty())
+                lines << QStringLiteral("message %1 %2").arg(int(shown.icon)).arg(shown.text);
         QFile file(m_dir + QLatin1Char('/') + name + QStringLiteral(".log"));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write((lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
@@ -122,6 +123,30 @@ TEST_F(CamTraffic, ReadWriteAndFiles)
     Write();
     Dump("05-write-typed");
     Save("05-typed");
+    // Refusals, one typed value at a time: the message and no write.
+    const struct {
+        const char* control;
+        const char* text;
+    } refusals[] = {{"CAM_CAROUSEL_CIRCUMF", "12abc"}, {"CAM_HOMING_OFFSET", "70000"}, {"IP_GW_B2", "300"},
+                    {"CAM_DISP_D1_GEAR_ADJ", "x"},     {"CAM_NOMINAL_CURRENT", ""},     {"CAM_MOTOR_R", "-2147483649"},
+                    {"IP_ADDR_B0", "-1"},              {"CAM_HOMING_OFFSET_ADJ", " 12 "}, {"CAM_ORIENTATION1", "+7"}};
+    int n = 0;
+    for (const auto& r : refusals) {
+        CAM_Editor->ShowCamParams();
+        CAM_Editor->Find<QLineEdit>(r.control)->setText(QString::fromLatin1(r.text));
+        Write();
+        Dump(QStringLiteral("08-refusal-%1").arg(++n));
+    }
+    for (const auto& cell : {std::pair{3, 2}, std::pair{10, 3}}) {
+        CAM_Editor->ShowCamParams();
+        CAM_Editor->CAM_POSITIONS->item(cell.first, cell.second)->setText("1.5");
+        Write();
+        Dump(QStringLiteral("08-refusal-%1").arg(++n));
+    }
+    CAM_Editor->ShowCamParams();
+    CAM_Editor->CAM_NICK_FIND_ADJ->item(1, 1)->setText("99999");
+    Write();
+    Dump(QStringLiteral("08-refusal-%1").arg(++n));
     for (unsigned seed = 1; seed <= 24; ++seed) {
         const QString in = m_dir + QStringLiteral("/in-%1.ccfg").arg(seed);
         ASSERT_TRUE(WriteFileAtomically(in, Record(seed)));
