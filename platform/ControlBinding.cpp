@@ -13,6 +13,7 @@
 #include <QLocale>
 #include <QSignalBlocker>
 #include <QSpinBox>
+#include <QTableWidget>
 #include <QWidget>
 
 #include <algorithm>
@@ -70,6 +71,21 @@ Binding Text(const char* control, std::string_view field, int width)
 {
     Binding b = Row(control, field, Conversion::Text);
     b.width = width;
+    return b;
+}
+
+Binding Cell(const char* grid, std::string_view field, int row, int column)
+{
+    Binding b = Row(grid, field, Conversion::Number);
+    b.cellRow = row;
+    b.cellColumn = column;
+    return b;
+}
+
+Binding Enable(const char* control, std::string_view field, const FieldView& view)
+{
+    Binding b = Row(control, field, Conversion::Enable);
+    b.view = view;
     return b;
 }
 
@@ -184,6 +200,13 @@ std::optional<int64_t> ValueOfChoice(const Binding& b, int choice)
     return b.values[size_t(choice)];
 }
 
+// A grid cell that is there (rows cut from the grid keep their elements as they are).
+bool HasCell(const Binding& b, QWidget* w)
+{
+    auto* grid = qobject_cast<QTableWidget*>(w);
+    return grid && b.cellRow >= 0 && b.cellRow < grid->rowCount() && b.cellColumn < grid->columnCount();
+}
+
 bool TextKind(const RecordField& f) { return f.kind == FieldKind::Text || f.kind == FieldKind::Chars || f.kind == FieldKind::Utf16; }
 
 // Characters a Text row's field holds.
@@ -243,13 +266,15 @@ void ControlBinding::Resolve(QWidget* form)
         bool fits = false;
         switch (b.conversion) {
         case Conversion::Number:
-            fits = qobject_cast<QLineEdit*>(w) || qobject_cast<QLabel*>(w) || qobject_cast<QSpinBox*>(w) ||
-                   qobject_cast<UpDown*>(w) || qobject_cast<QAbstractSlider*>(w);
+            fits = b.cellRow >= 0 ? qobject_cast<QTableWidget*>(w) != nullptr
+                                  : qobject_cast<QLineEdit*>(w) || qobject_cast<QLabel*>(w) || qobject_cast<QSpinBox*>(w) ||
+                                        qobject_cast<UpDown*>(w) || qobject_cast<QAbstractSlider*>(w);
             break;
         case Conversion::Hex:
         case Conversion::Text: fits = qobject_cast<QLineEdit*>(w) || qobject_cast<QLabel*>(w); break;
         case Conversion::Bit: fits = qobject_cast<QAbstractButton*>(w) && b.mask != 0; break;
-        case Conversion::Flag: fits = qobject_cast<QAbstractButton*>(w); break;
+        case Conversion::Flag:
+        case Conversion::Enable: fits = qobject_cast<QAbstractButton*>(w); break;
         case Conversion::Combo: fits = qobject_cast<QComboBox*>(w); break;
         case Conversion::Radio:
             fits = std::all_of(m_widgets[i].begin(), m_widgets[i].end(),
@@ -324,11 +349,18 @@ bool ControlBinding::ShowRow(size_t row, const RecordImage& record)
         return true;
     }
 
-    const int64_t value = record.Get(f, b.index);
+    const int64_t raw = record.Get(f, b.index);
+    const int64_t value = b.conversion == Conversion::Hex ? raw : ViewShown(b.view, raw);
     switch (b.conversion) {
     case Conversion::Number:
     case Conversion::Hex:
-        if (auto* spin = qobject_cast<QSpinBox*>(w)) {
+        if (auto* grid = qobject_cast<QTableWidget*>(w)) {
+            if (b.cellRow < grid->rowCount() && b.cellColumn < grid->columnCount()) {
+                if (!grid->item(b.cellRow, b.cellColumn))
+                    grid->setItem(b.cellRow, b.cellColumn, new QTableWidgetItem);
+                grid->item(b.cellRow, b.cellColumn)->setText(NumberText(b, f, value));
+            }
+        } else if (auto* spin = qobject_cast<QSpinBox*>(w)) {
             if (value < spin->minimum() || value > spin->maximum())
                 return false;
             spin->setValue(int(value));
@@ -356,6 +388,7 @@ bool ControlBinding::ShowRow(size_t row, const RecordImage& record)
         // Any non-zero value is shown ticked; KeepIfInvalid: one other than 1 is kept unless the user clicks.
         static_cast<QAbstractButton*>(w)->setChecked(value != 0);
         return !b.keepInvalid || value == 0 || value == 1;
+    case Conversion::Enable: static_cast<QAbstractButton*>(w)->setChecked(value != 0); return true;
     case Conversion::Combo: {
         auto* combo = static_cast<QComboBox*>(w);
         const int item = ChoiceFor(b, b.comboMask ? value & b.comboMask : value, combo->count());
@@ -393,10 +426,9 @@ std::optional<int64_t> ControlBinding::ParsedNumber(size_t row) const
         return updown->Position();
     if (auto* slider = qobject_cast<QAbstractSlider*>(w))
         return slider->value();
-    auto* edit = qobject_cast<QLineEdit*>(w);
-    if (!edit)
+    if (!qobject_cast<QLineEdit*>(w) && !HasCell(b, w))
         return std::nullopt; // a label only shows
-    const std::optional<int64_t> v = NumberFromText(b, f, edit->text());
+    const std::optional<int64_t> v = NumberFromText(b, f, TypedText(m_rows[row]));
     if (!v || *v < Lowest(b, f) || *v > Highest(b, f))
         return std::nullopt;
     return v;
@@ -404,9 +436,11 @@ std::optional<int64_t> ControlBinding::ParsedNumber(size_t row) const
 
 void ControlBinding::Gather(RecordImage& record) const
 {
-    for (size_t i = 0; i < m_rows.size(); ++i)
-        if (m_fields[i] && !(m_unshown[i] && !m_edited[i]))
-            GatherRow(i, record);
+    // A word's enable box last: it clears or completes what its parts stored.
+    for (const bool enables : {false, true})
+        for (size_t i = 0; i < m_rows.size(); ++i)
+            if (m_fields[i] && !(m_unshown[i] && !m_edited[i]) && (m_rows[i].conversion == Conversion::Enable) == enables)
+                GatherRow(i, record);
 }
 
 void ControlBinding::GatherRow(size_t row, RecordImage& record) const
@@ -419,7 +453,7 @@ void ControlBinding::GatherRow(size_t row, RecordImage& record) const
     case Conversion::Number:
     case Conversion::Hex:
         if (const auto v = ParsedNumber(row))
-            record.Set(f, *v, b.index);
+            record.Set(f, b.conversion == Conversion::Hex ? *v : ViewStored(b.view, record.Get(f, b.index), *v), b.index);
         break;
     case Conversion::Text:
         if (auto* edit = qobject_cast<QLineEdit*>(w)) {
@@ -439,11 +473,23 @@ void ControlBinding::GatherRow(size_t row, RecordImage& record) const
     case Conversion::Flag:
         record.Set(f, static_cast<QAbstractButton*>(w)->isChecked() ? 1 : 0, b.index);
         break;
+    case Conversion::Enable: {
+        if (!static_cast<QAbstractButton*>(w)->isChecked()) {
+            record.Set(f, 0, b.index);
+            break;
+        }
+        int64_t word = int64_t(uint64_t(record.Get(f, b.index)) & b.view.keep);
+        if (ViewShown(b.view, word) == 0)
+            word = ViewStored(FieldView{ViewKind::Bits, b.view.lo, b.view.hi}, word, 1);
+        record.Set(f, word, b.index);
+        break;
+    }
     case Conversion::Combo: {
         const int item = static_cast<QComboBox*>(w)->currentIndex();
         if (const auto v = ValueOfChoice(b, item < 0 ? b.fallback : item)) {
             const int64_t old = record.Get(f, b.index);
-            record.Set(f, b.comboMask ? (old & ~int64_t(b.comboMask)) | (*v & b.comboMask) : *v, b.index);
+            record.Set(f, b.comboMask ? (old & ~int64_t(b.comboMask)) | (*v & b.comboMask) : ViewStored(b.view, old, *v),
+                       b.index);
         }
         break;
     }
@@ -467,15 +513,33 @@ bool ControlBinding::Validate() const
             continue;
         if (b.conversion != Conversion::Number && b.conversion != Conversion::Hex)
             continue;
-        auto* edit = qobject_cast<QLineEdit*>(m_widgets[i].front().data());
-        if (!edit || ParsedNumber(i))
+        QWidget* w = m_widgets[i].front().data();
+        auto* edit = qobject_cast<QLineEdit*>(w);
+        if ((!edit && !HasCell(b, w)) || ParsedNumber(i))
             continue;
         ShowMessage(m_invalidText(b, *m_fields[i]), kCaptionError, MsgIcon::Warning);
-        edit->setFocus();
-        edit->selectAll();
+        if (edit) {
+            edit->setFocus();
+            edit->selectAll();
+        }
         return false;
     }
     return true;
+}
+
+QString ControlBinding::TypedText(const Binding& row) const
+{
+    QWidget* w = nullptr;
+    if (&row >= m_rows.data() && &row < m_rows.data() + m_rows.size() && !m_widgets[size_t(&row - m_rows.data())].empty())
+        w = m_widgets[size_t(&row - m_rows.data())].front().data();
+    else if (m_form)
+        w = m_form->findChild<QWidget*>(row.control);
+    if (auto* edit = qobject_cast<QLineEdit*>(w))
+        return edit->text();
+    if (HasCell(row, w))
+        if (const QTableWidgetItem* item = static_cast<QTableWidget*>(w)->item(row.cellRow, row.cellColumn))
+            return item->text();
+    return QString();
 }
 
 bool ControlBinding::Apply(RecordImage& record) const

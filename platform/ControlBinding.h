@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/ParamTable.h"
 #include "platform/RecordLayout.h"
 
 #include <QObject>
@@ -22,6 +23,8 @@ enum class Conversion : uint8_t {
     Combo,  // a combo box: item i stands for values[i] (no list: for the value i)
     Radio,  // a group of buttons: button i stands for values[i] (no list: for i)
     Text,   // text of a Text/Chars (Windows-1252) or Utf16 field, at most `width` characters
+    Enable, // a check box standing for a word that other controls show parts of (view::Enable):
+            // gathered after every other row
 };
 
 // One row of a binding table: a control, found by its component name, tied to
@@ -45,6 +48,9 @@ struct Binding {
     int fallback = -1;     // Combo, Radio: the item (button) shown for a value with none, and stored with no selection
     QString label;         // how a message names the field (empty: the field's name)
     bool keepInvalid = false; // text that is not a valid number keeps the field, silently (Flag: a value other than 0 and 1)
+    FieldView view;        // Number, Combo, Enable: the part of the element the control shows
+    int cellRow = -1;      // Number: a cell of a grid (a row past the grid's rows is neither shown nor taken)
+    int cellColumn = -1;
 
     Binding At(int element) const { Binding b = *this; b.index = element; return b; }
     Binding Label(const QString& text) const { Binding b = *this; b.label = text; return b; }
@@ -55,6 +61,7 @@ struct Binding {
     Binding Fallback(int item) const { Binding b = *this; b.fallback = item; return b; }
     Binding Masked(uint32_t bits) const { Binding b = *this; b.comboMask = bits; return b; }
     Binding Leading() const { Binding b = *this; b.leading = true; return b; }
+    Binding View(const FieldView& v) const { Binding b = *this; b.view = v; return b; }
 };
 
 namespace bind {
@@ -65,7 +72,15 @@ Binding Flag(const char* control, std::string_view field);
 Binding Combo(const char* control, std::string_view field, std::vector<int64_t> values = {});
 Binding Radio(const QStringList& buttons, std::string_view field, std::vector<int64_t> values = {});
 Binding Text(const char* control, std::string_view field, int width = 0);
+// A cell of a grid (QTableWidget) showing a number.
+Binding Cell(const char* grid, std::string_view field, int row, int column);
+Binding Enable(const char* control, std::string_view field, const FieldView& view);
 } // namespace bind
+
+// The binding rows of a parameter table's controls, in the table's order (a
+// grid gives a row per cell). label names a control in messages (empty: the
+// field's name); a grid cell is named by its caption with its row and column.
+std::vector<Binding> BindingRows(const ParamTable& table, const std::function<QString(const ParamRow&)>& label = {});
 
 // A window's controls bound to a record by one table, walked for every copy
 // between the two:
@@ -120,6 +135,8 @@ public:
     // own messages differ); the default names the field and its range.
     void SetInvalidText(std::function<QString(const Binding&, const RecordField&)> text);
     static QString DefaultInvalidText(const Binding& row, const RecordField& f);
+    // The text a row's edit or cell holds.
+    QString TypedText(const Binding& row) const;
 
 signals:
     // The user changed a bound control (never emitted for a value the code set).

@@ -1,7 +1,7 @@
 // The carousel window's "Calibration" page: the machine-zero and the
 // absolute-encoder procedures, which the board runs while the window starts
 // them, watches their state every 500 ms and ends them.
-#include "carousel/editor/CAM_Editor1.h"
+#include "carousel/calib/CamCalibrationPage.h"
 
 #include "app/Settings.h"
 #include "carousel/calib/CamCalibration.h"
@@ -110,9 +110,10 @@ private:
 
 } // namespace
 
-void TCAM_Editor::BuildCalibrationPage()
+CamCalibrationPage::CamCalibrationPage(QWidget* window, QWidget* area) : QObject(window), m_window(window)
 {
-    QWidget* area = PageControl1->widget(PageCalibration)->layout()->itemAt(0)->widget();
+    TimerCalib = Named(new QTimer(window), "TimerCalib");
+    TimerCalib->setInterval(500);
     area->show();
     auto* starts = new QWidget(area);
     auto* startRow = new QHBoxLayout(starts);
@@ -153,22 +154,30 @@ void TCAM_Editor::BuildCalibrationPage()
     layout->insertWidget(0, starts);
     layout->insertWidget(1, GroupBoxMZC);
     layout->insertWidget(2, GroupBoxAEC);
-    for (QWidget* w : std::initializer_list<QWidget*>{zero, absolute, GroupBoxMZC, GroupBoxAEC, store, abortZero,
-                                                      abortAbs})
-        m_controls.insert(w->objectName(), w);
-    for (const char* name : {"CAM_LABEL_ZCALIB", "CAM_CALIB_P1_POS", "CAM_LABEL_AECALIB",
-                             "CAM_ABS_ENC_CALIB_ENC_ACTUAL", "CAM_ABS_ENC_CALIB_ABS_ACTUAL"})
-        m_controls.insert(QString::fromLatin1(name), findChild<QWidget*>(QString::fromLatin1(name)));
-
-    connect(zero, &QPushButton::clicked, this, &TCAM_Editor::ButtonZeroCalibClick);
-    connect(store, &QPushButton::clicked, this, &TCAM_Editor::ButtonZCalibClick);
-    connect(abortZero, &QPushButton::clicked, this, &TCAM_Editor::ButtonAbortMZCClick);
-    connect(absolute, &QPushButton::clicked, this, &TCAM_Editor::ButtonAbsEncCalibClick);
-    connect(abortAbs, &QPushButton::clicked, this, &TCAM_Editor::ButtonAbortAECClick);
-    connect(TimerCalib, &QTimer::timeout, this, &TCAM_Editor::TimerCalibTimer);
+    connect(zero, &QPushButton::clicked, this, &CamCalibrationPage::ButtonZeroCalibClick);
+    connect(store, &QPushButton::clicked, this, &CamCalibrationPage::ButtonZCalibClick);
+    connect(abortZero, &QPushButton::clicked, this, &CamCalibrationPage::ButtonAbortMZCClick);
+    connect(absolute, &QPushButton::clicked, this, &CamCalibrationPage::ButtonAbsEncCalibClick);
+    connect(abortAbs, &QPushButton::clicked, this, &CamCalibrationPage::ButtonAbortAECClick);
+    connect(TimerCalib, &QTimer::timeout, this, &CamCalibrationPage::TimerCalibTimer);
 }
 
-void TCAM_Editor::EndCalibrationUi()
+QWidgetList CamCalibrationPage::Controls() const
+{
+    QWidgetList controls;
+    for (const char* name : {"ButtonZeroCalib", "ButtonAbsEncCalib", "GroupBoxMZC", "GroupBoxAEC", "ButtonZCalib",
+                             "ButtonAbortMZC", "ButtonAbortAEC", "CAM_LABEL_ZCALIB", "CAM_CALIB_P1_POS",
+                             "CAM_LABEL_AECALIB", "CAM_ABS_ENC_CALIB_ENC_ACTUAL", "CAM_ABS_ENC_CALIB_ABS_ACTUAL"})
+        controls << Find<QWidget>(name);
+    return controls;
+}
+
+bool CamCalibrationPage::InProgress() const
+{
+    return !GroupBoxMZC->isHidden() || !GroupBoxAEC->isHidden();
+}
+
+void CamCalibrationPage::EndCalibrationUi()
 {
     TimerCalib->stop();
     GroupBoxMZC->hide();
@@ -179,7 +188,7 @@ void TCAM_Editor::EndCalibrationUi()
 
 // ---- machine zero ---------------------------------------------------------------
 
-void TCAM_Editor::ButtonZeroCalibClick()
+void CamCalibrationPage::ButtonZeroCalibClick()
 {
     LinkForCommand link;
     if (!MayStart(link, QStringLiteral("Cannot Calibrate Machine Zero while in Online Mode. Switch KXR to Offline!"),
@@ -197,7 +206,7 @@ void TCAM_Editor::ButtonZeroCalibClick()
     TimerCalib->start();
 }
 
-void TCAM_Editor::ButtonZCalibClick()
+void CamCalibrationPage::ButtonZCalibClick()
 {
     const WatchHeld held(TimerCalib, GroupBoxMZC);
     LinkForCommand link;
@@ -221,7 +230,7 @@ void TCAM_Editor::ButtonZCalibClick()
     EndCalibrationUi();
 }
 
-void TCAM_Editor::ButtonAbortMZCClick()
+void CamCalibrationPage::ButtonAbortMZCClick()
 {
     LinkForCommand link;
     const bool written = link.Ok() && WriteWord(kCamZeroCommand, kCamZeroAbort);
@@ -232,7 +241,7 @@ void TCAM_Editor::ButtonAbortMZCClick()
 
 // ---- absolute encoder ------------------------------------------------------------
 
-void TCAM_Editor::ButtonAbsEncCalibClick()
+void CamCalibrationPage::ButtonAbsEncCalibClick()
 {
     LinkForCommand link;
     if (!MayStart(link,
@@ -254,7 +263,7 @@ void TCAM_Editor::ButtonAbsEncCalibClick()
     TimerCalib->start();
 }
 
-void TCAM_Editor::ButtonAbortAECClick()
+void CamCalibrationPage::ButtonAbortAECClick()
 {
     const WatchHeld held(TimerCalib, GroupBoxAEC);
     LinkForCommand link;
@@ -271,9 +280,9 @@ void TCAM_Editor::ButtonAbortAECClick()
 
 // ---- state watch -----------------------------------------------------------------
 
-void TCAM_Editor::TimerCalibTimer()
+void CamCalibrationPage::TimerCalibTimer()
 {
-    if (!CalibrationInProgress())
+    if (!InProgress())
         return;
     LinkForCommand link;
     uint32_t state = 0, first = 0, second = 0;

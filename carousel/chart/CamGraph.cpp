@@ -5,7 +5,6 @@
 #include "carousel/chart/CamGraph.h"
 
 #include "carousel/chart/CamProfile.h"
-#include "carousel/editor/CAM_Editor1.h"
 #include "platform/Named.h"
 
 #include <QAreaSeries>
@@ -68,31 +67,37 @@ QLineSeries* Points(QChart* chart, int series)
     return qobject_cast<QLineSeries*>(s);
 }
 
-int32_t EditNumber(const TCAM_Editor& w, const char* name)
+template <class W>
+const W* Find(const QWidget& w, const char* name)
 {
-    const auto* edit = w.Find<QLineEdit>(name);
+    return w.findChild<const W*>(QString::fromLatin1(name));
+}
+
+int32_t EditNumber(const QWidget& w, const char* name)
+{
+    const auto* edit = Find<QLineEdit>(w, name);
     return edit ? ChartNumber(edit->text()) : 0;
 }
 
-bool Ticked(const TCAM_Editor& w, const char* name)
+bool Ticked(const QWidget& w, const char* name)
 {
-    const auto* box = w.Find<QCheckBox>(name);
+    const auto* box = Find<QCheckBox>(w, name);
     return box && box->isChecked();
 }
 
-CamAngleWindow Window(const TCAM_Editor& w, const char* start, const char* end)
+CamAngleWindow Window(const QWidget& w, const char* start, const char* end)
 {
     return {EditNumber(w, start), EditNumber(w, end)};
 }
 
-CamGraphInput InputFromWindow(const TCAM_Editor& w)
+CamGraphInput InputFromWindow(const QWidget& w)
 {
     CamGraphInput in;
     in.tenths = CamAngleTenths != 0;
-    const QTableWidget* grid = w.CAM_POSITIONS;
+    const QTableWidget* grid = Find<QTableWidget>(w, "CAM_POSITIONS");
     for (int r = 0; r < kCamRotationRows; ++r) {
         const auto cell = [&](int column) {
-            const QTableWidgetItem* item = grid->item(r + 1, column);
+            const QTableWidgetItem* item = grid ? grid->item(r + 1, column) : nullptr;
             return item ? ChartNumber(item->text()) : 0;
         };
         in.rows[size_t(r)] = {cell(1), cell(2), cell(3)};
@@ -109,7 +114,7 @@ CamGraphInput InputFromWindow(const TCAM_Editor& w)
     in.homingEnable = Ticked(w, "CAM_HOMING_ENABLE");
     in.orientationEnable = Ticked(w, "CAM_ORIENTATION_ENABLE");
     in.bosEnable = Ticked(w, "CAM_BOS_ENABLE");
-    if (const auto* type = w.Find<QComboBox>("CAM_ORIENTATION_TYPE"))
+    if (const auto* type = Find<QComboBox>(w, "CAM_ORIENTATION_TYPE"))
         in.orientationType = type->currentIndex();
     return in;
 }
@@ -175,11 +180,11 @@ QChartView* MakeRotationChart(QWidget* parent)
     return view;
 }
 
-void DrawRotationChart(const TCAM_Editor& window)
+void DrawRotationChart(const QWidget& window)
 {
     const CamGraphData data = BuildCamGraphData(InputFromWindow(window));
     CamProfile = data.profile;
-    if (auto* view = window.Find<QChartView>("Chart1")) {
+    if (auto* view = window.findChild<QChartView*>(QStringLiteral("Chart1"))) {
         QChart* chart = view->chart();
         for (int s = 0; s < kCamSeriesCount; ++s)
             if (QLineSeries* points = Points(chart, s))

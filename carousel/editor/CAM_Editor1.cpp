@@ -1,5 +1,6 @@
 #include "carousel/editor/CAM_Editor1.h"
 
+#include "carousel/calib/CamCalibrationPage.h"
 #include "carousel/chart/CamGraph.h"
 #include "carousel/editor/CamControlTable.h"
 #include "carousel/params/CamAngleUnit.h"
@@ -100,8 +101,6 @@ TCAM_Editor::TCAM_Editor(QWidget* parent) : QWidget(parent, Qt::Window | Qt::Win
     Timer1->setInterval(500);
     Timer2 = Named(new QTimer(this), "Timer2");
     Timer2->setInterval(200);
-    TimerCalib = Named(new QTimer(this), "TimerCalib");
-    TimerCalib->setInterval(500);
     connect(Timer1, &QTimer::timeout, this, &TCAM_Editor::Timer1Timer);
     connect(Timer2, &QTimer::timeout, this, &TCAM_Editor::Timer2Timer);
 
@@ -199,7 +198,12 @@ void TCAM_Editor::BuildPages()
     BuildGrids();
     BuildDiagram();
     BuildDebugPage();
-    BuildCalibrationPage();
+    m_calibration = new CamCalibrationPage(this, PageControl1->widget(PageCalibration)->layout()->itemAt(0)->widget());
+    TimerCalib = m_calibration->TimerCalib;
+    GroupBoxMZC = m_calibration->GroupBoxMZC;
+    GroupBoxAEC = m_calibration->GroupBoxAEC;
+    for (QWidget* w : m_calibration->Controls())
+        m_controls.insert(w->objectName(), w);
 
     CAM_NUM_PLATES->setRange(1, kCamPlates);
     auto* plateCombo = Find<QComboBox>("CAM_PLATE_ZUNA_CODE");
@@ -613,8 +617,16 @@ void TCAM_Editor::FormShow()
 
 bool TCAM_Editor::CalibrationInProgress() const
 {
-    return !GroupBoxMZC->isHidden() || !GroupBoxAEC->isHidden();
+    return m_calibration->InProgress();
 }
+
+void TCAM_Editor::ButtonZeroCalibClick() { m_calibration->ButtonZeroCalibClick(); }
+void TCAM_Editor::ButtonZCalibClick() { m_calibration->ButtonZCalibClick(); }
+void TCAM_Editor::ButtonAbortMZCClick() { m_calibration->ButtonAbortMZCClick(); }
+void TCAM_Editor::ButtonAbsEncCalibClick() { m_calibration->ButtonAbsEncCalibClick(); }
+void TCAM_Editor::ButtonAbortAECClick() { m_calibration->ButtonAbortAECClick(); }
+void TCAM_Editor::TimerCalibTimer() { m_calibration->TimerCalibTimer(); }
+void TCAM_Editor::EndCalibrationUi() { m_calibration->EndCalibrationUi(); }
 
 bool TCAM_Editor::FormClose()
 {

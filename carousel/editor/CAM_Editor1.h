@@ -17,6 +17,7 @@ class QTabWidget;
 class QTableWidget;
 class QTimer;
 class QGridLayout;
+class CamCalibrationPage;
 class ControlBinding;
 struct CamControlSpec;
 
@@ -75,8 +76,9 @@ public:
     void DispenserButtonClick(int dispenser);
     void ButtonKXRIOClick();
 
-    // Calibrations: machine zero and absolute encoder. EndCalibrationUi stops
-    // the state watch, hides both status groups and enables both starts.
+    // Calibrations: machine zero and absolute encoder, run by the page's own
+    // object (carousel/calib/CamCalibrationPage.h). EndCalibrationUi stops the
+    // state watch, hides both status groups and enables both starts.
     void ButtonZeroCalibClick();
     void ButtonZCalibClick();
     void ButtonAbortMZCClick();
@@ -174,7 +176,6 @@ private:
     void BuildGrids();
     void BuildDiagram();
     void BuildDebugPage();
-    void BuildCalibrationPage();
     void BuildButtons();
     void ConnectHandlers();
     QWidget* AddPlain(QWidget* widget, const char* name);
@@ -183,7 +184,6 @@ private:
     void Shown(const char* name, bool visible);
     void SetCaption(const char* name, const QString& text);
     void SetUnit(const char* name, const QString& text);
-    bool ValidateControls();
     void SetGridRows(QTableWidget* grid, int rows);
     bool ReadWithLink(int dispenserOnly);
     int WriteCommandBits(uint16_t reg, uint16_t setMask, uint16_t clearMask);
@@ -203,6 +203,7 @@ private:
     QHash<QString, QGridLayout*> m_layouts;
     QHash<int, QTabWidget*> m_subPages;
     ControlBinding* m_binding = nullptr;
+    CamCalibrationPage* m_calibration = nullptr;
     ControlTables m_tables;
     int m_lastPage = 0;
 };

@@ -2,9 +2,10 @@
 #include <vector>
 
 // The parameter controls of the carousel window, one row each: where it sits,
-// what kind of control it is, its component name, caption, unit and items.
-// The window builds its pages from this table and binds the controls to the
-// record through it (CamBinding.h).
+// what kind of control it is, its component name, caption, unit and items,
+// taken from the parameter table (carousel/params/CamParamTable.h). The window
+// builds its pages from these rows; the table binds them to the record
+// (CamBinding.h).
 enum class CamCtl {
     Edit,    // decimal edit
     EditS16, // decimal edit showing the low 16 bits as a signed number

@@ -16,7 +16,8 @@ constexpr int kCamDispensers = 5;
 constexpr int kCamRotationRows = 10;
 
 // The record's layout: every parameter a signed 32-bit word (the per-plate
-// and rotation arrays one row each).
+// and rotation arrays one row each), from the parameter table
+// (carousel/params/CamParamTable.h).
 const RecordLayout& CamParamsLayout();
 
 class CamParamsRecord : public RecordImage {
@@ -67,5 +68,3 @@ const std::vector<CamReservedRange>& CamReservedRanges();
 // k at a base that puts dispensers 3..5 before 1 and 2.
 int CamDispBlockAOffset(int d, int k);
 int CamDispBlockBOffset(int d, int k);
-// "CAM_DISP_D1_START_DELAY" and so on: the field names of the two blocks.
-std::string CamDispFieldName(int d, bool blockB, int k);

@@ -1,4 +1,5 @@
 #pragma once
+#include "carousel/params/CamParamTable.h"
 #include "carousel/params/CamParams.h"
 
 #include <cstdint>
@@ -6,17 +7,9 @@
 #include <vector>
 
 // The carousel's register map: where each parameter of the record lives on the
-// board, in the order the panel transfers it. Steps 1..106 are the machine
-// part, 107..188 the dispenser part.
-
-// How a register's value and its record word relate.
-enum class CamCoding {
-    Plain,        // one register read zero-extended, or two registers (R = bits 16..31)
-    SignExtended, // one register read as a signed 16-bit number
-    Variant,      // 0x676E: the ZDT variant is 133 on the board, 1 in the record
-    NickFind,     // 0x60B3: the mode 0/1/2 from two record words
-    Network,      // a ZDT network address: written only when the change is asked for
-};
+// board, in the order the panel transfers it (the board places of the
+// parameter table, carousel/params/CamParamTable.h). Steps 1..106 are the
+// machine part, 107..188 the dispenser part.
 
 struct CamTransfer {
     int step;          // the step of the map
