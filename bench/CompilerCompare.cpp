@@ -1,9 +1,14 @@
 // Compiler against `luac5.4 -p`, whole processes on the same machine: equal
 // programs in both languages (the same statements: assignments, IF/ELSE,
-// WHILE, FOR, a call, a bit set and ABS, in the same numbers), each compiled
-// 11 times; medians of the wall time and of the peak memory, and the ratios
-// to luac. No pass or fail: it prints the figures beside the targets.
+// WHILE, FOR, a call, a bit set and ABS, in the same numbers), from one block
+// up to the largest program each mode accepts (at most 32,768 statements).
+// The runs are paired: luac and morvan one right after the other, 11 pairs by
+// default; medians and spreads of the wall time, the CPU time and the peak
+// memory, and of the pairs' ratios. No pass or fail: it prints the figures
+// beside the targets.
 //   compiler_compare [PATH_TO_morvan_compile] [RUNS]
+#include "bench/Spread.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -124,48 +129,105 @@ Run RunOnce(const std::vector<std::string>& args)
     return run;
 }
 
-struct Median {
-    double ms = 0;
-    double cpuMs = 0;
-    double peakMb = 0;
+struct Figures {
+    Spread ms, cpuMs, peakMb;
     bool ok = true;
 };
 
-Median MedianOf(const std::vector<std::string>& args, int runs)
+struct Paired {
+    Figures ours, luac;
+    Spread ratio;    // of the wall times of each pair
+    Spread cpuRatio; // of their CPU times
+};
+
+// Both compilers on equal programs, runs times each, one right after the
+// other and in turn first, so that a load on the machine falls on both alike.
+Paired PairedRuns(const std::vector<std::string>& ours, const std::vector<std::string>& luac, int runs)
 {
-    std::vector<double> times, cpu, peaks;
-    Median m;
-    RunOnce(args); // warm the page cache
+    RunOnce(ours); // warm the page cache
+    RunOnce(luac);
+    std::vector<double> ms[2], cpu[2], peak[2], ratio, cpuRatio;
+    Paired p;
     for (int i = 0; i < runs; ++i) {
-        const Run r = RunOnce(args);
-        m.ok = m.ok && r.status == 0;
-        times.push_back(r.ms);
-        cpu.push_back(r.cpuMs);
-        peaks.push_back(double(r.peakKb) / 1024.0);
+        Run r[2];
+        if (i % 2 == 0) {
+            r[0] = RunOnce(ours);
+            r[1] = RunOnce(luac);
+        } else {
+            r[1] = RunOnce(luac);
+            r[0] = RunOnce(ours);
+        }
+        p.ours.ok = p.ours.ok && r[0].status == 0;
+        p.luac.ok = p.luac.ok && r[1].status == 0;
+        for (int k = 0; k < 2; ++k) {
+            ms[k].push_back(r[k].ms);
+            cpu[k].push_back(r[k].cpuMs);
+            peak[k].push_back(double(r[k].peakKb) / 1024.0);
+        }
+        ratio.push_back(r[0].ms / std::max(r[1].ms, 0.001));
+        cpuRatio.push_back(r[0].cpuMs / std::max(r[1].cpuMs, 0.001));
     }
-    std::sort(times.begin(), times.end());
-    std::sort(cpu.begin(), cpu.end());
-    std::sort(peaks.begin(), peaks.end());
-    m.ms = times[times.size() / 2];
-    m.cpuMs = cpu[cpu.size() / 2];
-    m.peakMb = peaks[peaks.size() / 2];
-    return m;
+    Figures* f[2] = {&p.ours, &p.luac};
+    for (int k = 0; k < 2; ++k) {
+        f[k]->ms = SpreadOf(ms[k]);
+        f[k]->cpuMs = SpreadOf(cpu[k]);
+        f[k]->peakMb = SpreadOf(peak[k]);
+    }
+    p.ratio = SpreadOf(ratio);
+    p.cpuRatio = SpreadOf(cpuRatio);
+    return p;
 }
 
 void Write(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 
-// The most blocks, up to wanted, whose program compiles in full on the board:
-// the code table and the image limit set the largest program.
-int FittingBlocks(const std::string& compiler, const std::string& path, int wanted)
+// The most blocks, up to wanted, whose program compiles in that mode: the
+// code table sets the largest program, and for a full compile the board's
+// image limit too.
+int FittingBlocks(const std::string& compiler, const std::string& mode, const std::string& path, int wanted)
 {
     int blocks = wanted;
     while (blocks > 1) {
         Write(path, MorvanProgram(blocks));
-        if (RunOnce({compiler, "--board", "1", "--full", path}).status == 0)
-            return blocks;
-        blocks = blocks * 49 / 50;
+        if (RunOnce({compiler, "--board", "1", mode, path}).status == 0)
+            break;
+        const int fewer = blocks * 49 / 50;
+        blocks = fewer < blocks ? fewer : blocks - 1;
+    }
+    // Then one block at a time back up to the largest that still compiles.
+    while (blocks < wanted) {
+        Write(path, MorvanProgram(blocks + 1));
+        if (RunOnce({compiler, "--board", "1", mode, path}).status != 0)
+            break;
+        ++blocks;
     }
     return blocks;
+}
+
+struct Row {
+    int statements = 0;
+    std::string mode;
+    Paired figures;
+};
+
+Row CompareAt(const std::string& compiler, const std::string& dir, const std::string& mode, int blocks, int runs)
+{
+    const std::string name = dir + "/p" + mode.substr(2) + std::to_string(blocks);
+    Write(name + ".mrv", MorvanProgram(blocks));
+    Write(name + ".lua", LuaProgram(blocks));
+    Row row;
+    row.statements = blocks * kStatementsPerBlock;
+    row.mode = mode.substr(2);
+    row.figures = PairedRuns({compiler, "--board", "1", mode, name + ".mrv"}, {"luac5.4", "-p", name + ".lua"}, runs);
+    return row;
+}
+
+void PrintRow(const Row& row)
+{
+    const Paired& p = row.figures;
+    std::printf("%-10d %-8s %-24s %-24s %-20s %-20s %9.1f %9.1f%s\n", row.statements, row.mode.c_str(),
+                SpreadText(p.ours.ms, 2).c_str(), SpreadText(p.luac.ms, 2).c_str(), SpreadText(p.ratio, 2).c_str(),
+                SpreadText(p.cpuRatio, 2).c_str(), p.ours.peakMb.median, p.luac.peakMb.median,
+                p.ours.ok ? "" : "  (compile failed)");
 }
 
 } // namespace
@@ -184,45 +246,49 @@ int main(int argc, char** argv)
     if (!mkdtemp(folder))
         return 1;
     const std::string dir = folder;
-    std::printf("%-10s %-8s %10s %10s %7s %10s %10s %7s %9s %9s\n", "statements", "mode", "morvan ms", "luac ms",
-                "ratio", "morvan cpu", "luac cpu", "ratio", "morvan MB", "luac MB");
-    Median check8k, check32k, full32k, luac32k;
-    double peak32k = 0;
-    for (const int statements : {kStatementsPerBlock, 8192, 32768}) {
-        const std::string mrv = dir + "/p" + std::to_string(statements) + ".mrv";
-        const std::string lua = dir + "/p" + std::to_string(statements) + ".lua";
-        const int blocks = FittingBlocks(compiler, mrv, std::max(1, statements / kStatementsPerBlock));
-        Write(mrv, MorvanProgram(blocks));
-        Write(lua, LuaProgram(blocks));
-        const Median luac = MedianOf({"luac5.4", "-p", lua}, runs);
+    // The largest programs that a check and a full compile accept, up to 32,768 statements.
+    const int wanted = 32768 / kStatementsPerBlock;
+    const int checkBlocks = FittingBlocks(compiler, "--check", dir + "/fit.mrv", wanted);
+    const int fullBlocks = FittingBlocks(compiler, "--full", dir + "/fit.mrv", wanted);
+    std::printf("%d paired runs each (luac and morvan one after the other, in turn first); medians, (lowest..highest)\n"
+                "ratio = morvan / luac of each pair; statements = the statements of the program compiled\n\n",
+                runs);
+    std::printf("%-10s %-8s %-24s %-24s %-20s %-20s %9s %9s\n", "statements", "mode", "morvan ms", "luac ms",
+                "ratio", "cpu ratio", "morvan MB", "luac MB");
+    std::vector<Row> checks;
+    Row quarter, full;
+    double fullPeak = 0;
+    std::vector<int> sizes{1, 8192 / kStatementsPerBlock, checkBlocks / 4, fullBlocks, checkBlocks};
+    std::sort(sizes.begin(), sizes.end());
+    sizes.erase(std::unique(sizes.begin(), sizes.end()), sizes.end());
+    for (const int blocks : sizes) {
         for (const char* mode : {"--check", "--listing", "--full"}) {
-            const Median ours = MedianOf({compiler, "--board", "1", mode, mrv}, runs);
-            std::printf("%-10d %-8s %10.2f %10.2f %7.2f %10.2f %10.2f %7.2f %9.1f %9.1f%s\n",
-                        blocks * kStatementsPerBlock, mode + 2, ours.ms, luac.ms, ours.ms / luac.ms, ours.cpuMs,
-                        luac.cpuMs, ours.cpuMs / std::max(luac.cpuMs, 0.001), ours.peakMb, luac.peakMb,
-                        ours.ok ? "" : "  (compile failed)");
-            if (statements == 8192 && mode[2] == 'c')
-                check8k = ours;
-            if (statements == 32768 && mode[2] == 'c')
-                check32k = ours;
-            if (statements == 32768 && mode[2] == 'f') {
-                full32k = ours;
-                peak32k = ours.peakMb;
+            const bool fits = std::string(mode) == "--full" ? blocks <= fullBlocks : blocks <= checkBlocks;
+            if (!fits)
+                continue;
+            const Row row = CompareAt(compiler, dir, mode, blocks, runs);
+            PrintRow(row);
+            if (row.mode == "check")
+                checks.push_back(row);
+            if (row.mode == "check" && blocks == checkBlocks / 4)
+                quarter = row;
+            if (row.mode == "full" && blocks == fullBlocks) {
+                full = row;
+                fullPeak = row.figures.ours.peakMb.median;
             }
         }
-        if (statements == 32768)
-            luac32k = luac;
     }
-    std::printf("\ntargets (32k statements, medians of %d runs of wall time; CPU time beside it, steadier on a\n"
-                "loaded machine):\n", runs);
-    const auto cpuRatio = [](const Median& a, const Median& b) { return a.cpuMs / std::max(b.cpuMs, 0.001); };
-    std::printf("  check-only / luac      %.2f, CPU %.2f (target <= 1.0)\n", check32k.ms / luac32k.ms,
-                cpuRatio(check32k, luac32k));
-    std::printf("  full / luac            %.2f, CPU %.2f (target <= 3.0)\n", full32k.ms / luac32k.ms,
-                cpuRatio(full32k, luac32k));
-    std::printf("  check 32k / 8k         %.2f, CPU %.2f (target <= 4.4)\n", check32k.ms / check8k.ms,
-                cpuRatio(check32k, check8k));
-    std::printf("  peak memory, full 32k  %.1f MB (target < 10)\n", peak32k);
+    std::printf("\ntargets (medians of the pairs' ratios of wall time; CPU time beside it, steadier on a loaded machine):\n");
+    for (const Row& row : checks)
+        std::printf("  check-only / luac, %6d statements   %.2f, CPU %.2f (target <= 1.0)\n", row.statements,
+                    row.figures.ratio.median, row.figures.cpuRatio.median);
+    std::printf("  full / luac, %6d statements         %.2f, CPU %.2f (target <= 1.5)\n", full.statements,
+                full.figures.ratio.median, full.figures.cpuRatio.median);
+    const Row& largest = checks.back();
+    std::printf("  check, %d -> %d statements (4x)    %.2f, CPU %.2f (target <= 4.4)\n", quarter.statements,
+                largest.statements, largest.figures.ours.ms.median / quarter.figures.ours.ms.median,
+                largest.figures.ours.cpuMs.median / std::max(quarter.figures.ours.cpuMs.median, 0.001));
+    std::printf("  peak memory, full %d statements     %.1f MB (target < 10)\n", full.statements, fullPeak);
     std::filesystem::remove_all(dir);
     return 0;
 }

@@ -1,26 +1,35 @@
 // The application download of a 256 KiB image (4096 blocks) to the simulated
 // board, over loopback TCP and over a pseudo-terminal, with and without the
-// exchange's deliberate pauses. Per block it reports the wall time and the
+// exchange's deliberate pauses, as the program runs it: with its progress
+// window ("Application Download", offscreen), whose bar moves and whose events
+// are processed after every block. Per block it reports the wall time and the
 // processor time of the downloading thread (our own code: the download, the
-// block transfer, the exchange and its framing; the simulated board runs on
-// threads of its own), and at the end sets that beside the time the same
-// block needs on a real serial line at 115200 baud: its frame bytes at 10 bits
-// each plus the pause after each reply.
+// progress window, the block transfer, the exchange and its framing; the
+// simulated board runs on threads of its own), each the median of several
+// downloads with their spread, and at the end sets that beside the time the
+// same block needs on a real serial line at 115200 baud: its frame bytes at 10
+// bits each plus the pause after each reply.
+//   download_bench [--runs N] [benchmark options]
 #include "app/Settings.h"
 #include "bench/SimLink.h"
+#include "bench/Spread.h"
 #include "compiler/CompileContext.h"
 #include "ide/Download.h"
+#include "ide/Trasm1.h"
 #include "link/Exchange.h"
 #include "link/Serial.h"
 #include "sim/SimBoard.h"
 
 #include <benchmark/benchmark.h>
 
+#include <QApplication>
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <map>
 #include <string>
@@ -66,47 +75,53 @@ std::string Name(bool tcp, bool pauses)
     return std::string(tcp ? "tcp" : "pty") + "/download256k/" + (pauses ? "with_pauses" : "without_pauses");
 }
 
-// Keeps each run's figures for the table at the end.
+// Keeps each download's figures for the table at the end.
 class BlockReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
         for (const Run& run : runs)
-            if (!run.error_occurred) {
-                Figures& f = m_figures[run.benchmark_name()];
-                f.cpuUs = run.counters.at("cpu_us/block").value;
-                f.wallUs = 1e6 / run.counters.at("blocks/s").value;
+            if (!run.error_occurred && run.run_type == Run::RT_Iteration) {
+                Figures& f = m_figures[run.run_name.function_name];
+                f.cpuUs.push_back(run.counters.at("cpu_us/block").value);
+                f.wallUs.push_back(1e6 / run.counters.at("blocks/s").value);
             }
         ConsoleReporter::ReportRuns(runs);
     }
     void PrintTable() const
     {
-        std::printf("\nper 64-byte block; line = %d frame bytes x 10 bits / 115200 baud + 3 reply pauses of 1 ms = %.0f us\n",
+        std::printf("\nper 64-byte block, median (lowest..highest) of the downloads; line = %d frame bytes x 10 bits"
+                    " / 115200 baud + 3 reply pauses of 1 ms = %.0f us\n",
                     kBlockFrameBytes, kLineUsPerBlock);
-        std::printf("%-32s %12s %12s %14s\n", "run", "wall us", "our cpu us", "line / cpu");
+        std::printf("%-30s %-24s %-24s %10s %12s\n", "run", "wall us", "our cpu us", "line / cpu", "cpu % core");
         for (bool tcp : {true, false})
             for (bool pauses : {true, false}) {
                 const std::string name = Name(tcp, pauses);
-                const Figures f = Find(name);
-                std::printf("%-32s %12.1f %12.1f %14.1f\n", name.c_str(), f.wallUs, f.cpuUs,
-                            f.cpuUs > 0 ? kLineUsPerBlock / f.cpuUs : 0.0);
+                const auto it = m_figures.find(name);
+                if (it == m_figures.end())
+                    continue;
+                const Spread wall = SpreadOf(it->second.wallUs);
+                const Spread cpu = SpreadOf(it->second.cpuUs);
+                std::printf("%-30s %-24s %-24s %10.1f %12.2f\n", name.c_str(), SpreadText(wall, 1).c_str(), SpreadText(cpu, 1).c_str(),
+                            cpu.median > 0 ? kLineUsPerBlock / cpu.median : 0.0,
+                            wall.median > 0 ? 100 * cpu.median / wall.median : 0.0);
             }
-        std::printf("with_pauses: the serial reply pause spins its last 0.3 ms, which counts as our cpu there;\n"
-                    "without_pauses is the cost of our own code alone. line / cpu > 1: our code keeps up with the line.\n");
+        std::printf("without_pauses is the cost of our own code alone; line / cpu > 1: our code keeps up with the line.\n");
+        const auto it = m_figures.find(Name(false, true));
+        if (it != m_figures.end()) {
+            const Spread wall = SpreadOf(it->second.wallUs);
+            const Spread cpu = SpreadOf(it->second.cpuUs);
+            std::printf("\ntarget: a download over the serial link (pty, with the pauses) takes %.2f %% of a core "
+                        "(target ~1 %%: the pauses sleep)\n",
+                        wall.median > 0 ? 100 * cpu.median / wall.median : 0.0);
+        }
     }
 
 private:
     struct Figures {
-        double cpuUs = 0;
-        double wallUs = 0;
+        std::vector<double> cpuUs;
+        std::vector<double> wallUs;
     };
-    Figures Find(const std::string& name) const
-    {
-        for (const auto& [key, value] : m_figures)
-            if (key.rfind(name, 0) == 0)
-                return value;
-        return {};
-    }
     std::map<std::string, Figures> m_figures;
 };
 
@@ -114,6 +129,20 @@ private:
 
 int main(int argc, char** argv)
 {
+    int runs = 5;
+    for (int i = 1; i + 1 < argc; ++i)
+        if (!std::strcmp(argv[i], "--runs")) {
+            runs = std::max(1, std::atoi(argv[i + 1]));
+            for (int k = i; k + 2 <= argc; ++k)
+                argv[k] = argv[k + 2];
+            argc -= 2;
+            break;
+        }
+    if (!getenv("QT_QPA_PLATFORM"))
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QApplication app(argc, argv);
+    TTrasm progress;
+    SetTransmitView(&progress);
     // A private settings folder and a source with its image.
     QTemporaryDir home;
     setenv("XDG_DATA_HOME", QFile::encodeName(home.path()).constData(), 1);
@@ -142,11 +171,14 @@ int main(int argc, char** argv)
             benchmark::RegisterBenchmark(Name(tcp, pauses).c_str(), Download, tcp, pauses)
                 ->UseRealTime()
                 ->Iterations(1)
+                ->Repetitions(runs)
+                ->ReportAggregatesOnly(false)
                 ->Unit(benchmark::kMillisecond);
     benchmark::Initialize(&argc, argv);
     BlockReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.PrintTable();
+    SetTransmitView(nullptr);
     SerialPort = nullptr;
     board.Stop();
     return 0;

@@ -3,11 +3,14 @@
 // with the exchange's deliberate pauses (1 ms after a TCP read, the reply pause
 // of the serial link), without them (the cost of our own code), and a plain
 // libmodbus client loop against the same server. Prints the ratios at the end.
+// The simulated board runs as a process of its own (morvan-sim beside the
+// benchmarks' folder), so that its work is not counted as ours.
+//   link_bench [--sim PATH_TO_morvan-sim] [benchmark options]
 #include "app/Settings.h"
 #include "bench/SimLink.h"
+#include "bench/SimProcess.h"
 #include "link/Exchange.h"
 #include "link/Serial.h"
-#include "sim/SimBoard.h"
 
 #include <benchmark/benchmark.h>
 #include <modbus.h>
@@ -17,13 +20,15 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
 
 namespace {
 
-SimBoard* g_board = nullptr;
+SimProcess* g_board = nullptr;
 
 enum class Peer { Ours, OursNoPauses, Libmodbus };
 
@@ -101,13 +106,19 @@ public:
             }
         std::printf("ratio = ours / libmodbus with the pauses; ratio* = without them (our own code's cost)\n");
         // The target is on the time of one read: libmodbus's rate over ours.
+        const double paused = Rate(Name(false, 125, Peer::Ours));
         const double bare = Rate(Name(false, 125, Peer::OursNoPauses));
         const double lib = Rate(Name(false, 125, Peer::Libmodbus));
+        const double pausedCpu = Lookup(m_cpu, Name(false, 125, Peer::Ours));
         const double bareCpu = Lookup(m_cpu, Name(false, 125, Peer::OursNoPauses));
         const double libCpu = Lookup(m_cpu, Name(false, 125, Peer::Libmodbus));
-        std::printf("\ntarget: pty read of 125 registers, time per read ours / libmodbus %.2f (target <= 1.2), "
-                    "CPU per read %.0f us / %.0f us = %.2f\n",
+        std::printf("\npty read of 125 registers, time per read ours / libmodbus:\n"
+                    "  without the pauses %.2f (target <= 1.2), CPU per read %.0f us / %.0f us = %.2f\n",
                     bare > 0 ? lib / bare : 0, bareCpu * 1e6, libCpu * 1e6, libCpu > 0 ? bareCpu / libCpu : 0);
+        std::printf("  with the pauses    %.2f, %.0f us per read (the reply pause of 1 ms at 115200 baud and our\n"
+                    "                     own cost; target: the pause sleeps, CPU per read %.0f us, near the %.0f us\n"
+                    "                     without it)\n",
+                    paused > 0 ? lib / paused : 0, paused > 0 ? 1e6 / paused : 0, pausedCpu * 1e6, bareCpu * 1e6);
     }
 
 private:
@@ -132,14 +143,25 @@ int main(int argc, char** argv)
     QTemporaryDir home;
     setenv("XDG_DATA_HOME", QFile::encodeName(home.path()).constData(), 1);
 
-    SimBoard board;
-    if (!board.Start()) {
-        std::fprintf(stderr, "simulated board: %s\n", board.Error().c_str());
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    std::string sim = self.substr(0, self.rfind('/') + 1) + "../sim/morvan-sim";
+    for (int i = 1; i + 1 < argc; ++i)
+        if (!std::strcmp(argv[i], "--sim")) {
+            sim = argv[i + 1];
+            for (int k = i; k + 2 <= argc; ++k)
+                argv[k] = argv[k + 2];
+            argc -= 2;
+            break;
+        }
+    std::vector<std::string> args;
+    for (int i = 0; i < 125; ++i)
+        args.insert(args.end(), {"--set", "1:" + std::to_string(0x100 + i) + "=" + std::to_string(i)});
+    SimProcess board;
+    if (!board.Start(sim, args)) {
+        std::fprintf(stderr, "simulated board: %s does not start\n", sim.c_str());
         return 1;
     }
     g_board = &board;
-    for (int i = 0; i < 125; ++i)
-        board.SetRegister(1, uint16_t(0x100 + i), uint16_t(i));
     LinkBenchComPort(board);
     TSerial serial;
     SerialPort = &serial;

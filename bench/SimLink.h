@@ -1,8 +1,9 @@
 #pragma once
 // The benchmarks' link to the simulated board: its TCP port on 127.0.0.1, or
 // its pseudo-terminal behind COM9 at 115200 baud.
+// The board is a SimBoard in this process or a SimProcess of its own: either
+// tells its TcpPort() and PtyPath().
 #include "app/Settings.h"
-#include "sim/SimBoard.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,7 +12,8 @@
 constexpr int kBenchComPort = 9;
 
 // Settings for the board's TCP port (tcp) or for its pseudo-terminal.
-inline void UseSimLink(const SimBoard& board, bool tcp)
+template <typename Board>
+void UseSimLink(const Board& board, bool tcp)
 {
     Settings = SettingsRecord{};
     Settings.LinkIsEthernet = tcp ? 1 : 0;
@@ -22,7 +24,8 @@ inline void UseSimLink(const SimBoard& board, bool tcp)
 }
 
 // Makes the port entry COM9 of the settings folder the board's pseudo-terminal.
-inline void LinkBenchComPort(const SimBoard& board)
+template <typename Board>
+void LinkBenchComPort(const Board& board)
 {
     QDir().mkpath(SettingsFolder());
     QFile::link(QString::fromStdString(board.PtyPath()), SettingsFolder() + QStringLiteral("/COM%1").arg(kBenchComPort));

@@ -11,11 +11,23 @@ void NameIndex::Clear()
     m_firstLetters = 0;
 }
 
+namespace {
+
+// AsciiUpper of every byte, looked up instead of tested.
+constexpr std::array<uint8_t, 256> kUpper = [] {
+    std::array<uint8_t, 256> upper{};
+    for (size_t c = 0; c < upper.size(); ++c)
+        upper[c] = uint8_t(AsciiUpper(char(c)));
+    return upper;
+}();
+
+} // namespace
+
 uint32_t NameHash(std::string_view name)
 {
     uint32_t h = 2166136261u;
     for (char c : name) {
-        h ^= uint8_t(AsciiUpper(c));
+        h ^= kUpper[uint8_t(c)];
         h *= 16777619u;
     }
     h ^= h >> 16;

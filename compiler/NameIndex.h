@@ -10,12 +10,14 @@ constexpr char AsciiUpper(char c)
     return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c;
 }
 
+// Names are mostly written in one case: equal bytes are taken as they are,
+// and only bytes that differ are compared upper-cased.
 constexpr bool SameName(std::string_view a, std::string_view b)
 {
     if (a.size() != b.size())
         return false;
     for (size_t i = 0; i < a.size(); ++i) {
-        if (AsciiUpper(a[i]) != AsciiUpper(b[i]))
+        if (a[i] != b[i] && AsciiUpper(a[i]) != AsciiUpper(b[i]))
             return false;
     }
     return true;
@@ -25,7 +27,8 @@ constexpr bool SameName(std::string_view a, std::string_view b)
 constexpr bool SameName(const char* stored, std::string_view name)
 {
     for (size_t i = 0; i < name.size(); ++i) {
-        if (stored[i] == 0 || AsciiUpper(stored[i]) != AsciiUpper(name[i]))
+        const char c = stored[i];
+        if (c == 0 || (c != name[i] && AsciiUpper(c) != AsciiUpper(name[i])))
             return false;
     }
     return stored[name.size()] == 0;

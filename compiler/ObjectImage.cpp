@@ -20,6 +20,16 @@ namespace {
 
 // The size of the image that BuildObjectImage placed last (0 = none).
 int32_t s_builtSize = 0;
+// How far ObjectImage may hold bytes other than 0; all after it are 0.
+size_t s_usedSize = 0;
+
+// Zeros over the first size bytes and whatever an earlier image left after
+// them, without touching the untouched rest of the buffer.
+void ClearObjectImage(size_t size)
+{
+    std::memset(ObjectImage.data(), 0, std::max(size, s_usedSize));
+    s_usedSize = size;
+}
 
 int OperandCount(uint32_t opcode)
 {
@@ -122,7 +132,7 @@ int BuildObjectImage(const ImageHeaderInfo& header, int32_t limit, const Compile
         ObjectImageLast = int32_t(std::min<int64_t>(size, INT32_MAX));
         return ErrImageTooBig;
     }
-    std::memset(ObjectImage.data(), 0, ObjectImage.size());
+    ClearObjectImage(size_t(size));
     const int records = RecordCount();
     const size_t operandArea = size_t(kImageHeaderSize) + 8 * size_t(records);
     size_t word = 0;
@@ -173,9 +183,18 @@ int MakeObjectImageFile(const std::string& path, const ImageHeaderInfo& header, 
     return WriteObjectImage(path);
 }
 
+void PlaceObjectImage(const uint8_t* bytes, size_t size)
+{
+    size = std::min(size, ObjectImage.size());
+    ClearObjectImage(size);
+    if (size > 0)
+        std::memcpy(ObjectImage.data(), bytes, size);
+}
+
 void ResetObjectImage()
 {
     ObjectImage.fill(0);
+    s_usedSize = 0;
     ObjectImageLast = 0;
     ObjectFileSize = 0;
     s_builtSize = 0;

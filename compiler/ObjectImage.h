@@ -75,5 +75,8 @@ int WriteObjectImage(const std::string& path);
 int MakeObjectImageFile(const std::string& path, const ImageHeaderInfo& header, int32_t limit,
                         const CompileProgressFn& progress);
 
+// Puts an image read from its file into ObjectImage, the rest of it zeros.
+void PlaceObjectImage(const uint8_t* bytes, size_t size);
+
 // Back to the state before the first compile (tests).
 void ResetObjectImage();

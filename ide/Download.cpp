@@ -244,8 +244,7 @@ bool Transmission::LoadImage()
     case ImageLoadError::CannotOpen:
     case ImageLoadError::ReadFailed: return Fail(kFileOpenError, ImageLoadErrorText(error, path));
     }
-    std::fill(ObjectImage.begin(), ObjectImage.end(), uint8_t(0));
-    std::memcpy(ObjectImage.data(), m_image.data(), m_size);
+    PlaceObjectImage(m_image.data(), m_size);
     if (g_view)
         g_view->SetProgressMaximum(int(BlockCount(m_size)));
     return true;

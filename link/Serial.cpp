@@ -13,6 +13,7 @@
 #include <sys/file.h>
 #include <sys/ioctl.h>
 #include <thread>
+#include <time.h>
 #include <unistd.h>
 
 TSerial* SerialPort = nullptr;
@@ -36,14 +37,13 @@ bool SpeedFor(uint32_t baud, speed_t& speed)
     }
 }
 
+// The monotonic clock that the pauses sleep on.
 int64_t NowNs()
 {
-    using namespace std::chrono;
-    return duration_cast<nanoseconds>(steady_clock::now().time_since_epoch()).count();
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return int64_t(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
 }
-
-// The end of a pause that is spun instead of slept: more than a sleep's usual lateness.
-constexpr int64_t kSpinTailNs = 300'000;
 
 // How long a write may wait for room in the driver's queue before it fails.
 constexpr int kWriteStallMs = 2000;
@@ -255,12 +255,11 @@ void TSerial::DelayuSec(int us)
 {
     if (us <= 0)
         return;
+    // The pause sleeps to its end as an absolute time on the same clock, so a
+    // wake-up by a signal resumes towards the same end and never shortens it.
     const int64_t end = NowNs() + int64_t(us) * 1000;
-    // The pause sleeps while a wake-up can come late without harm and spins
-    // its last part, so it ends on time without holding a core the whole time.
-    if (end - NowNs() > kSpinTailNs)
-        std::this_thread::sleep_until(std::chrono::steady_clock::time_point(std::chrono::nanoseconds(end - kSpinTailNs)));
-    while (NowNs() < end) {
+    const timespec until{time_t(end / 1'000'000'000), long(end % 1'000'000'000)};
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) == EINTR) {
     }
 }
 

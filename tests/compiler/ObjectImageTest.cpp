@@ -229,6 +229,25 @@ TEST_F(ObjectImageFile, AFileThatCannotBeWrittenIsAnOpenErrorAndKeepsTheOldOne)
     EXPECT_EQ(ObjectImageLast, 7); // only a written image changes it
 }
 
+TEST_F(ObjectImageFile, ASmallerImageAfterALargerOneLeavesZerosAfterIt)
+{
+    FillToSize(0x1000);
+    ASSERT_EQ(Build(), CompileOk);
+    ClearCompileTables();
+    AddCode(0, "BREAK");
+    ASSERT_EQ(Build(), CompileOk);
+    const size_t size = size_t(ObjectImageSize());
+    for (size_t i = size; i < 0x1000; ++i)
+        ASSERT_EQ(ObjectImage[i], 0) << i;
+    PlaceObjectImage(std::vector<uint8_t>(0x2000, 0x5a).data(), 0x2000);
+    EXPECT_EQ(ObjectImage[0x1fff], 0x5a);
+    const std::vector<uint8_t> loaded(300, 0x33);
+    PlaceObjectImage(loaded.data(), loaded.size());
+    EXPECT_EQ(std::vector<uint8_t>(ObjectImage.begin(), ObjectImage.begin() + 300), loaded);
+    for (size_t i = 300; i < 0x2000; ++i)
+        ASSERT_EQ(ObjectImage[i], 0) << i;
+}
+
 TEST_F(ObjectImageFile, BoardLimits)
 {
     EXPECT_EQ(BoardImageLimit(kBoardKxr), 0x3ffff);

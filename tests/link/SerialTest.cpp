@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <csignal>
 #include <fcntl.h>
 #include <pty.h>
+#include <sys/time.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -147,6 +150,26 @@ TEST(Serial, DelayZeroReturnsAtOnce)
     port.DelaymSec(0);
     port.DelaymSec(-5);
     SUCCEED();
+}
+
+// A signal that interrupts the pause's sleep does not end it early: the
+// pause goes on sleeping to the same end.
+TEST(Serial, APauseIsNeverShortenedBySignals)
+{
+    struct sigaction quiet {};
+    quiet.sa_handler = [](int) {};
+    struct sigaction old {};
+    ASSERT_EQ(sigaction(SIGALRM, &quiet, &old), 0); // no SA_RESTART: the sleep is interrupted
+    itimerval every{{0, 1000}, {0, 1000}};
+    ASSERT_EQ(setitimer(ITIMER_REAL, &every, nullptr), 0);
+    TSerial port;
+    const auto start = std::chrono::steady_clock::now();
+    port.DelaymSec(5);
+    const auto slept = std::chrono::steady_clock::now() - start;
+    itimerval off{};
+    setitimer(ITIMER_REAL, &off, nullptr);
+    sigaction(SIGALRM, &old, nullptr);
+    EXPECT_GE(slept, std::chrono::milliseconds(5));
 }
 
 } // namespace
