@@ -58,12 +58,22 @@ void FaultSet::Arm(const SimFaultSpec& spec)
         m_armed.push_back(spec);
 }
 
+void FaultSet::Disarm(SimFault kind)
+{
+    m_armed.erase(std::remove_if(m_armed.begin(), m_armed.end(), [&](const SimFaultSpec& s) { return s.kind == kind; }),
+                  m_armed.end());
+}
+
 std::vector<SimFaultSpec> FaultSet::Take(uint16_t firstRegister)
 {
     std::vector<SimFaultSpec> taken;
     for (SimFaultSpec& spec : m_armed) {
         if (spec.onlyRegister >= 0 && spec.onlyRegister != firstRegister)
             continue;
+        if (spec.after > 0) {
+            --spec.after;
+            continue;
+        }
         const bool kindTaken = std::any_of(taken.begin(), taken.end(), [&](const SimFaultSpec& t) { return t.kind == spec.kind; });
         if (kindTaken)
             continue;

@@ -24,6 +24,7 @@ struct SimFaultSpec {
     int count = 1;          // how many requests it applies to; kAlways = until cleared
     int value = 0;          // see SimFault
     int onlyRegister = -1;  // apply only to requests whose first register is this
+    int after = 0;          // how many of the requests it applies to go by untouched before it starts
 };
 
 const char* SimFaultName(SimFault fault);
@@ -64,6 +65,8 @@ class FaultSet {
 public:
     void Arm(const SimFaultSpec& spec);
     void Clear() { m_armed.clear(); }
+    // Takes back every armed fault of that kind.
+    void Disarm(SimFault kind);
     bool Empty() const { return m_armed.empty(); }
     std::vector<SimFaultSpec> Take(uint16_t firstRegister);
 

@@ -197,6 +197,19 @@ void SimBoard::ClearFaults()
     m_faults.Clear();
 }
 
+void SimBoard::FallSilentAfter(int n)
+{
+    SimFaultSpec silence{SimFault::NoReply, SimFaultSpec::kAlways};
+    silence.after = n;
+    InjectFault(silence);
+}
+
+void SimBoard::AnswerAgain()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_faults.Disarm(SimFault::NoReply);
+}
+
 void SimBoard::SetEcho(bool on)
 {
     m_echo = on;

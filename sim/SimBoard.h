@@ -78,6 +78,10 @@ public:
     // Faults: each armed fault applies to the next count requests to a hosted unit.
     void InjectFault(const SimFaultSpec& fault);
     void ClearFaults();
+    // A board that hangs: it answers the next n requests to a hosted unit, then
+    // neither executes nor answers any request until AnswerAgain.
+    void FallSilentAfter(int n);
+    void AnswerAgain();
     // Echo every byte received on the pty back at once (a half-duplex line's echo).
     void SetEcho(bool on);
 

@@ -16,6 +16,8 @@
 #include "sim/firmware/FirmwareBoot.h"
 
 #include <csignal>
+#include <pthread.h>
+#include <signal.h>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -62,6 +64,9 @@ const char kUsage[] =
     "  --wrong-count [N]    a read reply's byte count 2 less (a write reply's count 1 more)\n"
     "  --delay MS[:N]       answer MS milliseconds late\n"
     "  --drop [N]           close the TCP connection instead of answering\n"
+    "  --silent-after N     answer the first N requests, then neither execute nor\n"
+    "                       answer any until the signal SIGUSR1 (a board that hangs\n"
+    "                       in the middle of a transfer)\n"
     "  --register REG       the faults given after this apply only to requests\n"
     "                       whose first register is REG (-1: to every request)\n"
     "  --echo               echo every byte received on the pseudo-terminal\n"
@@ -185,7 +190,9 @@ const char kUsage[] =
     "  --help               this text\n";
 
 volatile std::sig_atomic_t g_stop = 0;
+volatile std::sig_atomic_t g_answerAgain = 0;
 void OnSignal(int) { g_stop = 1; }
+void OnAnswerAgain(int) { g_answerAgain = 1; }
 
 bool ParseNumber(const std::string& text, long& value)
 {
@@ -259,6 +266,7 @@ struct Options {
     SimSdoFaults sdo;
     int restartMs = -1; // the board type's own
     long qmzMachine = -1; // the board's own
+    int silentAfter = -1; // -1: never silent
 };
 
 // "A:B" as two numbers, B optional (then -1).
@@ -352,6 +360,11 @@ int ParseOptions(int argc, char** argv, Options& o)
         } else if (arg == "--drop") {
             if (!optionalCount(SimFault::DropConnection))
                 return Fail("bad count for --drop");
+        } else if (arg == "--silent-after") {
+            const char* v = value();
+            if (!v || !ParseNumber(v, n) || n < 0 || n > 0x7FFFFFFF)
+                return Fail("--silent-after needs a number of requests");
+            o.silentAfter = int(n);
         } else if (arg == "--exception") {
             if (!valueCount(SimFault::Exception))
                 return Fail("--exception needs CODE[:N]");
@@ -573,6 +586,8 @@ int main(int argc, char** argv)
         board.SetRegister(uint8_t(p.unit), uint16_t(p.reg), uint16_t(p.value));
     for (const SimFaultSpec& f : o.faults)
         board.InjectFault(f);
+    if (o.silentAfter >= 0)
+        board.FallSilentAfter(o.silentAfter);
     board.SetEcho(o.echo);
     int lastBaud = 0;
     if (o.log)
@@ -586,6 +601,13 @@ int main(int argc, char** argv)
             std::fflush(stdout);
         });
 
+    // The signals wait for the main thread, which takes them in sigsuspend below:
+    // the board's thread, started now, inherits the blocked mask.
+    sigset_t handled, previous;
+    sigemptyset(&handled);
+    for (int s : {SIGINT, SIGTERM, SIGHUP, SIGUSR1})
+        sigaddset(&handled, s);
+    pthread_sigmask(SIG_BLOCK, &handled, &previous);
     if (!board.Start(o.ports))
         return Fail(board.Error());
     if (o.ports.tcpPort != SimPorts::kNoTcp)
@@ -604,8 +626,14 @@ int main(int argc, char** argv)
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
     std::signal(SIGHUP, OnSignal);
-    while (!g_stop)
-        pause();
+    std::signal(SIGUSR1, OnAnswerAgain);
+    while (!g_stop) {
+        sigsuspend(&previous);
+        if (g_answerAgain) {
+            g_answerAgain = 0;
+            board.AnswerAgain();
+        }
+    }
     board.Stop();
     if (!o.comLink.empty())
         ::unlink(o.comLink.c_str());

@@ -54,10 +54,13 @@ NvramResult ReadNvramFromBoard(const NvramProgress& progress)
     const LinkForCommand link;
     if (!link.Ok())
         return NvramResult::LinkNotOpened;
+    // Read into a scratch copy: a read that fails half-way leaves the image as it was.
+    uint8_t read[kNvramBytes];
     int done = 0;
-    const int failed = ReadBoardMemBlock(BoardUnit(), kNvramAddress, 4, NvramImage, kNvramBytes,
-                                         [&] { AfterWord(progress, ++done); });
-    return failed == 0 ? NvramResult::Done : NvramResult::Failed;
+    if (ReadBoardMemBlock(BoardUnit(), kNvramAddress, 4, read, kNvramBytes, [&] { AfterWord(progress, ++done); }) != 0)
+        return NvramResult::Failed;
+    std::memcpy(NvramImage, read, kNvramBytes);
+    return NvramResult::Done;
 }
 
 NvramResult WriteNvramToBoard(const NvramProgress& progress)

@@ -1,8 +1,10 @@
 #include "carousel/params/CamEncodings.h"
 
+// The word and the type are one apart modulo 2^32, so that any word read from a
+// board or a file goes through type and back unchanged (no overflow at the ends).
 int32_t HomingWord(bool enabled, int offsetType)
 {
-    return enabled ? 1 + offsetType : 0;
+    return enabled ? int32_t(uint32_t(offsetType) + 1u) : 0;
 }
 
 bool HomingEnabled(int32_t word)
@@ -12,7 +14,7 @@ bool HomingEnabled(int32_t word)
 
 int HomingOffsetType(int32_t word)
 {
-    return word != 0 ? word - 1 : 0;
+    return word != 0 ? int(uint32_t(word) - 1u) : 0;
 }
 
 int32_t VisionWord(bool enabled, int checkType, int manufacturer)

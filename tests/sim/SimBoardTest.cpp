@@ -1,6 +1,7 @@
 // The simulated board seen through a plain libmodbus client (no code of the
 // program): registers and behaviours, the unit filter and broadcast, faults,
-// the log, the pseudo-terminal, and the morvan-sim executable.
+// the log, a board that falls silent, the pseudo-terminal, and the morvan-sim
+// executable.
 #include "sim/BoardServices.h"
 #include "sim/SimBoard.h"
 #include "sim/VariableRegisters.h"
@@ -11,6 +12,7 @@
 
 #include <modbus.h>
 
+#include <csignal>
 #include <memory>
 #include <string>
 
@@ -333,8 +335,8 @@ TEST(SimProgram, HelpDocumentsFaultsAndPorts)
     const QString help = QString::fromUtf8(sim.readAllStandardOutput());
     for (const char* option : {"--tcp", "--no-pty", "--com-link", "--unit", "--board", "--no-reply", "--bad-crc",
                                "--exception", "--other-unit", "--wrong-count", "--delay", "--drop", "--echo", "--log",
-                               "--old-boot", "--no-ident", "--block-delay", "--erase-delay", "zdt", "--drive-guards",
-                               "--xol-guards", "--load-cell-guard"})
+                               "--old-boot", "--no-ident", "--block-delay", "--erase-delay", "--silent-after", "zdt",
+                               "--drive-guards", "--xol-guards", "--load-cell-guard"})
         EXPECT_TRUE(help.contains(QLatin1String(option))) << option;
     EXPECT_EQ(sim.exitCode(), 0);
 
@@ -381,6 +383,86 @@ TEST(SimProgram, ServesWhatItWasToldAndLogs)
     EXPECT_TRUE(out.contains(QLatin1String("tcp unit 3 fn 3 reg 0x0010 count 1 -> exception [exception]"))) << out.toStdString();
     EXPECT_TRUE(out.contains(QLatin1String("tcp unit 3 fn 3 reg 0x0010 count 1 -> replied"))) << out.toStdString();
     EXPECT_EQ(sim.exitStatus(), QProcess::NormalExit);
+}
+
+// A board that falls silent after a number of requests: those before go
+// through, every one after is neither executed nor answered, until it is told
+// to answer again.
+TEST(SilentBoard, AnswersNRequestsThenNothingUntilToldToAnswerAgain)
+{
+    SimBoard board;
+    ASSERT_TRUE(board.Start({0, false})) << board.Error();
+    Client c = TcpClient(board.TcpPort());
+    board.FallSilentAfter(2);
+    const uint16_t value = 0x55;
+    uint16_t v = 0;
+    EXPECT_EQ(modbus_read_registers(c.get(), 0x10, 1, &v), 1);
+    EXPECT_EQ(modbus_write_registers(c.get(), 0x10, 1, &value), 1);
+    for (int i = 0; i < 3; ++i) {
+        const uint16_t other = uint16_t(0x66 + i);
+        EXPECT_EQ(modbus_write_registers(c.get(), 0x11, 1, &other), -1);
+        modbus_flush(c.get());
+    }
+    EXPECT_EQ(board.Register(1, 0x11), 0) << "a silent board executes nothing";
+    const auto log = board.Log();
+    ASSERT_EQ(log.size(), 5u);
+    EXPECT_EQ(log[1].outcome, SimOutcome::Replied);
+    for (size_t i = 2; i < log.size(); ++i)
+        EXPECT_EQ(log[i].outcome, SimOutcome::NoReply) << i;
+
+    board.AnswerAgain();
+    Client again = TcpClient(board.TcpPort());
+    ASSERT_EQ(modbus_read_registers(again.get(), 0x10, 1, &v), 1);
+    EXPECT_EQ(v, 0x55);
+}
+
+TEST(SilentBoard, SilenceTakesBackOnlyItsOwnFault)
+{
+    SimBoard board;
+    ASSERT_TRUE(board.Start({0, false})) << board.Error();
+    Client c = TcpClient(board.TcpPort());
+    board.FallSilentAfter(0);
+    board.InjectFault({SimFault::Exception, SimFaultSpec::kAlways, 0, 0x20});
+    uint16_t v = 0;
+    EXPECT_EQ(modbus_read_registers(c.get(), 0x10, 1, &v), -1);
+    board.AnswerAgain();
+    Client again = TcpClient(board.TcpPort());
+    EXPECT_EQ(modbus_read_registers(again.get(), 0x10, 1, &v), 1);
+    EXPECT_EQ(modbus_read_registers(again.get(), 0x20, 1, &v), -1) << "the exception stays armed";
+}
+
+TEST(SilentBoard, TheProgramFallsSilentAndAnswersAgainOnSigusr1)
+{
+    QProcess sim;
+    sim.start(SimProgram(),
+              {QStringLiteral("--no-pty"), QStringLiteral("--silent-after"), QStringLiteral("1"), QStringLiteral("--log")});
+    ASSERT_TRUE(sim.waitForStarted(10000));
+    QString out;
+    while (!out.contains(QLatin1String("ready\n")) && sim.waitForReadyRead(10000))
+        out += QString::fromUtf8(sim.readAllStandardOutput());
+    ASSERT_TRUE(out.contains(QLatin1String("ready\n"))) << out.toStdString();
+    const int at = out.indexOf(QLatin1String("tcp 127.0.0.1:"));
+    ASSERT_GE(at, 0);
+    const uint16_t port = uint16_t(out.mid(at + 14).section(QLatin1Char('\n'), 0, 0).toUInt());
+    Client c = TcpClient(port);
+    uint16_t v = 0;
+    EXPECT_EQ(modbus_read_registers(c.get(), 0x10, 1, &v), 1);
+    EXPECT_EQ(modbus_read_registers(c.get(), 0x10, 1, &v), -1);
+    EXPECT_EQ(errno, ETIMEDOUT);
+    ASSERT_EQ(::kill(pid_t(sim.processId()), SIGUSR1), 0);
+    // The signal is taken at the program's next wake: wait for it with a generous limit.
+    Client again = TcpClient(port);
+    int got = -1;
+    for (int i = 0; i < 50 && got != 1; ++i) {
+        got = modbus_read_registers(again.get(), 0x10, 1, &v);
+        if (got != 1)
+            modbus_flush(again.get());
+    }
+    EXPECT_EQ(got, 1) << "the board answers again";
+    sim.terminate();
+    ASSERT_TRUE(sim.waitForFinished(10000));
+    out += QString::fromUtf8(sim.readAllStandardOutput());
+    EXPECT_TRUE(out.contains(QLatin1String("tcp unit 1 fn 3 reg 0x0010 count 1 -> no reply [no-reply]"))) << out.toStdString();
 }
 
 } // namespace

@@ -1,8 +1,11 @@
 // The NVRAM utility as a user drives it against the simulated QMZ board:
-// its four commands, their questions, dialogs and boxes, and the busy flag.
+// its four commands, their questions, dialogs and boxes, the busy flag, and a
+// board that stops answering half-way.
 #include "terminal/Nvramutility1.h"
 
+#include "link/BoardRegisters.h"
 #include "platform/TextFile.h"
+#include "tests/link/SilentBoard.h"
 #include "tests/terminal/NvramFixture.h"
 #include "tests/support/ScriptedUi.h"
 
@@ -13,6 +16,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
+
+#include <cstring>
 
 namespace {
 
@@ -196,5 +201,113 @@ TEST_P(NvramWindow, WhileWordsAreTransferredTheWindowRefusesToClose)
 }
 
 INSTANTIATE_TEST_SUITE_P(Links, NvramWindow, ::testing::Values(Link::Tcp), LinkName);
+
+// A board that stops answering in the middle of the words, on both links: the
+// failure is told once the link has given up and nothing more is sent, the
+// link is closed, the file on disk and the image stay as they were, and a
+// second command against the board that answers again moves every word.
+class NvramSilent : public NvramWindow {
+protected:
+    void SetUp() override
+    {
+        NvramWindow::SetUp();
+        CloseComm();
+    }
+    static std::vector<uint8_t> Image() { return std::vector<uint8_t>(NvramImage, NvramImage + kNvramBytes); }
+    static void SetImage(const std::vector<uint8_t>& bytes) { std::memcpy(NvramImage, bytes.data(), kNvramBytes); }
+    static QByteArray Bytes(const std::vector<uint8_t>& v)
+    {
+        return QByteArray(reinterpret_cast<const char*>(v.data()), qsizetype(v.size()));
+    }
+    // The request of the 1000th word's address.
+    static size_t MidWord(const std::vector<SimRequest>& log) { return NthRequest(log, kRegMemWidth, 999, 16); }
+    void ExpectSilentEnd(size_t silentAt, std::chrono::milliseconds took)
+    {
+        ExpectGaveUp(m_board, GetParam(), silentAt, took);
+        EXPECT_EQ(m_ui.Last()->icon, MsgIcon::Error);
+        EXPECT_EQ(W().Label1->text(), QString());
+        EXPECT_FALSE(W().Busy());
+    }
+};
+
+TEST_P(NvramSilent, StoreToDiskFromABoardSilentMidWayKeepsTheOldFileAndTheImage)
+{
+    const std::vector<uint8_t> content = Pattern(5);
+    SetBoardNvram(content);
+    const QString path = Path("board.nvram");
+    m_ui.fileAnswers << path;
+    W().Button1->click();
+    ASSERT_EQ(m_ui.Messages(), QStringList{"NVRAM Content saved to disk"});
+    const size_t silentAt = MidWord(m_board.Log());
+    ASSERT_LT(silentAt, m_board.Log().size());
+
+    const QByteArray old = Bytes(Pattern(9));
+    ASSERT_TRUE(WriteFileAtomically(path, old));
+    SetImage(Pattern(11)); // the last content loaded
+    SetBoardNvram(Pattern(6));
+    m_board.ClearLog();
+    m_ui.shown.clear();
+    const auto settings = SettingsBytes();
+    m_board.FallSilentAfter(int(silentAt));
+    m_ui.fileAnswers << path;
+    const auto took = TimeOf([&] { W().Button1->click(); });
+    EXPECT_EQ(m_ui.Messages(), QStringList{"Unable to read NVRAM Content!"});
+    ExpectSilentEnd(silentAt, took);
+    QByteArray file;
+    ASSERT_TRUE(ReadFileBytes(path, file));
+    EXPECT_EQ(file, old) << "the file is left as it was";
+    EXPECT_EQ(Image(), Pattern(11)) << "a content read half-way is no content read";
+    EXPECT_EQ(SettingsBytes(), settings) << "the settings record is left as it was";
+
+    m_board.AnswerAgain();
+    m_ui.shown.clear();
+    m_ui.fileAnswers << path;
+    W().Button1->click();
+    EXPECT_EQ(m_ui.Messages(), QStringList{"NVRAM Content saved to disk"});
+    ASSERT_TRUE(ReadFileBytes(path, file));
+    EXPECT_EQ(file, Bytes(Pattern(6)));
+    EXPECT_EQ(W().ProgressBar1->value(), 2044);
+    EXPECT_EQ(LinkOpen.load(), 0);
+}
+
+TEST_P(NvramSilent, RestoreFromDiskToABoardSilentMidWayFailsAndASecondRestoreWritesAll)
+{
+    const QString path = Path("restore.nvram");
+    const QByteArray file = Bytes(Pattern(3));
+    ASSERT_TRUE(WriteFileAtomically(path, file));
+    m_ui.messageAnswers << MsgResult::Yes;
+    m_ui.fileAnswers << path;
+    W().Button4->click();
+    ASSERT_EQ(m_ui.Messages().last(), QStringLiteral("NVRAM Content restored succesfully"));
+    const size_t silentAt = MidWord(m_board.Log());
+    ASSERT_LT(silentAt, m_board.Log().size());
+
+    SetBoardNvram(Pattern(8));
+    m_board.ClearLog();
+    m_ui.shown.clear();
+    const auto settings = SettingsBytes();
+    m_board.FallSilentAfter(int(silentAt));
+    m_ui.messageAnswers << MsgResult::Yes;
+    m_ui.fileAnswers << path;
+    const auto took = TimeOf([&] { W().Button4->click(); });
+    ASSERT_EQ(m_ui.Messages().size(), 2);
+    EXPECT_EQ(m_ui.Messages().last(), QStringLiteral("Unable to write NVRAM Content!"));
+    ExpectSilentEnd(silentAt, took);
+    QByteArray kept;
+    ASSERT_TRUE(ReadFileBytes(path, kept));
+    EXPECT_EQ(kept, file);
+    EXPECT_EQ(SettingsBytes(), settings) << "the settings record is left as it was";
+
+    m_board.AnswerAgain();
+    m_ui.shown.clear();
+    m_ui.messageAnswers << MsgResult::Yes;
+    m_ui.fileAnswers << path;
+    W().Button4->click();
+    EXPECT_EQ(m_ui.Messages().last(), QStringLiteral("NVRAM Content restored succesfully"));
+    EXPECT_EQ(BoardNvram(), Pattern(3));
+    EXPECT_EQ(LinkOpen.load(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Links, NvramSilent, ::testing::Values(Link::Tcp, Link::Rtu), LinkName);
 
 } // namespace

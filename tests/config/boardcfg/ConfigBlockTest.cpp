@@ -7,6 +7,7 @@
 #include "link/BlockTransfer.h"
 #include "sim/boardcfg/ConfigArea.h"
 #include "tests/link/ServicesFixture.h"
+#include "tests/link/SilentBoard.h"
 
 #include <gtest/gtest.h>
 
@@ -128,6 +129,35 @@ TEST_P(ConfigBlockOnSim, AFailureHalfWayEndsWithoutTheEndCommand)
 }
 
 TEST_P(ConfigBlockOnSim, NoReplyIsALinkFailure)
+{
+    // The board stops answering at the eleventh window: probe, offset, open,
+    // status, block length and offset, then ten blocks of window and command.
+    Pattern();
+    m_board.FallSilentAfter(6 + 2 * 10);
+    EXPECT_EQ(WriteConfBlock(), 1);
+    EXPECT_EQ(Count(16, 0x4040), 10);
+    EXPECT_EQ(Count(16, 0x4063, 0x0400), 0);
+    EXPECT_EQ(Unanswered(m_board.Log()), SilentAttempts(GetParam())) << "one exchange's attempts, then nothing";
+
+    // A read that meets silence at its last block leaves the image as it was.
+    m_board.AnswerAgain();
+    m_board.ClearLog();
+    const auto before = BoardConfigImage;
+    SetArea(SimConfigBlock("qmz"));
+    m_board.FallSilentAfter(3 + 2 * 65); // probe, block length, offset, 65 blocks: the last block's length
+    EXPECT_EQ(ReadConfBlock(), 1);
+    EXPECT_EQ(BoardConfigImage, before);
+    EXPECT_EQ(Count(3, 0x4040), 65);
+    EXPECT_EQ(Count(16, 0x4063, 0x0400), 0);
+    EXPECT_EQ(Unanswered(m_board.Log()), SilentAttempts(GetParam()));
+    EXPECT_EQ(m_board.Log().back().first, 0x4062);
+
+    m_board.AnswerAgain();
+    EXPECT_EQ(ReadConfBlock(), 0);
+    EXPECT_EQ(ConfigImageSignature(), 0x1989);
+}
+
+TEST_P(ConfigBlockOnSim, ExceptionReplyIsALinkFailure)
 {
     RefuseAt(0x4063);
     EXPECT_EQ(WriteConfBlock(), 1);

@@ -1,14 +1,17 @@
 // The "Update Firmware" window as a user works it: Open with its refusals,
 // Start against the simulated board on both links with every outcome, Abort,
-// the window that cannot be closed while it programs, and the main window's
-// menu item that opens it.
+// the window that cannot be closed while it programs, a board that stops
+// answering in the middle of the image, and the main window's menu item that
+// opens it.
 #include "config/firmware/Download1.h"
 #include "tests/config/firmware/FirmwareFixture.h"
 
 #include "ide/Main.h"
+#include "link/BlockTransfer.h"
 #include "link/Exchange.h"
 #include "terminal/TerminalState.h"
 #include "tests/support/ScriptedUi.h"
+#include "tests/link/SilentBoard.h"
 #include "tests/support/TempHome.h"
 
 #include <gtest/gtest.h>
@@ -326,6 +329,77 @@ TEST_P(QmzFirmwareWindow, BootModeTakesQmz00Unchecked)
 }
 
 INSTANTIATE_TEST_SUITE_P(Link, QmzFirmwareWindow, ::testing::Values(Link::Tcp, Link::Rtu), LinkName);
+
+// A board that stops answering in the middle of the image: the error is told
+// once the link has given up, nothing is told as done, the link is closed, the
+// file and the window's loaded file stay, and a second Start against the board
+// that answers again writes the whole firmware.
+class FirmwareSilent : public FirmwareWindow {
+protected:
+    void SetUp() override
+    {
+        FirmwareWindow::SetUp();
+        // At 57600 baud the board's boot code keeps the line's rate, so the
+        // board that answers again is reached at the rate the window opens.
+        Settings.BaudIndex = 3;
+    }
+    int Restarts()
+    {
+        int n = 0;
+        With<SimFirmwareBoot>([&](SimFirmwareBoot& boot) { n = boot.Restarts(); });
+        return n;
+    }
+};
+
+TEST_P(FirmwareSilent, ABoardSilentMidImageIsAnErrorAndASecondStartWritesItAll)
+{
+    const std::vector<uint8_t> image = FirmwareImage(64 * 40 + 7, 3);
+    const std::vector<uint8_t> file = FirmwareFileBytes(image, 0x1C2D, kKxrId);
+    const QString path = WriteFile(TestHome() + QStringLiteral("/silent.ebi"), file);
+    Open(path);
+    ASSERT_TRUE(m_window->Loaded());
+
+    // A whole update first, to find where the 20th block's data goes.
+    m_window->BitBtn2->click();
+    ASSERT_EQ(m_ui.Messages(), QStringList{"Firmware downloaded succesfully!"});
+    const size_t silentAt = NthRequest(m_board.Log(), kRegBtWindow, 19, 16);
+    ASSERT_LT(silentAt, m_board.Log().size());
+    const int restarts = Restarts();
+
+    m_board.ClearLog();
+    m_ui.shown.clear();
+    const auto settings = SettingsBytes();
+    m_board.FallSilentAfter(int(silentAt));
+    const auto took = TimeOf([&] { m_window->BitBtn2->click(); });
+    EXPECT_EQ(m_ui.Messages(), QStringList{"Error downloading firmware!"});
+    EXPECT_EQ(m_ui.shown.last().icon, MsgIcon::Error);
+    EXPECT_EQ(m_window->STATUS->text(), "Error occurred");
+    ExpectGaveUp(m_board, GetParam(), silentAt, took);
+    EXPECT_FALSE(SentCommand(BlockCommand(kAreaFirmware, kOpEnd))) << "no end command";
+    EXPECT_EQ(Restarts(), restarts);
+    EXPECT_TRUE(m_window->Loaded());
+    EXPECT_EQ(m_window->Edit1->text(), path);
+    EXPECT_TRUE(m_window->BitBtn2->isVisible());
+    EXPECT_TRUE(m_window->BitBtn2->isEnabled());
+    EXPECT_TRUE(m_window->BitBtn1->isEnabled());
+    EXPECT_FALSE(m_window->BitBtn3->isVisible());
+    EXPECT_FALSE(m_window->Busy());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray kept = f.readAll();
+    EXPECT_EQ(std::vector<uint8_t>(kept.begin(), kept.end()), file) << "the file is left as it was";
+    EXPECT_EQ(SettingsBytes(), settings) << "the settings record is left as it was";
+
+    m_board.AnswerAgain();
+    m_ui.shown.clear();
+    m_window->BitBtn2->click();
+    EXPECT_EQ(m_ui.Messages(), QStringList{"Firmware downloaded succesfully!"});
+    EXPECT_EQ(StoredFirmware(), image);
+    EXPECT_EQ(Restarts(), restarts + 1);
+    EXPECT_EQ(LinkOpen, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Link, FirmwareSilent, ::testing::Values(Link::Tcp, Link::Rtu), LinkName);
 
 // The main window's Tools > Update Firmware.
 TEST(FirmwareMenu, EndsTheTerminalSessionAndShowsTheWindow)
