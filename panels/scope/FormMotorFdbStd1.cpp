@@ -473,6 +473,10 @@ void TFormMotorFdbStd::TakeQueuedSamples()
             SaveFdbRecord(k, t, values[size_t(k)]);
         }
     }
+    if (m_saving && !m_writer.FlushIfDue()) {
+        m_saving = false;
+        ShowMessage(kWriteFailed, kCaptionError, MsgIcon::Error);
+    }
     if (any)
         ScheduleRedraw();
 }
