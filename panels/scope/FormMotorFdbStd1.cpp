@@ -488,11 +488,12 @@ void TFormMotorFdbStd::DrainScopeRing()
         m_memoryTicks = 0;
         ShowFreeMemory();
         if (m_memoryLoad > kMemoryLoadLimit && Timer1->isActive()) {
-            // Said before the run ends (the stop write follows the answer).
+            // The reader stops before the box is up: while it waits for an
+            // answer nothing drains the ring.
             Timer1->stop();
+            StopAcquisition();
             ShowMessage(QStringLiteral("The system ran out of memory. Acquisition stopped!"), kCaptionMessage,
                         MsgIcon::Error);
-            StopAcquisition();
             return;
         }
     }

@@ -126,27 +126,31 @@ TEST_P(ScopeWindow, AReadFailureStopsTheRunWithItsMessage)
     EXPECT_TRUE(m_form->BitBtnStart->isEnabled());
 }
 
-// A read failure is told after the run has ended; full memory is told first,
-// and the run ends (with its stop write) once the message is answered.
-TEST_P(ScopeWindow, TheRunEndsBeforeOrAfterItsMessageByCause)
+// A read failure and full memory are both told after the run has ended: the
+// reader reads no more while the box is up.
+TEST_P(ScopeWindow, TheRunEndsBeforeItsMessageWhateverTheCause)
 {
     m_form->show();
     const struct {
         const char* message;
-        bool endedWhenTold;
+        bool memory;
     } cases[] = {
-        {"Unable to read data from drive! Acquisition Aborted!", true},
-        {"The system ran out of memory. Acquisition stopped!", false},
+        {"Unable to read data from drive! Acquisition Aborted!", false},
+        {"The system ran out of memory. Acquisition stopped!", true},
     };
     for (const auto& c : cases) {
-        const bool memory = !c.endedWhenTold;
+        const bool memory = c.memory;
         m_ui.messageAnswers.enqueue(MsgResult::No); // no file
         m_form->BitBtnStart->click();
         ASSERT_TRUE(m_form->Timer1->isActive());
         std::optional<bool> ended;
+        size_t requestsWhenTold = 0;
         m_ui.onMessage = [&](const QString& text) {
-            if (text == QLatin1String(c.message))
-                ended = m_form->BitBtnStart->isEnabled() && !m_form->Acquisition().Running();
+            if (text == QLatin1String(c.message)) {
+                ended = m_form->BitBtnStart->isEnabled() && !m_form->Acquisition().Running() &&
+                        !m_form->Acquisition().ReaderBusy();
+                requestsWhenTold = Requests().size();
+            }
         };
         m_board.ClearLog();
         if (memory) {
@@ -164,7 +168,12 @@ TEST_P(ScopeWindow, TheRunEndsBeforeOrAfterItsMessageByCause)
         }
         m_ui.onMessage = nullptr;
         ASSERT_TRUE(ended.has_value()) << c.message;
-        EXPECT_EQ(*ended, c.endedWhenTold) << c.message;
+        EXPECT_TRUE(*ended) << c.message;
+        bool stopWritten = false;
+        const auto log = Requests();
+        for (size_t i = 0; i < requestsWhenTold && i < log.size(); ++i)
+            stopWritten |= log[i].function == 16 && log[i].first == 0x2440;
+        EXPECT_TRUE(stopWritten) << c.message << ": the stop write went out before the box";
         EXPECT_FALSE(m_form->Timer1->isActive());
         EXPECT_TRUE(m_form->BitBtnStart->isEnabled());
         if (memory)
