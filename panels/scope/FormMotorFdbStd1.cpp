@@ -45,6 +45,8 @@ const QString kFdbFilter = QStringLiteral("Feedback Scope Monitor Files|*.fdbsm"
 const QString kFdbCfgFilter = QStringLiteral("Feedback Chart Config Files|*.fdbcfg");
 const QString kDataLost = QStringLiteral("Warning! Current data will be lost! Continue?");
 const QString kWriteFailed = QStringLiteral("Error! Unable to write data file! Saving stopped.");
+const QString kTimeFrameRangeText = QStringLiteral("Error! The time frame must be from 0.001 to 2147483.647 seconds!");
+const QString kTimeFrameBoundedText = QStringLiteral("The time frame is limited to 2147483.647 seconds!");
 
 QLineEdit* ReadOnlyField(QWidget* parent, const char* name, int width)
 {
@@ -629,9 +631,13 @@ void TFormMotorFdbStd::Time_FrameDblClick()
     if (!typed)
         return;
     const double seconds = *typed == 0 ? 5 : *typed;
-    const TimeFrame frame = TimeFrameFromSeconds(seconds);
-    m_timeFrame = frame.frameMs;
-    m_stepTime = frame.stepMs;
+    const std::optional<TimeFrame> frame = TimeFrameFromSeconds(seconds);
+    if (!frame) {
+        ShowMessage(kTimeFrameRangeText, kCaptionError, MsgIcon::Error);
+        return;
+    }
+    m_timeFrame = frame->frameMs;
+    m_stepTime = frame->stepMs;
     STEP_TIME->setText(QString::number(m_stepTime));
     SetBottomRange({0, double(m_timeFrame)});
     Time_Frame->setText(FormatMax3(seconds));
@@ -757,9 +763,12 @@ void TFormMotorFdbStd::BitBtn2Click()
 void TFormMotorFdbStd::ChartZoom()
 {
     const AxisRange r = BottomRange();
-    m_timeFrame = int(std::trunc(r.maximum - r.minimum));
+    bool bounded = false;
+    m_timeFrame = TimeFrameFromWidth(r.maximum - r.minimum, bounded);
     ShowTimeFrame();
     ScheduleRedraw();
+    if (bounded)
+        ShowMessage(kTimeFrameBoundedText, kCaptionMessage, MsgIcon::Warning);
 }
 
 void TFormMotorFdbStd::ChartUndoZoom()

@@ -279,6 +279,40 @@ TEST_F(ScopeWindowOffline, TimeFrameAndGoToTime)
     m_form->Time_FrameDblClick();
     EXPECT_EQ(m_form->TimeFrameMs(), 5000) << "text that is no number changes nothing";
 
+    // Frames whose milliseconds overflow are refused with a message.
+    for (const char* typed : {"3000000", "9e99", "2147483,648", "-3000000", "inf", "nan"}) {
+        m_ui.shown.clear();
+        m_ui.textAnswers.enqueue(QString::fromLatin1(typed));
+        m_form->Time_FrameDblClick();
+        EXPECT_EQ(m_form->TimeFrameMs(), 5000) << typed;
+        EXPECT_EQ(m_form->StepTimeMs(), 500) << typed;
+        EXPECT_EQ(m_form->Time_Frame->text(), QStringLiteral("5")) << typed;
+        EXPECT_EQ(m_form->BottomRange(), (AxisRange{0, 5000})) << typed;
+        EXPECT_EQ(m_ui.Messages(),
+                  QStringList{QStringLiteral("Error! The time frame must be from 0.001 to 2147483.647 seconds!")})
+            << typed;
+    }
+    m_ui.shown.clear();
+    m_ui.textAnswers.enqueue(QStringLiteral("2147483.647"));
+    m_form->Time_FrameDblClick();
+    EXPECT_EQ(m_form->TimeFrameMs(), 2147483647);
+    EXPECT_TRUE(m_ui.Messages().isEmpty());
+    m_ui.textAnswers.enqueue(QStringLiteral("0"));
+    m_form->Time_FrameDblClick();
+
+    // A zoom wider than 2^31 ms gives the largest frame, and says so.
+    m_form->SetBottomRange({0, 3e9});
+    m_form->ChartZoom();
+    EXPECT_EQ(m_form->TimeFrameMs(), 2147483647);
+    EXPECT_EQ(m_form->Time_Frame->text(), QStringLiteral("2147483.647"));
+    EXPECT_EQ(m_ui.Messages(), QStringList{QStringLiteral("The time frame is limited to 2147483.647 seconds!")});
+    m_form->SetBottomRange({1000, 3500});
+    m_form->ChartZoom();
+    EXPECT_EQ(m_form->TimeFrameMs(), 2500);
+    m_ui.textAnswers.enqueue(QStringLiteral("0"));
+    m_form->Time_FrameDblClick();
+    m_ui.shown.clear();
+
     for (int t = 0; t <= 10000; t += 4)
         m_form->AddPoint(0, t, t);
     m_ui.textAnswers.enqueue(QStringLiteral("3"));
