@@ -1,5 +1,7 @@
 #include "panels/scope/FdbFiles.h"
 
+#include "platform/Clock.h"
+#include "platform/LittleEndian.h"
 #include "platform/TextFile.h"
 
 #include <QFile>
@@ -9,29 +11,16 @@
 
 namespace {
 
-void Put32(uint8_t* p, uint32_t v)
+// A double as its eight bytes, low word first.
+void PutF64(uint8_t* p, double v)
 {
-    for (int i = 0; i < 4; ++i)
-        p[i] = uint8_t(v >> (8 * i));
+    const uint64_t bits = std::bit_cast<uint64_t>(v);
+    le::PutU32(p, uint32_t(bits));
+    le::PutU32(p + 4, uint32_t(bits >> 32));
 }
-void Put64(uint8_t* p, uint64_t v)
+double GetF64(const uint8_t* p)
 {
-    for (int i = 0; i < 8; ++i)
-        p[i] = uint8_t(v >> (8 * i));
-}
-uint32_t Get32(const uint8_t* p)
-{
-    uint32_t v = 0;
-    for (int i = 3; i >= 0; --i)
-        v = v << 8 | p[i];
-    return v;
-}
-uint64_t Get64(const uint8_t* p)
-{
-    uint64_t v = 0;
-    for (int i = 7; i >= 0; --i)
-        v = v << 8 | p[i];
-    return v;
+    return std::bit_cast<double>(uint64_t(le::GetU32(p)) | uint64_t(le::GetU32(p + 4)) << 32);
 }
 
 // A number of the line, C notation whatever the user's locale.
@@ -46,17 +35,17 @@ bool ParseInt(const QByteArray& word, int& value)
 
 void PackFdbRecord(const FdbFileRecord& r, uint8_t* bytes)
 {
-    Put32(bytes, r.series);
-    Put64(bytes + 4, std::bit_cast<uint64_t>(r.timeMs));
-    Put64(bytes + 12, std::bit_cast<uint64_t>(r.value));
+    le::PutU32(bytes, r.series);
+    PutF64(bytes + 4, r.timeMs);
+    PutF64(bytes + 12, r.value);
 }
 
 FdbFileRecord UnpackFdbRecord(const uint8_t* bytes)
 {
     FdbFileRecord r;
-    r.series = Get32(bytes);
-    r.timeMs = std::bit_cast<double>(Get64(bytes + 4));
-    r.value = std::bit_cast<double>(Get64(bytes + 12));
+    r.series = le::GetU32(bytes);
+    r.timeMs = GetF64(bytes + 4);
+    r.value = GetF64(bytes + 12);
     return r;
 }
 
@@ -68,20 +57,18 @@ QString FdbCompanionPath(const QString& dataPath)
 bool FdbSampleWriter::Create(const QString& path)
 {
     m_failed = false;
-    auto file = std::make_unique<QSaveFile>(path);
-    if (!file->open(QIODevice::WriteOnly))
+    m_pending.clear();
+    auto file = std::make_unique<QFile>(path);
+    if (!file->open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
         return false;
     QFile companion(FdbCompanionPath(path));
-    if (!companion.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
-        file->cancelWriting();
+    if (!companion.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
         return false;
-    }
     companion.close();
-    if (file->write(kFdbSampleHeader, kFdbSampleHeaderBytes) != kFdbSampleHeaderBytes) {
-        file->cancelWriting();
+    if (file->write(kFdbSampleHeader, kFdbSampleHeaderBytes) != kFdbSampleHeaderBytes)
         return false;
-    }
     m_file = std::move(file);
+    m_lastFlush = TheClock().TickMs();
     return true;
 }
 
@@ -91,24 +78,42 @@ bool FdbSampleWriter::Write(uint32_t series, double timeMs, double value)
         return false;
     uint8_t bytes[kFdbRecordBytes];
     PackFdbRecord({series, timeMs, value}, bytes);
-    if (m_file->write(reinterpret_cast<const char*>(bytes), kFdbRecordBytes) != kFdbRecordBytes)
+    m_pending.append(reinterpret_cast<const char*>(bytes), kFdbRecordBytes);
+    if (m_pending.size() >= kMaxPendingBytes)
+        return Flush();
+    return true;
+}
+
+bool FdbSampleWriter::Flush()
+{
+    if (!m_file || m_failed)
+        return false;
+    m_lastFlush = TheClock().TickMs();
+    if (m_pending.isEmpty())
+        return true;
+    if (m_file->write(m_pending) != m_pending.size())
         m_failed = true;
+    m_pending.clear();
     return !m_failed;
+}
+
+bool FdbSampleWriter::FlushIfDue()
+{
+    if (!m_file || m_failed)
+        return !m_failed;
+    if (TheClock().TickMs() - m_lastFlush < kFlushPeriodMs)
+        return true;
+    return Flush();
 }
 
 bool FdbSampleWriter::Close()
 {
     if (!m_file)
         return !m_failed;
-    bool ok = !m_failed;
-    if (ok)
-        ok = m_file->commit();
-    else
-        m_file->cancelWriting();
+    Flush();
+    m_file->close();
     m_file.reset();
-    if (!ok)
-        m_failed = true;
-    return ok;
+    return !m_failed;
 }
 
 FdbSampleLoad ParseFdbSampleBytes(const QByteArray& bytes)

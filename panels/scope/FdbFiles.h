@@ -6,7 +6,7 @@
 
 #include <QByteArray>
 #include <QList>
-#include <QSaveFile>
+#include <QFile>
 #include <QString>
 
 #include <array>
@@ -34,23 +34,34 @@ FdbFileRecord UnpackFdbRecord(const uint8_t* bytes);
 // The companion's name: the full name with ".err" appended.
 QString FdbCompanionPath(const QString& dataPath);
 
-// A run's data file, written through a temporary file that replaces the
-// target when the run ends, so a failed run never leaves half a file over an
-// old one.
+// A run's data file. The file is created (an existing one truncated) at the
+// start of the run and holds every record written so far, on disk at most
+// FlushPeriodMs after it was written, so that a crash or a kill keeps the run
+// up to its last second. The companion is created empty beside it.
 class FdbSampleWriter {
 public:
+    // Records are handed to the system at least this often.
+    static constexpr uint32_t kFlushPeriodMs = 500;
+    static constexpr qsizetype kMaxPendingBytes = 64 * 1024;
+
     // Creates the data file (header written) and the companion; false when
     // either cannot be created.
     bool Create(const QString& path);
     // One record; false once a write has failed (nothing more is written).
     bool Write(uint32_t series, double timeMs, double value);
+    // Hands what was written to the system; false once a write has failed.
+    bool Flush();
+    // Flush when the last one is FlushPeriodMs old.
+    bool FlushIfDue();
     // Ends the file; false when it could not be written whole.
     bool Close();
     bool IsOpen() const { return m_file != nullptr; }
     bool Failed() const { return m_failed; }
 
 private:
-    std::unique_ptr<QSaveFile> m_file;
+    std::unique_ptr<QFile> m_file;
+    QByteArray m_pending;
+    uint32_t m_lastFlush = 0;
     bool m_failed = false;
 };
 

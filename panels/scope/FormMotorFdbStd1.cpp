@@ -1,7 +1,6 @@
 #include "panels/scope/FormMotorFdbStd1.h"
 
 #include "app/Settings.h"
-#include "link/LinkForCommand.h"
 #include "panels/scope/Graph_Options1.h"
 #include "panels/scope/ScopeChartView.h"
 #include "panels/scope/ScopeLink.h"
@@ -11,12 +10,9 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QFrame>
 #include <QGuiApplication>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTimer>
@@ -32,53 +28,16 @@ TFormMotorFdbStd* FormMotorFdbStd = nullptr;
 
 namespace {
 
-constexpr QRgb kRed = qRgb(255, 0, 0), kGreen = qRgb(0, 128, 0), kBlue = qRgb(0, 0, 255),
-               kMaroon = qRgb(128, 0, 0), kPurple = qRgb(128, 0, 128), kNavy = qRgb(0, 0, 128),
-               kTeal = qRgb(0, 128, 128), kBlack = qRgb(0, 0, 0), kFuchsia = qRgb(255, 0, 255);
-
-constexpr int kMemoryTicks = 200;
-constexpr int kStatusTicks = 40;
-constexpr uint32_t kMemoryLoadLimit = 98;
 constexpr int kRedrawMs = 40; // at most 25 redraws a second
 
-const QString kFdbFilter = QStringLiteral("Feedback Scope Monitor Files|*.fdbsm");
 const QString kFdbCfgFilter = QStringLiteral("Feedback Chart Config Files|*.fdbcfg");
-const QString kDataLost = QStringLiteral("Warning! Current data will be lost! Continue?");
-const QString kWriteFailed = QStringLiteral("Error! Unable to write data file! Saving stopped.");
-
-QLineEdit* ReadOnlyField(QWidget* parent, const char* name, int width)
-{
-    auto* edit = Named(new QLineEdit(parent), name);
-    edit->setReadOnly(true);
-    edit->setFixedWidth(width);
-    return edit;
-}
-
-QPushButton* Button(QWidget* parent, const char* name, const QString& text, const QString& hint = {})
-{
-    auto* b = Named(new QPushButton(text, parent), name);
-    if (!hint.isEmpty())
-        b->setToolTip(hint);
-    return b;
-}
+const QString kTimeFrameRangeText = QStringLiteral("Error! The time frame must be from 0.001 to 2147483.647 seconds!");
+const QString kTimeFrameBoundedText = QStringLiteral("The time frame is limited to 2147483.647 seconds!");
 
 } // namespace
 
-const std::array<FdbSeriesDesc, kScopeSeriesCount> kFdbSeriesDesc{{
-    {"RefSpeed", kRed, -1500, 1500, false, true, "RPM", false, 0, true},
-    {"RealSpeed", kGreen, -1500, 1500, false, false, "RPM", false, 0, true},
-    {"RefCurrent", kBlue, 0, 8000, false, true, "mAmps", true, 0, true},
-    {"RealCurrent", kMaroon, 0, 8000, false, false, "mAmps", true, 0, true},
-    {"Vbus", kPurple, 0, 400, false, false, "Volts", false, -2, false},
-    {"Mot Stall Act Error", kNavy, -327.68, 327.67, false, false, "Rad", false, -2, false},
-    {"RefPosition", kTeal, 0, 655360, false, true, "I.U.", true, -4, true},
-    {"RealPosition", kBlack, 0, 655360, false, false, "I.U.", true, -4, true},
-    {"Following Error", kFuchsia, -1000, 1000, false, true, "I.U.", false, -4.3, true},
-    {"Err_Speed", kFuchsia, -1500, 1500, false, true, "RPM", false, 0, true},
-}};
-
 TFormMotorFdbStd::TFormMotorFdbStd(QWidget* parent)
-    : QDialog(parent, Qt::Window | Qt::WindowStaysOnTopHint), m_acq(m_ring)
+    : QDialog(parent, Qt::Window | Qt::WindowStaysOnTopHint), m_session(*this)
 {
     setObjectName(QStringLiteral("FormMotorFdbStd"));
     setWindowTitle(QStringLiteral("Motor Feedback Tuning"));
@@ -94,11 +53,7 @@ TFormMotorFdbStd::TFormMotorFdbStd(QWidget* parent)
 
 TFormMotorFdbStd::~TFormMotorFdbStd()
 {
-    if (Timer1->isActive()) {
-        Timer1->stop();
-        StopAcquisition();
-    }
-    m_reader.Stop();
+    m_session.CloseReader();
 }
 
 void TFormMotorFdbStd::BuildControls()
@@ -132,124 +87,6 @@ void TFormMotorFdbStd::BuildControls()
     all->addWidget(Panel3 = BuildPanel3());
 }
 
-QFrame* TFormMotorFdbStd::BuildPanel2()
-{
-    auto* panel = Named(new QFrame(this), "Panel2");
-    panel->setFrameShape(QFrame::StyledPanel);
-    auto* row = new QHBoxLayout(panel);
-    row->setContentsMargins(4, 2, 4, 2);
-    const QString hint = QStringLiteral("Double click to change value");
-    Time_Frame = ReadOnlyField(panel, "Time_Frame", 60);
-    Time_Frame->setToolTip(hint);
-    End_Time = ReadOnlyField(panel, "End_Time", 60);
-    STEP_TIME = ReadOnlyField(panel, "STEP_TIME", 60);
-    STEP_TIME->setToolTip(hint);
-    S_CUR_VAL = ReadOnlyField(panel, "S_CUR_VAL", 100);
-    Time_Frame->installEventFilter(this);
-    STEP_TIME->installEventFilter(this);
-    BitBtn5 = Button(panel, "BitBtn5", QStringLiteral("|<"), QStringLiteral("Go to chart beginning"));
-    BitBtn6 = Button(panel, "BitBtn6", QStringLiteral(">|"), QStringLiteral("Go to chart end"));
-    BitBtn7 = Button(panel, "BitBtn7", QStringLiteral("<"), QStringLiteral("Go time step backward"));
-    BitBtn8 = Button(panel, "BitBtn8", QStringLiteral(">"), QStringLiteral("Go time step forward"));
-    AutoScroll = Named(new QCheckBox(QStringLiteral("AutoScroll"), panel), "AutoScroll");
-    AutoScroll->setChecked(true);
-    row->addWidget(new QLabel(QStringLiteral("TimeFrame (s):"), panel));
-    row->addWidget(Time_Frame);
-    row->addWidget(new QLabel(QStringLiteral("End Time (s):"), panel));
-    row->addWidget(End_Time);
-    row->addWidget(BitBtn5);
-    row->addWidget(BitBtn6);
-    row->addWidget(new QLabel(QStringLiteral("StepTime (ms):"), panel));
-    row->addWidget(STEP_TIME);
-    row->addWidget(BitBtn7);
-    row->addWidget(BitBtn8);
-    row->addWidget(AutoScroll);
-    row->addStretch(1);
-    row->addWidget(new QLabel(QStringLiteral("Series Value:"), panel));
-    row->addWidget(S_CUR_VAL);
-    connect(BitBtn5, &QPushButton::clicked, this, &TFormMotorFdbStd::BitBtn5Click);
-    connect(BitBtn6, &QPushButton::clicked, this, &TFormMotorFdbStd::BitBtn6Click);
-    connect(BitBtn7, &QPushButton::clicked, this, &TFormMotorFdbStd::BitBtn7Click);
-    connect(BitBtn8, &QPushButton::clicked, this, &TFormMotorFdbStd::BitBtn8Click);
-    connect(AutoScroll, &QCheckBox::clicked, this, &TFormMotorFdbStd::AutoScrollClick);
-
-    PopupMenu1 = Named(new QMenu(this), "PopupMenu1");
-    Named(PopupMenu1->addAction(QStringLiteral("Go to Time..."), this, &TFormMotorFdbStd::GotoTime1Click), "GotoTime1");
-    PopupMenu1->addSeparator();
-    Named(PopupMenu1->addAction(QStringLiteral("Save Chart Config"), this, &TFormMotorFdbStd::SaveChartConfig1Click),
-          "SaveChartConfig1");
-    Named(PopupMenu1->addAction(QStringLiteral("Load Chart Config"), this, &TFormMotorFdbStd::LoadChartConfig1Click),
-          "LoadChartConfig1");
-    panel->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(panel, &QWidget::customContextMenuRequested, this,
-            [this, panel](const QPoint& at) { PopupMenu1->popup(panel->mapToGlobal(at)); });
-    return panel;
-}
-
-QFrame* TFormMotorFdbStd::BuildPanel1()
-{
-    auto* panel = Named(new QFrame(this), "Panel1");
-    panel->setFrameShape(QFrame::StyledPanel);
-    auto* row = new QHBoxLayout(panel);
-    row->setContentsMargins(4, 2, 4, 2);
-    BitBtnStart = Button(panel, "BitBtnStart", QStringLiteral("Start Acq."));
-    BitBtnStop = Button(panel, "BitBtnStop", QStringLiteral("Stop Acq."));
-    BitBtnStop->setEnabled(false);
-    BitBtnLoad = Button(panel, "BitBtnLoad", QStringLiteral("Load Data"));
-    BitBtnOption = Button(panel, "BitBtnOption", QStringLiteral("Options"));
-    BitBtn1 = Button(panel, "BitBtn1", QStringLiteral("Auto Scale"));
-    BitBtn2 = Button(panel, "BitBtn2", QStringLiteral("Reset Scale"));
-    CheckHiSpeed = Named(new QCheckBox(QStringLiteral("Hi Speed"), panel), "CheckHiSpeed");
-    NodeIdLabel = new QLabel(QStringLiteral("NodeId:"), panel);
-    NodeIdLabel->hide();
-    DRV_ID = Named(new QSpinBox(panel), "DRV_ID");
-    DRV_ID->setRange(1, 127);
-    DRV_ID->hide();
-    for (QWidget* w : std::initializer_list<QWidget*>{BitBtnStart, BitBtnStop, BitBtnLoad, BitBtnOption, BitBtn1,
-                                                      BitBtn2, CheckHiSpeed, NodeIdLabel, DRV_ID})
-        row->addWidget(w);
-    row->addStretch(1);
-    connect(BitBtnStart, &QPushButton::clicked, this, &TFormMotorFdbStd::BitBtnStartClick);
-    connect(BitBtnStop, &QPushButton::clicked, this, &TFormMotorFdbStd::BitBtnStopClick);
-    connect(BitBtnLoad, &QPushButton::clicked, this, &TFormMotorFdbStd::BitBtnLoadClick);
-    connect(BitBtnOption, &QPushButton::clicked, this, &TFormMotorFdbStd::BitBtnOptionClick);
-    connect(BitBtn1, &QPushButton::clicked, this, &TFormMotorFdbStd::BitBtn1Click);
-    connect(BitBtn2, &QPushButton::clicked, this, &TFormMotorFdbStd::BitBtn2Click);
-    return panel;
-}
-
-// The drive gains; hidden every time the window is shown.
-QFrame* TFormMotorFdbStd::BuildPanel3()
-{
-    auto* panel = Named(new QFrame(this), "Panel3");
-    panel->setFrameShape(QFrame::StyledPanel);
-    auto* column = new QVBoxLayout(panel);
-    column->addWidget(new QLabel(QStringLiteral("Feedback Param."), panel));
-    static const char* const labels[] = {"Ki", "Kp", "Kt", "Kv", "Kffw_Acc", "Kffw_Dec", "Kfbw_Acc", "Kfbw_Dec"};
-    for (size_t i = 0; i < kFdbParamEntries.size(); ++i) {
-        column->addWidget(new QLabel(QString::fromLatin1(labels[i]), panel));
-        GainFields[i] = ReadOnlyField(panel, kFdbParamEntries[i].field, 90);
-        column->addWidget(GainFields[i]);
-    }
-    column->addStretch(1);
-    return panel;
-}
-
-bool TFormMotorFdbStd::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::MouseButtonDblClick) {
-        if (watched == Time_Frame) {
-            Time_FrameDblClick();
-            return true;
-        }
-        if (watched == STEP_TIME) {
-            STEP_TIMEDblClick();
-            return true;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
-}
-
 void TFormMotorFdbStd::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
@@ -270,25 +107,21 @@ void TFormMotorFdbStd::FormShow()
     DRV_ID->setValue(int(Settings.BoardNodeId));
     CreateSeries();
     SetupFdbAxes();
-    ShowFreeMemory();
-    ReadGains();
+    m_session.ShowFreeMemory();
+    m_session.ReadGains(uint8_t(DRV_ID->value()));
     Panel3->hide();
     const bool hiSpeed = ScopeHiSpeedOffered();
     if (!hiSpeed)
         CheckHiSpeed->setChecked(false);
     CheckHiSpeed->setVisible(hiSpeed);
-    m_reader.Start([this] { m_acq.TimerCallback(); }, std::chrono::milliseconds(100), std::chrono::milliseconds(16));
+    m_session.OpenReader();
     CentreOnScreen(this);
 }
 
 void TFormMotorFdbStd::FormClose()
 {
-    if (Timer1->isActive()) {
-        Timer1->stop();
-        StopAcquisition();
-    }
+    m_session.CloseReader();
     RemoveSeries();
-    m_reader.Stop();
 }
 
 void TFormMotorFdbStd::CreateSeries()
@@ -312,8 +145,8 @@ void TFormMotorFdbStd::CreateSeries()
         m_axes[size_t(i)] = axis;
         m_axisVisible[size_t(i)] = row.axisVisible;
         m_stairs[size_t(i)] = row.stairs;
-        m_store[size_t(i)].Clear();
     }
+    m_session.ClearStores();
     for (QLegendMarker* marker : Chart->legend()->markers()) {
         connect(marker, &QLegendMarker::clicked, this, &TFormMotorFdbStd::LegendMarkerClicked);
         marker->setShape(QLegend::MarkerShapeRectangle);
@@ -334,8 +167,8 @@ void TFormMotorFdbStd::RemoveSeries()
         }
         m_series[size_t(i)] = nullptr;
         m_axes[size_t(i)] = nullptr;
-        m_store[size_t(i)].Clear();
     }
+    m_session.ClearStores();
 }
 
 void TFormMotorFdbStd::SetupFdbAxes()
@@ -371,66 +204,74 @@ void TFormMotorFdbStd::SetupFdbAxes()
 
 void TFormMotorFdbStd::BitBtnStartClick()
 {
-    if (AnySeriesHasPoints() && !AskYesNo(kDataLost, kCaptionRequest, MsgIcon::Warning))
-        return;
-    m_saving = AskYesNo(QStringLiteral("Save data to file?"), kCaptionRequest, MsgIcon::Question);
-    auto link = std::make_unique<LinkForCommand>();
-    if (!link->Ok()) {
-        ShowMessage(LinkOpenFailureText(), kCaptionError, MsgIcon::Error);
-        return;
-    }
-    if (m_saving) {
-        QString path;
-        if (!AskSaveFile(FileRequest(QStringLiteral("Save Data to File"), kFdbFilter, QStringLiteral("fdbsm")), path))
-            return;
-        if (!m_writer.Create(path)) {
-            ShowMessage(QStringLiteral("Error! Unable to open data file! Acquisition aborted!"), kCaptionError,
-                        MsgIcon::Error);
-            return;
-        }
-    }
-    m_runLink = std::move(link);
-    ClearAllSeries();
-    SetBottomRange({0, double(m_timeFrame)});
-    SetRunControls(true);
-    ReadGains();
-    if (AutoScroll->isChecked())
-        SetAxesShown(false);
-    Timer1->start();
-    m_currentTime = 0;
-    m_memoryTicks = m_statusTicks = 0;
-    m_acq.BeginRun(uint8_t(DRV_ID->value()));
+    m_session.Start(uint8_t(DRV_ID->value()));
 }
 
 void TFormMotorFdbStd::BitBtnStopClick()
 {
-    Timer1->stop();
-    StopAcquisition();
+    m_session.Stop();
 }
 
-void TFormMotorFdbStd::StopAcquisition()
+void TFormMotorFdbStd::Timer1Timer()
 {
-    m_acq.EndRun();
-    TakeQueuedSamples(); // what the reader queued before it stopped
+    m_session.Tick();
+}
+
+// What the session shows.
+
+void TFormMotorFdbStd::ShowRunStarting()
+{
+    ClearAllSeries();
+    SetBottomRange({0, double(m_timeFrame)});
+    SetRunControls(true);
+    if (AutoScroll->isChecked())
+        SetAxesShown(false);
+}
+
+void TFormMotorFdbStd::ShowRunEnded()
+{
     SetRunControls(false);
     SetAxesShown(true);
     End_Time->setText(FormatMax3(MaxSeriesX() * 0.001));
-    StopSaving();
-    SendScopeStopWrite(m_acq.RunNode(), m_acq.StopImage());
-    RestoreScopeBaud();
-    m_acq.ClearReadError();
-    m_runLink.reset();
-    Redraw();
+    RedrawNow();
 }
 
-void TFormMotorFdbStd::StopSaving()
+void TFormMotorFdbStd::SetRunTimer(bool on)
 {
-    const bool wasSaving = m_saving;
-    m_saving = false;
-    if (!m_writer.IsOpen())
-        return;
-    if (!m_writer.Close() && wasSaving)
-        ShowMessage(kWriteFailed, kCaptionError, MsgIcon::Error);
+    if (on)
+        Timer1->start();
+    else
+        Timer1->stop();
+}
+
+bool TFormMotorFdbStd::RunTimerOn() const
+{
+    return Timer1->isActive();
+}
+
+void TFormMotorFdbStd::ShowNewPoints()
+{
+    ScheduleRedraw();
+}
+
+// The status step: the end time in whole seconds, and the autoscroll.
+void TFormMotorFdbStd::ShowRunTime(double currentMs)
+{
+    End_Time->setText(QString::number(uint32_t(currentMs) / 1000));
+    if (AutoScroll->isChecked())
+        if (const auto view = AutoScrollStep(currentMs, m_timeFrame, BottomRange()))
+            SetBottomRange(*view);
+}
+
+void TFormMotorFdbStd::ShowMemoryLoad(uint32_t load)
+{
+    setWindowTitle(FdbCaption(load));
+}
+
+void TFormMotorFdbStd::ShowGains(const FdbGainTexts& texts)
+{
+    for (size_t i = 0; i < texts.size(); ++i)
+        GainFields[i]->setText(texts[i]);
 }
 
 void TFormMotorFdbStd::SetRunControls(bool running)
@@ -449,114 +290,11 @@ void TFormMotorFdbStd::SetAxesShown(bool shown)
             m_axes[size_t(i)]->setVisible(shown && m_axisVisible[size_t(i)]);
 }
 
-void TFormMotorFdbStd::Timer1Timer()
-{
-    if (m_acq.ReadError()) {
-        BitBtnStopClick();
-        ShowMessage(QStringLiteral("Unable to read data from drive! Acquisition Aborted!"), kCaptionMessage,
-                    MsgIcon::Error);
-    }
-    DrainScopeRing();
-}
-
-void TFormMotorFdbStd::TakeQueuedSamples()
-{
-    FdbSample sample;
-    uint32_t t = 0;
-    bool any = false;
-    while (m_ring.TryPop(sample, t)) {
-        any = true;
-        m_currentTime = t;
-        const auto values = FdbSeriesValues(sample.bytes.data());
-        for (int k = 0; k < kScopeSeriesCount; ++k) {
-            AddPoint(k, t, values[size_t(k)]);
-            SaveFdbRecord(k, t, values[size_t(k)]);
-        }
-    }
-    if (any)
-        ScheduleRedraw();
-}
-
-void TFormMotorFdbStd::DrainScopeRing()
-{
-    TakeQueuedSamples();
-    if (++m_memoryTicks >= kMemoryTicks) {
-        m_memoryTicks = 0;
-        ShowFreeMemory();
-        if (m_memoryLoad > kMemoryLoadLimit && Timer1->isActive()) {
-            // Said before the run ends (the stop write follows the answer).
-            Timer1->stop();
-            ShowMessage(QStringLiteral("The system ran out of memory. Acquisition stopped!"), kCaptionMessage,
-                        MsgIcon::Error);
-            StopAcquisition();
-            return;
-        }
-    }
-    if (m_statusTicks < kStatusTicks) {
-        ++m_statusTicks;
-        return;
-    }
-    m_statusTicks = 0;
-    End_Time->setText(QString::number(uint32_t(m_currentTime) / 1000));
-    if (AutoScroll->isChecked())
-        if (const auto view = AutoScrollStep(m_currentTime, m_timeFrame, BottomRange()))
-            SetBottomRange(*view);
-}
-
-void TFormMotorFdbStd::SaveFdbRecord(int series, double t, double value)
-{
-    if (!m_saving)
-        return;
-    if (!m_writer.Write(uint32_t(series), t, value)) {
-        m_saving = false;
-        ShowMessage(kWriteFailed, kCaptionError, MsgIcon::Error);
-    }
-}
-
-void TFormMotorFdbStd::ShowFreeMemory()
-{
-    m_memoryLoad = MemoryLoadPercent();
-    setWindowTitle(FdbCaption(m_memoryLoad));
-}
-
-void TFormMotorFdbStd::ReadGains()
-{
-    FdbGainTexts texts;
-    for (QString& t : texts)
-        t = QStringLiteral("????");
-    WithLinkForCommand([&] { return ReadFdbGains(uint8_t(DRV_ID->value()), texts); });
-    for (size_t i = 0; i < texts.size(); ++i)
-        GainFields[i]->setText(texts[i]);
-}
-
 // The store and the chart.
-
-void TFormMotorFdbStd::AddPoint(int series, double x, double y)
-{
-    m_store[size_t(series)].Append(x, y);
-}
-
-double TFormMotorFdbStd::MaxSeriesX() const
-{
-    double x = 0;
-    for (const ScopeSeriesStore& s : m_store)
-        if (!s.Empty())
-            x = std::max(x, s.MaxX());
-    return x;
-}
-
-bool TFormMotorFdbStd::AnySeriesHasPoints() const
-{
-    for (const ScopeSeriesStore& s : m_store)
-        if (!s.Empty())
-            return true;
-    return false;
-}
 
 void TFormMotorFdbStd::ClearAllSeries()
 {
-    for (ScopeSeriesStore& s : m_store)
-        s.Clear();
+    m_session.ClearStores();
     for (QLineSeries* series : m_series)
         if (series)
             series->clear();
@@ -597,7 +335,7 @@ void TFormMotorFdbStd::Redraw()
         QLineSeries* series = m_series[size_t(i)];
         if (!series)
             continue;
-        const ScopeSeriesStore& store = m_store[size_t(i)];
+        const ScopeSeriesStore& store = m_session.Store(i);
         if (m_axisAutomatic[size_t(i)] && !store.Empty())
             m_axes[size_t(i)]->setRange(store.MinY(), store.MaxY());
         if (series->isVisible())
@@ -624,9 +362,13 @@ void TFormMotorFdbStd::Time_FrameDblClick()
     if (!typed)
         return;
     const double seconds = *typed == 0 ? 5 : *typed;
-    const TimeFrame frame = TimeFrameFromSeconds(seconds);
-    m_timeFrame = frame.frameMs;
-    m_stepTime = frame.stepMs;
+    const std::optional<TimeFrame> frame = TimeFrameFromSeconds(seconds);
+    if (!frame) {
+        ShowMessage(kTimeFrameRangeText, kCaptionError, MsgIcon::Error);
+        return;
+    }
+    m_timeFrame = frame->frameMs;
+    m_stepTime = frame->stepMs;
     STEP_TIME->setText(QString::number(m_stepTime));
     SetBottomRange({0, double(m_timeFrame)});
     Time_Frame->setText(FormatMax3(seconds));
@@ -716,7 +458,7 @@ void TFormMotorFdbStd::BitBtn1Click()
         bool any = false;
         double lo = 0, hi = 0;
         for (int k : group) {
-            const ScopeSeriesStore& s = m_store[size_t(k)];
+            const ScopeSeriesStore& s = m_session.Store(k);
             if (s.Empty())
                 continue;
             lo = any ? std::min(lo, s.MinY()) : s.MinY();
@@ -752,9 +494,12 @@ void TFormMotorFdbStd::BitBtn2Click()
 void TFormMotorFdbStd::ChartZoom()
 {
     const AxisRange r = BottomRange();
-    m_timeFrame = int(std::trunc(r.maximum - r.minimum));
+    bool bounded = false;
+    m_timeFrame = TimeFrameFromWidth(r.maximum - r.minimum, bounded);
     ShowTimeFrame();
     ScheduleRedraw();
+    if (bounded)
+        ShowMessage(kTimeFrameBoundedText, kCaptionMessage, MsgIcon::Warning);
 }
 
 void TFormMotorFdbStd::ChartUndoZoom()
@@ -773,10 +518,10 @@ bool TFormMotorFdbStd::PointUnder(const QPointF& at, double& y) const
             continue;
         const QPointF value = Chart->mapToValue(at, series);
         const double perPixel = std::abs(Chart->mapToValue(at + QPointF(1, 0), series).x() - value.x());
-        const long index = m_store[size_t(i)].Nearest(value.x(), perPixel * kPixels);
+        const long index = m_session.Store(i).Nearest(value.x(), perPixel * kPixels);
         if (index < 0)
             continue;
-        const QPointF point = m_store[size_t(i)].At(size_t(index));
+        const QPointF point = m_session.Store(i).At(size_t(index));
         const QPointF pixel = Chart->mapToPosition(point, series);
         if (std::abs(pixel.x() - at.x()) <= kPixels && std::abs(pixel.y() - at.y()) <= kPixels) {
             y = point.y();
@@ -851,7 +596,7 @@ void TFormMotorFdbStd::RefreshLegendLabels()
         marker->setLabelBrush(colour);
         marker->setBrush(colour);
         const QString title = QString::fromLatin1(kFdbSeriesDesc[size_t(i)].title);
-        marker->setLabel(m_legendLastValues ? FormatMax3(m_store[size_t(i)].LastY()) : title);
+        marker->setLabel(m_legendLastValues ? FormatMax3(m_session.Store(i).LastY()) : title);
     }
 }
 
@@ -902,7 +647,7 @@ void TFormMotorFdbStd::ApplySeriesOptions(int i, const FdbSeriesConfig& o)
 
 void TFormMotorFdbStd::BitBtnLoadClick()
 {
-    if (AnySeriesHasPoints() && !AskYesNo(kDataLost, kCaptionRequest, MsgIcon::Warning))
+    if (AnySeriesHasPoints() && !AskYesNo(kFdbDataLostText, kCaptionRequest, MsgIcon::Warning))
         return;
     FileDialogRequest request;
     request.title = QStringLiteral("Open Data File");

@@ -1,14 +1,12 @@
 #pragma once
-// "Motor Feedback Tuning": the motor feedback scope. A run reads the drive's
-// scope block on the reader thread and queues its samples; the 1 ms timer
-// takes them into the chart's own store and the data file. The chart is given
-// only what its visible window shows, at most about 25 times a second.
+// "Motor Feedback Tuning": the motor feedback scope's window. Its session
+// (ScopeSession) runs the reader thread, the run, the stores and the data
+// file; the window shows what the session tells it, and hands the user's
+// clicks to it. The chart is given only what its visible window shows, at
+// most about 25 times a second.
 #include "panels/scope/FdbFiles.h"
 #include "panels/scope/FdbGains.h"
-#include "panels/scope/ScopeAcquisition.h"
-#include "panels/scope/ScopeRing.h"
-#include "panels/scope/ScopeStore.h"
-#include "panels/scope/ScopeTimer.h"
+#include "panels/scope/ScopeSession.h"
 #include "panels/scope/ScopeView.h"
 
 #include <QDialog>
@@ -17,7 +15,6 @@
 #include <array>
 #include <memory>
 
-class LinkForCommand;
 class QCheckBox;
 class QFrame;
 class QLabel;
@@ -46,7 +43,7 @@ struct FdbSeriesDesc {
 };
 extern const std::array<FdbSeriesDesc, kScopeSeriesCount> kFdbSeriesDesc;
 
-class TFormMotorFdbStd : public QDialog {
+class TFormMotorFdbStd : public QDialog, public ScopeSessionView {
     Q_OBJECT
 public:
     explicit TFormMotorFdbStd(QWidget* parent = nullptr);
@@ -83,10 +80,10 @@ public:
     void ApplySeriesOptions(int i, const FdbSeriesConfig& options);
 
     // For tests and the benchmark.
-    double MaxSeriesX() const;
-    bool AnySeriesHasPoints() const;
-    const ScopeSeriesStore& Store(int i) const { return m_store[size_t(i)]; }
-    void AddPoint(int series, double x, double y);
+    double MaxSeriesX() const { return m_session.MaxSeriesX(); }
+    bool AnySeriesHasPoints() const { return m_session.AnySeriesHasPoints(); }
+    const ScopeSeriesStore& Store(int i) const { return m_session.Store(i); }
+    void AddPoint(int series, double x, double y) { m_session.AddPoint(series, x, y); }
     // Every point of every series goes.
     void ClearAllSeries();
     AxisRange BottomRange() const;
@@ -95,10 +92,11 @@ public:
     void RedrawNow();
     int TimeFrameMs() const { return m_timeFrame; }
     int StepTimeMs() const { return m_stepTime; }
-    ScopeAcquisition& Acquisition() { return m_acq; }
+    ScopeSession& Session() { return m_session; }
+    ScopeAcquisition& Acquisition() { return m_session.Acquisition(); }
     QLineSeries* Series(int i) const { return m_series[size_t(i)]; }
     QValueAxis* SeriesAxis(int i) const { return m_axes[size_t(i)]; }
-    uint32_t MemoryLoad() const { return m_memoryLoad; }
+    uint32_t MemoryLoad() const { return m_session.MemoryLoad(); }
 
     QChart* Chart;
     ScopeChartView* ChartView;
@@ -141,12 +139,6 @@ private:
     void RemoveSeries();
     void SetupFdbAxes();
     void SetAxisRange(QValueAxis* axis, double minimum, double maximum);
-    void DrainScopeRing();
-    void SaveFdbRecord(int series, double t, double value);
-    void StopSaving();
-    void StopAcquisition();
-    void ShowFreeMemory();
-    void ReadGains();
     void SetRunControls(bool running);
     void SetAxesShown(bool shown);
     void ScheduleRedraw();
@@ -155,18 +147,20 @@ private:
     void ScrollBottom(double by);
     // The value of the first shown series with a point under the mouse.
     bool PointUnder(const QPointF& at, double& y) const;
-    void TakeQueuedSamples();
     void LegendMarkerClicked();
     void RefreshLegendLabels();
 
-    ScopeRing m_ring;
-    ScopeAcquisition m_acq;
-    ScopeTimer m_reader;
-    std::unique_ptr<LinkForCommand> m_runLink;
-    FdbSampleWriter m_writer;
-    bool m_saving = false;
+    // ScopeSessionView
+    void ShowRunStarting() override;
+    void ShowRunEnded() override;
+    void SetRunTimer(bool on) override;
+    bool RunTimerOn() const override;
+    void ShowNewPoints() override;
+    void ShowRunTime(double currentMs) override;
+    void ShowMemoryLoad(uint32_t load) override;
+    void ShowGains(const FdbGainTexts& texts) override;
 
-    std::array<ScopeSeriesStore, kScopeSeriesCount> m_store;
+    ScopeSession m_session;
     std::array<QLineSeries*, kScopeSeriesCount> m_series{};
     std::array<QValueAxis*, kScopeSeriesCount> m_axes{};
     std::array<bool, kScopeSeriesCount> m_axisVisible{};
@@ -179,10 +173,6 @@ private:
 
     int m_timeFrame = 5000;
     int m_stepTime = 50;
-    double m_currentTime = 0;
-    int m_memoryTicks = 0;
-    int m_statusTicks = 0;
-    uint32_t m_memoryLoad = 0;
 };
 
 extern TFormMotorFdbStd* FormMotorFdbStd;

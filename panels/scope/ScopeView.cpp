@@ -66,14 +66,26 @@ QString FormatMax4(double value)
     return FormatMaxDecimals(value, 4);
 }
 
-TimeFrame TimeFrameFromSeconds(double seconds)
+std::optional<TimeFrame> TimeFrameFromSeconds(double seconds)
 {
     if (seconds == 0)
         seconds = 5;
+    const double ms = std::trunc(seconds * 1000);
+    if (!(ms >= kMinTimeFrameMs && ms <= kMaxTimeFrameMs))
+        return std::nullopt;
     TimeFrame t;
-    t.frameMs = int(std::trunc(seconds * 1000));
+    t.frameMs = int(ms);
     t.stepMs = int(std::trunc(t.frameMs * 0.1));
     return t;
+}
+
+int TimeFrameFromWidth(double widthMs, bool& bounded)
+{
+    const double ms = std::trunc(widthMs);
+    bounded = !(ms <= kMaxTimeFrameMs);
+    if (bounded)
+        return kMaxTimeFrameMs;
+    return ms > 0 ? int(ms) : 0;
 }
 
 int StepTimeFromTyped(int value)

@@ -26,8 +26,16 @@ struct TimeFrame {
     int frameMs = 5000;
     int stepMs = 50;
 };
+// The time frame is a signed 32-bit count of milliseconds: 1 ms .. about 24.8 days.
+constexpr int kMinTimeFrameMs = 1;
+constexpr int kMaxTimeFrameMs = 2147483647;
 // A typed time frame in seconds: 0 gives 5 s; the step becomes a tenth of it.
-TimeFrame TimeFrameFromSeconds(double seconds);
+// Nothing when its milliseconds are not a time frame (above the largest, below
+// 1 ms, not a finite number).
+std::optional<TimeFrame> TimeFrameFromSeconds(double seconds);
+// The time frame of a zoomed view width in ms: truncated, and bounded to the
+// largest time frame (bounded tells when it was).
+int TimeFrameFromWidth(double widthMs, bool& bounded);
 // A typed step time: 0 gives 500.
 int StepTimeFromTyped(int value);
 

@@ -1,5 +1,6 @@
 // Sample files and chart settings files: round trips, companions, bad files.
 #include "panels/scope/FdbFiles.h"
+#include "platform/Clock.h"
 #include "platform/TextFile.h"
 
 #include <QDir>
@@ -8,6 +9,11 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -51,18 +57,95 @@ TEST_F(ScopeFiles, SampleFileRoundTripWithItsEmptyCompanion)
     EXPECT_DOUBLE_EQ(load.records[9].value, 10.5);
 }
 
-TEST_F(ScopeFiles, AFileThatCannotBeFinishedIsReported)
+qint64 SizeOnDisk(const QString& path)
 {
-    const QString path = Path("taken.fdbsm");
+    return QFileInfo(path).size();
+}
+
+TEST_F(ScopeFiles, StartTruncatesAndRecordsReachTheDiskWhileTheRunGoes)
+{
+    FakeClock clock(0);
+    SetClock(&clock);
+    const QString path = Path("old.fdbsm");
+    ASSERT_TRUE(WriteFileAtomically(path, "old\n"));
+    ASSERT_TRUE(WriteFileAtomically(path + QStringLiteral(".err"), "old companion"));
     FdbSampleWriter w;
     ASSERT_TRUE(w.Create(path));
-    ASSERT_TRUE(w.Write(0, 0, 1));
-    // Something else takes the name meanwhile: the run's file cannot replace it.
-    ASSERT_TRUE(QDir().mkdir(path));
-    EXPECT_FALSE(w.Close());
+    EXPECT_EQ(SizeOnDisk(path), 14) << "the old content is gone at the start, the header is there";
+    EXPECT_EQ(SizeOnDisk(path + QStringLiteral(".err")), 0);
+    for (int k = 0; k < kScopeSeriesCount; ++k)
+        ASSERT_TRUE(w.Write(uint32_t(k), 0, k));
+    ASSERT_TRUE(w.FlushIfDue());
+    EXPECT_EQ(SizeOnDisk(path), 14) << "not due yet";
+    clock.Advance(FdbSampleWriter::kFlushPeriodMs);
+    ASSERT_TRUE(w.FlushIfDue());
+    EXPECT_EQ(SizeOnDisk(path), 14 + 10 * 20);
+    EXPECT_EQ(ReadFdbSampleFile(path).records.size(), 10u) << "loads while the run goes on";
+    ASSERT_TRUE(w.Write(0, 4, 1));
+    ASSERT_TRUE(w.Close());
+    EXPECT_EQ(SizeOnDisk(path), 14 + 11 * 20);
+    SetClock(nullptr);
+}
+
+// The run's process is killed three seconds in (no Close): the file holds the
+// run up to its last flush.
+TEST_F(ScopeFiles, AKilledRunKeepsItsSamplesUpToTheLastFlush)
+{
+    const QString path = Path("killed.fdbsm");
+    constexpr int kSamples = 3000 / 4;
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        FakeClock clock(0);
+        SetClock(&clock);
+        FdbSampleWriter w;
+        if (!w.Create(path))
+            _exit(2);
+        for (int n = 0; n < kSamples; ++n) {
+            for (int k = 0; k < kScopeSeriesCount; ++k)
+                w.Write(uint32_t(k), n * 4.0, k);
+            clock.Advance(4);
+            if (n % 4 == 3)
+                w.FlushIfDue(); // the window's drain, once per block of four
+        }
+        kill(getpid(), SIGKILL);
+        _exit(3);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+    const FdbSampleLoad load = ReadFdbSampleFile(path);
+    ASSERT_EQ(load.result, FdbLoadResult::Ok);
+    ASSERT_EQ(load.records.size() % 10, 0u);
+    const size_t samples = load.records.size() / 10;
+    EXPECT_GE(samples, size_t(kSamples - FdbSampleWriter::kFlushPeriodMs / 4)) << "at most the last flush period lost";
+    EXPECT_LE(samples, size_t(kSamples));
+    EXPECT_EQ(load.records.back().timeMs, (samples - 1) * 4.0);
+}
+
+// A disk that fills up during the run: the write that fails is reported and
+// nothing more is written.
+TEST_F(ScopeFiles, AWriteThatFailsIsReported)
+{
+    const QString path = Path("full.fdbsm");
+    FdbSampleWriter w;
+    ASSERT_TRUE(w.Create(path));
+    rlimit before{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+    const auto oldHandler = signal(SIGXFSZ, SIG_IGN);
+    rlimit small = before;
+    small.rlim_cur = 100;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    for (int n = 0; n < 10; ++n)
+        ASSERT_TRUE(w.Write(0, n, n));
+    const bool flushed = w.Flush();
+    const bool closed = w.Close();
+    setrlimit(RLIMIT_FSIZE, &before);
+    signal(SIGXFSZ, oldHandler);
+    EXPECT_FALSE(flushed);
+    EXPECT_FALSE(closed);
     EXPECT_TRUE(w.Failed());
     EXPECT_FALSE(w.Write(0, 0, 1)) << "a failed file takes no more records";
-    EXPECT_TRUE(QFileInfo(path).isDir());
 }
 
 TEST_F(ScopeFiles, CreateFailsWhereNoFileCanBe)

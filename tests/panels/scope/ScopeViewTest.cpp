@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <optional>
+
 namespace {
 
 TEST(ScopeTyped, NumbersTakeADecimalCommaAndRefuseText)
@@ -32,13 +35,67 @@ TEST(ScopeTyped, FormatsDropTrailingZeros)
 
 TEST(ScopeTimeFrame, ZeroGivesFiveSecondsAndATenthStep)
 {
-    EXPECT_EQ(TimeFrameFromSeconds(0).frameMs, 5000);
-    EXPECT_EQ(TimeFrameFromSeconds(0).stepMs, 500);
-    EXPECT_EQ(TimeFrameFromSeconds(2.5).frameMs, 2500);
-    EXPECT_EQ(TimeFrameFromSeconds(2.5).stepMs, 250);
-    EXPECT_EQ(TimeFrameFromSeconds(0.0015).frameMs, 1);
+    EXPECT_EQ(TimeFrameFromSeconds(0)->frameMs, 5000);
+    EXPECT_EQ(TimeFrameFromSeconds(0)->stepMs, 500);
+    EXPECT_EQ(TimeFrameFromSeconds(2.5)->frameMs, 2500);
+    EXPECT_EQ(TimeFrameFromSeconds(2.5)->stepMs, 250);
+    EXPECT_EQ(TimeFrameFromSeconds(0.0015)->frameMs, 1);
     EXPECT_EQ(StepTimeFromTyped(0), 500);
     EXPECT_EQ(StepTimeFromTyped(75), 75);
+}
+
+// Typed time frames whose milliseconds do not fit the frame's 32 bits, or
+// that are no frame at all, are refused; the largest one is taken.
+struct TypedFrameCase {
+    const char* name;
+    double seconds;
+    std::optional<int> frameMs;
+};
+
+class TypedTimeFrames : public ::testing::TestWithParam<TypedFrameCase> {};
+
+TEST_P(TypedTimeFrames, FitOrAreRefused)
+{
+    const std::optional<TimeFrame> frame = TimeFrameFromSeconds(GetParam().seconds);
+    ASSERT_EQ(frame.has_value(), GetParam().frameMs.has_value());
+    if (frame) {
+        EXPECT_EQ(frame->frameMs, *GetParam().frameMs);
+        EXPECT_EQ(frame->stepMs, int(*GetParam().frameMs * 0.1));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, TypedTimeFrames,
+    ::testing::Values(TypedFrameCase{"ThreeMillionSeconds", 3000000, std::nullopt},
+                      TypedFrameCase{"NineE99", 9e99, std::nullopt},
+                      TypedFrameCase{"JustPastTheLargest", 2147483.648, std::nullopt},
+                      TypedFrameCase{"TheLargest", 2147483.647, 2147483647},
+                      TypedFrameCase{"MinusThreeMillion", -3000000, std::nullopt},
+                      TypedFrameCase{"Negative", -5, std::nullopt},
+                      TypedFrameCase{"BelowOneMs", 0.0005, std::nullopt},
+                      TypedFrameCase{"OneMs", 0.001, 1},
+                      TypedFrameCase{"Infinite", HUGE_VAL, std::nullopt},
+                      TypedFrameCase{"NotANumber", std::nan(""), std::nullopt}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ScopeTimeFrame, AZoomWiderThanTheLargestFrameIsBounded)
+{
+    const struct {
+        double width;
+        int frameMs;
+        bool bounded;
+    } cases[] = {
+        {2500.7, 2500, false},
+        {2147483647, 2147483647, false},
+        {2147483648.0, 2147483647, true},
+        {3e12, 2147483647, true},
+        {0.5, 0, false},
+    };
+    for (const auto& c : cases) {
+        bool bounded = !c.bounded;
+        EXPECT_EQ(TimeFrameFromWidth(c.width, bounded), c.frameMs) << c.width;
+        EXPECT_EQ(bounded, c.bounded) << c.width;
+    }
 }
 
 TEST(ScopeNavigation, EndViewAndAutoScroll)

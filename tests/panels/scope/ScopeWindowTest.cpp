@@ -126,27 +126,31 @@ TEST_P(ScopeWindow, AReadFailureStopsTheRunWithItsMessage)
     EXPECT_TRUE(m_form->BitBtnStart->isEnabled());
 }
 
-// A read failure is told after the run has ended; full memory is told first,
-// and the run ends (with its stop write) once the message is answered.
-TEST_P(ScopeWindow, TheRunEndsBeforeOrAfterItsMessageByCause)
+// A read failure and full memory are both told after the run has ended: the
+// reader reads no more while the box is up.
+TEST_P(ScopeWindow, TheRunEndsBeforeItsMessageWhateverTheCause)
 {
     m_form->show();
     const struct {
         const char* message;
-        bool endedWhenTold;
+        bool memory;
     } cases[] = {
-        {"Unable to read data from drive! Acquisition Aborted!", true},
-        {"The system ran out of memory. Acquisition stopped!", false},
+        {"Unable to read data from drive! Acquisition Aborted!", false},
+        {"The system ran out of memory. Acquisition stopped!", true},
     };
     for (const auto& c : cases) {
-        const bool memory = !c.endedWhenTold;
+        const bool memory = c.memory;
         m_ui.messageAnswers.enqueue(MsgResult::No); // no file
         m_form->BitBtnStart->click();
         ASSERT_TRUE(m_form->Timer1->isActive());
         std::optional<bool> ended;
+        size_t requestsWhenTold = 0;
         m_ui.onMessage = [&](const QString& text) {
-            if (text == QLatin1String(c.message))
-                ended = m_form->BitBtnStart->isEnabled() && !m_form->Acquisition().Running();
+            if (text == QLatin1String(c.message)) {
+                ended = m_form->BitBtnStart->isEnabled() && !m_form->Acquisition().Running() &&
+                        !m_form->Acquisition().ReaderBusy();
+                requestsWhenTold = Requests().size();
+            }
         };
         m_board.ClearLog();
         if (memory) {
@@ -164,7 +168,12 @@ TEST_P(ScopeWindow, TheRunEndsBeforeOrAfterItsMessageByCause)
         }
         m_ui.onMessage = nullptr;
         ASSERT_TRUE(ended.has_value()) << c.message;
-        EXPECT_EQ(*ended, c.endedWhenTold) << c.message;
+        EXPECT_TRUE(*ended) << c.message;
+        bool stopWritten = false;
+        const auto log = Requests();
+        for (size_t i = 0; i < requestsWhenTold && i < log.size(); ++i)
+            stopWritten |= log[i].function == 16 && log[i].first == 0x2440;
+        EXPECT_TRUE(stopWritten) << c.message << ": the stop write went out before the box";
         EXPECT_FALSE(m_form->Timer1->isActive());
         EXPECT_TRUE(m_form->BitBtnStart->isEnabled());
         if (memory)
@@ -269,6 +278,40 @@ TEST_F(ScopeWindowOffline, TimeFrameAndGoToTime)
     m_ui.textAnswers.enqueue(QStringLiteral("abc"));
     m_form->Time_FrameDblClick();
     EXPECT_EQ(m_form->TimeFrameMs(), 5000) << "text that is no number changes nothing";
+
+    // Frames whose milliseconds overflow are refused with a message.
+    for (const char* typed : {"3000000", "9e99", "2147483,648", "-3000000", "inf", "nan"}) {
+        m_ui.shown.clear();
+        m_ui.textAnswers.enqueue(QString::fromLatin1(typed));
+        m_form->Time_FrameDblClick();
+        EXPECT_EQ(m_form->TimeFrameMs(), 5000) << typed;
+        EXPECT_EQ(m_form->StepTimeMs(), 500) << typed;
+        EXPECT_EQ(m_form->Time_Frame->text(), QStringLiteral("5")) << typed;
+        EXPECT_EQ(m_form->BottomRange(), (AxisRange{0, 5000})) << typed;
+        EXPECT_EQ(m_ui.Messages(),
+                  QStringList{QStringLiteral("Error! The time frame must be from 0.001 to 2147483.647 seconds!")})
+            << typed;
+    }
+    m_ui.shown.clear();
+    m_ui.textAnswers.enqueue(QStringLiteral("2147483.647"));
+    m_form->Time_FrameDblClick();
+    EXPECT_EQ(m_form->TimeFrameMs(), 2147483647);
+    EXPECT_TRUE(m_ui.Messages().isEmpty());
+    m_ui.textAnswers.enqueue(QStringLiteral("0"));
+    m_form->Time_FrameDblClick();
+
+    // A zoom wider than 2^31 ms gives the largest frame, and says so.
+    m_form->SetBottomRange({0, 3e9});
+    m_form->ChartZoom();
+    EXPECT_EQ(m_form->TimeFrameMs(), 2147483647);
+    EXPECT_EQ(m_form->Time_Frame->text(), QStringLiteral("2147483.647"));
+    EXPECT_EQ(m_ui.Messages(), QStringList{QStringLiteral("The time frame is limited to 2147483.647 seconds!")});
+    m_form->SetBottomRange({1000, 3500});
+    m_form->ChartZoom();
+    EXPECT_EQ(m_form->TimeFrameMs(), 2500);
+    m_ui.textAnswers.enqueue(QStringLiteral("0"));
+    m_form->Time_FrameDblClick();
+    m_ui.shown.clear();
 
     for (int t = 0; t <= 10000; t += 4)
         m_form->AddPoint(0, t, t);
