@@ -15,9 +15,7 @@ fi
 source scripts/setup.sh
 morvan_install_packages
 build=build-fuzz
-CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMORVAN_FUZZ=ON \
-  -DMORVAN_SANITIZE=ON -DMORVAN_TESTS=OFF -DMORVAN_BENCH=OFF >/dev/null
-cmake --build "$build" --parallel "${MORVAN_JOBS:-3}" --target morvan_fuzz_targets
+morvan_build_fuzz "$build"
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
