@@ -4,7 +4,8 @@
 # Fails on the first finding; the input that caused it is left in
 # build-fuzz/findings/<target>/. Needs clang (skipped without it).
 #   fuzz/run.sh [SECONDS] [TARGET...]
-# MORVAN_FUZZ_JOBS=n fuzzes n targets at a time.
+# MORVAN_FUZZ_JOBS=n fuzzes n targets at a time; MORVAN_FUZZ_NO_BUILD=1 runs
+# the targets as they are built (while another run of this script builds).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${1:-60}"
@@ -14,9 +15,11 @@ if ! command -v clang++ >/dev/null; then
   exit 0
 fi
 source scripts/setup.sh
-morvan_install_packages
 build=build-fuzz
-morvan_build_fuzz "$build"
+if [ -z "${MORVAN_FUZZ_NO_BUILD:-}" ]; then
+  morvan_install_packages
+  morvan_build_fuzz "$build"
+fi
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
@@ -28,7 +31,7 @@ declare -A max_lens=(
   [nvram_file]=8200 [settings]=3200 [source_file]=16384 [cgo_file]=16384
   [config_file]=13400 [firmware_file]=65536 [ccfg_file]=5400 [fdb_sample]=8192
   [fdb_chart_config]=4096 [twcfg_file]=12400 [winding_text]=4096 [llcfg_file]=1400
-  [cam_motor_table]=16384
+  [cam_motor_table]=16384 [config_replies]=2048 [carousel_replies]=2048 [panel_replies]=2048
 )
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
