@@ -530,8 +530,12 @@ constexpr std::array<int16_t, N> HintsOfRows(const char* const (&rows)[N])
     std::array<int16_t, N> hints{};
     for (size_t row = 0; row < N; ++row) {
         hints[row] = -1;
+        // Measured once, and first letters compared before whole names, so
+        // that the search stays within every compiler's constexpr budget.
+        const std::string_view name(rows[row]);
+        const char first = name.empty() ? char(0) : AsciiUpper(name[0]);
         for (size_t hint = 0; hint < std::size(kObjectHints); ++hint) {
-            if (SameName(kObjectHints[hint].Name, rows[row])) {
+            if (AsciiUpper(kObjectHints[hint].Name[0]) == first && SameName(kObjectHints[hint].Name, name)) {
                 hints[row] = int16_t(hint);
                 break;
             }

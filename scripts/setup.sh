@@ -1,6 +1,8 @@
-# Sourced by run.sh and test.sh: installs the Debian packages the build needs
-# when one is missing, then configures and builds into the folder given.
+# Sourced by run.sh, test.sh and fuzz/run.sh: installs the Debian packages the
+# build needs when one is missing, then configures and builds into the folder
+# given.
 #   morvan_setup <build dir> [cmake options...]
+#   morvan_build_fuzz <build dir>   the fuzz targets alone, with clang and libFuzzer
 
 MORVAN_PACKAGES=(
   cmake ninja-build g++ pkg-config
@@ -33,4 +35,19 @@ morvan_setup() {
   morvan_install_packages
   cmake -S . -B "$dir" -G Ninja "$@" >/dev/null
   cmake --build "$dir" --parallel
+}
+
+# The fuzz targets as libFuzzer programs (clang, AddressSanitizer and
+# UndefinedBehaviorSanitizer), and only what they link. ccache is used when it
+# is installed. Returns 2 without touching anything when clang++ is missing.
+morvan_build_fuzz() {
+  local dir="$1"
+  command -v clang++ >/dev/null || return 2
+  local launcher=()
+  if command -v ccache >/dev/null; then
+    launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+  fi
+  CC=clang CXX=clang++ cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMORVAN_FUZZ=ON \
+    -DMORVAN_SANITIZE=ON -DMORVAN_TESTS=OFF -DMORVAN_BENCH=OFF "${launcher[@]}" >/dev/null || return 1
+  cmake --build "$dir" --parallel "${MORVAN_JOBS:-3}" --target morvan_fuzz_targets || return 1
 }
