@@ -8,7 +8,6 @@
 #include <cstring>
 #include <iterator>
 #include <string>
-#include <type_traits>
 #include <vector>
 
 char SrcLine[kSourceLineLength + 1];
@@ -472,42 +471,25 @@ namespace {
 
 // The tokens kept while a compile runs its passes (TokenMemory): per line the
 // offset of its entry plus one (0 = not kept yet); an entry holds the length
-// of the line's readable part, the number of slots written, then per slot the
-// count of its written bytes and its bytes.
+// of the line's readable part, the number of slots written, then each slot's
+// written bytes with their count.
 struct KeptTokens {
     const SourceLines* lines = nullptr;
     std::vector<uint32_t> at;
     std::string bytes;
 } s_kept;
 
-// An entry holds a token with the zeros after it up to 8 or 16 bytes, a
-// longer one as its whole slot, so that each is copied in one move of a fixed
-// size (the rest of a slot is 0 either way).
-template <typename Copy>
-size_t CopyKeptSlot(size_t bytes, Copy copy)
-{
-    if (bytes <= 8) {
-        copy(std::integral_constant<size_t, 8>());
-        return 8;
-    }
-    if (bytes <= 16) {
-        copy(std::integral_constant<size_t, 16>());
-        return 16;
-    }
-    copy(std::integral_constant<size_t, sizeof Tokens[0]>());
-    return sizeof Tokens[0];
-}
-
 void KeepTokens(int n)
 {
-    char entry[2 + kTokenSlots * (sizeof Tokens[0] + 1)];
+    char entry[2 + kTokenSlots * (kTokenLength + 2)];
     size_t size = 0;
     entry[size++] = char(uint8_t(s_lineLength));
     entry[size++] = char(s_tokenSlots);
     for (int slot = 0; slot < s_tokenSlots; ++slot) {
         const size_t bytes = s_tokenBytes[slot];
         entry[size++] = char(bytes);
-        size += CopyKeptSlot(bytes, [&](auto n) { std::memcpy(entry + size, Tokens[slot], n); });
+        std::memcpy(entry + size, Tokens[slot], bytes);
+        size += bytes;
     }
     s_kept.at[size_t(n)] = uint32_t(s_kept.bytes.size() + 1);
     s_kept.bytes.append(entry, size);
@@ -520,8 +502,9 @@ void TakeKeptTokens(std::string_view line, const char* entry)
     s_tokenSlots = uint8_t(*entry++);
     for (int slot = 0; slot < s_tokenSlots; ++slot) {
         const size_t bytes = uint8_t(*entry++);
-        entry += CopyKeptSlot(bytes, [&](auto n) { std::memcpy(Tokens[slot], entry, n); });
+        std::memcpy(Tokens[slot], entry, bytes);
         s_tokenBytes[slot] = uint8_t(bytes);
+        entry += bytes;
     }
 }
 
@@ -532,7 +515,7 @@ TokenMemory::TokenMemory(const SourceLines& lines)
     s_kept.lines = &lines;
     s_kept.at.assign(lines.size(), 0);
     s_kept.bytes.clear();
-    s_kept.bytes.reserve(lines.size() * 48); // a line of some five short tokens
+    s_kept.bytes.reserve(lines.size() * 24); // a line of some five tokens
     MapPagesForWriting(s_kept.bytes.data(), s_kept.bytes.capacity());
 }
 
