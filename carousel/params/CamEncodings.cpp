@@ -1,8 +1,10 @@
 #include "carousel/params/CamEncodings.h"
 
+// Both ways in 32-bit modular arithmetic, so that a word no combo item stands
+// for (the most negative one too) goes back as it came.
 int32_t HomingWord(bool enabled, int offsetType)
 {
-    return enabled ? 1 + offsetType : 0;
+    return enabled ? int32_t(1u + uint32_t(offsetType)) : 0;
 }
 
 bool HomingEnabled(int32_t word)
@@ -12,7 +14,7 @@ bool HomingEnabled(int32_t word)
 
 int HomingOffsetType(int32_t word)
 {
-    return word != 0 ? word - 1 : 0;
+    return word != 0 ? int(uint32_t(word) - 1u) : 0;
 }
 
 int32_t VisionWord(bool enabled, int checkType, int manufacturer)
