@@ -34,6 +34,11 @@ void ApplyAutoSaveTimer()
 void LoadSettings()
 {
     ReadSettingsFile();
+    UseLoadedSettings();
+}
+
+void UseLoadedSettings()
+{
     ApplyAutoSaveTimer();
     LoadBoardTables();
 }

@@ -10,6 +10,8 @@ constexpr uint32_t kAutoSaveMinutesMax = 30;
 // Loads the settings record (or its defaults), applies the main window's
 // AutoSave timer and loads the language tables of the chosen board.
 void LoadSettings();
+// What LoadSettings does with the record once read: the AutoSave timer and the board's tables.
+void UseLoadedSettings();
 
 // The main window registers its AutoSave timer before it loads the settings.
 void RegisterAutoSaveTimer(QTimer* timer);

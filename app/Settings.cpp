@@ -1,4 +1,5 @@
 #include "app/Settings.h"
+#include "app/SettingsFileBytes.h"
 
 #include "platform/Paths.h"
 #include "platform/RecordLayout.h"
@@ -136,12 +137,17 @@ void ReadSettingsFile()
             DefaultSettings();
             return;
         }
-        Settings = SettingsFromBytes(bytes);
-        QDir::setCurrent(PathFieldText(Settings.WorkingFolder));
+        TakeSettingsBytes(bytes);
         return;
     }
     DefaultSettings();
     SaveSettings();
+}
+
+void TakeSettingsBytes(const std::array<uint8_t, kSettingsFileSize>& bytes)
+{
+    Settings = SettingsFromBytes(bytes);
+    QDir::setCurrent(PathFieldText(Settings.WorkingFolder));
 }
 
 void SaveSettings()

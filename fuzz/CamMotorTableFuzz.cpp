@@ -4,17 +4,12 @@
 #include "carousel/params/CamMotorTable.h"
 #include "fuzz/FuzzInput.h"
 
-#include <QTemporaryDir>
-
 #include <cstring>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("CamMotors.txt"));
-    FUZZ_CHECK(WriteFileAtomically(path, FuzzBytes(data, size)));
     QStringList problems;
-    const int loaded = LoadCamMotorTable(path, &problems);
+    const int loaded = TakeCamMotorLines(FuzzLines(data, size), &problems);
     FUZZ_CHECK(loaded >= 0 && loaded <= kCamLastModelRow - kCamFirstModelRow + 1);
     int filled = 0;
     for (int row = 0; row < kCamMotorRows; ++row) {

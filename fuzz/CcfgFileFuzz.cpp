@@ -1,23 +1,19 @@
-// A carousel configuration file (".ccfg"), read from disk as the panel reads
-// it: a file that is taken lies over the record's leading bytes and leaves the
-// rest as it was; an empty one leaves the record untouched.
+// A carousel configuration file (".ccfg"), read as the panel reads it: a file
+// that is taken lies over the record's leading bytes and leaves the rest as it
+// was; an empty one leaves the record untouched. Saved and read again, the
+// record gives the same bytes.
 #include "carousel/params/CamFiles.h"
 #include "fuzz/FuzzInput.h"
-
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstring>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("carousel.ccfg"));
-    FUZZ_CHECK(WriteFileAtomically(path, FuzzBytes(data, size)));
     CamParamsRecord record;
     std::memset(record.Data(), 0xA5, kCamParamsSize);
     const QByteArray before = record.ToByteArray();
-    const CcfgReadResult result = ReadCcfgFile(path, record);
+    const CcfgReadResult result = ReadCcfgBytes(FuzzBytes(data, size), record);
     const QByteArray after = record.ToByteArray();
     FUZZ_CHECK(after.size() == kCamParamsSize);
     if (size == 0) {
@@ -31,5 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (const CamField& field : CamFields())
         for (int i = 0; i < field.words; ++i)
             (void)record.Word(field.offset + 4 * i);
+    CamParamsRecord again;
+    FUZZ_CHECK(ReadCcfgBytes(after, again) == CcfgReadResult::Ok && again.ToByteArray() == after);
     return 0;
 }

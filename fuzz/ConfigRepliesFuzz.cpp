@@ -108,11 +108,14 @@ void GatewayRefreshTicks(FuzzBoard& board)
     GatewayRefresh refresh(table);
     if (refresh.Start() != 0)
         return;
+    bool readSent = true; // what the last request that went out was
     for (int tick = 0; tick < 24; ++tick) {
         if (board.Take() % 5 == 0)
             refresh.RequestWrite(board.Take() % std::max(1, objects), 0xA5000000u | board.Take());
-        const bool reading = !refresh.WritePending();
+        const bool pending = refresh.WritePending();
         const GatewayRefresh::Step step = refresh.Tick();
+        if (step.outcome == GatewayRefresh::Outcome::Sent)
+            readSent = !pending;
         if (step.outcome != GatewayRefresh::Outcome::Updated || step.object < 0)
             continue;
         FUZZ_CHECK(step.object < table.count);
@@ -121,7 +124,7 @@ void GatewayRefreshTicks(FuzzBoard& board)
         FUZZ_CHECK(last != nullptr);
         const RemoteSdoBlock response = BlockOf(*last);
         FUZZ_CHECK(o.error == (response.Handshake() == sdo::kFailed ? 1u : 0u));
-        if (reading && o.error == 0)
+        if (readSent && o.error == 0)
             FUZZ_CHECK(o.valid == 1 && o.value == response.Data());
     }
 }

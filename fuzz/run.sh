@@ -22,6 +22,7 @@ if [ -z "${MORVAN_FUZZ_NO_BUILD:-}" ]; then
 fi
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0"
+export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 # The longest input worth trying for each file format, a little past its
 # whole size where it has one (libFuzzer would take it from the seeds and
@@ -32,6 +33,7 @@ declare -A max_lens=(
   [config_file]=13400 [firmware_file]=65536 [ccfg_file]=5400 [fdb_sample]=8192
   [fdb_chart_config]=4096 [twcfg_file]=12400 [winding_text]=4096 [llcfg_file]=1400
   [cam_motor_table]=16384 [config_replies]=2048 [carousel_replies]=2048 [panel_replies]=2048
+  [load_settings]=3200 [program_settings]=4096 [carousel_window]=5400
 )
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then

@@ -97,6 +97,11 @@ NvramFileResult LoadNvramFile(const QString& path)
     QByteArray bytes;
     if (!ReadFileBytes(path, bytes))
         return NvramFileResult::CannotOpen;
+    return TakeNvramBytes(bytes);
+}
+
+NvramFileResult TakeNvramBytes(const QByteArray& bytes)
+{
     if (bytes.size() != qsizetype(kNvramBytes))
         return NvramFileResult::WrongSize;
     std::memcpy(NvramImage, bytes.constData(), kNvramBytes);

@@ -56,6 +56,8 @@ bool SaveNvramFile(const QString& path);
 enum class NvramFileResult { Loaded, CannotOpen, WrongSize };
 // A file of exactly 8176 bytes into NvramImage; otherwise NvramImage stays as it was.
 NvramFileResult LoadNvramFile(const QString& path);
+// The same for a file's bytes already read.
+NvramFileResult TakeNvramBytes(const QByteArray& bytes);
 
 // Zeros in NvramImage (start-up state, for tests).
 void ResetNvramImage();

@@ -4,7 +4,8 @@
 
 // Words of the record that several controls share.
 
-// Homing mode: 0 off, else 1 + the offset type (0 same for each plate, 1 different).
+// Homing mode: 0 off, else 1 + the offset type (0 same for each plate, 1 different);
+// any word, the most negative included, gives back its offset type and the same word.
 int32_t HomingWord(bool enabled, int offsetType);
 bool HomingEnabled(int32_t word);
 int HomingOffsetType(int32_t word);

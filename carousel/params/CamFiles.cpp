@@ -12,10 +12,14 @@ CcfgReadResult ReadCcfgFile(const QString& path, CamParamsRecord& record)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return CcfgReadResult::CannotOpen;
-    const QByteArray bytes = file.read(kCamParamsSize);
+    return ReadCcfgBytes(file.read(kCamParamsSize), record);
+}
+
+CcfgReadResult ReadCcfgBytes(const QByteArray& bytes, CamParamsRecord& record)
+{
     if (bytes.isEmpty())
         return CcfgReadResult::Empty;
-    std::memcpy(record.Data(), bytes.constData(), size_t(bytes.size()));
+    std::memcpy(record.Data(), bytes.constData(), size_t(std::min<qsizetype>(bytes.size(), kCamParamsSize)));
     return CcfgReadResult::Ok;
 }
 

@@ -9,6 +9,8 @@ enum class CcfgReadResult { Ok, CannotOpen, Empty };
 // Reads up to 5344 bytes of the file over the record's leading bytes; on a
 // failure the record is untouched.
 CcfgReadResult ReadCcfgFile(const QString& path, CamParamsRecord& record);
+// The same for a file's bytes already read (Ok, or Empty for none).
+CcfgReadResult ReadCcfgBytes(const QByteArray& bytes, CamParamsRecord& record);
 // Writes the record through a temporary file renamed over the target: false
 // (with the reason) when it could not be written; an existing file then stays.
 bool WriteCcfgFile(const QString& path, const CamParamsRecord& record, QString* error = nullptr);

@@ -65,6 +65,12 @@ int LoadCamMotorTable(const QString& path, QStringList* problems)
     QStringList lines;
     if (!ReadTextLines(path, lines))
         return 0;
+    return TakeCamMotorLines(lines, problems);
+}
+
+int TakeCamMotorLines(const QStringList& lines, QStringList* problems)
+{
+    ResetCamMotorTable();
     int loaded = 0;
     for (int n = 0; n < lines.size(); ++n) {
         const QString line = lines[n].trimmed();

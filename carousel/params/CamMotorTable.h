@@ -31,6 +31,8 @@ QString CamMotorTablePath();
 // row is left out and described in problems. Returns the number of rows loaded
 // (0 when the file is missing: only "<< Custom >>" remains).
 int LoadCamMotorTable(const QString& path, QStringList* problems = nullptr);
+// The same for the lines of a file already read.
+int TakeCamMotorLines(const QStringList& lines, QStringList* problems = nullptr);
 // The names up to the first empty one (the plate-motor combo's items).
 QStringList CamMotorNames();
 // Rows 1..9 emptied (for tests).

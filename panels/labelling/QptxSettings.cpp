@@ -187,8 +187,14 @@ QString LoadQptxFile(const QString& path)
     const QByteArray bytes = file.read(kQptxRecordSize);
     if (bytes.isEmpty() && file.error() != QFileDevice::NoError)
         return file.errorString();
-    std::copy(bytes.begin(), bytes.end(), QptxSettingsRecord().Data());
+    TakeQptxBytes(bytes);
     return {};
+}
+
+void TakeQptxBytes(const QByteArray& bytes)
+{
+    std::copy(bytes.begin(), bytes.begin() + std::min<qsizetype>(bytes.size(), kQptxRecordSize),
+              QptxSettingsRecord().Data());
 }
 
 QString SaveQptxFile(const QString& path)

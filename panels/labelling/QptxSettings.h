@@ -59,4 +59,6 @@ int QptxRestoreDefaults();
 // into the start of the record (a shorter file changes only its start); saving
 // writes through a temporary file. Empty on success, else the reason.
 QString LoadQptxFile(const QString& path);
+// A file's bytes already read, over the start of the record.
+void TakeQptxBytes(const QByteArray& bytes);
 QString SaveQptxFile(const QString& path);

@@ -64,9 +64,13 @@ bool LoadTwParamFile(const QString& path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return false;
-    const QByteArray bytes = file.read(kTwImageBytes);
-    std::memcpy(TwParamImage.Data(), bytes.constData(), size_t(std::min<qsizetype>(bytes.size(), kTwImageBytes)));
+    TakeTwParamBytes(file.read(kTwImageBytes));
     return true;
+}
+
+void TakeTwParamBytes(const QByteArray& bytes)
+{
+    std::memcpy(TwParamImage.Data(), bytes.constData(), size_t(std::min<qsizetype>(bytes.size(), kTwImageBytes)));
 }
 
 bool SaveTwParamFile(const QString& path, QString* error)

@@ -36,6 +36,8 @@ void SetTwParamValue(uint32_t reg, int32_t value);
 // Load: up to 12288 bytes into the image (a shorter file fills only its
 // length); false, image untouched, when the file cannot be opened for reading.
 bool LoadTwParamFile(const QString& path);
+// A file's bytes already read, over the start of the image.
+void TakeTwParamBytes(const QByteArray& bytes);
 // Save: the whole image, written through a temporary file; false with the
 // reason in error when it cannot be written.
 bool SaveTwParamFile(const QString& path, QString* error = nullptr);

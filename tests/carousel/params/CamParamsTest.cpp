@@ -241,6 +241,9 @@ TEST(CamEncodings, SharedWordsAsTable)
     EXPECT_FALSE(HomingEnabled(0));
     EXPECT_EQ(HomingOffsetType(0), 0);
     EXPECT_EQ(HomingOffsetType(2), 1);
+    // A word no item stands for goes back as it came, the extremes too.
+    for (const int32_t word : {INT32_MIN, INT32_MIN + 1, -1, INT32_MAX})
+        EXPECT_EQ(HomingWord(true, HomingOffsetType(word)), word) << word;
 
     EXPECT_EQ(VisionWord(false, 2, 1), 0);
     EXPECT_EQ(VisionWord(true, 2, 1), 0x103);
