@@ -4,6 +4,7 @@
 #include "panels/scope/Graph_Options1.h"
 #include "panels/scope/ScopeChartView.h"
 #include "panels/scope/ScopeLink.h"
+#include "panels/scope/ScopePlot.h"
 #include "platform/Named.h"
 #include "platform/ScreenCentre.h"
 #include "platform/UiService.h"
@@ -14,6 +15,7 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QSpinBox>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -28,7 +30,15 @@ TFormMotorFdbStd* FormMotorFdbStd = nullptr;
 
 namespace {
 
-constexpr int kRedrawMs = 40; // at most 25 redraws a second
+// The ring is drained and new points drawn 25 times a second, or at the
+// display's rate where that is lower.
+int RedrawIntervalMs()
+{
+    constexpr int kDrawMs = 40;
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const double rate = screen ? screen->refreshRate() : 0;
+    return rate >= 1 ? std::max(kDrawMs, int(std::ceil(1000 / rate))) : kDrawMs;
+}
 
 const QString kFdbCfgFilter = QStringLiteral("Feedback Chart Config Files|*.fdbcfg");
 const QString kTimeFrameRangeText = QStringLiteral("Error! The time frame must be from 0.001 to 2147483.647 seconds!");
@@ -42,8 +52,13 @@ TFormMotorFdbStd::TFormMotorFdbStd(QWidget* parent)
     setObjectName(QStringLiteral("FormMotorFdbStd"));
     setWindowTitle(QStringLiteral("Motor Feedback Tuning"));
     BuildControls();
+    m_plot = new ScopePlot(Chart, m_bottom);
+    connect(Chart, &QChart::plotAreaChanged, this, [this] { m_plot->PlotAreaChanged(); });
+    connect(m_bottom, &QValueAxis::rangeChanged, this, [this] { m_plot->RepaintAll(); });
     Timer1 = Named(new QTimer(this), "Timer1");
-    Timer1->setInterval(1);
+    // Each tick drains the ring and draws what came; it counts for the
+    // milliseconds since the last.
+    Timer1->setInterval(RedrawIntervalMs());
     connect(Timer1, &QTimer::timeout, this, &TFormMotorFdbStd::Timer1Timer);
     m_redrawTimer = new QTimer(this);
     m_redrawTimer->setSingleShot(true);
@@ -145,6 +160,9 @@ void TFormMotorFdbStd::CreateSeries()
         m_axes[size_t(i)] = axis;
         m_axisVisible[size_t(i)] = row.axisVisible;
         m_stairs[size_t(i)] = row.stairs;
+        m_plot->SetTrace(i, {&m_session.Store(i), series, axis, row.stairs});
+        connect(axis, &QValueAxis::rangeChanged, this, [this] { m_plot->RepaintAll(); });
+        connect(series, &QLineSeries::visibleChanged, this, [this] { m_plot->RepaintAll(); });
     }
     m_session.ClearStores();
     for (QLegendMarker* marker : Chart->legend()->markers()) {
@@ -157,6 +175,7 @@ void TFormMotorFdbStd::CreateSeries()
 void TFormMotorFdbStd::RemoveSeries()
 {
     for (int i = 0; i < kScopeSeriesCount; ++i) {
+        m_plot->SetTrace(i, {});
         if (m_series[size_t(i)]) {
             Chart->removeSeries(m_series[size_t(i)]);
             delete m_series[size_t(i)];
@@ -214,7 +233,7 @@ void TFormMotorFdbStd::BitBtnStopClick()
 
 void TFormMotorFdbStd::Timer1Timer()
 {
-    m_session.Tick();
+    m_session.Tick(int(std::min<qint64>(m_tickTime.restart(), 1000)));
 }
 
 // What the session shows.
@@ -238,10 +257,12 @@ void TFormMotorFdbStd::ShowRunEnded()
 
 void TFormMotorFdbStd::SetRunTimer(bool on)
 {
-    if (on)
+    if (on) {
+        m_tickTime.start();
         Timer1->start();
-    else
+    } else {
         Timer1->stop();
+    }
 }
 
 bool TFormMotorFdbStd::RunTimerOn() const
@@ -251,7 +272,7 @@ bool TFormMotorFdbStd::RunTimerOn() const
 
 void TFormMotorFdbStd::ShowNewPoints()
 {
-    ScheduleRedraw();
+    Redraw();
 }
 
 // The status step: the end time in whole seconds, and the autoscroll.
@@ -295,9 +316,7 @@ void TFormMotorFdbStd::SetAxesShown(bool shown)
 void TFormMotorFdbStd::ClearAllSeries()
 {
     m_session.ClearStores();
-    for (QLineSeries* series : m_series)
-        if (series)
-            series->clear();
+    m_plot->RepaintAll();
 }
 
 AxisRange TFormMotorFdbStd::BottomRange() const
@@ -318,31 +337,27 @@ void TFormMotorFdbStd::SetAxisRange(QValueAxis* axis, double minimum, double max
 void TFormMotorFdbStd::ScheduleRedraw()
 {
     if (!m_redrawTimer->isActive())
-        m_redrawTimer->start(kRedrawMs);
+        m_redrawTimer->start(RedrawIntervalMs());
 }
 
 void TFormMotorFdbStd::RedrawNow()
 {
     m_redrawTimer->stop();
+    m_plot->RepaintAll();
     Redraw();
 }
 
+// A change of the view, an axis or a series repaints the whole plot by
+// itself; new points repaint only the columns they fall in.
 void TFormMotorFdbStd::Redraw()
 {
-    const AxisRange view = BottomRange();
-    const int columns = std::max(1, int(Chart->plotArea().width()));
     for (int i = 0; i < kScopeSeriesCount; ++i) {
-        QLineSeries* series = m_series[size_t(i)];
-        if (!series)
-            continue;
         const ScopeSeriesStore& store = m_session.Store(i);
-        if (m_axisAutomatic[size_t(i)] && !store.Empty())
+        if (m_axes[size_t(i)] && m_axisAutomatic[size_t(i)] && !store.Empty())
             m_axes[size_t(i)]->setRange(store.MinY(), store.MaxY());
-        if (series->isVisible())
-            series->replace(store.Reduced(view.minimum, view.maximum, columns, m_stairs[size_t(i)]));
-        else if (series->count() > 0)
-            series->clear();
     }
+    if (const std::optional<AxisRange> fresh = m_session.TakeNewPoints())
+        m_plot->RepaintTimes(fresh->minimum, fresh->maximum);
     if (m_legendLastValues)
         RefreshLegendLabels();
 }
@@ -516,13 +531,13 @@ bool TFormMotorFdbStd::PointUnder(const QPointF& at, double& y) const
         QLineSeries* series = m_series[size_t(i)];
         if (!series || !series->isVisible())
             continue;
-        const QPointF value = Chart->mapToValue(at, series);
-        const double perPixel = std::abs(Chart->mapToValue(at + QPointF(1, 0), series).x() - value.x());
+        const QPointF value = m_plot->ToValue(i, at);
+        const double perPixel = std::abs(m_plot->ToValue(i, at + QPointF(1, 0)).x() - value.x());
         const long index = m_session.Store(i).Nearest(value.x(), perPixel * kPixels);
         if (index < 0)
             continue;
         const QPointF point = m_session.Store(i).At(size_t(index));
-        const QPointF pixel = Chart->mapToPosition(point, series);
+        const QPointF pixel = m_plot->ToPixel(i, point);
         if (std::abs(pixel.x() - at.x()) <= kPixels && std::abs(pixel.y() - at.y()) <= kPixels) {
             y = point.y();
             return true;
@@ -637,6 +652,8 @@ void TFormMotorFdbStd::ApplySeriesOptions(int i, const FdbSeriesConfig& o)
     m_axisVisible[size_t(i)] = o.axisVisible;
     m_axes[size_t(i)]->setVisible(m_axesShown && o.axisVisible);
     m_stairs[size_t(i)] = o.stairs;
+    m_plot->SetStairs(i, o.stairs);
+    m_plot->RepaintAll();
     m_axisAutomatic[size_t(i)] = o.axisAutomatic;
     SetAxisRange(m_axes[size_t(i)], o.minimum, o.maximum);
     RefreshLegendLabels();

@@ -2,14 +2,15 @@
 // "Motor Feedback Tuning": the motor feedback scope's window. Its session
 // (ScopeSession) runs the reader thread, the run, the stores and the data
 // file; the window shows what the session tells it, and hands the user's
-// clicks to it. The chart is given only what its visible window shows, at
-// most about 25 times a second.
+// clicks to it. The chart's lines are drawn from the stores by ScopePlot, a
+// pixel column at a time, when new points came and at most 25 times a second.
 #include "panels/scope/FdbFiles.h"
 #include "panels/scope/FdbGains.h"
 #include "panels/scope/ScopeSession.h"
 #include "panels/scope/ScopeView.h"
 
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QtCharts/QChart>
 
 #include <array>
@@ -27,6 +28,7 @@ class QSpinBox;
 class QTimer;
 class QValueAxis;
 class ScopeChartView;
+class ScopePlot;
 
 // One row of the built-in series table.
 struct FdbSeriesDesc {
@@ -88,13 +90,14 @@ public:
     void ClearAllSeries();
     AxisRange BottomRange() const;
     void SetBottomRange(const AxisRange& range);
-    // Hands the chart the visible window now (normally at most every 40 ms).
+    // Repaints the whole plot now (new points are drawn at most 25 times a second).
     void RedrawNow();
     int TimeFrameMs() const { return m_timeFrame; }
     int StepTimeMs() const { return m_stepTime; }
     ScopeSession& Session() { return m_session; }
     ScopeAcquisition& Acquisition() { return m_session.Acquisition(); }
     QLineSeries* Series(int i) const { return m_series[size_t(i)]; }
+    const ScopePlot& Plot() const { return *m_plot; }
     QValueAxis* SeriesAxis(int i) const { return m_axes[size_t(i)]; }
     uint32_t MemoryLoad() const { return m_session.MemoryLoad(); }
 
@@ -167,7 +170,9 @@ private:
     std::array<bool, kScopeSeriesCount> m_axisAutomatic{};
     std::array<bool, kScopeSeriesCount> m_stairs{};
     QValueAxis* m_bottom = nullptr;
+    ScopePlot* m_plot = nullptr;
     QTimer* m_redrawTimer = nullptr;
+    QElapsedTimer m_tickTime;
     bool m_legendLastValues = false;
     bool m_axesShown = true;
 

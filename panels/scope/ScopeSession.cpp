@@ -88,20 +88,21 @@ void ScopeSession::StopAcquisition()
     m_runLink.reset();
 }
 
-void ScopeSession::Tick()
+void ScopeSession::Tick(int ticks)
 {
     if (m_acq.ReadError()) {
         Stop();
         ShowMessage(QStringLiteral("Unable to read data from drive! Acquisition Aborted!"), kCaptionMessage,
                     MsgIcon::Error);
     }
-    DrainScopeRing();
+    DrainScopeRing(std::max(1, ticks));
 }
 
-void ScopeSession::DrainScopeRing()
+void ScopeSession::DrainScopeRing(int ticks)
 {
     TakeQueuedSamples();
-    if (++m_memoryTicks >= kMemoryTicks) {
+    m_memoryTicks += ticks;
+    if (m_memoryTicks >= kMemoryTicks) {
         m_memoryTicks = 0;
         ShowFreeMemory();
         if (m_memoryLoad > kMemoryLoadLimit && m_view.RunTimerOn()) {
@@ -113,10 +114,9 @@ void ScopeSession::DrainScopeRing()
             return;
         }
     }
-    if (m_statusTicks < kStatusTicks) {
-        ++m_statusTicks;
+    m_statusTicks += ticks;
+    if (m_statusTicks <= kStatusTicks)
         return;
-    }
     m_statusTicks = 0;
     m_view.ShowRunTime(m_currentTime);
 }
@@ -191,11 +191,14 @@ void ScopeSession::ShowFreeMemory()
 
 void ScopeSession::AddPoint(int series, double x, double y)
 {
-    m_store[size_t(series)].Append(x, y);
+    ScopeSeriesStore& store = m_store[size_t(series)];
+    // From the point before, so that the line that joins it is new too.
+    const double from = store.Empty() ? x : std::min(x, store.MaxX());
+    store.Append(x, y);
     if (m_newPoints)
-        *m_newPoints = {std::min(m_newPoints->minimum, x), std::max(m_newPoints->maximum, x)};
+        *m_newPoints = {std::min(m_newPoints->minimum, from), std::max(m_newPoints->maximum, x)};
     else
-        m_newPoints = AxisRange{x, x};
+        m_newPoints = AxisRange{from, x};
 }
 
 void ScopeSession::ClearStores()

@@ -34,7 +34,7 @@ public:
     virtual void ShowRunStarting() = 0;
     // The run ended: controls, axes and panning back, the end time shown.
     virtual void ShowRunEnded() = 0;
-    // The run timer (1 ms) whose ticks drain the ring.
+    // The run timer whose ticks drain the ring.
     virtual void SetRunTimer(bool on) = 0;
     virtual bool RunTimerOn() const = 0;
     // Points were added to the stores.
@@ -48,7 +48,8 @@ public:
 
 class ScopeSession {
 public:
-    // Run timer ticks between memory checks and between status steps.
+    // Milliseconds of run timer ticks between memory checks and between
+    // status steps (a status step on the 41st).
     static constexpr int kMemoryTicks = 200;
     static constexpr int kStatusTicks = 40;
     // A memory load above this stops the run.
@@ -69,9 +70,10 @@ public:
     void Start(uint8_t node);
     // "Stop Acq.": the run timer off, then the run ends.
     void Stop();
-    // One run timer tick: a failed read stops the run and is told; then the
-    // queued samples go into the stores and the file.
-    void Tick();
+    // One run timer tick, worth ticks milliseconds: a failed read stops the
+    // run and is told; then the queued samples go into the stores and the
+    // file, and the memory check and status step come when their time has.
+    void Tick(int ticks = 1);
 
     // The gains of node into the view ("????" where a read failed).
     void ReadGains(uint8_t node);
@@ -83,7 +85,8 @@ public:
     void ClearStores();
     double MaxSeriesX() const;
     bool AnySeriesHasPoints() const;
-    // The time range of the points added since the last call, if any.
+    // The time range of the points added since the last call (from the point
+    // before the first of them in its series), if any.
     std::optional<AxisRange> TakeNewPoints();
 
     ScopeAcquisition& Acquisition() { return m_acq; }
@@ -92,7 +95,7 @@ public:
 
 private:
     void StopAcquisition();
-    void DrainScopeRing();
+    void DrainScopeRing(int ticks);
     void TakeQueuedSamples();
     void SaveFdbRecord(int series, double t, double value);
     void FlushRecords();

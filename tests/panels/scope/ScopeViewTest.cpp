@@ -137,7 +137,7 @@ TEST(ScopeStoreReduction, KeepsExtremesPerColumnAndTheEdges)
     EXPECT_EQ(s.MaxX(), 99999);
     EXPECT_EQ(s.MaxY(), 1000);
     const QList<QPointF> all = s.Reduced(0, 99999, 800, false);
-    EXPECT_LE(all.size(), 4 * 800 + 4);
+    EXPECT_LE(all.size(), 2 * 800 + 2) << "two extremes per column at most";
     int peaks = 0;
     for (const QPointF& p : all)
         peaks += p.y() == 1000.0;
@@ -152,6 +152,70 @@ TEST(ScopeStoreReduction, KeepsExtremesPerColumnAndTheEdges)
     EXPECT_EQ(window.size(), 103);
 }
 
+// The summaries' extremes against a scan of every point, over ranges that
+// start and end inside, on and across the blocks of each summary.
+TEST(ScopeStoreReduction, ExtremesFromTheSummariesAreThoseOfEveryPoint)
+{
+    ScopeSeriesStore s;
+    uint32_t seed = 12345;
+    for (int i = 0; i < 20000; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        s.Append(i, double((seed >> 16) % 2001) - 1000);
+    }
+    const struct {
+        size_t first, end;
+    } ranges[] = {{0, 1}, {0, 16}, {0, 17}, {15, 17}, {16, 32}, {1, 4095}, {0, 4096}, {4095, 8193},
+                  {100, 19999}, {0, 20000}, {4096, 12288}, {257, 258}, {3, 300}, {19990, 20000}};
+    for (const auto& r : ranges) {
+        size_t least = 0, greatest = 0;
+        s.Extremes(r.first, r.end, least, greatest);
+        size_t lo = r.first, hi = r.first;
+        for (size_t i = r.first; i < r.end; ++i) {
+            if (s.At(i).y() < s.At(lo).y())
+                lo = i;
+            if (s.At(i).y() > s.At(hi).y())
+                hi = i;
+        }
+        EXPECT_EQ(least, lo) << r.first << ".." << r.end;
+        EXPECT_EQ(greatest, hi) << r.first << ".." << r.end;
+    }
+}
+
+// Every column of a dense view keeps its least and greatest value.
+TEST(ScopeStoreReduction, EachColumnKeepsItsExtremes)
+{
+    ScopeSeriesStore s;
+    for (int i = 0; i < 150000; ++i)
+        s.Append(i * 4.0, std::sin(i * 0.01) * 1000 + (i % 97 == 0 ? 500 : 0));
+    constexpr int kColumns = 1000;
+    const double x0 = 4000, x1 = 500000;
+    const QList<QPointF> reduced = s.Reduced(x0, x1, kColumns, false);
+    ASSERT_LE(reduced.size(), 2 * kColumns + 2);
+    const double width = (x1 - x0) / kColumns;
+    std::vector<double> lo(kColumns, 1e300), hi(kColumns, -1e300), rlo(kColumns, 1e300), rhi(kColumns, -1e300);
+    for (size_t i = 0; i < s.Size(); ++i) {
+        const QPointF p = s.At(i);
+        if (p.x() < x0 || p.x() > x1)
+            continue;
+        const int c = std::min(kColumns - 1, int((p.x() - x0) / width));
+        lo[size_t(c)] = std::min(lo[size_t(c)], p.y());
+        hi[size_t(c)] = std::max(hi[size_t(c)], p.y());
+    }
+    for (const QPointF& p : reduced) {
+        if (p.x() < x0 || p.x() > x1)
+            continue;
+        const int c = std::min(kColumns - 1, int((p.x() - x0) / width));
+        rlo[size_t(c)] = std::min(rlo[size_t(c)], p.y());
+        rhi[size_t(c)] = std::max(rhi[size_t(c)], p.y());
+    }
+    for (int c = 0; c < kColumns; ++c) {
+        ASSERT_EQ(rlo[size_t(c)], lo[size_t(c)]) << c;
+        ASSERT_EQ(rhi[size_t(c)], hi[size_t(c)]) << c;
+    }
+    EXPECT_EQ(reduced.front().x(), x0 - 4) << "one point before the view";
+    EXPECT_EQ(reduced.back().x(), x1 + 4) << "one point after it";
+}
+
 TEST(ScopeStoreReduction, StairsAndUnsortedLoads)
 {
     ScopeSeriesStore s;
@@ -163,6 +227,11 @@ TEST(ScopeStoreReduction, StairsAndUnsortedLoads)
     EXPECT_EQ(steps, expected);
     EXPECT_EQ(s.Nearest(3.5, 1), 1);
     EXPECT_EQ(s.Nearest(6, 1), -1);
+    // Sorted, the summaries follow the new order.
+    size_t least = 9, greatest = 9;
+    s.Extremes(0, 3, least, greatest);
+    EXPECT_EQ(least, 0u);
+    EXPECT_EQ(greatest, 2u);
     s.Clear();
     EXPECT_TRUE(s.Reduced(0, 10, 10, false).isEmpty());
 }

@@ -3,6 +3,8 @@
 // the chart options dialog.
 #include "panels/scope/FormMotorFdbStd1.h"
 #include "panels/scope/Graph_Options1.h"
+#include "panels/scope/ScopeChartView.h"
+#include "panels/scope/ScopePlot.h"
 #include "sim/drive/DriveScope.h"
 #include "tests/link/ServicesFixture.h"
 #include "tests/support/ScriptedUi.h"
@@ -106,8 +108,9 @@ TEST_P(ScopeWindow, LiveRunDrawsSavesAndEndsWithTheStopWrite)
     EXPECT_TRUE(stopWrite);
 
     m_form->RedrawNow();
-    EXPECT_GT(m_form->Series(0)->count(), 0) << "the visible window reaches the chart";
-    EXPECT_LE(m_form->Series(0)->count(), 4 * 2000);
+    m_form->ChartView->grab();
+    EXPECT_GT(m_form->Plot().PointsDrawn(0), 0) << "the visible window reaches the chart";
+    EXPECT_LE(m_form->Plot().PointsDrawn(0), 2 * 2000 + 2);
 }
 
 TEST_P(ScopeWindow, AReadFailureStopsTheRunWithItsMessage)
@@ -176,8 +179,9 @@ TEST_P(ScopeWindow, TheRunEndsBeforeItsMessageWhateverTheCause)
         EXPECT_TRUE(stopWritten) << c.message << ": the stop write went out before the box";
         EXPECT_FALSE(m_form->Timer1->isActive());
         EXPECT_TRUE(m_form->BitBtnStart->isEnabled());
-        if (memory)
+        if (memory) {
             EXPECT_EQ(m_form->windowTitle(), QStringLiteral("Motor Feedback Tuning (1 % free mem)"));
+        }
         m_form->ClearAllSeries();
     }
 }
