@@ -35,5 +35,5 @@ void LoadSettings()
 {
     ReadSettingsFile();
     ApplyAutoSaveTimer();
-    LoadBoardTables();
+    LoadBoardTables(Settings.TargetBoard);
 }
