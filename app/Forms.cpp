@@ -7,6 +7,7 @@
 #include "carousel/password/FormPWD1.h"
 #include "carousel/status/CamStatusPage.h"
 #include "compiler/Comp.h"
+#include "config/boardcfg/ConfDialog.h"
 #include "config/boardcfg/Conf_KXR1.h"
 #include "config/boardcfg/Conf_QMZCAN1.h"
 #include "config/boardcfg/KXR_CobIds_Conf1.h"
@@ -51,6 +52,7 @@
 #include "panels/xol/FormTestXOL1.h"
 #include "panels/xol/FormXOLDirCMD1.h"
 #include "panels/xol/XolDirCommands.h"
+#include "platform/PanelStatusBar.h"
 
 
 void CreateForms()
@@ -75,10 +77,11 @@ void CreateForms()
     Terminal = new TTerminal(Form1);
     Form2 = new TForm2(Form1);
     WaitPlsForm = new TWaitPlsForm(Form1);
-    SetMainWindowHooks({[] { Form1->ShowLSTFile1Click(); }, [](const QString& text) { Form1->SetStatusMessage(text); }});
+    const auto mainStatus = [](const QString& text) { Form1->SetStatusMessage(text); };
+    SetMainWindowHooks({[] { Form1->ShowLSTFile1Click(); }, mainStatus, [] { return Form1->StatusBar1; }});
     Trasm = new TTrasm(Form1);
     SetTransmitView(Trasm);
-    SetDownloadStatusPanel([](const QString& text) { Form1->SetStatusMessage(text); });
+    SetDownloadStatusPanel(mainStatus);
     FormDownloadFile = new TFormDownloadFile(Form1);
     MsgEdit = new TMsgEdit(Form1);
     NVRAMUtility = new TNVRAMUtility(Form1);
@@ -99,6 +102,7 @@ void CreateForms()
     FormTWStatus = new TFormTWStatus(VCustomTarvo);
     DrvStatus = new TDrvStatus(VCustomTarvo);
     Debug_LoadCell = new TDebug_LoadCell(VCustomTarvo);
+    SetConfigStatusPanel(mainStatus);
     Conf_KXR = new TConf_KXR(Form1);
     Conf_COP = new TConf_COP(Conf_KXR);
     Conf_QMZCAN = new TConf_QMZCAN(Form1);

@@ -40,5 +40,5 @@ void LoadSettings()
 void UseLoadedSettings()
 {
     ApplyAutoSaveTimer();
-    LoadBoardTables();
+    LoadBoardTables(Settings.TargetBoard);
 }

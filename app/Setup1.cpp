@@ -332,5 +332,5 @@ void TSetup::BitBtn1Click()
     Settings = stored;
     emit FontSizeStored(int(Settings.FontSize));
 
-    LoadBoardTables();
+    LoadBoardTables(Settings.TargetBoard);
 }

@@ -4,7 +4,6 @@
 // Prints the result, the error line and the number of code records; the
 // listing and the image are written beside the file. Exit status 0 when the
 // program compiled.
-#include "app/SettingsRecord.h"
 #include "compiler/BoardTables.h"
 #include "compiler/CompileSource.h"
 #include "compiler/OutputNames.h"
@@ -71,9 +70,9 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "cannot read %s\n", file);
         return 2;
     }
-    Settings.TargetBoard = board;
-    LoadBoardTables();
+    LoadBoardTables(board);
     CompileJob job;
+    job.Board = board;
     job.CheckOnly = checkOnly;
     job.ListingOnly = listingOnly;
     job.OutputBase = OutputBaseOf(file);

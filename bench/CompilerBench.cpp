@@ -58,7 +58,7 @@ struct BenchCompiler {
     BenchCompiler(int blocks, uint32_t board)
     {
         Settings.TargetBoard = board;
-        LoadBoardTables();
+        LoadBoardTables(Settings.TargetBoard);
         source = BoardProgram(blocks);
         SetProgramSource([this] { return source; });
         CurrentFileName = QDir(dir.path()).filePath(QStringLiteral("bench.mrv"));
@@ -102,7 +102,7 @@ BENCHMARK(BM_CompileFullLargestQmz)
 void FillTables(int records)
 {
     Settings.TargetBoard = kBoardQmz;
-    LoadBoardTables();
+    LoadBoardTables(Settings.TargetBoard);
     ClearCompileTables();
     AddVariable("V0", "V0", TypeDint);
     AddString("message");

@@ -18,7 +18,7 @@ namespace {
 void FillTables(int records)
 {
     Settings.TargetBoard = kBoardKxr;
-    LoadBoardTables();
+    LoadBoardTables(Settings.TargetBoard);
     ClearCompileTables();
     for (int i = 0; i < records; ++i) {
         AddLabel("LABEL_" + std::to_string(i), "", i, i);

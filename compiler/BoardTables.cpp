@@ -1,6 +1,5 @@
 #include "compiler/BoardTables.h"
 
-#include "app/SettingsRecord.h"
 #include "compiler/TableIndexes.h"
 #include "compiler/BuiltinTables.h"
 
@@ -67,10 +66,9 @@ constinit NameIndex SystemDefIndex(s_systemDefSlots, [](int row) { return System
 constinit NameIndex SystemObjectIndex(s_objectSlots, [](int row) { return SystemObjectNames[row]; });
 constinit NameIndex SystemObjectInfoIndex(s_objectInfoSlots, [](int row) { return SystemObjectInfoTable[row].Name; });
 
-void LoadBoardTables()
+void LoadBoardTables(uint32_t board)
 {
     ClearBoardTables();
-    const uint32_t board = Settings.TargetBoard;
     if (board > kBoardXol)
         return;
     if (s_pdoTableSelector != nullptr)

@@ -4,13 +4,13 @@
 
 // The board-dependent vocabulary of the language: instruction set, interrupt
 // vectors, symbolic arguments, system objects and their hints. Each board
-// family has a built-in variant; LoadBoardTables copies the one of
-// Settings.TargetBoard (app/SettingsRecord.h) into the working tables below, which the compiler, the
+// family has a built-in variant; LoadBoardTables copies the one its caller
+// names (the program: Settings.TargetBoard) into the working tables below, which the compiler, the
 // editor's lists and hints, the code wizard, the pickers and the terminal read.
 // Nothing but LoadBoardTables writes them. In every table a row whose name
 // pointer is null ends the table.
 
-// Board families (Settings.TargetBoard).
+// Board families (the settings' TargetBoard).
 constexpr uint32_t kBoardKxr = 0; // KXR family, with the ZDT and YZK boards
 constexpr uint32_t kBoardQmz = 1;
 constexpr uint32_t kBoardXol = 2; // XOL00CT
@@ -57,10 +57,10 @@ extern std::array<SystemObjectInfo, kSystemObjectInfoTableSize> SystemObjectInfo
 // carries them: 0 for an opcode the loaded table does not hold.
 int InstructionOperandCount(uint32_t opcode);
 
-// Copies the language tables of the board family in Settings.TargetBoard into
-// the working tables. Any other value of TargetBoard leaves every table empty.
-// Also lets the board configuration select its default PDO tables (below).
-void LoadBoardTables();
+// Copies the language tables of the board family `board` into the working
+// tables. Any other value leaves every table empty. Also lets the board
+// configuration select its default PDO tables (below).
+void LoadBoardTables(uint32_t board);
 
 // The board configuration registers here how LoadBoardTables selects the
 // default PDO tables of a board family; it is called with TargetBoard 0, 1 or 2

@@ -1,5 +1,6 @@
 #include "compiler/CompileProgram.h"
 
+#include "app/SettingsRecord.h"
 #include "compiler/CompileContext.h"
 #include "compiler/CompilerErrors.h"
 #include "compiler/OutputPaths.h"
@@ -55,6 +56,7 @@ int CompileProgram(int& errorLine, bool checkOnly, bool listingOnly)
         return ErrCompilerBusy;
     const RunningFlag running;
     CompileJob job;
+    job.Board = Settings.TargetBoard;
     job.CheckOnly = checkOnly;
     job.ListingOnly = listingOnly;
     if (!checkOnly) {

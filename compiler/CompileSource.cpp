@@ -1,6 +1,5 @@
 #include "compiler/CompileSource.h"
 
-#include "app/SettingsRecord.h"
 #include "compiler/AnsiText.h"
 #include "compiler/CompileStamp.h"
 #include "compiler/CompilerErrors.h"
@@ -38,7 +37,7 @@ int RunPasses(const SourceLines& lines, int& errorLine, const CompileProgressFn&
     return CompileOk;
 }
 
-int WriteImage(const std::string& imagePath, std::string_view outputBase, const CompileStamp& stamp,
+int WriteImage(const std::string& imagePath, std::string_view outputBase, uint32_t board, const CompileStamp& stamp,
                const CompileProgressFn& progress)
 {
     const std::string comment = g_passes.Comment();
@@ -48,7 +47,7 @@ int WriteImage(const std::string& imagePath, std::string_view outputBase, const 
     header.PwdFileValue = g_passes.PwdFile();
     header.SourceName = sourceName;
     header.Stamp = stamp;
-    return MakeObjectImageFile(imagePath, header, BoardImageLimit(Settings.TargetBoard), progress);
+    return MakeObjectImageFile(imagePath, header, BoardImageLimit(board), progress);
 }
 
 int WriteOutputs(const SourceLines& lines, const CompileJob& job, const CompileProgressFn& progress,
@@ -64,7 +63,7 @@ int WriteOutputs(const SourceLines& lines, const CompileJob& job, const CompileP
     if (job.ListingOnly)
         return CompileOk;
     lastOutput = imagePath;
-    return WriteImage(imagePath, job.OutputBase, stamp, progress);
+    return WriteImage(imagePath, job.OutputBase, job.Board, stamp, progress);
 }
 
 } // namespace

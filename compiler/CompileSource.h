@@ -6,9 +6,9 @@
 #include <string>
 
 // One compile of a program text, without the program around it: no windows,
-// no message processing, paths as UTF-8 text. The board family is the one in
-// Settings.TargetBoard; the tables it compiles into are the global ones
-// (compiler/SymbolTables.h).
+// no message processing, paths as UTF-8 text. The board family is the job's,
+// whose tables the caller loaded (LoadBoardTables); the tables it compiles
+// into are the global ones (compiler/SymbolTables.h).
 
 // The passes that a compile runs, in this order: Reset, Declarations, Code,
 // then (unless check-only) OpenBlocks; Comment and PwdFile fill the image
@@ -26,6 +26,8 @@ CompilerPasses RealCompilerPasses();
 void SetCompilerPasses(CompilerPasses passes);
 
 struct CompileJob {
+    // The board family (kBoardKxr, kBoardQmz, kBoardXol): its image size limit.
+    uint32_t Board = 0;
     // The tables only: nothing is written.
     bool CheckOnly = false;
     // The tables and the listing, no board image.

@@ -37,7 +37,7 @@ inline bool TakeFuzzBoard(const uint8_t*& data, size_t& size)
     Settings = SettingsRecord{};
     Settings.TargetBoard = data[0] % 3;
     if (loaded != Settings.TargetBoard)
-        LoadBoardTables();
+        LoadBoardTables(Settings.TargetBoard);
     loaded = Settings.TargetBoard;
     ++data;
     --size;

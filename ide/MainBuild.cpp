@@ -3,7 +3,6 @@
 #include "ide/Main.h"
 
 #include "app/Settings.h"
-#include "compiler/Comp.h"
 #include "compiler/CompileProgram.h"
 #include "compiler/CompilerErrors.h"
 #include "compiler/ObjectImage.h"
@@ -14,6 +13,7 @@
 #include "ide/ResourcePicks.h"
 #include "platform/MemoSource.h"
 #include "platform/MemoView.h"
+#include "platform/NamedWindows.h"
 #include "platform/TextFile.h"
 #include "platform/UiService.h"
 #include "terminal/Term.h"
@@ -118,11 +118,12 @@ void TForm1::ResumeAfterBuild(bool refreshLists)
 // A full compile (listing and image) with the progress window shown.
 int TForm1::CompileWithProgress(int& line)
 {
-    if (Compiler)
-        Compiler->show();
+    QWidget* progress = FindWindowNamed(NamedWindow::Compiler);
+    if (progress)
+        progress->show();
     const int code = CompileProgram(line, false, false);
-    if (Compiler)
-        Compiler->hide();
+    if (progress)
+        progress->hide();
     return code;
 }
 
@@ -173,7 +174,7 @@ void TForm1::ToolButton9Click()
         SetStatusMessage(hasCode ? kCompiledText : kNoInstructionText);
         SetErrorHighlight(false);
     }
-    if (Form2 && Form2->isVisible())
+    if (WindowNamedVisible(NamedWindow::Form2))
         RunListing();
     ResumeAfterBuild(true);
 }
@@ -200,15 +201,7 @@ void TForm1::RunListing()
         ShowMessage(kNoListingText, kCaptionError, MsgIcon::Error);
         return;
     }
-    if (!Form2)
-        return;
-    if (Form2->isVisible())
-        Form2->close();
-    Form2->LstFile->SetCursor(0, 0);
-    Form2->LstSource->Clear();
-    Form2->LstSource->Load(lines);
-    Form2->LstFile->viewport()->update();
-    Form2->show();
+    ShowListingWindow(lines);
 }
 
 void TForm1::Download1Click() { ToolButton15Click(); }
@@ -229,7 +222,7 @@ void TForm1::ToolButton15Click()
 void TForm1::TimerTerminalTimer()
 {
     TerminalClosed = 1;
-    if (m_jobRunning || (Terminal && Terminal->isVisible()))
+    if (m_jobRunning || WindowNamedVisible(NamedWindow::Terminal))
         return;
     TimerTerminal->stop();
     ToolButton15Click();
@@ -260,15 +253,15 @@ void TForm1::ToolButton21Click()
     if (m_jobRunning)
         return;
     if (TerminalClosed == 0) {
-        if (Terminal) {
-            Terminal->raise();
-            Terminal->activateWindow();
+        if (QWidget* terminal = FindWindowNamed(NamedWindow::Terminal)) {
+            terminal->raise();
+            terminal->activateWindow();
         }
         return;
     }
     Timer1->stop();
-    if (Form2)
-        Form2->close();
+    if (QWidget* listing = FindWindowNamed(NamedWindow::Form2))
+        listing->close();
     int code = CompileOk;
     if (Source1->Modified()) {
         const BuildJob job(this);

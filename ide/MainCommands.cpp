@@ -18,25 +18,16 @@
 #include "ide/RemoteSupport.h"
 #include "ide/WizardTables.h"
 #include "terminal/Editmsg1.h"
-#include "terminal/Nvramutility1.h"
 #include "platform/NamedWindows.h"
 #include "terminal/TerminalState.h"
 #include "platform/ScreenCentre.h"
 
+#include <QDialog>
+
 namespace {
 
-// Shows a modeless window, or brings it to the front when it is open.
-void ShowWindow(QWidget* window)
-{
-    if (!window)
-        return;
-    window->show();
-    window->raise();
-    window->activateWindow();
-}
-
-// Shows a configuration window by its form name, centred when it opens.
-void ShowConfigWindow(const QString& name)
+// Shows a configuration window by its name, centred when it opens.
+void ShowConfigWindow(NamedWindow name)
 {
     QWidget* window = FindWindowNamed(name);
     if (window && !window->isVisible()) {
@@ -65,15 +56,15 @@ void TForm1::DownloadByFile1Click()
 // Board windows.
 void TForm1::ConfigureKXR1Click()
 {
-    ShowConfigWindow(Settings.TargetBoard == 2 ? QStringLiteral("Conf_XOL00CT") : QStringLiteral("Conf_KXR"));
+    ShowConfigWindow(Settings.TargetBoard == 2 ? NamedWindow::Conf_XOL00CT : NamedWindow::Conf_KXR);
 }
-void TForm1::QMZCANBoardConfig1Click() { ShowConfigWindow(QStringLiteral("Conf_QMZCAN")); }
-void TForm1::QMZMachineSelection1Click() { ShowWindowNamedModal(QStringLiteral("QMZ_Machine")); }
+void TForm1::QMZCANBoardConfig1Click() { ShowConfigWindow(NamedWindow::Conf_QMZCAN); }
+void TForm1::QMZMachineSelection1Click() { ShowWindowNamedModal(NamedWindow::QMZ_Machine); }
 void TForm1::ImportCAM1Click() { ShowArrayHandling(); }
 void TForm1::BoardNVRAMUtility1Click()
 {
-    if (NVRAMUtility)
-        NVRAMUtility->exec();
+    if (auto* utility = qobject_cast<QDialog*>(FindWindowNamed(NamedWindow::NVRAMUtility)))
+        utility->exec();
 }
 void TForm1::BoardMessageTable1Click() { ShowMessageTable(); }
 void TForm1::UpdateKXRFirmware1Click()
@@ -81,7 +72,7 @@ void TForm1::UpdateKXRFirmware1Click()
     if (m_jobRunning)
         return;
     TerminalClosed = 1;
-    ShowWindowNamed(QStringLiteral("DOWNLOAD"));
+    ShowWindowNamed(NamedWindow::DOWNLOAD);
 }
 
 // Editor helpers.

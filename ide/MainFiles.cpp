@@ -4,11 +4,11 @@
 
 #include "app/LoadSettings.h"
 #include "app/Settings.h"
-#include "app/Setup1.h"
 #include "ide/IdeGlobals.h"
 #include "ide/SourceFiles.h"
 #include "platform/MemoSource.h"
 #include "platform/MemoView.h"
+#include "platform/NamedWindows.h"
 #include "platform/PanelStatusBar.h"
 #include "platform/Paths.h"
 #include "platform/TextFile.h"
@@ -16,6 +16,7 @@
 #include "terminal/TerminalState.h"
 
 #include <QAction>
+#include <QDialog>
 #include <QDir>
 #include <QTimer>
 
@@ -237,9 +238,10 @@ void TForm1::AutoSaveTimer()
 
 void TForm1::RunSetup()
 {
-    if (!Setup)
+    auto* setup = qobject_cast<QDialog*>(FindWindowNamed(NamedWindow::Setup));
+    if (!setup)
         return;
-    if (Setup->exec() == QDialog::Accepted) {
+    if (setup->exec() == QDialog::Accepted) {
         SaveSettings();
         ApplyAutoSaveTimer();
     }

@@ -1,5 +1,7 @@
 #include "link/BoardState.h"
 
+#include "link/BoardNames.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -38,4 +40,5 @@ void ResetBoardState()
     std::memset(TermCmdString, 0, sizeof TermCmdString);
     std::memset(TermCmdFrame, 0, sizeof TermCmdFrame);
     HostControlWord = 0;
+    SetIdentifiedBoardNames({kUnknownName, kUnknownName, kUnknownName, kUnknownName});
 }

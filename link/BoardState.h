@@ -3,7 +3,7 @@
 #include <cstdint>
 
 // What the board services leave behind for their callers: the results of the
-// identification and status reads, the breakpoint table, the task monitor's
+// identification and status reads (the board's names: link/BoardNames.h), the breakpoint table, the task monitor's
 // data blocks, the flash abort switch, and the terminal's command buffer with
 // the host control word of the command mailbox. One instance of each for the
 // whole run, on the user-interface thread; ResetBoardState() puts them back

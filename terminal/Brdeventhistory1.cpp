@@ -7,6 +7,7 @@
 #include "platform/Pump.h"
 #include "platform/UiService.h"
 #include "terminal/BoardHistory.h"
+#include "terminal/WaitPlsForm1.h"
 
 #include <QCloseEvent>
 #include <QFontDatabase>
@@ -136,8 +137,8 @@ void TBrdEventHistory::FormShow()
     SetBusy(true);
     ProgressBar1->setValue(0);
     // The wait window, shown before this one, stays in front of it.
-    if (QWidget* wait = FindWindowNamed(QStringLiteral("WaitPlsForm")); wait && wait->isVisible())
-        wait->raise();
+    if (WaitPlsForm && WaitPlsForm->isVisible())
+        WaitPlsForm->raise();
     ProcessMessages();
     std::vector<uint8_t> ring(kEventRingSize, 0);
     uint32_t newestPlusOne = 0;
@@ -154,7 +155,7 @@ void TBrdEventHistory::FormShow()
             item->setData(kClassRole, int(line.cls));
         }
     }
-    CloseWindowNamed(QStringLiteral("WaitPlsForm"));
+    CloseShownWindow(WaitPlsForm);
 }
 
 void TBrdEventHistory::BitBtn1Click()

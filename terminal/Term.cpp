@@ -14,8 +14,12 @@
 #include "platform/TextFile.h"
 #include "platform/UiService.h"
 #include "terminal/BoardDisplay.h"
+#include "terminal/Iowatch1.h"
+#include "terminal/Rtc.h"
+#include "terminal/Task_mon1.h"
 #include "terminal/TermReply.h"
 #include "terminal/TerminalState.h"
+#include "terminal/Unit2.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -49,10 +53,10 @@ constexpr int kDisplayIntervalMs = 500;
 
 const QString kIOWatchOfflineCaption = QStringLiteral("I/O Watch Window (OFFLINE)");
 
-// The windows that live only in a session, closed when it ends: these
-// before the terminal window is hidden, the second list after it.
-const char* const kClosedBeforeHiding[] = {"IOWatch", "RTC_Form", "Task_Mon", "CANGateway", "Form2"};
-const char* const kClosedAfterHiding[] = {"CAM_Editor", "CAM_PLATE_STATUS", "FormKXRIO", "FormQPTX"};
+// The windows of other subsystems that live only in a session, closed after
+// the terminal window is hidden when it ends.
+constexpr NamedWindow kClosedAfterHiding[] = {NamedWindow::CAM_Editor, NamedWindow::CAM_PLATE_STATUS,
+                                              NamedWindow::FormKXRIO, NamedWindow::FormQPTX};
 
 QLabel* NameLabel(const char* name, QWidget* parent)
 {
@@ -171,7 +175,7 @@ void TTerminal::BuildLeftPane(QWidget* pane)
     TermMsg->setFont(bold);
     TermMsg->setContextMenuPolicy(Qt::CustomContextMenu);
 
-    auto* names = Named(new QWidget(pane), "Panel3");
+    auto* names = Panel3 = Named(new QWidget(pane), "Panel3");
     auto* grid = new QGridLayout(names);
     grid->setContentsMargins(4, 2, 4, 2);
     const auto addName = [&](int row, const QString& caption, QLabel*& label, const char* name) {
@@ -369,8 +373,8 @@ void TTerminal::Chiudi()
     WTimer->stop();
     WatchTimerActive = 0;
     TimerDisplay->stop();
-    CloseWindowNamed(QStringLiteral("FormXOLDirCMD"));
-    CloseWindowNamed(QStringLiteral("VCustomTarvo"));
+    CloseWindowNamed(NamedWindow::FormXOLDirCMD);
+    CloseWindowNamed(NamedWindow::VCustomTarvo);
 }
 
 void TTerminal::closeEvent(QCloseEvent* event)
@@ -448,10 +452,9 @@ void TTerminal::SetDisplayTimer(bool enabled)
 
 bool TTerminal::MarkIOWatchOffline()
 {
-    QWidget* window = FindWindowNamed(QStringLiteral("IOWatch"));
-    if (!window || !window->isVisible())
+    if (!IOWatch || !IOWatch->isVisible())
         return false;
-    window->setWindowTitle(kIOWatchOfflineCaption);
+    IOWatch->setWindowTitle(kIOWatchOfflineCaption);
     return true;
 }
 
@@ -464,9 +467,13 @@ void TTerminal::ShowTerminal()
 
 void TTerminal::CloseSessionWindows()
 {
-    for (const char* name : kClosedBeforeHiding)
-        CloseWindowNamed(QString::fromLatin1(name));
+    // The windows that live only in a session: these before the terminal
+    // window is hidden, the others after it.
+    for (QWidget* window : std::initializer_list<QWidget*>{IOWatch, RTC_Form, Task_Mon})
+        CloseShownWindow(window);
+    CloseWindowNamed(NamedWindow::CANGateway);
+    CloseShownWindow(Form2);
     hide();
-    for (const char* name : kClosedAfterHiding)
-        CloseWindowNamed(QString::fromLatin1(name));
+    for (const NamedWindow name : kClosedAfterHiding)
+        CloseWindowNamed(name);
 }

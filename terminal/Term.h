@@ -154,6 +154,7 @@ public:
     QPushButton* BitBtn1;
     QPlainTextEdit* TermMsg;
     QMenu* PopupMenu2;
+    QWidget* Panel3; // the board names below
     QLabel* BRDNAME;
     QLabel* BOOTNAME;
     QLabel* FWNAME;

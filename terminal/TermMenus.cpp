@@ -8,6 +8,10 @@
 #include "platform/Pump.h"
 #include "platform/ToolIcons.h"
 #include "platform/UiService.h"
+#include "terminal/Brdeventhistory1.h"
+#include "terminal/Iowatch1.h"
+#include "terminal/Rtc.h"
+#include "terminal/Task_mon1.h"
 #include "terminal/TerminalState.h"
 #include "terminal/WaitPlsForm1.h"
 
@@ -30,8 +34,6 @@ QAction* Item(QMenu* menu, const char* name, const QString& caption, TTerminal* 
 {
     return AddMenuItem(menu, name, caption, form, handler, shortcut);
 }
-
-void ShowNamed(const char* name) { ShowWindowNamed(QString::fromLatin1(name)); }
 
 } // namespace
 
@@ -227,7 +229,7 @@ void TTerminal::Reset1Click() { ToolButton16Click(); }
 
 // Windows of the terminal and of the other parts.
 
-void TTerminal::Resource1Click() { ShowNamed("Obj_Sel"); }
+void TTerminal::Resource1Click() { ShowWindowNamed(NamedWindow::Obj_Sel); }
 void TTerminal::ToolButton9Click() { Resource1Click(); }
 void TTerminal::ShowLSTFile1Click() { RunListingCommand(); }
 void TTerminal::Debug_WindowClick() { RunListingCommand(); }
@@ -235,33 +237,34 @@ void TTerminal::Debug_WindowClick() { RunListingCommand(); }
 void TTerminal::ToolButton17Click()
 {
     // The I/O watch window releases the button when it closes.
-    ToolButton17->setChecked(ShowWindowNamed(QStringLiteral("IOWatch")));
+    ShowWindow(IOWatch);
+    ToolButton17->setChecked(IOWatch != nullptr);
 }
 
 void TTerminal::ViewIOMonitor1Click() { ToolButton17Click(); }
 
-void TTerminal::ThreadWindingApplication1Click() { ShowNamed("VCustomTarvo"); }
-void TTerminal::CarouselApplication1Click() { ShowNamed("CAM_Editor"); }
+void TTerminal::ThreadWindingApplication1Click() { ShowWindowNamed(NamedWindow::VCustomTarvo); }
+void TTerminal::CarouselApplication1Click() { ShowWindowNamed(NamedWindow::CAM_Editor); }
 void TTerminal::ButtonCarouselClick() { CarouselApplication1Click(); }
-void TTerminal::LabellingMachine1Click() { ShowNamed("FormQPTX"); }
+void TTerminal::LabellingMachine1Click() { ShowWindowNamed(NamedWindow::FormQPTX); }
 void TTerminal::ButtonQPTXClick() { LabellingMachine1Click(); }
-void TTerminal::DirectCommands1Click() { ShowNamed("FormXOLDirCMD"); }
-void TTerminal::FeedbackTuning1Click() { ShowNamed("FormMotorFdbStd"); }
-void TTerminal::CANopenGateway1Click() { ShowNamed("CANGateway"); }
-void TTerminal::CANopenNetworkScan1Click() { ShowWindowNamedModal(QStringLiteral("CANScan1")); }
-void TTerminal::Task1Click() { ShowNamed("Task_Mon"); }
-void TTerminal::BoardRTC1Click() { ShowNamed("RTC_Form"); }
+void TTerminal::DirectCommands1Click() { ShowWindowNamed(NamedWindow::FormXOLDirCMD); }
+void TTerminal::FeedbackTuning1Click() { ShowWindowNamed(NamedWindow::FormMotorFdbStd); }
+void TTerminal::CANopenGateway1Click() { ShowWindowNamed(NamedWindow::CANGateway); }
+void TTerminal::CANopenNetworkScan1Click() { ShowWindowNamedModal(NamedWindow::CANScan1); }
+void TTerminal::Task1Click() { ShowWindow(Task_Mon); }
+void TTerminal::BoardRTC1Click() { ShowWindow(RTC_Form); }
 void TTerminal::BoardDisplay1Click() {}
 
 void TTerminal::BoardEventHistory1Click()
 {
-    if (!FindWindowNamed(QStringLiteral("BrdEventHistory")))
+    if (!BrdEventHistory)
         return;
     if (WaitPlsForm)
         WaitPlsForm->show();
     ProcessMessages();
     // The history window closes the wait window once it has read the board.
-    ShowWindowNamedModal(QStringLiteral("BrdEventHistory"));
+    BrdEventHistory->exec();
 }
 
 void TTerminal::CustomWindow1Click()

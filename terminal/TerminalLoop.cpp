@@ -74,6 +74,12 @@ void TerminalLoop::SetWatchTimer(bool enabled)
 void TerminalLoop::ShowUnknownNames()
 {
     m_names = {kUnknownName, kUnknownName, kUnknownName, kUnknownName};
+    ShowNames();
+}
+
+void TerminalLoop::ShowNames()
+{
+    SetIdentifiedBoardNames(m_names);
     m_view.ShowBoardNames(m_names);
 }
 
@@ -202,7 +208,7 @@ bool TerminalLoop::Identify()
         }
         m_names.firmware += QLatin1Char(' ') + ChecksumHex(RegValue);
     }
-    m_view.ShowBoardNames(m_names);
+    ShowNames();
     BoardIdentPending = 0;
     m_view.SetConnectionText(kSystemConnected);
     return true;

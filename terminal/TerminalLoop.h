@@ -1,4 +1,6 @@
 #pragma once
+#include "link/BoardNames.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -7,17 +9,7 @@
 
 class Clock;
 
-// The names read from the board by the identification, as the terminal's
-// name panel shows them.
-struct BoardNames {
-    QString board;       // BRDNAME
-    QString boot;        // BOOTNAME
-    QString firmware;    // FWNAME
-    QString application; // APPNAME
-};
-
-// The texts of the terminal's connection and names.
-inline const QString kUnknownName = QStringLiteral("<< Unknown >>");
+// The texts of the terminal's connection and names (kUnknownName: link/BoardNames.h).
 inline const QString kNotAvailable = QStringLiteral("Not Available");
 inline const QString kSystemConnected = QStringLiteral("System Connected");
 inline const QString kSystemDisconnected = QStringLiteral("System Disconnected");
@@ -111,6 +103,8 @@ private:
     void FetchReply();
     void GoOffline();
     void ShowUnknownNames();
+    // Shows m_names and keeps them as the board's identified names.
+    void ShowNames();
     void SetWatchTimer(bool enabled);
     bool BootMode() const;
     uint32_t Now();

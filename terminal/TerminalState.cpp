@@ -62,6 +62,8 @@ void ShowMainStatusMessage(const QString& text)
         g_main.statusMessage(text);
 }
 
+const QWidget* MainStatusBar() { return g_main.statusBar ? g_main.statusBar() : nullptr; }
+
 void ResetTerminalState()
 {
     TerminalClosed = 1;

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <functional>
 
+class QWidget;
+
 // Flags of the terminal session that other windows read and write.
 
 // 1 while no terminal session runs (the start value); any writer of 1 ends a
@@ -51,16 +53,19 @@ void AppendToCommandLine(const QString& text);
 void SetCommandLineHooks(std::function<QString()> read, std::function<void(const QString&)> write);
 
 // What the terminal asks of the main window: its Listing command (the
-// terminal's Debug button and "Show .LST File") and a message in its status
-// bar. The window list installs them when it creates the windows; until then
-// both do nothing.
+// terminal's Debug button and "Show .LST File"), a message in its status bar
+// and that status bar itself (which the listing window keeps clear of). The
+// window list installs them when it creates the windows; until then they do
+// nothing and there is no status bar.
 struct MainWindowHooks {
     std::function<void()> listing;
     std::function<void(const QString&)> statusMessage;
+    std::function<const QWidget*()> statusBar;
 };
 void SetMainWindowHooks(MainWindowHooks hooks);
 void RunListingCommand();
 void ShowMainStatusMessage(const QString& text);
+const QWidget* MainStatusBar();
 
 // Back to the start values (tests); the hooks stay.
 void ResetTerminalState();

@@ -6,7 +6,6 @@
 #include "platform/MemoSource.h"
 #include "platform/MemoView.h"
 #include "platform/Named.h"
-#include "platform/NamedWindows.h"
 #include "platform/PanelStatusBar.h"
 #include "platform/ScreenCentre.h"
 #include "platform/ToolIcons.h"
@@ -347,17 +346,28 @@ void TForm2::showEvent(QShowEvent* event)
     FormShow();
 }
 
+void ShowListingWindow(const QStringList& lines)
+{
+    if (!Form2)
+        return;
+    if (Form2->isVisible())
+        Form2->close();
+    Form2->LstFile->SetCursor(0, 0);
+    Form2->LstSource->Clear();
+    Form2->LstSource->Load(lines);
+    Form2->LstFile->viewport()->update();
+    Form2->show();
+}
+
 void TForm2::PlaceClearOfPanels()
 {
     std::vector<QRect> panels;
-    const auto keepClear = [&](const QWidget* window, const char* name) {
-        if (!window || !window->isVisible())
-            return;
-        if (const auto* panel = window->findChild<QWidget*>(QLatin1String(name)); panel && panel->isVisible())
+    const auto keepClear = [&](const QWidget* panel) {
+        if (panel && panel->window()->isVisible() && panel->isVisible())
             panels.emplace_back(panel->mapToGlobal(QPoint(0, 0)), panel->size());
     };
-    keepClear(FindWindowNamed(QStringLiteral("Form1")), "StatusBar1");
-    keepClear(Terminal, "Panel3");
+    keepClear(MainStatusBar());
+    keepClear(Terminal ? Terminal->Panel3 : nullptr);
     const QScreen* screen = QGuiApplication::primaryScreen();
     if (!screen || panels.empty())
         return;

@@ -97,3 +97,7 @@ private:
 };
 
 extern TForm2* Form2;
+
+// The main window's Listing command: the listing window (closed first when it
+// is open) shows these lines from the top.
+void ShowListingWindow(const QStringList& lines);

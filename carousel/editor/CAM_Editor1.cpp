@@ -6,9 +6,9 @@
 #include "carousel/params/CamAngleUnit.h"
 #include "carousel/params/CamMotorTable.h"
 #include "carousel/params/CamParams.h"
+#include "carousel/status/CamStatusWindows.h"
 #include "platform/LedIndicator.h"
 #include "platform/Named.h"
-#include "platform/NamedWindows.h"
 #include "platform/PieIndicator.h"
 #include "platform/ScreenCentre.h"
 #include "platform/UiService.h"
@@ -594,8 +594,8 @@ void TCAM_Editor::showEvent(QShowEvent* event)
 void TCAM_Editor::FormShow()
 {
     // The status windows are separate features: their buttons work once they exist.
-    const bool plates = FindWindowNamed(QStringLiteral("CAM_PLATE_STATUS")) != nullptr;
-    const bool dispensers = FindWindowNamed(QStringLiteral("CAM_DISPENSER_STATUS")) != nullptr;
+    const bool plates = CAM_PLATE_STATUS != nullptr;
+    const bool dispensers = CAM_DISPENSER_STATUS != nullptr;
     for (QWidget* w : m_controls) {
         const QString name = w->objectName();
         if (!name.startsWith(QLatin1String("BitBtn")))
@@ -604,7 +604,7 @@ void TCAM_Editor::FormShow()
         const bool dispenserButton = n == 5 || n == 6 || n == 7 || n == 29 || n == 30;
         w->setEnabled(dispenserButton ? dispensers : plates);
     }
-    Find<QPushButton>("ButtonKXRIO")->setEnabled(FindWindowNamed(QStringLiteral("FormKXRIO")) != nullptr);
+    Find<QPushButton>("ButtonKXRIO")->setEnabled(FormKXRIO != nullptr);
     PageControl1Change();
     ShowCamParams();
     CamPasswordGiven = 0;
@@ -636,8 +636,8 @@ bool TCAM_Editor::FormClose()
                     MsgIcon::Error);
     Timer1->stop();
     Timer2->stop();
-    for (const char* name : {"CAM_DISPENSER_STATUS", "CAM_PLATE_STATUS"})
-        if (QWidget* w = FindWindowNamed(QString::fromLatin1(name)))
+    for (QWidget* w : std::initializer_list<QWidget*>{CAM_DISPENSER_STATUS, CAM_PLATE_STATUS})
+        if (w)
             w->close();
     return !refuse;
 }

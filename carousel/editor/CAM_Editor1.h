@@ -191,7 +191,7 @@ private:
     void ResetProductCounter(uint16_t which);
     void VisionBoxClick(const char* box, int bit);
     void VisionPulse(int bit);
-    void ShowStatusWindow(const char* name, int tag);
+    void ShowStatusWindow(QWidget* window, int tag);
     void DiagramEdit(const char* edit, const QString& caption, const QString& prompt,
                      const std::function<bool(long long)>& accept, const QString& refusal);
     bool CalibrationInProgress() const;

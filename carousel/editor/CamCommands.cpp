@@ -7,6 +7,7 @@
 #include "carousel/params/CamParams.h"
 #include "carousel/params/CamRegisterMap.h"
 #include "carousel/password/SettingsPassword.h"
+#include "carousel/status/CamStatusWindows.h"
 #include "link/Exchange.h"
 #include "link/LinkForCommand.h"
 #include "platform/Clock.h"
@@ -350,25 +351,25 @@ void TCAM_Editor::CAM_BOS_CMD_B8_B9CloseUp()
 // ---- status windows ----------------------------------------------------------------
 
 // The status windows take what to show from their "Tag" property.
-void TCAM_Editor::ShowStatusWindow(const char* name, int tag)
+void TCAM_Editor::ShowStatusWindow(QWidget* window, int tag)
 {
-    if (QWidget* window = FindWindowNamed(QString::fromLatin1(name))) {
+    if (window) {
         window->setProperty("Tag", tag);
-        ShowWindowNamed(QString::fromLatin1(name));
+        ShowWindow(window);
     }
 }
 
 void TCAM_Editor::PlateButtonClick(int plate)
 {
-    ShowStatusWindow("CAM_PLATE_STATUS", plate);
+    ShowStatusWindow(CAM_PLATE_STATUS, plate);
 }
 
 void TCAM_Editor::DispenserButtonClick(int dispenser)
 {
-    ShowStatusWindow("CAM_DISPENSER_STATUS", dispenser);
+    ShowStatusWindow(CAM_DISPENSER_STATUS, dispenser);
 }
 
 void TCAM_Editor::ButtonKXRIOClick()
 {
-    ShowWindowNamed(QStringLiteral("FormKXRIO"));
+    ShowWindow(FormKXRIO);
 }

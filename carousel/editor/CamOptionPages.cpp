@@ -5,7 +5,7 @@
 #include "carousel/editor/CamBinding.h"
 #include "carousel/params/CamMotorTable.h"
 #include "carousel/params/CamParams.h"
-#include "platform/NamedWindows.h"
+#include "carousel/status/CamStatusWindows.h"
 #include "platform/UiService.h"
 
 #include <QCheckBox>
@@ -194,46 +194,10 @@ void TCAM_Editor::CAM_NEW_CONFChange()
     // variant word has no item is written as the ZDT variant.
     const bool zdt = IndexOf(this, "CAM_NEW_CONF") != 0;
     // The dispenser status window and the KXR I/O window follow the variant too.
-    if (QWidget* status = FindWindowNamed(QStringLiteral("CAM_DISPENSER_STATUS"))) {
-        for (const char* n : {"ButtonAlarmReset", "CAM_DISP_ALCODE", "CAM_DISP_ACTPHASE", "CAM_DISP_ALCODE_Label",
-                              "CAM_DISP_ACTPHASE_Label"})
-            if (QWidget* w = status->findChild<QWidget*>(QString::fromLatin1(n)))
-                w->setVisible(zdt);
-        // Only the tabs are switched: the tab widget shows the current page
-        // alone, and a page shown by hand would lie over it.
-        if (auto* tabs = status->findChild<QTabWidget*>(QStringLiteral("PageControl1")))
-            for (const char* n : {"TabSheetDR", "TabSheetER"})
-                if (QWidget* page = tabs->findChild<QWidget*>(QString::fromLatin1(n)))
-                    tabs->setTabVisible(tabs->indexOf(page), zdt);
-        const struct {
-            const char* label;
-            const char* zdt;
-            const char* kxr;
-        } captions[] = {
-            {"Label63", "Motor Busy", "Reserved"},
-            {"Label65", "Label Lenght Acquired", "Reserved"},
-            {"Label69", "End Jog", "Reserved"},
-            {"Label3", "B0_In2: Lab. End/Mas. Enc Phb", "B0_In2: Enable"},
-        };
-        for (const auto& c : captions)
-            if (auto* label = status->findChild<QLabel*>(QString::fromLatin1(c.label)))
-                label->setText(QString::fromLatin1(zdt ? c.zdt : c.kxr));
-    }
-    if (QWidget* io = FindWindowNamed(QStringLiteral("FormKXRIO"))) {
-        const struct {
-            const char* label;
-            const char* zdt;
-            const char* kxr;
-        } captions[] = {
-            {"Label2", "1: Product Sensor", "1: Not Used"},
-            {"Label3", "2: xMOVE / Nick Find Error", "2: Not Used"},
-            {"Label4", "3: xBOS_Teach", "3: Not Used"},
-            {"Label5", "4: Not Used", "4: Enable Dispensers"},
-        };
-        for (const auto& c : captions)
-            if (auto* label = io->findChild<QLabel*>(QString::fromLatin1(c.label)))
-                label->setText(QString::fromLatin1(zdt ? c.zdt : c.kxr));
-    }
+    if (CAM_DISPENSER_STATUS)
+        CAM_DISPENSER_STATUS->ShowVariant(zdt);
+    if (FormKXRIO)
+        FormKXRIO->ShowVariant(zdt);
     for (int d = 1; d <= kCamDispensers; ++d) {
         if (QWidget* box = Control(QStringLiteral("GroupBoxD%1New").arg(d)))
             box->setVisible(zdt);

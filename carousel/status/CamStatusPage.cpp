@@ -6,7 +6,6 @@
 #include "link/LinkForCommand.h"
 #include "platform/LedIndicator.h"
 #include "platform/Named.h"
-#include "platform/NamedWindows.h"
 #include "platform/PieIndicator.h"
 #include "platform/UiService.h"
 
@@ -243,7 +242,7 @@ void Timer1Tick(TCAM_Editor& editor, EditorView& view)
         return; // stopped by a failure of this round
     CamPollConditions conditions;
     conditions.masterIsKxr = CamMasterIsKxr();
-    conditions.ioWindowShown = WindowNamedVisible(QStringLiteral("FormKXRIO"));
+    conditions.ioWindowShown = FormKXRIO && FormKXRIO->isVisible();
     conditions.subPage = DebugSubPage(editor);
     CamBoardSource board;
     const int rc = WithLinkForCommand([&] { return CamStatusPoll(board, view, conditions); });

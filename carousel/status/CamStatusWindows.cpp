@@ -135,6 +135,13 @@ QPushButton* CamStatusWindow::AddButton(const char* caption, const char* name)
     return button;
 }
 
+void CamStatusWindow::ShowVariantCaptions(std::initializer_list<VariantCaption> captions, bool zdt)
+{
+    for (const VariantCaption& c : captions)
+        if (auto* label = findChild<QLabel*>(QString::fromLatin1(c.label)))
+            label->setText(QString::fromLatin1(zdt ? c.zdt : c.kxr));
+}
+
 void CamStatusWindow::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
@@ -378,6 +385,26 @@ void TCAM_DISPENSER_STATUS::Timer1Timer()
     ShowBits(m_drive, s.driveRegister[d]);
 }
 
+void TCAM_DISPENSER_STATUS::ShowVariant(bool zdt)
+{
+    for (const char* n : {"ButtonAlarmReset", "CAM_DISP_ALCODE", "CAM_DISP_ACTPHASE", "CAM_DISP_ALCODE_Label",
+                          "CAM_DISP_ACTPHASE_Label"})
+        if (QWidget* w = findChild<QWidget*>(QString::fromLatin1(n)))
+            w->setVisible(zdt);
+    // Only the tabs are switched: the tab widget shows the current page
+    // alone, and a page shown by hand would lie over it.
+    for (const char* n : {"TabSheetDR", "TabSheetER"})
+        if (QWidget* page = PageControl1->findChild<QWidget*>(QString::fromLatin1(n)))
+            PageControl1->setTabVisible(PageControl1->indexOf(page), zdt);
+    ShowVariantCaptions({
+                            {"Label63", "Motor Busy", "Reserved"},
+                            {"Label65", "Label Lenght Acquired", "Reserved"},
+                            {"Label69", "End Jog", "Reserved"},
+                            {"Label3", "B0_In2: Lab. End/Mas. Enc Phb", "B0_In2: Enable"},
+                        },
+                        zdt);
+}
+
 int TCAM_DISPENSER_STATUS::CheckDispenserOffline()
 {
     return CheckOffline(QStringLiteral("Cannot force Command while in Online Mode. Switch KXR to Offline!"));
@@ -442,6 +469,17 @@ void TFormKXRIO::Timer1Timer()
     ShowBits(m_outputs, CamIOWords.outputs);
     CAM_KXR_ENC_PULSE_CNT->setText(Decimal(CamIOWords.pulseActual));
     CAM_KXR_ENC_PULSE_CNT_LAST->setText(Decimal(CamIOWords.pulseLast));
+}
+
+void TFormKXRIO::ShowVariant(bool zdt)
+{
+    ShowVariantCaptions({
+                            {"Label2", "1: Product Sensor", "1: Not Used"},
+                            {"Label3", "2: xMOVE / Nick Find Error", "2: Not Used"},
+                            {"Label4", "3: xBOS_Teach", "3: Not Used"},
+                            {"Label5", "4: Not Used", "4: Enable Dispensers"},
+                        },
+                        zdt);
 }
 
 void TFormKXRIO::Button1Click()

@@ -2,6 +2,7 @@
 #include <QDialog>
 
 #include <cstdint>
+#include <initializer_list>
 #include <vector>
 
 class LedIndicator;
@@ -40,6 +41,13 @@ protected:
     using Lamps = std::vector<Lamp>;
     Lamps AddLamps(QGridLayout* grid, int row, int column, const LampSpec* specs, int n);
     static void ShowBits(const Lamps& lamps, uint32_t word);
+    // A label's caption on each board variant of the carousel's master.
+    struct VariantCaption {
+        const char* label;
+        const char* zdt;
+        const char* kxr;
+    };
+    void ShowVariantCaptions(std::initializer_list<VariantCaption> captions, bool zdt);
     QLineEdit* AddValue(QGridLayout* grid, int row, const char* caption, const char* name, const char* unit = nullptr);
     QPushButton* AddButton(const char* caption, const char* name);
 
@@ -79,6 +87,9 @@ public:
     int CheckDispenserOffline();
     // kind 1 Eject, 2 Get Label Length, 3 Reset Labels Counter, 4 Alarm Reset.
     void DispenserCommand(int kind);
+    // The controls and captions of the master's variant (the carousel
+    // window's CAM_NEW_CONF): the ZDT board's, or the KXR board's.
+    void ShowVariant(bool zdt);
 
     QTabWidget* PageControl1 = nullptr;
     QLineEdit* CAM_DISP_SPEED = nullptr;
@@ -98,6 +109,8 @@ public:
     explicit TFormKXRIO(QWidget* parent = nullptr);
     void Timer1Timer() override;
     void Button1Click();
+    // The input captions of the master's variant, as the dispenser window's.
+    void ShowVariant(bool zdt);
 
     QLineEdit* CAM_KXR_ENC_PULSE_CNT = nullptr;
     QLineEdit* CAM_KXR_ENC_PULSE_CNT_LAST = nullptr;

@@ -8,8 +8,6 @@
 #include "link/BoardIdent.h"
 #include "link/BoardState.h"
 #include "link/LinkForCommand.h"
-#include "platform/NamedWindows.h"
-#include "platform/PanelStatusBar.h"
 #include "platform/UiService.h"
 #include "platform/WaitCursor.h"
 
@@ -28,7 +26,7 @@
 
 namespace {
 
-constexpr int kMainStatusPanel = 6;
+std::function<void(const QString&)> g_statusPanel;
 
 void Stop(const QString& text)
 {
@@ -78,10 +76,11 @@ void ReportLinkOpenFailure()
 {
     const QString text = LinkOpenFailureText();
     Stop(text);
-    if (QWidget* main = FindWindowNamed(QStringLiteral("Form1")))
-        if (auto* bar = main->findChild<PanelStatusBar*>(QStringLiteral("StatusBar1")))
-            bar->SetPanelText(kMainStatusPanel, text);
+    if (g_statusPanel)
+        g_statusPanel(text);
 }
+
+void SetConfigStatusPanel(std::function<void(const QString&)> panel) { g_statusPanel = std::move(panel); }
 
 TConfDialogBase::TConfDialogBase(ConfigFamily family, ConfDialogTexts texts, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint), m_family(family), m_texts(std::move(texts))

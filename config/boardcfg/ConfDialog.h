@@ -6,6 +6,8 @@
 #include <QDialog>
 #include <QString>
 
+#include <functional>
+
 class QPushButton;
 
 // The texts of one family's configuration dialog.
@@ -74,6 +76,9 @@ private:
 
 // Tells a failure to open the link (a stop box and the main window's panel 6).
 void ReportLinkOpenFailure();
+// Where the configuration windows' texts for the main window's status bar (its
+// panel 6) go; the window list installs it. Until then they go nowhere.
+void SetConfigStatusPanel(std::function<void(const QString&)> panel);
 
 class QCheckBox;
 class QGroupBox;

@@ -3,6 +3,7 @@
 #include "app/Settings.h"
 #include "config/canscan/CANScanCfg1.h"
 #include "config/canscan/CanScan.h"
+#include "config/gateway/CANGateway.h"
 #include "platform/Named.h"
 #include "platform/NamedWindows.h"
 #include "platform/PanelStatusBar.h"
@@ -31,7 +32,7 @@ TCANScan1::TCANScan1(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::WindowS
         [this](const QString& line) { ListBox1->addItem(line); },
         [this](int value) { ProgressBar1->setValue(value); },
         [this](bool enabled) { SetControlsEnabled(enabled); },
-        [] { CloseWindowNamed(QStringLiteral("CANGateway")); },
+        [] { CloseShownWindow(CANGateway); },
         [this](const QString& text) { StatusBar1->SetPanelText(0, text); },
     });
 }

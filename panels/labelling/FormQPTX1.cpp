@@ -1,12 +1,12 @@
 #include "panels/labelling/FormQPTX1.h"
 
+#include "link/BoardNames.h"
 #include "link/LinkForCommand.h"
 #include "panels/labelling/QptxDebug.h"
 #include "panels/labelling/QptxSettings.h"
 #include "platform/ControlBinding.h"
 #include "platform/LedIndicator.h"
 #include "platform/Named.h"
-#include "platform/NamedWindows.h"
 #include "platform/ScreenCentre.h"
 #include "platform/UiService.h"
 
@@ -553,12 +553,8 @@ void TFormQPTX::showEvent(QShowEvent* event)
     CentreOnScreen(this);
     PageControl1Change();
     ShowQptxSettings();
-    if (QWidget* terminal = FindWindowNamed(QStringLiteral("Terminal"))) {
-        if (auto* fw = terminal->findChild<QLabel*>(QStringLiteral("FWNAME")))
-            KXR_FW->setText(fw->text());
-        if (auto* app = terminal->findChild<QLabel*>(QStringLiteral("APPNAME")))
-            KXR_PROJ->setText(app->text());
-    }
+    KXR_FW->setText(IdentifiedBoardNames().firmware);
+    KXR_PROJ->setText(IdentifiedBoardNames().application);
 }
 
 void TFormQPTX::closeEvent(QCloseEvent* event)

@@ -6,6 +6,8 @@
 #include "panels/winding/TwDrivesPage.h"
 #include "carousel/password/FormPWD1.h"
 #include "panels/winding/TwRegisters.h"
+#include "panels/winding/TwStatusWindows.h"
+#include "panels/xol/FormTestXOL1.h"
 #include "platform/NamedWindows.h"
 #include "panels/winding/TwGrids.h"
 #include "panels/winding/TwParamFields.h"
@@ -240,7 +242,7 @@ void TVCustomTarvo::BitBtn1Click()
         ShowMessage(QStringLiteral("Wrong Password!"), kCaptionMessage, MsgIcon::Error);
         return;
     }
-    ShowWindowNamed(QStringLiteral("FormTestXOL"));
+    ShowWindow(FormTestXOL);
 }
 
 void TVCustomTarvo::closeEvent(QCloseEvent* event)
@@ -276,8 +278,8 @@ void TVCustomTarvo::FormClose()
     Timer1->stop();
     DrivesPage->ReleaseHeldBits();
     GatherTwParams();
-    for (const char* name : {"FormTWStatus", "DrvStatus", "Debug_LoadCell", "FormTestXOL"})
-        CloseWindowNamed(QString::fromLatin1(name));
+    for (QWidget* window : std::initializer_list<QWidget*>{FormTWStatus, DrvStatus, Debug_LoadCell, FormTestXOL})
+        CloseShownWindow(window);
 }
 
 bool TVCustomTarvo::OnLink(const std::function<void()>& command)

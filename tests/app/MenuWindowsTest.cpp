@@ -92,6 +92,15 @@ QString MissingNameIn(const QString& text)
     return text.mid(before.size(), text.size() - before.size() - after.size());
 }
 
+// The window of that form name, or null.
+QWidget* TopLevelNamed(const QString& name)
+{
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->objectName() == name)
+            return window;
+    return nullptr;
+}
+
 // Records the windows that are shown, by form name.
 class ShownWindows : public QObject {
 public:
@@ -228,17 +237,32 @@ TEST_P(MenuWindows, EveryItemOpensTheWindowItNames)
         if (expected.isEmpty())
             continue;
         ++named;
-        if (kNotBuiltYet.contains(expected) && !FindWindowNamed(expected)) {
+        if (kNotBuiltYet.contains(expected) && !TopLevelNamed(expected)) {
             EXPECT_EQ(missing, QStringList{expected});
             continue;
         }
         if (kNotBuiltYet.contains(expected))
             std::printf("note: %s exists now; take it off kNotBuiltYet\n", qPrintable(expected));
-        ASSERT_NE(FindWindowNamed(expected), nullptr) << expected.toStdString();
+        ASSERT_NE(TopLevelNamed(expected), nullptr) << expected.toStdString();
         EXPECT_TRUE(shown.contains(expected)) << "expected " << expected.toStdString() << ", shown: "
                                               << shown.join(u',').toStdString();
     }
     EXPECT_GT(named, 15);
+}
+
+TEST_P(MenuWindows, EveryTypedNameFindsTheWindowOfItsFormName)
+{
+    QSet<QString> names;
+    for (const NamedWindow window : kNamedWindows) {
+        const QString name = WindowName(window);
+        SCOPED_TRACE(name.toStdString());
+        EXPECT_FALSE(names.contains(name)) << "named twice";
+        names.insert(name);
+        QWidget* found = FindWindowNamed(window);
+        ASSERT_NE(found, nullptr);
+        EXPECT_EQ(found, TopLevelNamed(name));
+        EXPECT_EQ(found->objectName(), name);
+    }
 }
 
 TEST_P(MenuWindows, EveryWindowTitleIsItsOwnCaption)

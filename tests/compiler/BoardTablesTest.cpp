@@ -15,7 +15,7 @@ namespace {
 void Load(uint32_t board)
 {
     Settings.TargetBoard = board;
-    LoadBoardTables();
+    LoadBoardTables(Settings.TargetBoard);
 }
 
 // Rows up to the terminating one, counted in the table itself.

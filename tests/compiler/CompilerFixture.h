@@ -51,7 +51,7 @@ protected:
     static void UseBoard(uint32_t board)
     {
         Settings.TargetBoard = board;
-        LoadBoardTables();
+        LoadBoardTables(Settings.TargetBoard);
     }
     QString Path(const QString& name) const { return dir.filePath(name); }
     static QByteArray Bytes(const QString& path)

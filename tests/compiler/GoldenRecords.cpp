@@ -132,7 +132,7 @@ bool PrepareGolden(const QString& name, GoldenRecords& records, SourceLines& sou
     if (!ReadGoldenRecords(GoldenPath(name, ".records"), records, error))
         return false;
     Settings.TargetBoard = records.Board;
-    LoadBoardTables();
+    LoadBoardTables(Settings.TargetBoard);
     source = ReadGoldenSource(GoldenPath(name, ".mrv"));
     if (source.empty())
         error = "no source lines for " + name.toStdString();

@@ -44,7 +44,7 @@ inline void StartCompile(uint32_t board = kBoardKxr)
 {
     if (Settings.TargetBoard != board || LoadedBoardTableCounts().Instructions == 0) {
         Settings.TargetBoard = board;
-        LoadBoardTables();
+        LoadBoardTables(Settings.TargetBoard);
     }
     ClearCompileTables();
     ResetPassState();

@@ -20,7 +20,7 @@ protected:
     void SetUp() override
     {
         Settings.TargetBoard = kBoardKxr;
-        LoadBoardTables();
+        LoadBoardTables(Settings.TargetBoard);
         ResetSymbolTables();
     }
     void TearDown() override { ResetSymbolTables(); }

@@ -16,7 +16,7 @@ namespace {
 void Load(uint32_t board)
 {
     Settings.TargetBoard = board;
-    LoadBoardTables();
+    LoadBoardTables(Settings.TargetBoard);
 }
 
 struct ObjectCase {

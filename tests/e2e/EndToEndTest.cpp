@@ -62,7 +62,7 @@ protected:
     void SetUp() override
     {
         StartLoopBoard(GetParam());
-        LoadBoardTables();
+        LoadBoardTables(Settings.TargetBoard);
         ResetDownload();
         ResetSymbolTables();
         ResetObjectImage();

@@ -531,7 +531,7 @@ TEST_F(BuildCommands, StylerFollowsTheSettingAndTheBoard)
     EXPECT_EQ(Form1->AdvPascalMemoStyler1->Words(5).size(), 19);
     Settings.SyntaxHighlight = 1;
     Settings.TargetBoard = kBoardKxr;
-    LoadBoardTables();
+    LoadBoardTables(Settings.TargetBoard);
     Form1->RefreshStylerLists();
     EXPECT_TRUE(Form1->AdvPascalMemoStyler1->Highlight());
     EXPECT_EQ(Form1->AdvPascalMemoStyler1->Words(5).size(), 11);

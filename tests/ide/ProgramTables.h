@@ -17,7 +17,7 @@ constexpr uint8_t kStringType = 9;
 inline void DeclareSampleProgram(bool withTask)
 {
     Settings.TargetBoard = kBoardKxr;
-    LoadBoardTables();
+    LoadBoardTables(Settings.TargetBoard);
     ResetSymbolTables();
     ASSERT_TRUE(AddVariable("SPEED", "Speed", kIntType).Ok());
     ASSERT_TRUE(AddVariable("GAIN", "Gain", kRealType).Ok());

@@ -57,10 +57,10 @@ TEST_F(Picks, ObjectsAreTheDocumentedSystemObjectsSortedWithoutRegardToCase)
 TEST_F(Picks, ABoardWithoutTablesOffersNoObjects)
 {
     Settings.TargetBoard = 7;
-    LoadBoardTables();
+    LoadBoardTables(Settings.TargetBoard);
     EXPECT_TRUE(ResourceNames(ResourcePage::Objects).isEmpty());
     Settings.TargetBoard = kBoardKxr;
-    LoadBoardTables();
+    LoadBoardTables(Settings.TargetBoard);
 }
 
 struct FilterCase {

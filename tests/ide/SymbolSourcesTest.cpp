@@ -26,7 +26,7 @@ protected:
     static void UseBoard(uint32_t board)
     {
         Settings.TargetBoard = board;
-        LoadBoardTables();
+        LoadBoardTables(Settings.TargetBoard);
         ResetSymbolTables();
     }
     // A label as the declarations pass stores it: the key upper-cased, the name as written.

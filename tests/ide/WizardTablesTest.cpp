@@ -141,7 +141,7 @@ TEST_P(EveryRow, NamesWordsOfTheLanguage)
 {
     const uint32_t board = GetParam();
     Settings.TargetBoard = board;
-    LoadBoardTables();
+    LoadBoardTables(Settings.TargetBoard);
     const QStringList syntaxWords = {QStringLiteral("IF"),   QStringLiteral("THEN"), QStringLiteral("DO"),
                                      QStringLiteral("TO"),   QStringLiteral("BY"),   QStringLiteral("NEXT"),
                                      QStringLiteral("IF_BITSET"), QStringLiteral("IF_BITRESET")};

@@ -20,7 +20,7 @@ protected:
     {
         Settings = SettingsRecord{};
         Settings.TargetBoard = kBoardKxr;
-        LoadBoardTables();
+        LoadBoardTables(Settings.TargetBoard);
         ResetBoardState();
     }
     void TearDown() override { ResetBoardState(); }
@@ -130,7 +130,7 @@ protected:
     {
         Mailbox::SetUp();
         Settings.TargetBoard = kBoardKxr;
-        LoadBoardTables();
+        LoadBoardTables(Settings.TargetBoard);
     }
 };
 

@@ -18,7 +18,7 @@ protected:
     void SetUp() override
     {
         Settings.TargetBoard = 0;
-        LoadBoardTables();
+        LoadBoardTables(Settings.TargetBoard);
         StartServices(GetParam());
         Settings.TargetBoard = 0;
         ResetTerminalLineCounter();

@@ -141,7 +141,7 @@ TEST_F(IOWatchOnSim, AClickWritesThePackedColumn)
 TEST(IOPoints, NamesFromStringConstants)
 {
     Settings.TargetBoard = kBoardKxr;
-    LoadBoardTables();
+    LoadBoardTables(Settings.TargetBoard);
     ResetSymbolTables();
     const auto declare = [](const char* name, const char* text) {
         const StoreResult def = AddDef(QByteArray(name).toUpper().constData(), name, 9);
@@ -170,7 +170,7 @@ protected:
         StartServices(Link::Tcp);
         ResetTerminalState();
         Settings.TargetBoard = kBoardKxr;
-        LoadBoardTables();
+        LoadBoardTables(Settings.TargetBoard);
         ResetSymbolTables();
         m_window = std::make_unique<TIOWatch>();
     }

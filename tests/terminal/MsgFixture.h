@@ -13,7 +13,7 @@ protected:
     {
         StartServices(GetParam(), "qmz");
         Settings.TargetBoard = kBoardQmz;
-        LoadBoardTables();
+        LoadBoardTables(Settings.TargetBoard);
         ResetMsgTable();
     }
     void TearDown() override

@@ -189,7 +189,7 @@ protected:
     {
         StartServices(std::get<0>(GetParam()), "qmz");
         Settings.TargetBoard = kBoardQmz;
-        LoadBoardTables();
+        LoadBoardTables(Settings.TargetBoard);
         ResetMsgTable();
     }
     void TearDown() override

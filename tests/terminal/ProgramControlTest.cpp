@@ -29,7 +29,7 @@ protected:
     void SetUp() override
     {
         Settings.TargetBoard = 0;
-        LoadBoardTables();
+        LoadBoardTables(Settings.TargetBoard);
         ResetSymbolTables();
         StartServices(GetParam());
         Settings.TargetBoard = 0;

@@ -43,7 +43,7 @@ protected:
     void SetUp() override
     {
         Settings.TargetBoard = kBoardKxr;
-        LoadBoardTables();
+        LoadBoardTables(Settings.TargetBoard);
         StartServices(std::get<0>(GetParam()));
         Settings.TargetBoard = kBoardKxr;
         ResetTerminalLineCounter();

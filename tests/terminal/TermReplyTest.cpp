@@ -62,7 +62,7 @@ protected:
     {
         Settings = SettingsRecord{};
         Settings.TargetBoard = kBoardKxr;
-        LoadBoardTables();
+        LoadBoardTables(Settings.TargetBoard);
         ResetBoardState();
         ResetTerminalState();
         ResetSymbolTables();
@@ -378,7 +378,7 @@ TEST_F(Replies, NamedArgumentsOfIntMovAndStop)
     ASSERT_EQ(out.lines.size(), 1);
     EXPECT_EQ(out.lines[0].first.mid(7).toStdString(), "<< 0 LINE: 0002: INT (" + vector + ",1);");
     Settings.TargetBoard = kBoardQmz; // the board with motors: MOV and STOP
-    LoadBoardTables();
+    LoadBoardTables(Settings.TargetBoard);
     ASSERT_EQ(Parse(Reply(30, {Int(4, Traced(23, 2)), Int(0, 2), Int(6, 1)})), 0);
     PrintTermMessage(false);
     EXPECT_EQ(out.lines[1].first.mid(7).toStdString(),

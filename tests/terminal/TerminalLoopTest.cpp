@@ -103,6 +103,9 @@ TEST_P(LoopOnSim, IdentificationShowsTheNamesAndChecksums)
     EXPECT_EQ(m_view.names.board, QStringLiteral("KXR00"));
     EXPECT_EQ(m_view.names.application, QStringLiteral("DEMO"));
     EXPECT_EQ(m_view.names.firmware, QStringLiteral("KXR-3000-1.15.03 KXR FIRMWARE 5A3CH"));
+    // Kept for every window that shows them.
+    EXPECT_EQ(IdentifiedBoardNames().firmware, m_view.names.firmware);
+    EXPECT_EQ(IdentifiedBoardNames().application, m_view.names.application);
     EXPECT_EQ(m_view.connection, kSystemConnected);
     EXPECT_EQ(BoardIdentPending, 0);
     EXPECT_EQ(TerminalOnline, 1);

@@ -5,7 +5,11 @@
 #include "platform/PanelStatusBar.h"
 #include "platform/TextFile.h"
 #include "terminal/BoardDisplay.h"
+#include "terminal/Iowatch1.h"
+#include "terminal/Rtc.h"
+#include "terminal/Task_mon1.h"
 #include "terminal/TerminalState.h"
+#include "terminal/Unit2.h"
 #include "terminal/WaitPlsForm1.h"
 #include "tests/link/ServicesFixture.h"
 #include "tests/support/ScriptedUi.h"
@@ -44,6 +48,31 @@ protected:
 
 private:
     QStringList& m_closed;
+};
+
+// The terminal's own session window of that form name, or null.
+QWidget* FindOwn(const char* name)
+{
+    for (QWidget* window : std::initializer_list<QWidget*>{Form2, IOWatch, Task_Mon, RTC_Form})
+        if (window && window->objectName() == QLatin1String(name))
+            return window;
+    return nullptr;
+}
+
+// Notes when a window of the terminal's own closes.
+class CloseWatch : public QObject {
+public:
+    CloseWatch(QStringList& events) : m_events(events) {}
+    void Watch(QWidget* window) { window->installEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Close)
+            m_events << watched->objectName();
+        return false;
+    }
+
+private:
+    QStringList& m_events;
 };
 
 // Notes when the terminal window is hidden.
@@ -251,7 +280,12 @@ TEST_F(TerminalWindow, WindowsOfOtherPartsOpenByName)
     m_window->BoardEventHistory1->trigger();
     EXPECT_FALSE(WaitPlsForm && WaitPlsForm->isVisible());
 
-    StandIn io("IOWatch", closed), cam("CAM_Editor", closed), rtc("RTC_Form", closed);
+    // The terminal's own windows by their globals, another part's by its name.
+    TIOWatch io;
+    TRTC_Form rtc;
+    IOWatch = &io;
+    RTC_Form = &rtc;
+    StandIn cam("CAM_Editor", closed);
     m_window->ViewIOMonitor1->trigger();
     EXPECT_TRUE(io.isVisible());
     EXPECT_TRUE(m_window->ToolButton17->isChecked());
@@ -261,6 +295,8 @@ TEST_F(TerminalWindow, WindowsOfOtherPartsOpenByName)
     EXPECT_TRUE(rtc.isVisible());
     for (QWidget* w : std::initializer_list<QWidget*>{&io, &cam, &rtc})
         w->hide();
+    IOWatch = nullptr;
+    RTC_Form = nullptr;
 }
 
 TEST_F(TerminalWindow, CustomWindowAsksForACode)
@@ -360,9 +396,25 @@ TEST_F(TerminalSession, EndOfTheSessionClosesTheListedWindowsInOrder)
 {
     StartSession();
     QStringList events;
+    // The terminal's own session windows, found through their globals.
+    TForm2 listing;
+    TIOWatch io;
+    TTask_Mon tasks;
+    TRTC_Form rtc;
+    Form2 = &listing;
+    IOWatch = &io;
+    Task_Mon = &tasks;
+    RTC_Form = &rtc;
+    CloseWatch closes(events);
+    // Windows of other parts, found by their names.
     std::vector<std::unique_ptr<StandIn>> windows;
     for (const char* name : {"FormQPTX", "Form2", "CAM_PLATE_STATUS", "IOWatch", "FormKXRIO", "CANGateway", "Task_Mon",
                              "CAM_Editor", "RTC_Form", "Obj_Sel"}) {
+        if (QWidget* own = FindOwn(name)) {
+            closes.Watch(own);
+            own->show();
+            continue;
+        }
         windows.push_back(std::make_unique<StandIn>(name, events));
         windows.back()->show();
     }
@@ -377,6 +429,10 @@ TEST_F(TerminalSession, EndOfTheSessionClosesTheListedWindowsInOrder)
                                    "CAM_Editor", "CAM_PLATE_STATUS", "FormKXRIO", "FormQPTX"}));
     EXPECT_TRUE(windows.back()->isVisible()); // the resources list is not a session window
     EXPECT_EQ(LinkOpen, 0);
+    Form2 = nullptr;
+    IOWatch = nullptr;
+    Task_Mon = nullptr;
+    RTC_Form = nullptr;
 }
 
 TEST_F(TerminalSession, SecondTerminalCommandOnlyRaisesTheWindow)

@@ -49,7 +49,7 @@ constexpr uint8_t kWatchStringType = 9;
 inline void DeclareWatchProgram()
 {
     Settings.TargetBoard = kBoardKxr;
-    LoadBoardTables();
+    LoadBoardTables(Settings.TargetBoard);
     ResetSymbolTables();
     for (const char* name : {"SPEED", "V1", "V2", "V3"})
         ASSERT_TRUE(AddVariable(name, name, kWatchIntType).Ok());

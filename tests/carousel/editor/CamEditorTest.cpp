@@ -6,6 +6,7 @@
 #include "carousel/params/CamParams.h"
 #include "carousel/password/FormPWD1.h"
 #include "carousel/password/PasswordWord.h"
+#include "carousel/status/CamStatusWindows.h"
 #include "platform/TextFile.h"
 #include "sim/MemoryWindow.h"
 #include "sim/carousel/CarouselMachine.h"
@@ -452,12 +453,12 @@ TEST_F(CamWindowPages, CatalogueMotorLocksItsValuesCustomUnlocks)
 
 TEST_F(CamWindowPages, VariantSwitchRecaptionsAnOpenDispenserWindow)
 {
-    QWidget status;
-    status.setObjectName("CAM_DISPENSER_STATUS");
-    auto* label = new QLabel("?", &status);
-    label->setObjectName("Label63");
-    auto* reset = new QPushButton("Alarm Reset", &status);
-    reset->setObjectName("ButtonAlarmReset");
+    TCAM_DISPENSER_STATUS status;
+    auto* label = status.findChild<QLabel*>("Label63");
+    auto* reset = status.findChild<QPushButton*>("ButtonAlarmReset");
+    ASSERT_NE(label, nullptr);
+    ASSERT_NE(reset, nullptr);
+    CAM_DISPENSER_STATUS = &status;
     status.show();
     Combo("CAM_NEW_CONF")->setCurrentIndex(1);
     W().CAM_NEW_CONFChange();
@@ -467,6 +468,26 @@ TEST_F(CamWindowPages, VariantSwitchRecaptionsAnOpenDispenserWindow)
     W().CAM_NEW_CONFChange();
     EXPECT_EQ(label->text(), "Reserved");
     EXPECT_TRUE(reset->isHidden());
+    status.close();
+    CAM_DISPENSER_STATUS = nullptr;
+}
+
+TEST_F(CamWindowPages, VariantSwitchRecaptionsTheIOWindow)
+{
+    TFormKXRIO io;
+    auto* label = io.findChild<QLabel*>("Label5");
+    ASSERT_NE(label, nullptr);
+    FormKXRIO = &io;
+    const struct {
+        int variant;
+        const char* caption;
+    } cases[] = {{1, "4: Not Used"}, {0, "4: Enable Dispensers"}, {1, "4: Not Used"}};
+    for (const auto& c : cases) {
+        Combo("CAM_NEW_CONF")->setCurrentIndex(c.variant);
+        W().CAM_NEW_CONFChange();
+        EXPECT_EQ(label->text(), c.caption) << "variant " << c.variant;
+    }
+    FormKXRIO = nullptr;
 }
 
 // Every index but "0 - KXR" is the ZDT board, also a variant word with no item

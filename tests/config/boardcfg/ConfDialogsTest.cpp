@@ -2,6 +2,7 @@
 // simulated board, on both links: the enabling rules, Get with each signature,
 // boot modes, the firmware warnings of Send, the QMZ path, the link a command
 // opened closed again, and the file round trip through a dialog.
+#include "config/boardcfg/ConfDialog.h"
 #include "config/boardcfg/ConfigBlock.h"
 #include "config/boardcfg/ConfigFiles.h"
 #include "config/boardcfg/ConfigRecord.h"
@@ -9,6 +10,7 @@
 #include "config/boardcfg/Conf_QMZCAN1.h"
 #include "config/boardcfg/KXR_PDO_Conf1.h"
 #include "link/BlockTransfer.h"
+#include "link/LinkForCommand.h"
 #include "link/LinkState.h"
 #include "sim/BoardServices.h"
 #include "sim/boardcfg/ConfigArea.h"
@@ -410,6 +412,19 @@ TEST_F(ConfForms, LoadThenSaveThroughTheDialogIsByteIdentical)
     m_kxr->BitBtn4Click();
     EXPECT_EQ(m_ui.Last()->text, QStringLiteral("Error loading configuration file!"));
     EXPECT_EQ(m_kxr->COP_BAUD->currentIndex(), 1);
+}
+
+TEST(ConfStatusPanel, ALinkThatCannotOpenIsToldInABoxAndTheMainStatusPanel)
+{
+    ScriptedUi ui;
+    QStringList panel;
+    SetConfigStatusPanel([&](const QString& text) { panel << text; });
+    ReportLinkOpenFailure();
+    EXPECT_EQ(panel, QStringList{LinkOpenFailureText()});
+    EXPECT_EQ(ui.Messages(), QStringList{LinkOpenFailureText()});
+    SetConfigStatusPanel(nullptr);
+    ReportLinkOpenFailure(); // no panel: the box alone
+    EXPECT_EQ(panel.size(), 1);
 }
 
 } // namespace

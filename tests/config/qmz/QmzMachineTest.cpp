@@ -91,7 +91,7 @@ TEST_P(QmzMachineOnSim, GetShowsTheModelOfTheBoardsCode)
     TQMZ_Machine& w = *QMZ_Machine;
     EXPECT_EQ(w.objectName(), "QMZ_Machine");
     EXPECT_EQ(w.windowTitle(), "QMZ Machine Selection");
-    EXPECT_EQ(FindWindowNamed(QStringLiteral("QMZ_Machine")), QMZ_Machine) << "the Tools menu opens it by this name";
+    EXPECT_EQ(FindWindowNamed(NamedWindow::QMZ_Machine), QMZ_Machine) << "the Tools menu opens it by this name";
     EXPECT_EQ(w.Machine_Name->count(), 7);
     EXPECT_EQ(w.SelectedRow(), 0);
     EXPECT_FALSE(w.GroupBox1->isEnabled()) << "the features are for display only";

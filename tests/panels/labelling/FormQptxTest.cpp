@@ -2,6 +2,8 @@
 // the Debug page's start and poll, boxes set by the poll, and the settings
 // page bound to the record.
 #include "panels/labelling/FormQPTX1.h"
+#include "link/BoardNames.h"
+#include "link/BoardState.h"
 #include "panels/labelling/QptxDebug.h"
 #include "panels/labelling/QptxSettings.h"
 #include "sim/labelling/LabellingMachine.h"
@@ -145,6 +147,17 @@ TEST_P(QptxWindow, ShowingAgainAfterAMinimiseDoesNotRestartDebugMode)
     m_form->show();
     ASSERT_FALSE(Writes().empty());
     EXPECT_EQ(Writes()[0].first, 0x6128);
+}
+
+TEST_P(QptxWindow, ShowsTheBoardNamesTheTerminalIdentified)
+{
+    EXPECT_EQ(Find<QLabel>("KXR_FW")->text(), kUnknownName) << "nothing identified yet";
+    m_form->hide();
+    SetIdentifiedBoardNames({"KXR board", "Boot 1.0", "KXR03000 V1.02.03 0BEE", "LABELLER"});
+    m_form->show();
+    EXPECT_EQ(Find<QLabel>("KXR_FW")->text(), "KXR03000 V1.02.03 0BEE");
+    EXPECT_EQ(Find<QLabel>("KXR_PROJ")->text(), "LABELLER");
+    ResetBoardState();
 }
 
 TEST_P(QptxWindow, SettingsReadShownAndWrittenThroughTheBinding)

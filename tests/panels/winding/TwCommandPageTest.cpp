@@ -25,6 +25,17 @@ TEST_P(TwPanel, PollRunsOnlyOnItsPages)
     EXPECT_FALSE(VCustomTarvo->Timer1->isActive());
 }
 
+TEST_P(TwPanel, ClosingThePanelClosesItsStatusWindows)
+{
+    for (QWidget* window : std::initializer_list<QWidget*>{FormTWStatus, DrvStatus}) {
+        window->show();
+        ASSERT_TRUE(window->isVisible()) << window->objectName().toStdString();
+    }
+    VCustomTarvo->close();
+    EXPECT_FALSE(FormTWStatus->isVisible());
+    EXPECT_FALSE(DrvStatus->isVisible());
+}
+
 TEST_P(TwPanel, TabsFollowTheSimulationBoxesAndOnlyTheirBitsChange)
 {
     SetBoard32(74, 0xFFFFFE01u);
