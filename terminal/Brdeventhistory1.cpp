@@ -1,6 +1,7 @@
 #include "terminal/Brdeventhistory1.h"
 
 #include "link/LinkForCommand.h"
+#include "platform/FixedPitchFont.h"
 #include "platform/Named.h"
 #include "platform/NamedWindows.h"
 #include "platform/ScreenCentre.h"
@@ -9,7 +10,6 @@
 #include "terminal/BoardHistory.h"
 
 #include <QCloseEvent>
-#include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QListWidget>
 #include <QPainter>
@@ -77,7 +77,7 @@ TBrdEventHistory::TBrdEventHistory(QWidget* parent) : BusyDialog(parent, Qt::Dia
     setWindowTitle(QStringLiteral("Board Events History"));
     Lista = Named(new QListWidget(this), "Lista");
     Lista->setItemDelegate(new EventLineDelegate(Lista));
-    Lista->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    Lista->setFont(FixedPitchFont()); // the columns of the event lines line up
     Lista->setUniformItemSizes(true);
     BitBtn2 = Named(new QPushButton(QStringLiteral("Close"), this), "BitBtn2");
     BitBtn1 = Named(new QPushButton(QStringLiteral("&Clear History"), this), "BitBtn1");

@@ -214,6 +214,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // Both display lines show that nothing was read yet.
+    void ShowUnreadDisplay();
     void BuildToolBar();
     void BuildLeftPane(QWidget* pane);
     void BuildRightPane(QWidget* pane);

@@ -10,6 +10,7 @@
 #include "link/LinkForCommand.h"
 #include "platform/NamedWindows.h"
 #include "platform/PanelStatusBar.h"
+#include "platform/ScreenCentre.h"
 #include "platform/UiService.h"
 #include "platform/WaitCursor.h"
 
@@ -120,8 +121,10 @@ QWidget* TConfDialogBase::CommandPanel(const QString& getCaption, const QString&
 void TConfDialogBase::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    if (!event->spontaneous())
+    if (!event->spontaneous()) {
         ConfigToForm();
+        CentreOnScreen(this);
+    }
 }
 
 void TConfDialogBase::done(int result)
