@@ -244,6 +244,10 @@ QWidget* TForm1::BuildSymbolPage(QListWidget*& list, QLineEdit*& filter, const c
     list = new QListWidget(page);
     list->setObjectName(QString::fromLatin1(listName));
     list->setSortingEnabled(true);
+    // The page is narrow: a long name is shown whole and the list scrolls sideways.
+    list->setTextElideMode(Qt::ElideNone);
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    list->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     layout->addWidget(list, 1);
     if (refresh) {
         *refresh = new QPushButton(QStringLiteral("Refresh"), page);

@@ -1,16 +1,22 @@
 #include "platform/QtUiService.h"
 
+#include "platform/BoxOwner.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGridLayout>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QSpacerItem>
 
 namespace {
 
-QWidget* Owner() { return QApplication::activeWindow(); }
+// Room a window manager's title bar takes besides the caption: the window
+// menu, minimise, maximise and close buttons and the borders.
+constexpr int kTitleBarButtonsRoom = 150;
 
 QMessageBox::Icon ToQt(MsgIcon icon)
 {
@@ -66,49 +72,92 @@ QString WithDefaultExt(const QString& path, const QString& ext)
     return path + QLatin1Char('.') + ext;
 }
 
-} // namespace
-
-MsgResult QtUiService::Message(const QString& text, const QString& caption, MsgIcon icon, MsgButtons buttons)
+// A short box is made as wide as its caption needs, so the window manager
+// does not cut the title ("Syste... uest").
+void FitCaption(QMessageBox& box)
 {
-    QMessageBox box(ToQt(icon), caption, text, ToQt(buttons), Owner());
-    return FromQt(box.exec());
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (!grid)
+        return;
+    const QFont titleFont = QApplication::font("QMdiSubWindowTitleBar");
+    const int width = QFontMetrics(titleFont).horizontalAdvance(box.windowTitle()) * 5 / 4 + kTitleBarButtonsRoom;
+    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Minimum), grid->rowCount(), 0, 1,
+                  grid->columnCount());
 }
 
-QString QtUiService::InputBox(const QString& caption, const QString& prompt, const QString& defaultText)
+int RunMessageBox(QMessageBox::Icon icon, const QString& caption, const QString& text,
+                  QMessageBox::StandardButtons buttons)
 {
-    bool ok = false;
-    const QString answer = QInputDialog::getText(Owner(), caption, prompt, QLineEdit::Normal, defaultText, &ok);
-    return ok ? answer : defaultText;
+    QMessageBox box(icon, caption, text, buttons, BoxOwner());
+    FitCaption(box);
+    return ExecBox(&box);
 }
 
-bool QtUiService::InputQuery(const QString& caption, const QString& prompt, QString& value)
+// A one-line text input box: true on OK with the answer.
+bool RunInputDialog(const QString& caption, const QString& prompt, QLineEdit::EchoMode echo, int maxLength,
+                    QString& value)
 {
-    bool ok = false;
-    const QString answer = QInputDialog::getText(Owner(), caption, prompt, QLineEdit::Normal, value, &ok);
-    if (ok)
-        value = answer;
-    return ok;
-}
-
-bool QtUiService::PasswordQuery(const QString& caption, const QString& prompt, int maxLength, QString& value)
-{
-    QInputDialog dialog(Owner());
+    QInputDialog dialog(BoxOwner());
     dialog.setWindowTitle(caption);
     dialog.setLabelText(prompt);
-    dialog.setTextEchoMode(QLineEdit::Password);
-    if (auto* edit = dialog.findChild<QLineEdit*>())
-        edit->setMaxLength(maxLength);
-    if (dialog.exec() != QDialog::Accepted)
+    dialog.setTextEchoMode(echo);
+    dialog.setTextValue(value);
+    if (maxLength > 0)
+        if (auto* edit = dialog.findChild<QLineEdit*>())
+            edit->setMaxLength(maxLength);
+    if (ExecBox(&dialog) != QDialog::Accepted)
         return false;
     value = dialog.textValue();
     return true;
 }
 
+// A file dialog: the chosen path, or an empty text when cancelled.
+QString RunFileDialog(const QString& title, const QString& start, const QString& filter, QFileDialog::FileMode mode,
+                      QFileDialog::AcceptMode accept, QFileDialog::Options options)
+{
+    QFileDialog dialog(BoxOwner(), title, start, filter);
+    dialog.setOptions(options);
+    dialog.setFileMode(mode);
+    dialog.setAcceptMode(accept);
+    if (ExecBox(&dialog) != QDialog::Accepted)
+        return {};
+    const QStringList chosen = dialog.selectedFiles();
+    return chosen.isEmpty() ? QString() : chosen.first();
+}
+
+} // namespace
+
+QtUiService::QtUiService() { FollowWindowActivation(); }
+
+MsgResult QtUiService::Message(const QString& text, const QString& caption, MsgIcon icon, MsgButtons buttons)
+{
+    return FromQt(RunMessageBox(ToQt(icon), caption, text, ToQt(buttons)));
+}
+
+QString QtUiService::InputBox(const QString& caption, const QString& prompt, const QString& defaultText)
+{
+    QString answer = defaultText;
+    return RunInputDialog(caption, prompt, QLineEdit::Normal, 0, answer) ? answer : defaultText;
+}
+
+bool QtUiService::InputQuery(const QString& caption, const QString& prompt, QString& value)
+{
+    return RunInputDialog(caption, prompt, QLineEdit::Normal, 0, value);
+}
+
+bool QtUiService::PasswordQuery(const QString& caption, const QString& prompt, int maxLength, QString& value)
+{
+    QString answer;
+    if (!RunInputDialog(caption, prompt, QLineEdit::Password, maxLength, answer))
+        return false;
+    value = answer;
+    return true;
+}
+
 bool QtUiService::OpenFileName(const FileDialogRequest& request, QString& path)
 {
-    QFileDialog::Options options;
-    const QString chosen = QFileDialog::getOpenFileName(Owner(), request.title, StartPath(request),
-                                                        QtFilterFromPairs(request.filter), nullptr, options);
+    const QString chosen = RunFileDialog(request.title, StartPath(request), QtFilterFromPairs(request.filter),
+                                         QFileDialog::ExistingFile, QFileDialog::AcceptOpen, {});
     if (chosen.isEmpty())
         return false;
     path = chosen;
@@ -120,8 +169,8 @@ bool QtUiService::SaveFileName(const FileDialogRequest& request, QString& path)
     QFileDialog::Options options;
     if (!request.confirmOverwrite)
         options |= QFileDialog::DontConfirmOverwrite;
-    const QString chosen = QFileDialog::getSaveFileName(Owner(), request.title, StartPath(request),
-                                                        QtFilterFromPairs(request.filter), nullptr, options);
+    const QString chosen = RunFileDialog(request.title, StartPath(request), QtFilterFromPairs(request.filter),
+                                         QFileDialog::AnyFile, QFileDialog::AcceptSave, options);
     if (chosen.isEmpty())
         return false;
     path = WithDefaultExt(chosen, request.defaultExt);
@@ -130,7 +179,8 @@ bool QtUiService::SaveFileName(const FileDialogRequest& request, QString& path)
 
 bool QtUiService::SelectFolder(const QString& title, const QString& initialDir, QString& path)
 {
-    const QString chosen = QFileDialog::getExistingDirectory(Owner(), title, initialDir);
+    const QString chosen = RunFileDialog(title, initialDir, QString(), QFileDialog::Directory, QFileDialog::AcceptOpen,
+                                         QFileDialog::ShowDirsOnly);
     if (chosen.isEmpty())
         return false;
     path = chosen;
@@ -139,5 +189,5 @@ bool QtUiService::SelectFolder(const QString& title, const QString& initialDir, 
 
 void QtUiService::ShowException(const QString& text)
 {
-    QMessageBox::critical(Owner(), ApplicationTitle(), text);
+    RunMessageBox(QMessageBox::Critical, ApplicationTitle(), text, QMessageBox::Ok);
 }

@@ -1,9 +1,11 @@
 #pragma once
 #include "platform/UiService.h"
 
-// The UI service that shows real dialogs, owned by the active window.
+// The UI service that shows real dialogs, each owned by the program's
+// topmost window and shown above it (platform/BoxOwner.h).
 class QtUiService : public UiService {
 public:
+    QtUiService();
     MsgResult Message(const QString& text, const QString& caption, MsgIcon icon, MsgButtons buttons) override;
     QString InputBox(const QString& caption, const QString& prompt, const QString& defaultText) override;
     bool InputQuery(const QString& caption, const QString& prompt, QString& value) override;

@@ -1,8 +1,12 @@
 #include "platform/ScreenCentre.h"
 
+#include <QApplication>
+#include <QEvent>
+#include <QMargins>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -21,7 +25,72 @@ bool MeetsAny(const QRect& band, const std::vector<QRect>& rects)
     return std::any_of(rects.begin(), rects.end(), [&](const QRect& r) { return band.intersects(r); });
 }
 
+// The size of a window with its window manager's frame (the frame is known
+// once the window has been shown under one; moves place the frame).
+// The window manager's borders of a shown window, as its native window has
+// them now (the widget's own copy is updated only on its next move).
+QMargins Borders(const QWidget* window)
+{
+    const QWindow* handle = window->windowHandle();
+    return handle && window->isVisible() ? handle->frameMargins() : QMargins();
+}
+
+bool HasFrame(const QWidget* window) { return !Borders(window).isNull(); }
+
+// The window manager's borders of a window; one not framed yet is taken to
+// get those of a framed window of the program (its owner first). None
+// without a window manager.
+QMargins ExpectedBorders(const QWidget* window, const QWidget* owner = nullptr)
+{
+    if (HasFrame(window))
+        return Borders(window);
+    if (owner && owner->isVisible() && HasFrame(owner))
+        return Borders(owner);
+    for (const QWidget* other : QApplication::topLevelWidgets())
+        if (other != window && other->isVisible() && other->isWindow() && HasFrame(other))
+            return Borders(other);
+    return {};
+}
+
+QSize FramedSize(const QWidget* window, const QWidget* owner = nullptr)
+{
+    const QMargins b = ExpectedBorders(window, owner);
+    return window->size() + QSize(b.left() + b.right(), b.top() + b.bottom());
+}
+
+// Moves the window's frame to `corner`: a framed window is moved by its
+// frame, one not framed yet by its client area, which the window manager's
+// title bar and borders will surround.
+void MoveFrameTo(QWidget* window, const QPoint& corner, const QWidget* owner = nullptr)
+{
+    if (HasFrame(window)) {
+        window->move(corner);
+        return;
+    }
+    // The client rectangle: a move of a window not shown yet would wait for
+    // its frame to be known, which may come only after it is placed.
+    const QMargins b = ExpectedBorders(window, owner);
+    window->setGeometry(QRect(corner + QPoint(b.left(), b.top()), window->size()));
+}
+
+void ApplyFrameGeometry(QWidget* window, const QRect& frame)
+{
+    if (HasFrame(window)) {
+        const QMargins b = Borders(window);
+        window->resize(frame.size() - QSize(b.left() + b.right(), b.top() + b.bottom()));
+        window->move(frame.topLeft());
+        return;
+    }
+    window->setGeometry(frame.marginsRemoved(ExpectedBorders(window)));
+}
+
 } // namespace
+
+void SetFrameGeometry(QWidget* window, const QRect& frame)
+{
+    if (window)
+        ApplyFrameGeometry(window, frame);
+}
 
 QRect WorkArea() { return ScreenArea(ScreenPart::WorkArea); }
 
@@ -38,7 +107,7 @@ void CentreOnScreen(QWidget* window, ScreenPart part)
     const QRect area = ScreenArea(part);
     if (!window || area.isEmpty())
         return;
-    window->move(CentredInside(window->size(), area, area));
+    MoveFrameTo(window, CentredInside(FramedSize(window), area, area));
 }
 
 void CentreOnOwner(QWidget* window, const QWidget* owner)
@@ -49,7 +118,7 @@ void CentreOnOwner(QWidget* window, const QWidget* owner)
     if (!owner && window->parentWidget())
         owner = window->parentWidget()->window();
     const QRect over = owner && owner->isVisible() ? owner->frameGeometry() : area;
-    window->move(CentredInside(window->size(), over, area));
+    MoveFrameTo(window, CentredInside(FramedSize(window, owner), over, area), owner);
 }
 
 QRect BandClearOf(const QRect& area, const QRect& preferred, const std::vector<QRect>& keepClear, int minHeight)

@@ -13,7 +13,7 @@ class QWidget;
 enum class ScreenPart { Whole, WorkArea };
 
 // Moves a top-level window to the centre of that part of the primary screen,
-// as it is sized now; a window larger than the part keeps to its top-left corner.
+// as it is sized now with its frame; a window larger than the part keeps to its top-left corner.
 void CentreOnScreen(QWidget* window, ScreenPart part = ScreenPart::WorkArea);
 
 // Moves a top-level window to the centre of its owner's window (owner null:
@@ -21,6 +21,11 @@ void CentreOnScreen(QWidget* window, ScreenPart part = ScreenPart::WorkArea);
 // the work area; either way it stays inside the work area. Windows are placed
 // by the program itself, so they open there also without a window manager.
 void CentreOnOwner(QWidget* window, const QWidget* owner = nullptr);
+
+// Places a top-level window so that its frame (the window manager's title
+// bar and borders counted) covers `frame`; a window not framed yet is taken
+// to get the borders of the program's framed windows.
+void SetFrameGeometry(QWidget* window, const QRect& frame);
 
 // The work area of the primary screen (the whole screen less the desktop's panels).
 QRect WorkArea();

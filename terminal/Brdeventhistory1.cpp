@@ -1,6 +1,7 @@
 #include "terminal/Brdeventhistory1.h"
 
 #include "link/LinkForCommand.h"
+#include "platform/FixedPitchFont.h"
 #include "platform/Named.h"
 #include "platform/NamedWindows.h"
 #include "platform/ScreenCentre.h"
@@ -10,7 +11,6 @@
 #include "terminal/WaitPlsForm1.h"
 
 #include <QCloseEvent>
-#include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QListWidget>
 #include <QPainter>
@@ -78,7 +78,7 @@ TBrdEventHistory::TBrdEventHistory(QWidget* parent) : BusyDialog(parent, Qt::Dia
     setWindowTitle(QStringLiteral("Board Events History"));
     Lista = Named(new QListWidget(this), "Lista");
     Lista->setItemDelegate(new EventLineDelegate(Lista));
-    Lista->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    Lista->setFont(FixedPitchFont()); // the columns of the event lines line up
     Lista->setUniformItemSizes(true);
     BitBtn2 = Named(new QPushButton(QStringLiteral("Close"), this), "BitBtn2");
     BitBtn1 = Named(new QPushButton(QStringLiteral("&Clear History"), this), "BitBtn1");

@@ -255,8 +255,7 @@ void TTerminal::RunSession(bool debugEnabled)
     // A new session starts from an empty log and a display that shows nothing
     // read yet, so no text of the last session stays under the new one.
     ToolButton6Click();
-    Line1->setText(kUnreadDisplayLine);
-    Line2->setText(kUnreadDisplayLine);
+    ShowUnreadDisplay();
     TerminalLoop loop(*this, TheClock(), [this](int waitMs) { Pump(waitMs); });
     m_loop = &loop;
     if (loop.Start(debugEnabled)) {
@@ -361,6 +360,11 @@ void TTerminal::TimerDisplayTimer()
     }
     TimerDisplay->stop();
     ShowMessage(kDisplayReadFailed, kCaptionMessage, MsgIcon::Error);
+    ShowUnreadDisplay();
+}
+
+void TTerminal::ShowUnreadDisplay()
+{
     Line1->setText(kUnreadDisplayLine);
     Line2->setText(kUnreadDisplayLine);
 }

@@ -215,6 +215,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // Both display lines show that nothing was read yet.
+    void ShowUnreadDisplay();
     void BuildToolBar();
     void BuildLeftPane(QWidget* pane);
     void BuildRightPane(QWidget* pane);

@@ -208,9 +208,12 @@ void TTerminal::Mostra()
 
 void TTerminal::ToolButton12Click()
 {
-    if (m_loop)
+    if (m_loop) {
         m_loop->ToggleConnection();
-    else
+        // A connect shows nothing of the last connection's display until the board's is read.
+        if (TerminalOnline == 1)
+            ShowUnreadDisplay();
+    } else
         SetConnectPressed(false);
 }
 

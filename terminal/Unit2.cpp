@@ -15,9 +15,7 @@
 #include "terminal/Term.h"
 #include "terminal/TerminalState.h"
 
-#include <QGuiApplication>
 #include <QMenu>
-#include <QScreen>
 #include <QShowEvent>
 #include <QStyle>
 #include <QTimer>
@@ -91,11 +89,7 @@ TForm2::TForm2(QWidget* parent) : QMainWindow(parent, Qt::Window | Qt::WindowSta
     BuildToolBar();
     BuildPopup();
 
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->geometry();
-        const int height = std::max(kSmallestSide, area.height() / 4);
-        setGeometry(area.x(), area.y() + area.height() / 4 * 3, area.width(), height);
-    }
+    PlaceInBottomQuarter();
 }
 
 TForm2::~TForm2()
@@ -338,10 +332,25 @@ void TForm2::DebugStartClick() { SendStartCommand(); }
 void TForm2::DebugStepClick() { SendStepCommand(); }
 void TForm2::DebugContinueClick() { SendContinueCommand(); }
 
+// The bottom quarter of the work area, frame counted, as wide as the area.
+void TForm2::PlaceInBottomQuarter()
+{
+    if (const QRect area = WorkArea(); !area.isEmpty()) {
+        const int height = std::max(kSmallestSide, area.height() / 4);
+        SetFrameGeometry(this, QRect(area.x(), area.y() + area.height() / 4 * 3, area.width(), height));
+    }
+}
+
 void TForm2::showEvent(QShowEvent* event)
 {
-    if (!event->spontaneous())
+    if (!event->spontaneous()) {
+        // Its first showing: the window manager's frame is known now.
+        if (!m_placedWithFrame) {
+            m_placedWithFrame = true;
+            PlaceInBottomQuarter();
+        }
         PlaceClearOfPanels();
+    }
     QMainWindow::showEvent(event);
     FormShow();
 }
@@ -368,12 +377,12 @@ void TForm2::PlaceClearOfPanels()
     };
     keepClear(MainStatusBar());
     keepClear(Terminal ? Terminal->Panel3 : nullptr);
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    if (!screen || panels.empty())
+    const QRect area = WorkArea();
+    if (area.isEmpty() || panels.empty())
         return;
-    const QRect band = BandClearOf(screen->geometry(), geometry(), panels, kSmallestSide);
-    if (band != geometry())
-        setGeometry(band);
+    const QRect band = BandClearOf(area, frameGeometry(), panels, kSmallestSide);
+    if (band != frameGeometry())
+        SetFrameGeometry(this, band);
 }
 
 void TForm2::closeEvent(QCloseEvent* event)

@@ -33,6 +33,7 @@ public:
     // Moves the window, which stays on top, off the main window's status panel
     // and the terminal's name panel when it would cover one of them.
     void PlaceClearOfPanels();
+    void PlaceInBottomQuarter();
     void Timer1Timer();
     void LstFileGutterDblClick(int line);
     void LstFileCursorChange();
@@ -82,6 +83,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    bool m_placedWithFrame = false;
     void BuildToolBar();
     void BuildPopup();
     void SetDebugControlsEnabled(bool enabled);

@@ -1,5 +1,6 @@
 #include "carousel/password/FormPWD1.h"
 
+#include "platform/BoxOwner.h"
 #include "platform/Named.h"
 #include "platform/ScreenCentre.h"
 
@@ -40,7 +41,8 @@ bool TFormPWD::Ask(const QString& caption, const QString& label, QString& text)
 {
     setWindowTitle(caption);
     Label1->setText(label);
-    if (exec() != QDialog::Accepted)
+    // Over the window that asks (the carousel window, the thread-winding panel), not its creator.
+    if (ExecBox(this) != QDialog::Accepted)
         return false;
     text = EditPWD->text();
     return true;

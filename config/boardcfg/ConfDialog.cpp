@@ -8,6 +8,7 @@
 #include "link/BoardIdent.h"
 #include "link/BoardState.h"
 #include "link/LinkForCommand.h"
+#include "platform/ScreenCentre.h"
 #include "platform/UiService.h"
 #include "platform/WaitCursor.h"
 
@@ -119,8 +120,10 @@ QWidget* TConfDialogBase::CommandPanel(const QString& getCaption, const QString&
 void TConfDialogBase::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    if (!event->spontaneous())
+    if (!event->spontaneous()) {
         ConfigToForm();
+        CentreOnScreen(this);
+    }
 }
 
 void TConfDialogBase::done(int result)

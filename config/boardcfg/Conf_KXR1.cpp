@@ -208,7 +208,12 @@ QWidget* TConf_KXR::BuildLeft()
     MORVAN_PRI->setTickPosition(QSlider::TicksBelow);
     MORVAN_PRI->setToolTip(QStringLiteral("Select whether give more priority to MORVAN user application than communication tasks"));
     iv->addWidget(MORVAN_PRI);
-    iv->addWidget(new QLabel(QStringLiteral("Low         High"), GroupInternal));
+    // "Low" and "High" under the slider's two ends.
+    auto* ends = new QHBoxLayout;
+    ends->addWidget(new QLabel(QStringLiteral("Low"), GroupInternal));
+    ends->addStretch();
+    ends->addWidget(new QLabel(QStringLiteral("High"), GroupInternal));
+    iv->addLayout(ends);
     v->addWidget(GroupInternal);
 
     GroupProfibus = Group(column, "GroupProfibus", QStringLiteral("Profibus DP Slave Interface (KXR Only)"));
@@ -248,6 +253,10 @@ QWidget* TConf_KXR::BuildMiddle()
     COP_MORE = Push(GroupCanopen, "COP_MORE", QStringLiteral("More Options"));
     PDO_CH0 = Push(GroupCanopen, "PDO_CH0", QStringLiteral("PDO Ch0 (CAN1)"));
     PDO_CH1 = Push(GroupCanopen, "PDO_CH1", QStringLiteral("PDO Ch1 (CAN2)"));
+    // Shown for 64 slaves only; its room is kept, so the dialog keeps one size.
+    QSizePolicy keepRoom = PDO_CH1->sizePolicy();
+    keepRoom.setRetainSizeWhenHidden(true);
+    PDO_CH1->setSizePolicy(keepRoom);
     PDO_CH1->hide();
     cf->addRow(COP_ENABLE);
     cf->addRow(QStringLiteral("Baud Rate:"), WithUnit(COP_BAUD, QStringLiteral("bps")));

@@ -29,12 +29,21 @@ TCANScan1::TCANScan1(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::WindowS
     BuildControls();
     m_scan.SetSinks({
         [this] { ListBox1->clear(); },
-        [this](const QString& line) { ListBox1->addItem(line); },
+        [this](const QString& line) { AppendLine(line); },
         [this](int value) { ProgressBar1->setValue(value); },
         [this](bool enabled) { SetControlsEnabled(enabled); },
         [] { CloseShownWindow(CANGateway); },
         [this](const QString& text) { StatusBar1->SetPanelText(0, text); },
     });
+}
+
+// The scan pumps events between nodes only briefly: the line is laid out and
+// painted at once, as the progress bar is, so each shows as it is found.
+void TCANScan1::AppendLine(const QString& line)
+{
+    ListBox1->addItem(line);
+    ListBox1->doItemsLayout();
+    ListBox1->viewport()->repaint();
 }
 
 void TCANScan1::BuildControls()

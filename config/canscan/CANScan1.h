@@ -48,6 +48,7 @@ protected:
 
 private:
     void BuildControls();
+    void AppendLine(const QString& line);
     void SetControlsEnabled(bool enabled);
     bool RunDriveDialog(CanNetworkScan::DriveValues& values);
 

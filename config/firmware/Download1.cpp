@@ -233,6 +233,8 @@ void TDOWNLOAD::Program()
         ShowMessage(QStringLiteral("Firmware download aborted!"), kCaptionMessage, MsgIcon::Warning);
         return;
     }
+    // Every block is written: the last one moves no step of the bar, the end shows it full.
+    CGauge1->setValue(CGauge1->maximum());
     STATUS->setText(QStringLiteral("Waiting System Reset.."));
     WaitWithMessages(kResetWaitMs);
     if (m_activationWait) {

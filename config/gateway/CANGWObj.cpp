@@ -10,6 +10,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QIntValidator>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
@@ -51,8 +52,9 @@ TCANGWObj::TCANGWObj(QWidget* parent) : QDialog(parent)
     DevObjIdx = HexEdit(this, "DevObjIdx", 4);
     DevObjSub = HexEdit(this, "DevObjSub", 2);
     Edit1 = Named(new QLineEdit(this), "Edit1");
-    Edit1->setReadOnly(true);
+    Edit1->setValidator(new QIntValidator(1, 127, Edit1));
     Edit1->setMaximumWidth(50);
+    connect(Edit1, &QLineEdit::editingFinished, this, &TCANGWObj::TakeTypedNodeId);
     DevId = Named(new UpDown(this), "DevId");
     DevId->SetRange(1, 127);
     DevId->SetAssociate(Edit1);
@@ -125,8 +127,17 @@ void TCANGWObj::FormShow()
         DevObjDType->setCurrentIndex(0);
 }
 
+// A node id typed into the edit moves the up-down; an empty edit shows its position again.
+void TCANGWObj::TakeTypedNodeId()
+{
+    bool ok = false;
+    const int typed = Edit1->text().toInt(&ok);
+    DevId->SetPosition(ok ? typed : DevId->Position());
+}
+
 void TCANGWObj::accept()
 {
+    TakeTypedNodeId();
     if (!DevObjIdx->hasAcceptableInput() || !DevObjSub->hasAcceptableInput()) {
         ShowMessage(QStringLiteral("Object Index and Sub Index must be hexadecimal numbers!"), kCaptionMessage,
                     MsgIcon::Warning);

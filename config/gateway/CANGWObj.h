@@ -25,7 +25,7 @@ public:
 
     QLineEdit* DevObjIdx;
     QLineEdit* DevObjSub;
-    QLineEdit* Edit1; // the node id the up-down shows
+    QLineEdit* Edit1; // the node id the up-down shows; typed too (1..127)
     UpDown* DevId;
     QComboBox* DevObjLen;
     QComboBox* DevObjDType;
@@ -42,6 +42,7 @@ protected:
 
 private:
     void SetDescription(const QString& text);
+    void TakeTypedNodeId();
 };
 
 extern TCANGWObj* CANGWObj;

@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QListWidget>
 #include <QPushButton>
+#include <QStyle>
 #include <QVBoxLayout>
 
 TCANObjZuna* CANObjZuna = nullptr;
@@ -18,6 +19,9 @@ TCANObjZuna::TCANObjZuna(QWidget* parent) : QDialog(parent)
     for (const DriveObjectDef& def : DriveObjectDefs)
         ListBox1->addItem(QString::fromLatin1(def.name));
     ListBox1->setCurrentRow(0);
+    // Wide enough for the longest name beside the scroll bar: no name is cut.
+    ListBox1->setMinimumWidth(ListBox1->sizeHintForColumn(0) + 2 * ListBox1->frameWidth() +
+                              ListBox1->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 8);
     BitBtn1 = Named(new QPushButton(QStringLiteral("OK"), this), "BitBtn1");
     BitBtn2 = Named(new QPushButton(QStringLiteral("Cancel"), this), "BitBtn2");
     auto* buttons = new QHBoxLayout;

@@ -202,7 +202,16 @@ TFormQPTX::TFormQPTX(QWidget* parent) : QDialog(parent)
     connect(Timer1, &QTimer::timeout, this, &TFormQPTX::Timer1Timer);
 
     BindSettings();
-    layout->setSizeConstraint(QLayout::SetFixedSize);
+    // A fixed-size window, sized once with the manual command groups shown:
+    // neither a page nor a ticked "Manual" changes its size.
+    const QList<QGroupBox*> optional{QX_3R_CMDS, QX_SEP_CMDS};
+    for (QGroupBox* group : optional)
+        if (group)
+            group->setVisible(true);
+    setFixedSize(sizeHint());
+    for (QGroupBox* group : optional)
+        if (group)
+            group->setVisible(false);
 }
 
 TFormQPTX::~TFormQPTX() = default;

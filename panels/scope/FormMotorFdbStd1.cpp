@@ -88,7 +88,7 @@ void TFormMotorFdbStd::BuildControls()
     m_bottom = new QValueAxis(Chart);
     m_bottom->setObjectName(QStringLiteral("BottomAxis"));
     m_bottom->setTitleText(QStringLiteral("Milliseconds"));
-    m_bottom->setLabelFormat(QStringLiteral("%.0f"));
+    m_bottom->setLabelFormat(QStringLiteral("%'.0f")); // thousands grouped
     Chart->addAxis(m_bottom, Qt::AlignBottom);
     connect(m_bottom, &QValueAxis::rangeChanged, this, &TFormMotorFdbStd::ScheduleRedraw);
 

@@ -251,8 +251,7 @@ void TVCustomTarvo::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
-    FormClose();
-    QDialog::closeEvent(event);
+    QDialog::closeEvent(event); // rejects, which closes the panel
 }
 
 void TVCustomTarvo::hideEvent(QHideEvent* event)
@@ -268,9 +267,13 @@ void TVCustomTarvo::changeEvent(QEvent* event)
     QDialog::changeEvent(event);
 }
 
+// Close, Escape and the close box all end here; FormClose runs once.
 void TVCustomTarvo::reject()
 {
-    close();
+    if (m_busy)
+        return;
+    FormClose();
+    QDialog::reject();
 }
 
 void TVCustomTarvo::FormClose()

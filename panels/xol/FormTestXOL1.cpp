@@ -183,8 +183,9 @@ void TFormTestXOL::ShowTestState(int k, uint32_t value)
     const XolTestState state = XolTestStateOf(value);
     QLineEdit* field = TEST_STS[size_t(k - 1)];
     field->setText(state.text);
-    field->setStyleSheet(QStringLiteral("QLineEdit { background-color: #%1; color: black; }")
-                             .arg(state.background, 6, 16, QLatin1Char('0')));
+    field->setStyleSheet(QStringLiteral("QLineEdit { background-color: #%1; color: #%2; }")
+                             .arg(state.background, 6, 16, QLatin1Char('0'))
+                             .arg(ReadableTextColour(state.background), 6, 16, QLatin1Char('0')));
 }
 
 void TFormTestXOL::Command(int (*command)(uint32_t), uint32_t value, const QString& failure)

@@ -5,6 +5,8 @@
 
 #include <QStringList>
 
+#include <cmath>
+
 XolTestState XolTestStateOf(uint32_t value)
 {
     switch (value & 3u) {
@@ -13,6 +15,28 @@ XolTestState XolTestStateOf(uint32_t value)
     case 3: return {QStringLiteral("FAIL"), 0xFF0000};
     default: return {QStringLiteral("NOT EXECUTED"), 0xFFFFFF};
     }
+}
+
+namespace {
+
+// The relative luminance of an sRGB colour (0 black .. 1 white).
+double Luminance(uint32_t rgb)
+{
+    const auto channel = [](uint32_t value) {
+        const double c = double(value & 0xFFu) / 255.0;
+        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(rgb >> 16) + 0.7152 * channel(rgb >> 8) + 0.0722 * channel(rgb);
+}
+
+} // namespace
+
+uint32_t ReadableTextColour(uint32_t background)
+{
+    const double l = Luminance(background);
+    const double onBlack = (l + 0.05) / 0.05;
+    const double onWhite = 1.05 / (l + 0.05);
+    return onWhite > onBlack ? 0xFFFFFFu : 0x000000u;
 }
 
 QString XolTestCaption(int k)

@@ -26,6 +26,10 @@ struct XolTestState {
 };
 XolTestState XolTestStateOf(uint32_t value);
 
+// The text colour (black or white, 0xRRGGBB) that reads best on a background:
+// the one of higher contrast with it.
+uint32_t ReadableTextColour(uint32_t background);
+
 // The caption of test k's field and of result bit n's LED.
 QString XolTestCaption(int k);
 QString XolResultBitCaption(int bit);

@@ -175,23 +175,37 @@ protected:
     }
 
     // Clicks the item; a modal window it runs is closed as soon as it shows,
-    // a modeless one after the click. The windows shown in between.
+    // a modeless one after the click, and each must hide when closed. The
+    // windows shown in between.
     QStringList Click(QAction* action)
     {
         const QSet<QWidget*> before = VisibleWindows();
         m_shown.names.clear();
+        QStringList stayed;
         QTimer closer;
         closer.setInterval(5);
-        QObject::connect(&closer, &QTimer::timeout, [] {
-            if (QWidget* modal = QApplication::activeModalWidget())
+        QObject::connect(&closer, &QTimer::timeout, [&stayed] {
+            if (QWidget* modal = QApplication::activeModalWidget()) {
                 modal->close();
+                if (modal->isVisible()) {
+                    stayed << modal->objectName();
+                    modal->hide(); // ends its modal run, so the test goes on
+                }
+            }
         });
         closer.start();
         action->trigger();
         closer.stop();
         for (QWidget* window : VisibleWindows())
-            if (!before.contains(window))
+            if (!before.contains(window)) {
                 window->close();
+                if (window->isVisible()) {
+                    stayed << window->objectName();
+                    window->hide();
+                }
+            }
+        for (const QString& name : stayed)
+            ADD_FAILURE() << name.toStdString() << " stays on screen when closed";
         TerminalClosed = 1;
         return m_shown.names;
     }

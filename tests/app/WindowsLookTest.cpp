@@ -27,6 +27,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFontInfo>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -193,7 +194,14 @@ TEST_F(Windows, ResourcesListShowsWholeNamesAndMarksArrays)
 
 TEST_F(Windows, EventHistoryWritesInAFixedPitchFont)
 {
-    EXPECT_TRUE(QFontInfo(BrdEventHistory->Lista->font()).fixedPitch());
+    // What the user sees: every character advances by the same width, so the
+    // columns line up, whether or not the font is flagged fixed-pitch.
+    const QFontMetrics metrics(BrdEventHistory->Lista->font());
+    const int advance = metrics.horizontalAdvance(QLatin1Char('0'));
+    EXPECT_GT(advance, 0);
+    for (const char c : {' ', 'i', 'W', 'M', '.', ':', '1', '|', '-'})
+        EXPECT_EQ(metrics.horizontalAdvance(QLatin1Char(c)), advance) << c;
+    EXPECT_EQ(metrics.horizontalAdvance(QStringLiteral("iiiiiiii")), metrics.horizontalAdvance(QStringLiteral("WWWWWWWW")));
 }
 
 TEST_F(Windows, IoWatchOpensOverTheTerminalAndTheArrayWindowOverTheMainWindow)

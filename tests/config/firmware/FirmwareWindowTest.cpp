@@ -174,7 +174,7 @@ TEST_P(FirmwareWindow, StartWritesTheFirmwareAndWaitsForTheReset)
     }
     EXPECT_EQ(states, QStringList({"Connecting to Device", "Clearing FLASH", "Programming FLASH",
                                    "Waiting System Reset.."}));
-    EXPECT_GT(m_window->CGauge1->value(), 90);
+    EXPECT_EQ(m_window->CGauge1->value(), m_window->CGauge1->maximum()) << "a completed update shows a full bar";
     EXPECT_TRUE(m_window->BitBtn2->isVisible());
     EXPECT_TRUE(m_window->BitBtn2->isEnabled());
     EXPECT_FALSE(m_window->BitBtn3->isVisible());

@@ -4,6 +4,7 @@
 
 #include "panels/winding/TwParamTable.h"
 #include "panels/winding/TwRegisters.h"
+#include "platform/NamedWindows.h"
 #include "platform/TextFile.h"
 #include "tests/panels/winding/TwFixture.h"
 #include "tests/support/ScriptedUi.h"
@@ -16,6 +17,10 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
 
 namespace {
 
@@ -88,6 +93,28 @@ TEST_P(TwWindow, ShowsTheImageAndGathersItBackUnchangedOnClose)
     EXPECT_EQ(TwParamValue(0x332C), 0);
     SetTwParamValue(0x332C, 7);
     EXPECT_EQ(TwParamImage.Bytes(), before);
+}
+
+TEST_P(TwWindow, EveryWayOfClosingHidesThePanelAndStopsItsPoll)
+{
+    const struct {
+        const char* what;
+        std::function<void(TVCustomTarvo&)> close;
+    } cases[] = {
+        {"Close button", [](TVCustomTarvo& w) { w.ButtonClose->click(); }},
+        {"Escape", [](TVCustomTarvo& w) { QTest::keyClick(&w, Qt::Key_Escape); }},
+        {"close box", [](TVCustomTarvo& w) { w.close(); }},
+        {"reject", [](TVCustomTarvo& w) { w.reject(); }},
+        {"the terminal's close", [](TVCustomTarvo&) { CloseWindowNamed(QStringLiteral("VCustomTarvo")); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Show();
+        ASSERT_TRUE(W().isVisible());
+        c.close(W());
+        EXPECT_FALSE(W().isVisible());
+        EXPECT_FALSE(W().Timer1->isActive());
+    }
 }
 
 TEST_P(TwWindow, GathersEditedControlsKeepingOtherBits)

@@ -197,6 +197,23 @@ TEST(XolTestStates, LowTwoBitsCount)
         EXPECT_EQ(s.text, QString::fromLatin1(c.text)) << c.value;
         EXPECT_EQ(s.background, c.colour) << c.value;
     }
+}
+
+TEST(XolTestStates, TextReadsOnEveryStateBackground)
+{
+    const struct { uint32_t background; uint32_t text; } cases[] = {
+        {0xFFFFFF, 0x000000}, // NOT EXECUTED
+        {0x00FF00, 0x000000}, // RUN
+        {0x008000, 0xFFFFFF}, // PASS: dark green takes white
+        {0xFF0000, 0x000000}, // FAIL
+        {0x000000, 0xFFFFFF},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ReadableTextColour(c.background), c.text) << std::hex << c.background;
+}
+
+TEST(XolTestStates, CaptionsAndRegisters)
+{
     EXPECT_EQ(XolTestStatusReg(1), 0x381A);
     EXPECT_EQ(XolTestStatusReg(8), 0x3828);
     EXPECT_EQ(XolTestCaption(8), QStringLiteral("Test #8 (RS485) J4:"));

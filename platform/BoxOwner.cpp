@@ -1,0 +1,138 @@
+#include "platform/BoxOwner.h"
+
+#include "platform/ScreenCentre.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QEvent>
+#include <QPointer>
+#include <QVariant>
+#include <QWidget>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+bool IsShownWindow(const QWidget* widget, const QWidget* box)
+{
+    if (!widget || widget == box || !widget->isWindow() || !widget->isVisible() || widget->isMinimized())
+        return false;
+    const Qt::WindowType type = widget->windowType();
+    return type != Qt::Popup && type != Qt::ToolTip && type != Qt::SplashScreen && type != Qt::Desktop;
+}
+
+// The program's windows, the one activated last first.
+class ActivationOrder : public QObject {
+public:
+    std::vector<QPointer<QWidget>> windows;
+
+    bool eventFilter(QObject* object, QEvent* event) override
+    {
+        if (event->type() == QEvent::WindowActivate)
+            if (auto* widget = qobject_cast<QWidget*>(object); widget && widget->isWindow())
+                Bring(widget);
+        return false;
+    }
+
+    void Bring(QWidget* window)
+    {
+        std::erase_if(windows, [&](const QPointer<QWidget>& w) { return !w || w == window; });
+        windows.insert(windows.begin(), window);
+    }
+};
+
+ActivationOrder* Order()
+{
+    static ActivationOrder* order = nullptr;
+    if (!order && qApp) {
+        order = new ActivationOrder;
+        order->setParent(qApp);
+    }
+    return order;
+}
+
+// Raises the box and hands it the keyboard focus each time it shows.
+class BoxLifter : public QObject {
+public:
+    explicit BoxLifter(QWidget* box) : QObject(box) { box->installEventFilter(this); }
+
+    bool eventFilter(QObject* object, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show)
+            if (auto* box = qobject_cast<QWidget*>(object)) {
+                CentreOnOwner(box); // frame counted, inside the work area
+                box->raise();
+                box->activateWindow();
+            }
+        return false;
+    }
+};
+
+constexpr const char* kLifted = "morvanBoxLifted";
+
+} // namespace
+
+void FollowWindowActivation()
+{
+    if (ActivationOrder* order = Order())
+        qApp->installEventFilter(order);
+}
+
+QWidget* BoxOwner(const QWidget* box)
+{
+    if (ActivationOrder* order = Order())
+        for (const QPointer<QWidget>& window : order->windows)
+            if (IsShownWindow(window, box))
+                return window;
+    if (QWidget* active = QApplication::activeWindow(); IsShownWindow(active, box))
+        return active;
+    QWidget* shown = nullptr;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (!IsShownWindow(window, box))
+            continue;
+        if (window->windowFlags() & Qt::WindowStaysOnTopHint)
+            return window;
+        if (!shown)
+            shown = window;
+    }
+    return shown;
+}
+
+bool AnyWindowStaysOnTop(const QWidget* box)
+{
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    return std::any_of(windows.begin(), windows.end(), [&](const QWidget* window) {
+        return IsShownWindow(window, box) && (window->windowFlags() & Qt::WindowStaysOnTopHint);
+    });
+}
+
+int ExecBox(QDialog* box, QWidget* owner)
+{
+    if (!owner)
+        owner = BoxOwner(box);
+    QWidget* const parent = box->parentWidget();
+    const QPointer<QWidget> home = parent;
+    const bool rehome = owner && owner != home && owner != box;
+    const Qt::WindowFlags flags = box->windowFlags();
+    if (rehome)
+        box->setParent(owner, flags);
+    if (AnyWindowStaysOnTop(box))
+        box->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    if (!box->property(kLifted).toBool()) {
+        new BoxLifter(box);
+        box->setProperty(kLifted, true);
+    }
+    const QPointer<QWidget> asker = owner;
+    const int result = box->exec();
+    if (rehome && (!parent || home))
+        box->setParent(home, flags);
+    // The keyboard goes back to the window that asked (a window manager may
+    // hand it to another window), and a next box of its command opens there too.
+    if (asker && asker->isVisible()) {
+        if (ActivationOrder* order = Order())
+            order->Bring(asker);
+        asker->activateWindow();
+    }
+    return result;
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+class QDialog;
+class QWidget;
+
+// Boxes, file dialogs and prompts open over the window whose command raised
+// them: on a desktop with a window manager a box that belongs to a window
+// below a stay-on-top window would open hidden behind it while it holds the
+// keyboard, and the program would look frozen.
+
+// Starts following which of the program's windows the user works in (their
+// activation order); the program calls it once at start.
+void FollowWindowActivation();
+
+// The program's topmost visible window other than `box`: the one activated
+// last that is still shown, else the active window, else a shown window
+// that stays on top, else any shown window; null when none is shown.
+QWidget* BoxOwner(const QWidget* box = nullptr);
+
+// Whether a shown window of the program (other than `box`) stays on top.
+bool AnyWindowStaysOnTop(const QWidget* box = nullptr);
+
+// Runs `box` modally as a child window of `owner` (null: BoxOwner()), above
+// every window of the program that stays on top, raised and with the
+// keyboard focus when it shows. A box that had a parent of its own gets it
+// back afterwards. The dialog's result.
+int ExecBox(QDialog* box, QWidget* owner = nullptr);

@@ -1,0 +1,425 @@
+// The program on a desktop with a window manager (run by under-openbox.sh on
+// its own X server with openbox): for each board type every window the menus
+// open is shown as a new user would see it; the boxes and dialogs its error
+// paths show (a wrong value, a refused password, a Get that succeeds, a file
+// chooser) must open above every window of the program, inside the work area
+// with their title bar on screen, and hold the keyboard focus, as the X
+// server's stacking list and active window say; then each window must close
+// with its Close button, with Escape where it has one and with the window
+// manager's close, and be gone from the window manager's list.
+#include "app/Forms.h"
+#include "app/Settings.h"
+#include "config/boardcfg/ConfDialog.h"
+#include "ide/Main.h"
+#include "link/Exchange.h"
+#include "link/Serial.h"
+#include "platform/BusyDialog.h"
+#include "platform/NamedWindows.h"
+#include "platform/QtUiService.h"
+#include "platform/UiService.h"
+#include "sim/SimBoard.h"
+#include "terminal/Term.h"
+#include "terminal/TerminalState.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTest>
+#include <QThread>
+#include <QTimer>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <ostream>
+
+namespace {
+
+constexpr int kLimitMs = 20000; // generous: a loaded machine maps windows slowly
+
+// ---- what the X server says ---------------------------------------------------
+
+QString Xprop(const QStringList& args)
+{
+    QProcess p;
+    p.start(QStringLiteral("xprop"), args);
+    if (!p.waitForFinished(10000))
+        return {};
+    return QString::fromLatin1(p.readAllStandardOutput());
+}
+
+QList<WId> WindowList(const QString& property)
+{
+    QList<WId> ids;
+    const QString text = Xprop({QStringLiteral("-root"), property});
+    static const QRegularExpression hex(QStringLiteral("0x[0-9a-fA-F]+"));
+    for (const QRegularExpressionMatch& m : hex.globalMatch(text.section(u'#', 1)))
+        ids << WId(m.captured().toULongLong(nullptr, 16));
+    return ids;
+}
+
+// The program's windows, bottom first, as the window manager stacks them.
+QList<WId> Stacking() { return WindowList(QStringLiteral("_NET_CLIENT_LIST_STACKING")); }
+
+WId ActiveWindow()
+{
+    const QList<WId> ids = WindowList(QStringLiteral("_NET_ACTIVE_WINDOW"));
+    return ids.isEmpty() ? 0 : ids.first();
+}
+
+QList<int> Cardinals(const QStringList& args)
+{
+    QList<int> values;
+    const QString text = Xprop(args).section(u'=', 1);
+    for (const QString& part : text.split(u',', Qt::SkipEmptyParts))
+        values << part.trimmed().toInt();
+    return values;
+}
+
+QRect XWorkArea()
+{
+    const QList<int> v = Cardinals({QStringLiteral("-root"), QStringLiteral("_NET_WORKAREA")});
+    return v.size() >= 4 ? QRect(v[0], v[1], v[2], v[3]) : QRect();
+}
+
+// The window's frame on the screen: its client rectangle and the window
+// manager's borders (left, right, top, bottom).
+QRect XFrame(const QWidget* window)
+{
+    const QList<int> e = Cardinals({QStringLiteral("-id"), QString::number(window->winId()),
+                                    QStringLiteral("_NET_FRAME_EXTENTS")});
+    const QRect client = window->geometry();
+    if (e.size() < 4)
+        return client;
+    return client.adjusted(-e[0], -e[2], e[1], e[3]);
+}
+
+bool WaitFor(const std::function<bool()>& done)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done()) {
+        if (timer.elapsed() > kLimitMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        QThread::msleep(20);
+    }
+    return true;
+}
+
+QList<QWidget*> ShownWindows()
+{
+    QList<QWidget*> windows;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->isWindow() && w->windowType() != Qt::Popup && w->windowType() != Qt::ToolTip)
+            windows << w;
+    return windows;
+}
+
+QString Name(const QWidget* w)
+{
+    return w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) + u' ' + w->windowTitle()
+                                     : w->objectName();
+}
+
+// What the window manager is told of a window: its state and owner.
+QString Describe(const QWidget* window)
+{
+    return Xprop({QStringLiteral("-id"), QString::number(window->winId()), QStringLiteral("_NET_WM_STATE"),
+                  QStringLiteral("WM_TRANSIENT_FOR"), QStringLiteral("_NET_WM_WINDOW_TYPE")})
+               .simplified() +
+           QStringLiteral(" id 0x%1").arg(window->winId(), 0, 16);
+}
+
+// Checks a box while it is shown: above every other window of the program,
+// inside the work area with its frame, and holding the focus. Empty when it is.
+QString CheckShownBox(QWidget* box)
+{
+    const WId id = box->winId();
+    QList<WId> stack;
+    const bool mapped = WaitFor([&] {
+        stack = Stacking();
+        return stack.contains(id) && ActiveWindow() == id;
+    });
+    if (!mapped)
+        return QStringLiteral("never listed and focused (active 0x%1)").arg(ActiveWindow(), 0, 16);
+    QStringList problems;
+    const qsizetype at = stack.indexOf(id);
+    for (QWidget* other : ShownWindows())
+        if (other != box && stack.indexOf(other->winId()) > at)
+            problems << QStringLiteral("below ") + Name(other) + QStringLiteral(" [") +
+                            Describe(other) + QStringLiteral("] box [") + Describe(box) + u']';
+    const QRect area = XWorkArea();
+    const QRect frame = XFrame(box);
+    if (!area.isEmpty() && !area.contains(frame))
+        problems << QStringLiteral("frame (%1,%2 %3x%4) outside the work area (%5,%6 %7x%8)")
+                        .arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height())
+                        .arg(area.x()).arg(area.y()).arg(area.width()).arg(area.height());
+    return problems.join(QStringLiteral("; "));
+}
+
+// The windows the main window's and the terminal's menus open.
+const char* const kWindows[] = {
+    "Setup", "FormLabel", "FormDownloadFile", "Conf_QMZCAN", "QMZ_Machine", "CAM_Handle", "NVRAMUtility",
+    "MsgEdit", "DOWNLOAD", "Form_Wizard", "Obj_Sel", "FormCheckUpd", "FormRemoteSupport", "Conf_KXR",
+    "Conf_XOL00CT", "VCustomTarvo", "CAM_Editor", "FormQPTX", "FormXOLDirCMD", "FormMotorFdbStd", "CANGateway",
+    "CANScan1", "IOWatch", "Task_Mon", "RTC_Form", "BrdEventHistory", "Form2",
+};
+
+// One of those windows, which the test shows itself, rather than a box.
+bool IsForm(const QWidget* window)
+{
+    return std::any_of(std::begin(kWindows), std::end(kWindows),
+                       [&](const char* name) { return window->objectName() == QLatin1String(name); });
+}
+
+// Watches for the boxes a command shows, checks each and answers it: Yes
+// where it asks, else it is cancelled (Escape).
+class BoxWatcher : public QObject {
+public:
+    QStringList seen;     // "caption" of each box, in order
+    QStringList problems; // "caption: what is wrong"
+
+    BoxWatcher()
+    {
+        m_timer.setInterval(30);
+        connect(&m_timer, &QTimer::timeout, this, &BoxWatcher::Look);
+        m_timer.start();
+    }
+
+private:
+    void Look()
+    {
+        QWidget* box = QApplication::activeModalWidget();
+        if (!box || m_busy || !box->isVisible() || IsForm(box))
+            return;
+        m_busy = true;
+        const QString caption = box->windowTitle();
+        seen << caption;
+        if (const QString problem = CheckShownBox(box); !problem.isEmpty())
+            problems << caption + QStringLiteral(": ") + problem;
+        Answer(box);
+        m_busy = false;
+    }
+    static void Answer(QWidget* box)
+    {
+        if (auto* message = qobject_cast<QMessageBox*>(box))
+            if (QAbstractButton* yes = message->button(QMessageBox::Yes)) {
+                yes->click();
+                return;
+            }
+        if (auto* dialog = qobject_cast<QDialog*>(box))
+            dialog->reject();
+        else
+            box->close();
+    }
+
+    QTimer m_timer;
+    bool m_busy = false;
+};
+
+struct BoardCase {
+    uint32_t target;
+    const char* profile;
+    const char* name;
+    const char* configWindow; // the board configuration its Get is run in
+};
+
+void PrintTo(const BoardCase& board, std::ostream* os) { *os << board.name; }
+
+const BoardCase kBoards[] = {
+    {0, "kxr", "KXR", "Conf_KXR"},
+    {1, "qmz", "QMZ", "Conf_QMZCAN"},
+    {2, "xol00ct", "XOL00CT", "Conf_XOL00CT"},
+};
+
+
+class Desktop : public ::testing::TestWithParam<BoardCase> {
+protected:
+    void SetUp() override
+    {
+        ResetTerminalState();
+        DefaultSettings();
+        m_board = std::make_unique<SimBoard>(GetParam().profile);
+        ASSERT_TRUE(m_board->Start()) << m_board->Error();
+        Settings.TargetBoard = GetParam().target;
+        Settings.LinkIsEthernet = 1;
+        SetIpAddress(Settings, QStringLiteral("127.0.0.1"));
+        Settings.TcpPort = m_board->TcpPort();
+        SaveSettings();
+        SetUi(&m_ui);
+        m_serial = std::make_unique<TSerial>();
+        SerialPort = m_serial.get();
+        CreateForms();
+        Form1->show();
+        Terminal->Mostra();
+        Terminal->ShowTerminal();
+        ASSERT_TRUE(WaitFor([] { return Stacking().contains(Terminal->winId()); }));
+    }
+    void TearDown() override
+    {
+        CloseComm();
+        delete Form1;
+        Form1 = nullptr;
+        SerialPort = nullptr;
+        SetUi(nullptr);
+        m_board.reset();
+    }
+
+    // Runs the command; the boxes it shows are checked and answered.
+    QStringList Boxes(const std::function<void()>& command, const QString& what)
+    {
+        BoxWatcher watcher;
+        command();
+        for (const QString& problem : watcher.problems)
+            ADD_FAILURE() << what.toStdString() << ": " << problem.toStdString();
+        return watcher.seen;
+    }
+
+    static bool Gone(QWidget* window)
+    {
+        return WaitFor([&] { return !window->isVisible() && !Stacking().contains(window->winId()); });
+    }
+
+    // Shows the window as its menu item does, and waits until it is active
+    // (as for a user who clicks in it) and done with what its showing starts;
+    // the boxes it raises meanwhile (a board that does not answer, no
+    // connection) are checked too.
+    QWidget* ShowWindow(const QString& name)
+    {
+        QWidget* window = FindWindowNamed(name);
+        if (!window)
+            return nullptr;
+        const auto* busy = dynamic_cast<const BusyDialog*>(window);
+        Boxes(
+            [&] {
+                window->show();
+                window->raise();
+                window->activateWindow();
+                WaitFor([&] {
+                    return Stacking().contains(window->winId()) && ActiveWindow() == window->winId() &&
+                           QApplication::activeWindow() == window && !(busy && busy->Busy());
+                });
+            },
+            name + QStringLiteral(" shown"));
+        return window;
+    }
+
+    static QPushButton* CloseButton(QWidget* window)
+    {
+        for (QPushButton* b : window->findChildren<QPushButton*>())
+            if (b->isVisible() && b->isEnabled() && QString(b->text()).remove(u'&') == QLatin1String("Close"))
+                return b;
+        return nullptr;
+    }
+
+    QtUiService m_ui;
+    std::unique_ptr<SimBoard> m_board;
+    std::unique_ptr<TSerial> m_serial;
+};
+
+TEST_P(Desktop, BoxesOpenAboveTheirWindowAndEveryWindowCloses)
+{
+    for (const char* n : kWindows) {
+        const QString name = QString::fromLatin1(n);
+        SCOPED_TRACE(n);
+        QWidget* window = ShowWindow(name);
+        ASSERT_NE(window, nullptr);
+        const QStringList shown = Boxes(
+            [&] {
+                ShowMessage(QStringLiteral("Value out of range!"), kCaptionError, MsgIcon::Error);
+                QString path;
+                AskOpenFile(FileRequest(QStringLiteral("Open File"), QStringLiteral("All Files|*.*"), QString()), path);
+            },
+            name);
+        EXPECT_EQ(shown, QStringList({kCaptionError, QStringLiteral("Open File")}));
+        EXPECT_TRUE(window->isVisible()) << "a box closed its window";
+
+        if (QPushButton* close = CloseButton(window)) {
+            close->click();
+            EXPECT_TRUE(Gone(window)) << "stays after its Close button";
+            window = ShowWindow(name);
+        }
+        if (qobject_cast<QDialog*>(window)) {
+            QTest::keyClick(window, Qt::Key_Escape);
+            EXPECT_TRUE(Gone(window)) << "stays after Escape";
+            window = ShowWindow(name);
+        }
+        // The window manager's close box.
+        QProcess::execute(QStringLiteral("wmctrl"), {QStringLiteral("-i"), QStringLiteral("-c"),
+                                                     QStringLiteral("0x%1").arg(window->winId(), 0, 16)});
+        EXPECT_TRUE(Gone(window)) << "stays after the window manager's close";
+        if (window->isVisible())
+            window->hide();
+    }
+}
+
+TEST_P(Desktop, AGetThatSucceedsShowsItsBoxAboveTheConfiguration)
+{
+    auto* dialog = qobject_cast<TConfDialogBase*>(ShowWindow(QString::fromLatin1(GetParam().configWindow)));
+    ASSERT_NE(dialog, nullptr);
+    const QStringList shown = Boxes([&] { dialog->BitBtn3Click(); }, QStringLiteral("Get"));
+    ASSERT_EQ(shown.size(), 2) << shown.join(u',').toStdString();
+    EXPECT_EQ(shown[0], kCaptionRequest);
+    dialog->reject();
+    EXPECT_TRUE(Gone(dialog));
+}
+
+TEST_P(Desktop, ThePasswordPromptAndItsRefusalOpenAboveTheCarousel)
+{
+    QWidget* carousel = ShowWindow(QStringLiteral("CAM_Editor"));
+    ASSERT_NE(carousel, nullptr);
+    auto* button = carousel->findChild<QPushButton*>(QStringLiteral("ButtonPWD"));
+    ASSERT_NE(button, nullptr);
+    const QStringList shown = Boxes([&] { button->click(); }, QStringLiteral("Set Password"));
+    ASSERT_EQ(shown.size(), 2) << shown.join(u',').toStdString();
+    EXPECT_TRUE(shown[0].startsWith(QLatin1String("Insert "))) << shown[0].toStdString();
+    EXPECT_EQ(shown[1], kCaptionError);
+    carousel->close();
+    EXPECT_TRUE(Gone(carousel));
+}
+
+TEST_P(Desktop, TheScopeAsksWhereToSaveAboveItself)
+{
+    QWidget* scope = ShowWindow(QStringLiteral("FormMotorFdbStd"));
+    ASSERT_NE(scope, nullptr);
+    auto* start = scope->findChild<QPushButton*>(QStringLiteral("BitBtnStart"));
+    ASSERT_NE(start, nullptr);
+    const QStringList shown = Boxes([&] { start->click(); }, QStringLiteral("Start Acq."));
+    EXPECT_EQ(shown, QStringList({kCaptionRequest, QStringLiteral("Save Data to File")}));
+    scope->close();
+    EXPECT_TRUE(Gone(scope));
+}
+
+// Not yet: under openbox the window's frame is not known to the program when
+// the window is placed, and its title bar still lands above the screen.
+TEST_P(Desktop, DISABLED_TheListingWindowKeepsItsTitleBarInTheWorkArea)
+{
+    QWidget* listing = ShowWindow(QStringLiteral("Form2"));
+    ASSERT_NE(listing, nullptr);
+    listing->close();
+    ASSERT_TRUE(Gone(listing));
+    listing = ShowWindow(QStringLiteral("Form2"));
+    const QRect area = XWorkArea();
+    QRect frame;
+    EXPECT_TRUE(WaitFor([&] {
+        frame = XFrame(listing);
+        return area.contains(frame) && frame.width() == area.width();
+    })) << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
+    listing->close();
+    EXPECT_TRUE(Gone(listing));
+}
+
+std::string BoardName(const ::testing::TestParamInfo<BoardCase>& info) { return info.param.name; }
+
+INSTANTIATE_TEST_SUITE_P(Boards, Desktop, ::testing::ValuesIn(kBoards), BoardName);
+
+} // namespace
