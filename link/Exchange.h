@@ -56,10 +56,6 @@ int WriteRegsNoWait(uint8_t unit, uint16_t first, uint16_t count, const void* da
 // the board to the rate of its boot code this way.)
 int ReopenSerialPort(uint32_t baud);
 
-// One byte (0..255) from the serial port SerialPort within ms milliseconds of the
-// monotonic clock, or -1 (at once when the port is not open).
-int ReadByteTimeout(int ms);
-
 // The Modbus TCP client of the link (its time-out is part of the link's state).
 TModbusTcpClient& TCPModBus();
 
