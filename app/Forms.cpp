@@ -111,6 +111,7 @@ void CreateForms()
     CreateCarouselWindows(Form1);
     FormPWD = new TFormPWD(Form1);
     DOWNLOAD = new TDOWNLOAD(Form1);
+    SetEndTerminalSession([] { TerminalClosed = 1; });
     QMZ_Machine = new TQMZ_Machine(Form1);
     SetWatchPicker({[] { Obj_Sel->BeginWatchAdd(); },
                     [](QString& name) {

@@ -10,7 +10,7 @@
 #include "compiler/PassState.h"
 #include "compiler/StatementTarget.h"
 #include "compiler/Tokens.h"
-#include "compiler/ValueText.h"
+#include "platform/ValueText.h"
 
 #include <cstring>
 

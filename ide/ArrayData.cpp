@@ -1,6 +1,6 @@
 #include "ide/ArrayData.h"
 
-#include "compiler/ValueText.h"
+#include "platform/ValueText.h"
 
 #include <QLocale>
 

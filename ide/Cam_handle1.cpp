@@ -32,16 +32,6 @@ constexpr int kInitialCount = 100;
 
 const QString kDataFilter = QStringLiteral("KXR Data Files|*.kxrdat");
 
-// The file dialogs of the window.
-FileDialogRequest DialogRequest(const QString& title, const QString& filter, const QString& defaultExt)
-{
-    FileDialogRequest request;
-    request.title = title;
-    request.filter = filter;
-    request.defaultExt = defaultExt;
-    return request;
-}
-
 void Tell(const QString& text, MsgIcon icon)
 {
     ShowMessage(text, kCaptionMessage, icon);
@@ -397,7 +387,7 @@ void TCAM_Handle::Save_DataClick()
 {
     if (m_busy)
         return;
-    FileDialogRequest request = DialogRequest(QStringLiteral("Save data to disk"), kDataFilter, QStringLiteral("kxrdat"));
+    FileDialogRequest request = FileRequest(QStringLiteral("Save data to disk"), kDataFilter, QStringLiteral("kxrdat"));
     request.confirmOverwrite = true;
     QString path;
     if (!Ui().SaveFileName(request, path) || !GridToArray())
@@ -413,7 +403,7 @@ void TCAM_Handle::Load_DataClick()
 {
     if (m_busy)
         return;
-    FileDialogRequest request = DialogRequest(QStringLiteral("Load data from disk"), kDataFilter, QStringLiteral("kxrdat"));
+    FileDialogRequest request = FileRequest(QStringLiteral("Load data from disk"), kDataFilter, QStringLiteral("kxrdat"));
     request.mustExist = true;
     QString path;
     if (!Ui().OpenFileName(request, path))
@@ -432,7 +422,7 @@ void TCAM_Handle::ImportCAMClick()
 {
     if (m_busy)
         return;
-    FileDialogRequest request = DialogRequest(QStringLiteral("Import PELDO-4 format file"),
+    FileDialogRequest request = FileRequest(QStringLiteral("Import PELDO-4 format file"),
                                               QStringLiteral("PELDO-4 Files|*.asc"), QStringLiteral("asc"));
     request.mustExist = true;
     QString path;

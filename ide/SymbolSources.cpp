@@ -4,7 +4,7 @@
 #include "compiler/LanguageTables.h"
 #include "compiler/Lookups.h"
 #include "compiler/SymbolTables.h"
-#include "compiler/ValueText.h"
+#include "platform/ValueText.h"
 #include "platform/TextFile.h"
 
 #include <string>

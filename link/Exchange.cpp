@@ -5,6 +5,7 @@
 #include "link/Serial.h"
 #include "link/TcpTransport.h"
 
+#include <algorithm>
 #include <cstring>
 #include <mutex>
 
@@ -163,6 +164,14 @@ int ReadRegsTo(uint8_t unit, uint16_t first, uint16_t count, uint8_t* wireBytes)
     if (!wireBytes)
         return Fail(LinkFailure::Refused);
     return LockedRead(unit, first, count, [&](const uint16_t* values) { ValuesToWireBytes(count, values, wireBytes); });
+}
+
+int ReadRegWords(uint8_t unit, uint16_t first, uint16_t count, uint16_t* words)
+{
+    if (!words)
+        return Fail(LinkFailure::Refused);
+    return LockedRead(unit, first, count,
+                      [&](const uint16_t* values) { std::copy(values, values + count, words); });
 }
 
 int WriteRegs(uint8_t unit, uint16_t first, uint16_t count, const void* data)

@@ -36,6 +36,8 @@ int ReadRegs(uint8_t unit, uint16_t first, uint16_t count);
 // buffer, under the link lock, and leaves RegValue and RegBuffer alone: for a
 // caller on another thread, whose data nobody else's exchange may replace.
 int ReadRegsTo(uint8_t unit, uint16_t first, uint16_t count, uint8_t* wireBytes);
+// As ReadRegsTo, but hands the count register values to the caller's words.
+int ReadRegWords(uint8_t unit, uint16_t first, uint16_t count, uint16_t* words);
 
 // Writes count (1..123) registers from first. data: 1 register: one uint16_t
 // holding the value; 2 registers: one uint32_t, first register = its high half;
@@ -55,10 +57,6 @@ int WriteRegsNoWait(uint8_t unit, uint16_t first, uint16_t count, const void* da
 // next OpenComm uses the settings' rate again. (The firmware update follows
 // the board to the rate of its boot code this way.)
 int ReopenSerialPort(uint32_t baud);
-
-// One byte (0..255) from the serial port SerialPort within ms milliseconds of the
-// monotonic clock, or -1 (at once when the port is not open).
-int ReadByteTimeout(int ms);
 
 // The Modbus TCP client of the link (its time-out is part of the link's state).
 TModbusTcpClient& TCPModBus();

@@ -1,7 +1,7 @@
 #include "link/RtuTransport.h"
 
 #include "app/Settings.h"
-#include "link/Exchange.h"
+#include "link/Crc16.h"
 #include "link/Serial.h"
 #include "link/SerialLine.h"
 

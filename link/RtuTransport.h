@@ -6,6 +6,10 @@
 
 class SerialLine;
 
+// One byte (0..255) from the serial port SerialPort within ms milliseconds of the
+// monotonic clock, or -1 (at once when the port is not open).
+int ReadByteTimeout(int ms);
+
 // Modbus RTU on a serial line: frames in TxFrame and RxFrame, the first-byte
 // and inter-byte time-outs, three attempts (one with CommAbort), the local echo
 // of a half-duplex line and the pause after a good reply. The line is asked

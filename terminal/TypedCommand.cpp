@@ -8,7 +8,7 @@
 #include "compiler/Opcodes.h"
 #include "compiler/StatementCompiler.h"
 #include "compiler/Tokens.h"
-#include "compiler/ValueText.h"
+#include "platform/ValueText.h"
 #include "link/BoardState.h"
 #include "platform/TextFile.h"
 #include "platform/UiService.h"

@@ -3,7 +3,7 @@
 #include "compiler/BoardTables.h"
 #include "compiler/Lookups.h"
 #include "compiler/SymbolTables.h"
-#include "compiler/ValueText.h"
+#include "platform/ValueText.h"
 #include "link/BoardState.h"
 #include "link/TermCommand.h"
 #include "platform/TextFile.h"

@@ -393,19 +393,7 @@ bool Poll(Tick& t, const CamPollConditions& c)
 
 int CamBoardSource::Regs(uint16_t first, uint16_t count, uint16_t* words)
 {
-    const int rc = ReadRegs(uint8_t(Settings.BoardNodeId), first, count);
-    if (rc != 0)
-        return rc;
-    if (count == 1) {
-        words[0] = uint16_t(RegValue);
-    } else if (count == 2) {
-        words[0] = uint16_t(RegValue >> 16);
-        words[1] = uint16_t(RegValue);
-    } else {
-        for (int i = 0; i < count; ++i)
-            words[i] = uint16_t(RegBuffer[2 * i] << 8 | RegBuffer[2 * i + 1]);
-    }
-    return 0;
+    return ReadRegWords(uint8_t(Settings.BoardNodeId), first, count, words);
 }
 
 int CamBoardSource::Mem(uint32_t address, uint16_t width, uint32_t* value)

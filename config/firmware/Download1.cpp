@@ -9,7 +9,6 @@
 #include "platform/Named.h"
 #include "platform/Pump.h"
 #include "platform/UiService.h"
-#include "terminal/TerminalState.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -28,6 +27,8 @@
 TDOWNLOAD* DOWNLOAD = nullptr;
 
 namespace {
+
+std::function<void()> g_endTerminalSession;
 
 const QString kNoChecksum = QStringLiteral("0000");
 const QString kErrorOccurred = QStringLiteral("Error occurred");
@@ -175,7 +176,8 @@ void TDOWNLOAD::BitBtn2Click()
     }
     // A terminal session started while this window was open ends as the
     // menu command ends one: it waits under this handler meanwhile.
-    TerminalClosed = 1;
+    if (g_endTerminalSession)
+        g_endTerminalSession();
     CGauge1->setValue(0);
     SetProgramming(true);
     FlashAbort = 0;
@@ -282,3 +284,4 @@ void TDOWNLOAD::SetProgramming(bool on)
     m_reshowing = false;
 }
 
+void SetEndTerminalSession(std::function<void()> end) { g_endTerminalSession = std::move(end); }

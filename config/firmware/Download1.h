@@ -3,6 +3,8 @@
 
 #include "platform/BusyDialog.h"
 
+#include <functional>
+
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -70,3 +72,7 @@ private:
 };
 
 extern TDOWNLOAD* DOWNLOAD;
+
+// How the window ends a terminal session that was started while it was open
+// (the window list installs it; until then nothing is ended).
+void SetEndTerminalSession(std::function<void()> end);

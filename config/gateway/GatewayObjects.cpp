@@ -1,6 +1,6 @@
 #include "config/gateway/GatewayObjects.h"
 
-#include "compiler/ValueText.h"
+#include "platform/ValueText.h"
 #include "platform/TextFile.h"
 
 #include <QByteArray>

@@ -3,7 +3,7 @@
 #include "panels/scope/FormMotorFdbStd1.h"
 #include "platform/Named.h"
 #include "platform/ScreenCentre.h"
-#include "compiler/ValueText.h"
+#include "platform/ValueText.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

@@ -1,6 +1,6 @@
 #include "panels/scope/ScopeView.h"
 
-#include "compiler/ValueText.h"
+#include "platform/ValueText.h"
 
 #include <QByteArray>
 

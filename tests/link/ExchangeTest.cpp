@@ -107,6 +107,9 @@ TEST_P(LinkBoth, CountsOutOfRangeAreRefusedBeforeAnyIo)
     }
     EXPECT_EQ(WriteRegs(1, 0, 1, nullptr), 1);
     EXPECT_EQ(ReadRegsTo(1, 0, 1, nullptr), 1);
+    EXPECT_EQ(ReadRegWords(1, 0, 1, nullptr), 1);
+    uint16_t words[1] = {};
+    EXPECT_EQ(ReadRegWords(1, 0, 126, words), 1);
     EXPECT_EQ(m_board.LogSize(), 0u) << "nothing was sent";
 }
 
@@ -132,6 +135,22 @@ TEST_P(LinkBoth, ReadIntoCallersBufferLeavesSharedResultAlone)
     EXPECT_EQ(image[1], 0x01);
     EXPECT_EQ(image[2 * 56], 56);
     EXPECT_EQ(image[2 * 56 + 1], 0x01);
+    EXPECT_EQ(RegValue, 5u);
+    EXPECT_EQ(RegBuffer[0], 0xAA);
+}
+
+TEST_P(LinkBoth, ReadIntoCallersWordsInEveryCount)
+{
+    for (int i = 0; i < 4; ++i)
+        m_board.SetRegister(1, uint16_t(0x2440 + i), uint16_t(0x1111 * (i + 1)));
+    RegValue = 5;
+    RegBuffer[0] = 0xAA;
+    for (const uint16_t count : {uint16_t(1), uint16_t(2), uint16_t(4)}) {
+        uint16_t words[4] = {};
+        ASSERT_EQ(ReadRegWords(1, 0x2440, count, words), 0) << count;
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(words[i], i < count ? 0x1111 * (i + 1) : 0) << count << " word " << i;
+    }
     EXPECT_EQ(RegValue, 5u);
     EXPECT_EQ(RegBuffer[0], 0xAA);
 }

@@ -2,7 +2,7 @@
 // change command, object replies and the watch files.
 #include "tests/terminal/WatchFixture.h"
 
-#include "compiler/ValueText.h"
+#include "platform/ValueText.h"
 #include "link/BoardState.h"
 
 #include <cstring>

@@ -153,10 +153,12 @@ TEST_P(FirmwareWindow, StartWritesTheFirmwareAndWaitsForTheReset)
         seen.push_back({m_window->windowModality() == Qt::ApplicationModal, m_window->BitBtn2->isVisible(),
                         m_window->BitBtn3->isVisible(), m_window->BitBtn1->isEnabled(), m_window->STATUS->text()});
     };
-    TerminalClosed = 0;
+    int sessionsEnded = 0;
+    SetEndTerminalSession([&] { ++sessionsEnded; });
     m_window->BitBtn2->click();
+    SetEndTerminalSession(nullptr);
 
-    EXPECT_EQ(TerminalClosed, 1) << "a terminal session ends";
+    EXPECT_EQ(sessionsEnded, 1) << "a terminal session ends";
     EXPECT_EQ(Boxes(), QStringList{"Firmware downloaded succesfully!"});
     EXPECT_EQ(m_ui.shown.last().icon, MsgIcon::Information);
     EXPECT_EQ(m_window->STATUS->text(), "Download completed");

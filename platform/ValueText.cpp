@@ -1,4 +1,4 @@
-#include "compiler/ValueText.h"
+#include "platform/ValueText.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,5 +1,5 @@
 // The value helpers for typed numbers.
-#include "compiler/ValueText.h"
+#include "platform/ValueText.h"
 
 #include <gtest/gtest.h>
 
