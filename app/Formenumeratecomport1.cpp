@@ -1,6 +1,6 @@
 #include "app/Formenumeratecomport1.h"
 
-#include "app/ComPorts.h"
+#include "app/settings/ComPorts.h"
 #include "app/Setup1.h"
 
 #include <QComboBox>

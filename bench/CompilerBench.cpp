@@ -4,7 +4,7 @@
 // 32768 records should grow linearly (a ratio near 4). The listing and image
 // writers are also timed on tables filled directly. The comparison with
 // luac5.4 is compiler_compare's, between whole processes.
-#include "app/Settings.h"
+#include "app/settings/Settings.h"
 #include "compiler/BoardTables.h"
 #include "compiler/CompileContext.h"
 #include "compiler/CompileProgram.h"

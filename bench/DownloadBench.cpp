@@ -10,7 +10,7 @@
 // same block needs on a real serial line at 115200 baud: its frame bytes at 10
 // bits each plus the pause after each reply.
 //   download_bench [--runs N] [benchmark options]
-#include "app/Settings.h"
+#include "app/settings/Settings.h"
 #include "bench/SimLink.h"
 #include "bench/Spread.h"
 #include "compiler/CompileContext.h"

@@ -6,7 +6,7 @@
 // The simulated board runs as a process of its own (morvan-sim beside the
 // benchmarks' folder), so that its work is not counted as ours.
 //   link_bench [--sim PATH_TO_morvan-sim] [benchmark options]
-#include "app/Settings.h"
+#include "app/settings/Settings.h"
 #include "bench/SimLink.h"
 #include "bench/SimProcess.h"
 #include "link/Exchange.h"

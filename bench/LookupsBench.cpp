@@ -1,7 +1,7 @@
 // Name lookups on full per-compile tables: the cost of one lookup must not
 // grow with the number of labels and constants (a compile looks up every
 // token, so a growing cost would make large programs compile in quadratic time).
-#include "app/Settings.h"
+#include "app/settings/Settings.h"
 #include "compiler/BoardTables.h"
 #include "compiler/LanguageTables.h"
 #include "compiler/Lookups.h"

@@ -4,7 +4,7 @@
 // chart's whole repaint), and the program's CPU during a live run with the
 // default 5 s time frame against the simulated drive in a process of its own.
 // Each figure is printed beside its target at the end.
-#include "app/Settings.h"
+#include "app/settings/Settings.h"
 #include "link/Exchange.h"
 #include "panels/scope/FdbFiles.h"
 #include "panels/scope/FormMotorFdbStd1.h"

@@ -3,7 +3,7 @@
 // its pseudo-terminal behind COM9 at 115200 baud.
 // The board is a SimBoard in this process or a SimProcess of its own: either
 // tells its TcpPort() and PtyPath().
-#include "app/Settings.h"
+#include "app/settings/Settings.h"
 
 #include <QDir>
 #include <QFile>

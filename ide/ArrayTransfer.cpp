@@ -1,6 +1,6 @@
 #include "ide/ArrayTransfer.h"
 
-#include "app/Settings.h"
+#include "app/settings/Settings.h"
 #include "ide/ArrayData.h"
 #include "link/Exchange.h"
 #include "platform/Pump.h"

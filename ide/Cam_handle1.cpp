@@ -1,6 +1,6 @@
 #include "ide/Cam_handle1.h"
 
-#include "app/Settings.h"
+#include "app/settings/Settings.h"
 #include "ide/ArrayFiles.h"
 #include "ide/ArrayGrid.h"
 #include "ide/ArrayTransfer.h"

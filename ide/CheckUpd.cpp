@@ -1,6 +1,6 @@
 #include "ide/CheckUpd.h"
 
-#include "app/Settings.h"
+#include "app/settings/Settings.h"
 #include "ide/Main.h"
 #include "ide/UpdateCheck.h"
 #include "link/OwnVersion.h"

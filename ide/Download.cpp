@@ -1,6 +1,6 @@
 #include "ide/Download.h"
 
-#include "app/Settings.h"
+#include "app/settings/Settings.h"
 #include "compiler/CompileContext.h"
 #include "compiler/ObjectImage.h"
 #include "compiler/OutputPaths.h"

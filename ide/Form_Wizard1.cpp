@@ -1,6 +1,6 @@
 #include "ide/Form_Wizard1.h"
 
-#include "app/Settings.h"
+#include "app/settings/Settings.h"
 #include "ide/IdeGlobals.h"
 #include "ide/InsertCode.h"
 #include "ide/MemoryAreas.h"

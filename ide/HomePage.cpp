@@ -1,6 +1,6 @@
 #include "ide/HomePage.h"
 
-#include "app/ProgramSettings.h"
+#include "app/settings/ProgramSettings.h"
 #include "platform/Shell.h"
 #include "platform/UiService.h"
 

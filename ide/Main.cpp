@@ -1,7 +1,7 @@
 #include "ide/Main.h"
 
-#include "app/LoadSettings.h"
-#include "app/Settings.h"
+#include "app/settings/LoadSettings.h"
+#include "app/settings/Settings.h"
 #include "ide/IdeGlobals.h"
 #include "ide/SourceFiles.h"
 #include "platform/MemoFindDialog.h"

@@ -2,7 +2,7 @@
 // their reports, and the commands they keep disabled while they run.
 #include "ide/Main.h"
 
-#include "app/Settings.h"
+#include "app/settings/Settings.h"
 #include "compiler/CompileProgram.h"
 #include "compiler/CompilerErrors.h"
 #include "compiler/ObjectImage.h"

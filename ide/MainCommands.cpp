@@ -4,7 +4,7 @@
 // A command whose window does not exist says so in a box.
 #include "ide/Main.h"
 
-#include "app/Settings.h"
+#include "app/settings/Settings.h"
 #include "ide/About.h"
 #include "ide/Cam_handle1.h"
 #include "ide/CheckUpd.h"

@@ -2,7 +2,7 @@
 // go to line, bookmarks, printing, and the Help items that open documents.
 #include "ide/Main.h"
 
-#include "app/Settings.h"
+#include "app/settings/Settings.h"
 #include "ide/HomePage.h"
 #include "ide/IdeGlobals.h"
 #include "ide/SourceFiles.h"

@@ -2,8 +2,8 @@
 // file, the autosave copy, and the question before a document is left.
 #include "ide/Main.h"
 
-#include "app/LoadSettings.h"
-#include "app/Settings.h"
+#include "app/settings/LoadSettings.h"
+#include "app/settings/Settings.h"
 #include "ide/IdeGlobals.h"
 #include "ide/SourceFiles.h"
 #include "platform/MemoSource.h"

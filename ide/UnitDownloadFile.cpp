@@ -1,6 +1,6 @@
 #include "ide/UnitDownloadFile.h"
 
-#include "app/Settings.h"
+#include "app/settings/Settings.h"
 #include "compiler/OutputPaths.h"
 #include "ide/Download.h"
 #include "link/LinkForCommand.h"

@@ -1,7 +1,7 @@
 #include "ide/UpdateCheck.h"
 
-#include "app/ProgramSettings.h"
-#include "app/Settings.h"
+#include "app/settings/ProgramSettings.h"
+#include "app/settings/Settings.h"
 #include "link/OwnVersion.h"
 #include "platform/CodeSignature.h"
 #include "platform/Paths.h"

@@ -1,6 +1,6 @@
 #include "link/Exchange.h"
 
-#include "app/Settings.h"
+#include "app/settings/Settings.h"
 #include "link/RtuTransport.h"
 #include "link/Serial.h"
 #include "link/TcpTransport.h"

@@ -1,6 +1,6 @@
 #include "link/RtuTransport.h"
 
-#include "app/Settings.h"
+#include "app/settings/Settings.h"
 #include "link/Crc16.h"
 #include "link/Serial.h"
 #include "link/SerialLine.h"

@@ -517,7 +517,7 @@ bool ControlBinding::Validate() const
         auto* edit = qobject_cast<QLineEdit*>(w);
         if ((!edit && !HasCell(b, w)) || ParsedNumber(i))
             continue;
-        ShowMessage(m_invalidText(b, *m_fields[i]), kCaptionError, MsgIcon::Warning);
+        ShowMessage(m_invalidText(b, *m_fields[i]), kCaptionError, b.errorIcon ? MsgIcon::Error : MsgIcon::Warning);
         if (edit) {
             edit->setFocus();
             edit->selectAll();

@@ -51,6 +51,7 @@ struct Binding {
     FieldView view;        // Number, Combo, Enable: the part of the element the control shows
     int cellRow = -1;      // Number: a cell of a grid (a row past the grid's rows is neither shown nor taken)
     int cellColumn = -1;
+    bool errorIcon = false; // a refused value is told with the error icon (else the warning icon)
 
     Binding At(int element) const { Binding b = *this; b.index = element; return b; }
     Binding Label(const QString& text) const { Binding b = *this; b.label = text; return b; }
@@ -62,6 +63,7 @@ struct Binding {
     Binding Masked(uint32_t bits) const { Binding b = *this; b.comboMask = bits; return b; }
     Binding Leading() const { Binding b = *this; b.leading = true; return b; }
     Binding View(const FieldView& v) const { Binding b = *this; b.view = v; return b; }
+    Binding ErrorIcon() const { Binding b = *this; b.errorIcon = true; return b; }
 };
 
 namespace bind {

@@ -47,13 +47,18 @@ std::vector<Binding> BindingRows(const ParamTable& table, const std::function<QS
                                    .At(r.index + i)
                                    .Range(min, max)
                                    .Label(what)
-                                   .View(FieldView{r.view.cell}));
+                                   .View(FieldView{r.view.cell})
+                                   .ErrorIcon());
             }
             continue;
         }
         Binding b = RowFor(r).At(r.index);
         if (number)
             b = b.Range(min, max);
+        // A value the control shows a part or a conversion of is refused with the error icon,
+        // a whole value with the warning icon, as the carousel's edits always did.
+        if (number && (r.view.kind == ViewKind::Low16Signed || r.view.kind == ViewKind::Bits))
+            b = b.ErrorIcon();
         if (label)
             b = b.Label(label(r));
         rows.push_back(b);

@@ -1,6 +1,6 @@
 #include "terminal/BoardClock.h"
 
-#include "app/Settings.h"
+#include "app/settings/Settings.h"
 #include "link/Exchange.h"
 
 namespace {

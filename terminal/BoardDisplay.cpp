@@ -1,6 +1,6 @@
 #include "terminal/BoardDisplay.h"
 
-#include "app/Settings.h"
+#include "app/settings/Settings.h"
 #include "link/BoardIdent.h"
 #include "link/Exchange.h"
 #include "platform/TextFile.h"

@@ -1,6 +1,6 @@
 #include "terminal/IOWatch.h"
 
-#include "app/Settings.h"
+#include "app/settings/Settings.h"
 #include "compiler/Lookups.h"
 #include "compiler/SymbolTables.h"
 #include "link/Exchange.h"

@@ -1,6 +1,6 @@
 #include "terminal/Iowatch1.h"
 
-#include "app/Settings.h"
+#include "app/settings/Settings.h"
 #include "platform/Named.h"
 #include "platform/ScreenCentre.h"
 #include "terminal/Term.h"

@@ -1,6 +1,6 @@
 #include "terminal/Lista1.h"
 
-#include "app/Settings.h"
+#include "app/settings/Settings.h"
 #include "link/LinkForCommand.h"
 #include "platform/Named.h"
 #include "platform/ScreenCentre.h"

@@ -1,6 +1,6 @@
 #include "terminal/MsgTransfer.h"
 
-#include "app/Settings.h"
+#include "app/settings/Settings.h"
 #include "link/BlockTransfer.h"
 #include "link/BoardState.h"
 #include "link/LinkForCommand.h"

@@ -1,6 +1,6 @@
 #include "terminal/ProgramControl.h"
 
-#include "app/Settings.h"
+#include "app/settings/Settings.h"
 #include "compiler/LanguageTables.h"
 #include "compiler/Opcodes.h"
 #include "link/BoardRegisters.h"

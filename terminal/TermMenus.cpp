@@ -2,7 +2,7 @@
 // board type offers, and the handlers that open other windows.
 #include "terminal/Term.h"
 
-#include "app/Settings.h"
+#include "app/settings/Settings.h"
 #include "platform/MenuItems.h"
 #include "platform/NamedWindows.h"
 #include "platform/Pump.h"

@@ -2,7 +2,7 @@
 // (terminal/WatchBatch.h), the list's logic terminal/WatchList.h.
 #include "terminal/Term.h"
 
-#include "app/Settings.h"
+#include "app/settings/Settings.h"
 #include "compiler/SymbolTables.h"
 #include "link/Exchange.h"
 #include "platform/TextFile.h"

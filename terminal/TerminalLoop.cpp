@@ -1,6 +1,6 @@
 #include "terminal/TerminalLoop.h"
 
-#include "app/Settings.h"
+#include "app/settings/Settings.h"
 #include "link/BoardIdent.h"
 #include "link/BoardRegisters.h"
 #include "link/BoardState.h"

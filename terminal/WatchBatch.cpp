@@ -1,6 +1,6 @@
 #include "terminal/WatchBatch.h"
 
-#include "app/Settings.h"
+#include "app/settings/Settings.h"
 #include "compiler/SymbolTables.h"
 #include "link/BoardMemory.h"
 #include "link/Exchange.h"

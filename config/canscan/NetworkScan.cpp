@@ -1,7 +1,7 @@
 #include "config/canscan/NetworkScan.h"
 
-#include "app/ProgramSettings.h"
-#include "app/Settings.h"
+#include "app/settings/ProgramSettings.h"
+#include "app/settings/Settings.h"
 #include "config/canscan/CanScan.h"
 #include "config/sdo/RemoteSdo.h"
 #include "link/Exchange.h"

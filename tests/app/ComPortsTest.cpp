@@ -1,6 +1,6 @@
-#include "app/ComPorts.h"
+#include "app/settings/ComPorts.h"
 #include "app/Formenumeratecomport1.h"
-#include "app/Settings.h"
+#include "app/settings/Settings.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 // Boxes are answered by the scripted UI service; the link is a serial port
 // that cannot be opened, so items that need a board end with their message.
 #include "app/Forms.h"
-#include "app/Settings.h"
+#include "app/settings/Settings.h"
 #include "ide/Main.h"
 #include "link/Serial.h"
 #include "platform/Clock.h"

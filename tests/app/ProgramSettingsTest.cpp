@@ -1,4 +1,4 @@
-#include "app/ProgramSettings.h"
+#include "app/settings/ProgramSettings.h"
 #include "sim/canopen/CanNetwork.h"
 #include "sim/winding/TwLoadCell.h"
 #include "sim/xol/XolFunctionalTest.h"

@@ -3,8 +3,8 @@
 // during a terminal session), the terminal command, the commands disabled
 // while a job runs, and the clicks, double-clicks and filters of the pages.
 // Stand-in compile passes fill the tables as the real ones would.
-#include "app/LoadSettings.h"
-#include "app/Settings.h"
+#include "app/settings/LoadSettings.h"
+#include "app/settings/Settings.h"
 #include "compiler/BoardTables.h"
 #include "compiler/CompileContext.h"
 #include "compiler/CompileProgram.h"

@@ -3,7 +3,7 @@
 // Abort, against the simulated board on both links.
 #include "tests/ide/DownloadFixture.h"
 
-#include "app/Settings.h"
+#include "app/settings/Settings.h"
 #include "ide/Trasm1.h"
 #include "ide/UnitDownloadFile.h"
 #include "link/Exchange.h"

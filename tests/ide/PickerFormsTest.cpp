@@ -1,7 +1,7 @@
 // The code wizard, the resources list and the label list as the user works
 // them: what they put into the editor or the terminal's command line, and what
 // each board family offers.
-#include "app/Settings.h"
+#include "app/settings/Settings.h"
 #include "compiler/SymbolTables.h"
 #include "ide/FLabel.h"
 #include "ide/Form_Wizard1.h"

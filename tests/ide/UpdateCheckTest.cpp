@@ -1,5 +1,5 @@
-#include "app/ProgramSettings.h"
-#include "app/Settings.h"
+#include "app/settings/ProgramSettings.h"
+#include "app/settings/Settings.h"
 #include "ide/About.h"
 #include "ide/CheckUpd.h"
 #include "ide/RemoteSupport.h"

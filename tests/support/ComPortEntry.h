@@ -1,5 +1,5 @@
 #pragma once
-#include "app/Settings.h"
+#include "app/settings/Settings.h"
 
 #include <QDir>
 #include <QFile>

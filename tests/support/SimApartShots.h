@@ -2,7 +2,7 @@
 // Pictures of windows polling a morvan-sim that runs apart, on
 // 127.0.0.1:MORVAN_SIM_TCP_PORT, written to MORVAN_SHOTS_DIR. A picture test
 // skips itself unless both are set.
-#include "app/Settings.h"
+#include "app/settings/Settings.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

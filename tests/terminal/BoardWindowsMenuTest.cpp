@@ -1,6 +1,6 @@
 // The main window's "Board NVRAM Utility" and "Board Messages Table" items
 // open the two windows of the QMZ board.
-#include "app/Settings.h"
+#include "app/settings/Settings.h"
 #include "ide/Main.h"
 #include "terminal/Editmsg1.h"
 #include "terminal/Nvramutility1.h"

@@ -14,7 +14,7 @@
 #include "terminal/TermReply.h"
 #include "terminal/TerminalState.h"
 
-#include "app/Settings.h"
+#include "app/settings/Settings.h"
 
 #include <gtest/gtest.h>
 

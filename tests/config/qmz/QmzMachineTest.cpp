@@ -8,7 +8,7 @@
 #include "config/qmz/QMZ_Machine1.h"
 #include "config/qmz/QmzMachine.h"
 
-#include "app/LoadSettings.h"
+#include "app/settings/LoadSettings.h"
 #include "ide/Main.h"
 #include "link/LinkForCommand.h"
 #include "terminal/TerminalState.h"

@@ -1,6 +1,6 @@
-#include "app/ProgramSettings.h"
+#include "app/settings/ProgramSettings.h"
 
-#include "app/Settings.h"
+#include "app/settings/Settings.h"
 #include "platform/Paths.h"
 
 #include <QSettings>

@@ -1,5 +1,5 @@
-#include "app/Settings.h"
-#include "app/SettingsFileBytes.h"
+#include "app/settings/Settings.h"
+#include "app/settings/SettingsFileBytes.h"
 
 #include "platform/Paths.h"
 #include "platform/RecordLayout.h"

@@ -1,6 +1,6 @@
-#include "app/LoadSettings.h"
+#include "app/settings/LoadSettings.h"
 
-#include "app/Settings.h"
+#include "app/settings/Settings.h"
 #include "compiler/BoardTables.h"
 
 #include <QTimer>

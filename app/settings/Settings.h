@@ -1,5 +1,5 @@
 #pragma once
-#include "app/SettingsRecord.h"
+#include "app/settings/SettingsRecord.h"
 
 #include <QString>
 #include <array>

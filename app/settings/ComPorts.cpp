@@ -1,6 +1,6 @@
-#include "app/ComPorts.h"
+#include "app/settings/ComPorts.h"
 
-#include "app/Settings.h"
+#include "app/settings/Settings.h"
 #include "platform/Paths.h"
 
 #include <QFile>

@@ -1,3 +1,0 @@
-#include "app/SettingsRecord.h"
-
-SettingsRecord Settings;

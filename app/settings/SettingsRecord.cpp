@@ -1,0 +1,3 @@
+#include "app/settings/SettingsRecord.h"
+
+SettingsRecord Settings;
