@@ -144,12 +144,19 @@ TEST(Serial, MissingDeviceAndBadBaud)
     EXPECT_FALSE(port.Open(QStringLiteral("COM300"), 9600));
 }
 
+// A pause of no time or of a negative time does not sleep: taken as a count
+// of microseconds without its sign it would last for minutes.
 TEST(Serial, DelayZeroReturnsAtOnce)
 {
     TSerial port;
-    port.DelaymSec(0);
-    port.DelaymSec(-5);
-    SUCCEED();
+    for (const int ms : {0, -1, -5, -100000}) {
+        const auto start = std::chrono::steady_clock::now();
+        port.DelaymSec(ms);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1)) << ms;
+    }
+    const auto start = std::chrono::steady_clock::now();
+    port.DelayuSec(-1);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
 }
 
 // A signal that interrupts the pause's sleep does not end it early: the
