@@ -6,6 +6,7 @@
 #include "carousel/params/CamParams.h"
 #include "carousel/password/FormPWD1.h"
 #include "carousel/password/PasswordWord.h"
+#include "carousel/status/CamStatusWindows.h"
 #include "platform/TextFile.h"
 #include "sim/MemoryWindow.h"
 #include "sim/carousel/CarouselMachine.h"
@@ -452,21 +453,26 @@ TEST_F(CamWindowPages, CatalogueMotorLocksItsValuesCustomUnlocks)
 
 TEST_F(CamWindowPages, VariantSwitchRecaptionsAnOpenDispenserWindow)
 {
-    QWidget status;
-    status.setObjectName("CAM_DISPENSER_STATUS");
-    auto* label = new QLabel("?", &status);
-    label->setObjectName("Label63");
-    auto* reset = new QPushButton("Alarm Reset", &status);
-    reset->setObjectName("ButtonAlarmReset");
+    TCAM_DISPENSER_STATUS status;
     status.show();
+    auto* label = status.findChild<QLabel*>("Label63");
+    auto* reset = status.findChild<QPushButton*>("ButtonAlarmReset");
+    ASSERT_NE(label, nullptr);
+    ASSERT_NE(reset, nullptr);
+    const int driveTab = status.PageControl1->indexOf(status.findChild<QWidget*>("TabSheetDR"));
+    ASSERT_GE(driveTab, 0);
     Combo("CAM_NEW_CONF")->setCurrentIndex(1);
     W().CAM_NEW_CONFChange();
     EXPECT_EQ(label->text(), "Motor Busy");
     EXPECT_FALSE(reset->isHidden());
+    EXPECT_FALSE(status.CAM_DISP_ALCODE->isHidden());
+    EXPECT_TRUE(status.PageControl1->isTabVisible(driveTab));
     Combo("CAM_NEW_CONF")->setCurrentIndex(0);
     W().CAM_NEW_CONFChange();
     EXPECT_EQ(label->text(), "Reserved");
     EXPECT_TRUE(reset->isHidden());
+    EXPECT_TRUE(status.CAM_DISP_ALCODE->isHidden());
+    EXPECT_FALSE(status.PageControl1->isTabVisible(driveTab));
 }
 
 // Every index but "0 - KXR" is the ZDT board, also a variant word with no item
