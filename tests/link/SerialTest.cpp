@@ -84,9 +84,13 @@ TEST_F(SerialOnPty, ReadOnEmptyQueueFailsAndReturns)
     // Two bytes asked, one there: false as well.
     const uint8_t one = 7;
     ASSERT_EQ(::write(m_master, &one, 1), 1);
+    // Read until the byte has come through the pseudo-terminal (each read
+    // gives up after its short time-out; a loaded machine may need several).
     uint8_t two[2] = {};
-    usleep(20000);
-    EXPECT_FALSE(port.Read(two, 2));
+    bool whole = false;
+    for (int attempt = 0; attempt < 4000 && two[0] != 7; ++attempt)
+        whole |= port.Read(two, 2);
+    EXPECT_FALSE(whole);
     EXPECT_EQ(two[0], 7);
 }
 
