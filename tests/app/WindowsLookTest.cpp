@@ -19,6 +19,7 @@
 #include "terminal/TerminalState.h"
 #include "terminal/Unit2.h"
 #include "terminal/WatchList.h"
+#include "tests/app/WindowsFixture.h"
 #include "tests/support/ScriptedUi.h"
 
 #include <gtest/gtest.h>
@@ -42,47 +43,6 @@
 #include <algorithm>
 
 namespace {
-
-// All windows, created once as at start-up; no desktop icon theme, so every
-// toolbar picture is the program's own.
-class Windows : public ::testing::Test {
-protected:
-    static void SetUpTestSuite()
-    {
-        QIcon::setThemeSearchPaths({});
-        QIcon::setThemeName(QStringLiteral("no-theme"));
-        s_ui = new ScriptedUi;
-        ResetTerminalState();
-        DefaultSettings();
-        SaveSettings();
-        CreateForms();
-    }
-    static void TearDownTestSuite()
-    {
-        delete Form1; // owns every other window
-        Form1 = nullptr;
-        SetWatchListClearHook(nullptr);
-        delete s_ui;
-        s_ui = nullptr;
-    }
-    void TearDown() override
-    {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            w->hide();
-    }
-    // Puts a window of that size at the centre of the work area and shows it.
-    static void ShowCentred(QWidget* window, QSize size)
-    {
-        window->resize(size);
-        CentreOnScreen(window);
-        window->show();
-    }
-    static QRect ScreenRect(const QWidget* w) { return {w->mapToGlobal(QPoint(0, 0)), w->size()}; }
-
-    static ScriptedUi* s_ui;
-};
-
-ScriptedUi* Windows::s_ui = nullptr;
 
 bool HasShortcut(QString text)
 {
@@ -248,93 +208,6 @@ TEST_F(Windows, WatchPaneSaysWhichNamesDidNotResolve)
     Terminal->ClearAll1Click();
     EXPECT_TRUE(Terminal->WatchStatus->isHidden());
     EXPECT_TRUE(WatchRefusalReason(QStringLiteral("Analog_In")).contains(QStringLiteral("Index:")));
-}
-
-// Screenshots of the windows a new user meets, for a look under Xvfb
-// (QT_QPA_PLATFORM=xcb MORVAN_SHOTS_DIR=...): whole-screen grabs show where
-// each window opened.
-TEST_F(Windows, Screenshots)
-{
-    const QString dir = qEnvironmentVariable("MORVAN_SHOTS_DIR");
-    if (dir.isEmpty())
-        GTEST_SKIP() << "MORVAN_SHOTS_DIR not set";
-    const auto settle = [] {
-        for (int i = 0; i < 20; ++i) {
-            QApplication::processEvents();
-            QTest::qWait(20);
-        }
-    };
-    const auto screen = [&](const char* name) {
-        settle();
-        QGuiApplication::primaryScreen()->grabWindow(0).save(dir + QStringLiteral("/27-%1.png").arg(QLatin1String(name)));
-    };
-    const auto window = [&](QWidget* w, const char* name) {
-        settle();
-        w->grab().save(dir + QStringLiteral("/27-%1.png").arg(QLatin1String(name)));
-    };
-
-    Form1->resize(1000, 700);
-    CentreOnScreen(Form1, ScreenPart::Whole);
-    Form1->show();
-    Form1->SetStatusMessage(QStringLiteral("Compile: no errors"));
-    window(Form1, "main-window");
-    Form1->Replace2Click();
-    screen("find-dialog");
-    Form1->Replace1->hide();
-
-    Terminal->resize(818, 631);
-    CentreOnScreen(Terminal);
-    Terminal->show();
-    Terminal->AppendTerminalLine(QStringLiteral("0000 : System Connected"), TermColour::Green);
-    for (const char* name : {"TIME", "Analog_In", "OLD_VARIABLE"}) {
-        Terminal->BufList->addItem(QString::fromLatin1(name));
-        Terminal->ListBox1->addItem(QString::fromLatin1(name) + kUnknownWatchValue);
-    }
-    Terminal->BufList->addItem(QStringLiteral("X"));
-    Terminal->ListBox1->addItem(QStringLiteral("X"));
-    Terminal->ListBox1->setCurrentRow(3);
-    Terminal->WatchDelClick();
-    window(Terminal, "terminal");
-    IOWatch->show();
-    screen("io-watch");
-    IOWatch->close();
-    Form2->show();
-    screen("listing");
-    Form2->hide();
-    Terminal->ClearAll1Click();
-    Terminal->hide();
-
-    Form_Wizard->show();
-    Form_Wizard->PageControl1->setCurrentWidget(Form_Wizard->Microinstructions);
-    Form_Wizard->PageControl2->setCurrentIndex(0);
-    window(Form_Wizard, "code-wizard");
-    Form_Wizard->hide();
-
-    ResourcesChanged = 1;
-    Obj_Sel->show();
-    window(Obj_Sel, "resources");
-    Obj_Sel->Src_Obj->setText(QStringLiteral("ana"));
-    window(Obj_Sel, "resources-arrays");
-    Obj_Sel->Src_Obj->clear();
-    Obj_Sel->hide();
-
-    BrdEventHistory->show();
-    settle();
-    BrdEventHistory->Lista->clear();
-    const std::pair<const char*, int> lines[] = {
-        {"Alarm      #008 on: 14-12-2026 at: 09:41:07", int(EventClass::Alarm)},
-        {"Warning #072 on: 14-12-2026 at: 09:40:55", int(EventClass::Warning)},
-        {"State      #130 on: 14-12-2026 at: 09:40:12", int(EventClass::State)},
-        {"Alarm      #017 on: 13-12-2026 at: 18:02:31", int(EventClass::Alarm)},
-    };
-    for (const auto& [text, cls] : lines)
-        (new QListWidgetItem(QString::fromLatin1(text), BrdEventHistory->Lista))->setData(Qt::UserRole + 1, cls);
-    window(BrdEventHistory, "event-history");
-    BrdEventHistory->close();
-
-    ::Setup->show();
-    window(::Setup, "setup");
-    ::Setup->hide();
 }
 
 } // namespace

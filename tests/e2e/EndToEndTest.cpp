@@ -1,8 +1,13 @@
-// A user's whole road with nothing stood in: a program file compiled by the
-// compiler into its listing and board image, the image downloaded to the
-// simulated board, the program started from the terminal, stopped at a
-// breakpoint, a variable of it watched, and the program image the board holds
-// compared with the board image file. Over Modbus TCP and a serial line.
+// A user's whole road through the program's own logic: a program file
+// compiled by the compiler into its listing and board image, the image
+// downloaded to the simulated board, the program started by the terminal's
+// loop, stopped at a breakpoint, a variable of it watched, and the program
+// image the board holds compared with the board image file. Over Modbus TCP
+// and a serial line.
+// Stood in: the UI service (scripted answers), the clock (a fake one the test
+// advances), and the views (the download's status panel and the watch lists
+// are recorded, no window is shown). The board runs in this process.
+// WindowsEndToEndTest.cpp takes the same road through the real windows.
 #include "compiler/BoardTables.h"
 #include "compiler/CompileContext.h"
 #include "compiler/CompileProgram.h"
@@ -17,6 +22,7 @@
 #include "terminal/ProgramControl.h"
 #include "terminal/WatchBatch.h"
 #include "terminal/WatchList.h"
+#include "tests/e2e/CounterProgram.h"
 #include "tests/terminal/LoopFixture.h"
 #include "tests/terminal/WatchFixture.h"
 
@@ -26,19 +32,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-// Counts N up by one and M up by two, for ever; code 0 SET, 1 ADD, 2 ADD, 3 IF, 4 JMP.
-const char kProgramText[] = "VAR\r\n"
-                            "N : INT;\r\n"
-                            "M : INT;\r\n"
-                            "END_VAR\r\n"
-                            "(* counts *)\r\n"
-                            "N := 0;\r\n"
-                            "LOOP: N := N + 1;\r\n"
-                            "M := M + 2;\r\n"
-                            "IF N < 1000 THEN\r\n"
-                            "END_IF;\r\n"
-                            "JMP LOOP;\r\n";
 
 QByteArray FileBytes(const QString& path)
 {

@@ -259,8 +259,10 @@ TEST_P(ArrayWindow, StoreFlashSendsOnlyTheCommand)
 TEST_P(ArrayWindow, ALinkThatCannotOpenIsToldInABoxAndTheStatusBar)
 {
     QSignalSpy status(&W(), &TCAM_Handle::StatusMessage);
+    // Where no board can be (a stopped board would free its port for another
+    // program's board to take).
     if (GetParam() == Link::Tcp)
-        m_board.Stop();
+        Settings.TcpPort = 1;
     else
         Settings.ComPort = 250;
     const QString text = GetParam() == Link::Tcp ? QStringLiteral("Unable to contact Host!")

@@ -84,9 +84,13 @@ TEST_F(SerialOnPty, ReadOnEmptyQueueFailsAndReturns)
     // Two bytes asked, one there: false as well.
     const uint8_t one = 7;
     ASSERT_EQ(::write(m_master, &one, 1), 1);
+    // Read until the byte has come through the pseudo-terminal (each read
+    // gives up after its short time-out; a loaded machine may need several).
     uint8_t two[2] = {};
-    usleep(20000);
-    EXPECT_FALSE(port.Read(two, 2));
+    bool whole = false;
+    for (int attempt = 0; attempt < 4000 && two[0] != 7; ++attempt)
+        whole |= port.Read(two, 2);
+    EXPECT_FALSE(whole);
     EXPECT_EQ(two[0], 7);
 }
 
@@ -144,12 +148,19 @@ TEST(Serial, MissingDeviceAndBadBaud)
     EXPECT_FALSE(port.Open(QStringLiteral("COM300"), 9600));
 }
 
+// A pause of no time or of a negative time does not sleep: taken as a count
+// of microseconds without its sign it would last for minutes.
 TEST(Serial, DelayZeroReturnsAtOnce)
 {
     TSerial port;
-    port.DelaymSec(0);
-    port.DelaymSec(-5);
-    SUCCEED();
+    for (const int ms : {0, -1, -5, -100000}) {
+        const auto start = std::chrono::steady_clock::now();
+        port.DelaymSec(ms);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1)) << ms;
+    }
+    const auto start = std::chrono::steady_clock::now();
+    port.DelayuSec(-1);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
 }
 
 // A signal that interrupts the pause's sleep does not end it early: the

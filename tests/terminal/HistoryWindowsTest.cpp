@@ -298,8 +298,13 @@ TEST_P(EventsWindowOnSim, ClearingWithTheLinkDownKeepsTheList)
 {
     BoardEventHistory();
     const int lines = W().Lista->count();
+    // The link points where no board can be: a stopped board would free its
+    // pseudo-terminal or TCP port for another program's board to take.
     CloseComm();
-    m_board.Stop();
+    if (GetParam() == Link::Tcp)
+        Settings.TcpPort = 1;
+    else
+        Settings.ComPort = 250;
     m_ui.messageAnswers.enqueue(MsgResult::Yes);
     W().BitBtn1->click();
     EXPECT_EQ(m_ui.Messages().last(), QStringLiteral("Unable to clear Events History!"));

@@ -279,33 +279,4 @@ TEST_P(CalibrationOnSim, PageAndWindowStayDuringACalibration)
 
 INSTANTIATE_TEST_SUITE_P(Links, CalibrationOnSim, ::testing::Values(Link::Tcp, Link::Rtu), LinkName);
 
-// Pictures of the page during both calibrations, taken when MORVAN_SHOTS_DIR
-// names a folder.
-class CalibrationShots : public CamWindowBase {
-protected:
-    void SetUp() override { OpenWindow(Link::Tcp); }
-};
-
-TEST_F(CalibrationShots, PageDuringEachCalibration)
-{
-    const QString dir = qEnvironmentVariable("MORVAN_SHOTS_DIR");
-    if (dir.isEmpty())
-        GTEST_SKIP() << "MORVAN_SHOTS_DIR not set";
-    W().PageControl1->setCurrentIndex(TCAM_Editor::PageCalibration);
-    m_ui.messageAnswers.enqueue(MsgResult::Yes);
-    W().Find<QPushButton>("ButtonZeroCalib")->click();
-    for (int tick = 0; tick < 5; ++tick)
-        W().TimerCalibTimer();
-    QApplication::processEvents();
-    W().grab().save(dir + "/39-calibration-machine-zero.png");
-    W().Find<QPushButton>("ButtonAbortMZC")->click();
-    m_ui.messageAnswers.enqueue(MsgResult::Yes);
-    W().Find<QPushButton>("ButtonAbsEncCalib")->click();
-    for (int tick = 0; tick < 4; ++tick)
-        W().TimerCalibTimer();
-    QApplication::processEvents();
-    W().grab().save(dir + "/39-calibration-absolute-encoder.png");
-    W().Find<QPushButton>("ButtonAbortAEC")->click();
-}
-
 } // namespace

@@ -454,20 +454,26 @@ TEST_F(CamWindowPages, CatalogueMotorLocksItsValuesCustomUnlocks)
 TEST_F(CamWindowPages, VariantSwitchRecaptionsAnOpenDispenserWindow)
 {
     TCAM_DISPENSER_STATUS status;
+    CAM_DISPENSER_STATUS = &status;
+    status.show();
     auto* label = status.findChild<QLabel*>("Label63");
     auto* reset = status.findChild<QPushButton*>("ButtonAlarmReset");
     ASSERT_NE(label, nullptr);
     ASSERT_NE(reset, nullptr);
-    CAM_DISPENSER_STATUS = &status;
-    status.show();
+    const int driveTab = status.PageControl1->indexOf(status.findChild<QWidget*>("TabSheetDR"));
+    ASSERT_GE(driveTab, 0);
     Combo("CAM_NEW_CONF")->setCurrentIndex(1);
     W().CAM_NEW_CONFChange();
     EXPECT_EQ(label->text(), "Motor Busy");
     EXPECT_FALSE(reset->isHidden());
+    EXPECT_FALSE(status.CAM_DISP_ALCODE->isHidden());
+    EXPECT_TRUE(status.PageControl1->isTabVisible(driveTab));
     Combo("CAM_NEW_CONF")->setCurrentIndex(0);
     W().CAM_NEW_CONFChange();
     EXPECT_EQ(label->text(), "Reserved");
     EXPECT_TRUE(reset->isHidden());
+    EXPECT_TRUE(status.CAM_DISP_ALCODE->isHidden());
+    EXPECT_FALSE(status.PageControl1->isTabVisible(driveTab));
     status.close();
     CAM_DISPENSER_STATUS = nullptr;
 }

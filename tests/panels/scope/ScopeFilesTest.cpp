@@ -200,6 +200,18 @@ FdbChartConfig SomeConfig()
     return c;
 }
 
+void ExpectSameConfig(const FdbChartConfig& read, const FdbChartConfig& written)
+{
+    for (size_t i = 0; i < read.size(); ++i) {
+        EXPECT_EQ(read[i].active, written[i].active) << i;
+        EXPECT_EQ(read[i].axisVisible, written[i].axisVisible) << i;
+        EXPECT_EQ(read[i].stairs, written[i].stairs) << i;
+        EXPECT_EQ(read[i].axisAutomatic, written[i].axisAutomatic) << i;
+        EXPECT_NEAR(read[i].minimum, written[i].minimum, 1e-6) << i;
+        EXPECT_NEAR(read[i].maximum, written[i].maximum, 1e-6) << i;
+    }
+}
+
 TEST_F(ScopeFiles, ChartConfigRoundTrip)
 {
     const QString path = Path("chart.fdbcfg");
@@ -212,14 +224,7 @@ TEST_F(ScopeFiles, ChartConfigRoundTrip)
 
     FdbChartConfig read;
     ASSERT_EQ(ReadFdbChartConfig(path, read), FdbConfigResult::Ok);
-    for (int i = 0; i < kScopeSeriesCount; ++i) {
-        EXPECT_EQ(read[size_t(i)].active, written[size_t(i)].active);
-        EXPECT_EQ(read[size_t(i)].axisVisible, written[size_t(i)].axisVisible);
-        EXPECT_EQ(read[size_t(i)].stairs, written[size_t(i)].stairs);
-        EXPECT_EQ(read[size_t(i)].axisAutomatic, written[size_t(i)].axisAutomatic);
-        EXPECT_NEAR(read[size_t(i)].minimum, written[size_t(i)].minimum, 1e-6);
-        EXPECT_NEAR(read[size_t(i)].maximum, written[size_t(i)].maximum, 1e-6);
-    }
+    ExpectSameConfig(read, written);
 }
 
 TEST_F(ScopeFiles, ChartConfigWithLfOnlyReads)
@@ -229,7 +234,8 @@ TEST_F(ScopeFiles, ChartConfigWithLfOnlyReads)
     const QString path = Path("lf.fdbcfg");
     ASSERT_TRUE(WriteFileAtomically(path, bytes));
     FdbChartConfig read;
-    EXPECT_EQ(ReadFdbChartConfig(path, read), FdbConfigResult::Ok);
+    ASSERT_EQ(ReadFdbChartConfig(path, read), FdbConfigResult::Ok);
+    ExpectSameConfig(read, SomeConfig());
 }
 
 TEST_F(ScopeFiles, BadChartConfigsChangeNothing)

@@ -86,14 +86,18 @@ TEST_P(ScopeWindow, LiveRunDrawsSavesAndEndsWithTheStopWrite)
     m_form->BitBtnStart->click();
     EXPECT_FALSE(m_form->BitBtnStart->isEnabled());
     EXPECT_TRUE(m_form->BitBtnStop->isEnabled());
-    RunEventsFor(1200);
+    // Until a good share of the run has been read (a loaded machine reads slower).
+    QElapsedTimer reading;
+    reading.start();
+    while (m_form->Store(0).Size() <= 100 && reading.elapsed() < 60000)
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
     m_board.ClearLog();
     m_form->BitBtnStop->click();
     EXPECT_TRUE(m_form->BitBtnStart->isEnabled());
     EXPECT_FALSE(m_form->Acquisition().Running());
 
     const ScopeSeriesStore& speed = m_form->Store(0);
-    ASSERT_GT(speed.Size(), 100u) << "about 220 samples in 0.9 s of reading";
+    ASSERT_GT(speed.Size(), 100u);
     EXPECT_EQ(speed.At(0).x(), 0);
     for (int k = 1; k < kScopeSeriesCount; ++k)
         EXPECT_EQ(m_form->Store(k).Size(), speed.Size());

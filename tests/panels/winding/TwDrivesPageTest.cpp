@@ -211,41 +211,6 @@ TEST_P(TwDrives, DriveSimulationBoxKeepsTheOtherBits)
     EXPECT_EQ(Board32(74), 0xFFFF0054u);
 }
 
-// Pictures of the page and of a drive status window, for a look by eye, when
-// MORVAN_SHOTS_DIR names a folder (not part of the test run otherwise).
-TEST_P(TwDrives, Pictures)
-{
-    const QString dir = qEnvironmentVariable("MORVAN_SHOTS_DIR");
-    if (dir.isEmpty() || GetParam() != Link::Tcp)
-        GTEST_SKIP() << "MORVAN_SHOTS_DIR not set";
-    ShowDrive(5);
-    SetBoard32(74, 1u << 2);
-    SetBoard32(uint16_t(Base(5) + 10), 2500);
-    SetBoard32(uint16_t(Base(5) + 12), 40000);
-    SetBoard32(uint16_t(Base(5) + 6), 0x12);
-    DriveButton(5, "POWER_ON")->click();
-    D().Drives[0].ENABLE_COMMAND->click();
-    QTest::mousePress(DriveButton(5, "JOG_FW"), Qt::LeftButton);
-    for (int k = 0; k < 3; ++k)
-        ASSERT_TRUE(VCustomTarvo->Timer1Timer());
-    VCustomTarvo->resize(1180, 640);
-    ASSERT_TRUE(VCustomTarvo->grab().save(dir + QStringLiteral("/35-additional-motors.png")));
-    QTest::mouseRelease(DriveButton(5, "JOG_FW"), Qt::LeftButton);
-    WithUnit([](SimUnit& u) { SimTwLive::RaiseDriveAlarm(u, 5, 0x0021); });
-    ASSERT_TRUE(VCustomTarvo->Timer1Timer());
-    DriveButton(5, "GO_TO_POS")->click();
-    ASSERT_TRUE(VCustomTarvo->Timer1Timer());
-    Button(QStringLiteral("BitBtn13"))->click();
-    ASSERT_TRUE(DrvStatus->grab().save(dir + QStringLiteral("/35-drive-status.png")));
-    // The Command/Status TW page with the longest state text and M1 and M2 simulated.
-    VCustomTarvo->PageControl1->setCurrentWidget(VCustomTarvo->CommandPage);
-    SetBoard32(80, 3);
-    SetBoard32(74, 3u << 1);
-    ASSERT_TRUE(VCustomTarvo->Timer1Timer());
-    P().CommandPages->setCurrentIndex(1);
-    ASSERT_TRUE(VCustomTarvo->grab().save(dir + QStringLiteral("/35-panel.png")));
-}
-
 INSTANTIATE_TEST_SUITE_P(Links, TwDrives, ::testing::Values(Link::Tcp, Link::Rtu), LinkName);
 
 } // namespace

@@ -1,6 +1,6 @@
 // Pictures of the Debug page and a status window polling a morvan-sim that
 // runs apart (a "carousel" board on 127.0.0.1:MORVAN_SIM_TCP_PORT), written
-// to MORVAN_SHOTS_DIR. Skipped unless both are set.
+// to MORVAN_SHOTS_DIR.
 #include "carousel/editor/CAM_Editor1.h"
 #include "carousel/params/CamParams.h"
 #include "carousel/status/CamStatus.h"
@@ -8,7 +8,7 @@
 #include "carousel/status/CamStatusWindows.h"
 #include "link/Exchange.h"
 #include "tests/support/ScriptedUi.h"
-#include "tests/support/SimApartShots.h"
+#include "tests/shots/SimApartShots.h"
 
 #include <QApplication>
 #include <QTabWidget>
@@ -21,7 +21,7 @@ TEST(CamStatusShots, DebugPageAndPlateWindowOnMorvanSim)
 {
     const QString dir = ShotsAgainstSimApart();
     if (dir.isEmpty())
-        GTEST_SKIP() << kShotsSkipText;
+        FAIL() << kShotsSkipText;
     ScriptedUi ui;
     ResetCamParams();
     ResetCamStatus();

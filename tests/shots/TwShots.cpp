@@ -1,12 +1,12 @@
 // Pictures of the Additional Motors page and a drive status window polling a
 // morvan-sim that runs apart (a "tarvo" board on 127.0.0.1:MORVAN_SIM_TCP_PORT),
-// written to MORVAN_SHOTS_DIR. Skipped unless both are set.
+// written to MORVAN_SHOTS_DIR.
 #include "link/Exchange.h"
 #include "panels/winding/TwDrivesPage.h"
 #include "panels/winding/TwStatusWindows.h"
 #include "panels/winding/VCustomTarvo1.h"
 #include "tests/support/ScriptedUi.h"
-#include "tests/support/SimApartShots.h"
+#include "tests/shots/SimApartShots.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -22,7 +22,7 @@ TEST(TwShots, AdditionalMotorsAndDriveStatusOnMorvanSim)
 {
     const QString dir = ShotsAgainstSimApart();
     if (dir.isEmpty())
-        GTEST_SKIP() << kShotsSkipText;
+        FAIL() << kShotsSkipText;
     ScriptedUi ui;
     VCustomTarvo = new TVCustomTarvo;
     FormTWStatus = new TFormTWStatus(VCustomTarvo);

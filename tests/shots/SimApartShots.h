@@ -1,8 +1,9 @@
 #pragma once
 // Pictures of windows polling a morvan-sim that runs apart, on
-// 127.0.0.1:MORVAN_SIM_TCP_PORT, written to MORVAN_SHOTS_DIR. A picture test
-// skips itself unless both are set.
+// 127.0.0.1:MORVAN_SIM_TCP_PORT, written to MORVAN_SHOTS_DIR. A picture
+// writer stops at once unless both are set.
 #include "app/settings/Settings.h"
+#include "tests/shots/ShotsDir.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -15,7 +16,7 @@
 // variable is missing.
 inline QString ShotsAgainstSimApart()
 {
-    const QString dir = qEnvironmentVariable("MORVAN_SHOTS_DIR");
+    const QString dir = ShotsDir();
     const int port = qEnvironmentVariableIntValue("MORVAN_SIM_TCP_PORT");
     if (dir.isEmpty() || port <= 0 || port > 65535)
         return {};

@@ -1,12 +1,11 @@
 // Pictures of the rotation chart and of the Calibration page during both
 // calibrations, against a morvan-sim that runs apart (a "carousel" board on
-// 127.0.0.1:MORVAN_SIM_TCP_PORT), written to MORVAN_SHOTS_DIR. Skipped unless
-// both are set.
+// 127.0.0.1:MORVAN_SIM_TCP_PORT), written to MORVAN_SHOTS_DIR.
 #include "carousel/editor/CAM_Editor1.h"
 #include "carousel/params/CamParams.h"
 #include "link/Exchange.h"
 #include "tests/support/ScriptedUi.h"
-#include "tests/support/SimApartShots.h"
+#include "tests/shots/SimApartShots.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -23,7 +22,7 @@ TEST(CamCalibShots, ChartAndCalibrationsOnMorvanSim)
 {
     const QString dir = ShotsAgainstSimApart();
     if (dir.isEmpty())
-        GTEST_SKIP() << kShotsSkipText;
+        FAIL() << kShotsSkipText;
     ScriptedUi ui;
     ResetCamParams();
     CAM_Editor = new TCAM_Editor;
