@@ -174,6 +174,15 @@ const char* const kWindows[] = {
     "CANScan1", "IOWatch", "Task_Mon", "RTC_Form", "BrdEventHistory", "Form2",
 };
 
+// The program's top-level window of that form name, or null.
+QWidget* WindowCalled(const QString& name)
+{
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->objectName() == name)
+            return window;
+    return nullptr;
+}
+
 // One of those windows, which the test shows itself, rather than a box.
 bool IsForm(const QWidget* window)
 {
@@ -295,7 +304,7 @@ protected:
     // connection) are checked too.
     QWidget* ShowWindow(const QString& name)
     {
-        QWidget* window = FindWindowNamed(name);
+        QWidget* window = WindowCalled(name);
         if (!window)
             return nullptr;
         const auto* busy = dynamic_cast<const BusyDialog*>(window);
@@ -399,9 +408,9 @@ TEST_P(Desktop, TheScopeAsksWhereToSaveAboveItself)
     EXPECT_TRUE(Gone(scope));
 }
 
-// Not yet: under openbox the window's frame is not known to the program when
-// the window is placed, and its title bar still lands above the screen.
-TEST_P(Desktop, DISABLED_TheListingWindowKeepsItsTitleBarInTheWorkArea)
+// Its frame is known only after the window manager has framed it: the
+// window is placed again then, so its title bar stays inside the work area.
+TEST_P(Desktop, TheListingWindowKeepsItsTitleBarInTheWorkArea)
 {
     QWidget* listing = ShowWindow(QStringLiteral("Form2"));
     ASSERT_NE(listing, nullptr);

@@ -105,7 +105,7 @@ TEST_P(TwWindow, EveryWayOfClosingHidesThePanelAndStopsItsPoll)
         {"Escape", [](TVCustomTarvo& w) { QTest::keyClick(&w, Qt::Key_Escape); }},
         {"close box", [](TVCustomTarvo& w) { w.close(); }},
         {"reject", [](TVCustomTarvo& w) { w.reject(); }},
-        {"the terminal's close", [](TVCustomTarvo&) { CloseWindowNamed(QStringLiteral("VCustomTarvo")); }},
+        {"the terminal's close", [](TVCustomTarvo&) { CloseWindowNamed(NamedWindow::VCustomTarvo); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
