@@ -18,6 +18,7 @@
 #include "ide/RemoteSupport.h"
 #include "ide/WizardTables.h"
 #include "terminal/Editmsg1.h"
+#include "platform/BoxOwner.h"
 #include "platform/NamedWindows.h"
 #include "terminal/TerminalState.h"
 #include "platform/ScreenCentre.h"
@@ -50,7 +51,7 @@ void TForm1::DownloadByFile1Click()
 {
     if (m_jobRunning || DownloadRunning() || !FormDownloadFile)
         return;
-    FormDownloadFile->exec();
+    ExecWindowAbove(FormDownloadFile);
 }
 
 // Board windows.
@@ -89,7 +90,7 @@ void TForm1::ForToByEndFor1Click() { InsertSkeleton(Skeleton::ForToBy); }
 void TForm1::RemoteSupport1Click()
 {
     if (FormRemoteSupport)
-        FormRemoteSupport->exec();
+        ExecWindowAbove(FormRemoteSupport);
 }
 void TForm1::HowtoUseHelp1Click() { ToolButton18Click(); }
 void TForm1::ToolButton18Click() { ShowWindow(Form_Wizard); }

@@ -8,6 +8,7 @@
 #include "ide/SourceFiles.h"
 #include "platform/MemoSource.h"
 #include "platform/MemoView.h"
+#include "platform/BoxOwner.h"
 #include "platform/NamedWindows.h"
 #include "platform/PanelStatusBar.h"
 #include "platform/Paths.h"
@@ -241,7 +242,7 @@ void TForm1::RunSetup()
     auto* setup = qobject_cast<QDialog*>(FindWindowNamed(NamedWindow::Setup));
     if (!setup)
         return;
-    if (setup->exec() == QDialog::Accepted) {
+    if (ExecWindowAbove(setup) == QDialog::Accepted) {
         SaveSettings();
         ApplyAutoSaveTimer();
     }

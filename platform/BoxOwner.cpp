@@ -52,24 +52,37 @@ ActivationOrder* Order()
     return order;
 }
 
-// Raises the box and hands it the keyboard focus each time it shows.
+// Raises the box and hands it the keyboard focus each time it shows (a box
+// centred on its owner first).
 class BoxLifter : public QObject {
 public:
-    explicit BoxLifter(QWidget* box) : QObject(box) { box->installEventFilter(this); }
+    BoxLifter(QWidget* box, bool centre) : QObject(box), m_centre(centre) { box->installEventFilter(this); }
 
     bool eventFilter(QObject* object, QEvent* event) override
     {
         if (event->type() == QEvent::Show)
             if (auto* box = qobject_cast<QWidget*>(object)) {
-                CentreOnOwner(box); // frame counted, inside the work area
+                if (m_centre)
+                    CentreOnOwner(box); // frame counted, inside the work area
                 box->raise();
                 box->activateWindow();
             }
         return false;
     }
+
+private:
+    bool m_centre;
 };
 
 constexpr const char* kLifted = "morvanBoxLifted";
+
+void Lift(QWidget* box, bool centre)
+{
+    if (!box->property(kLifted).toBool()) {
+        new BoxLifter(box, centre);
+        box->setProperty(kLifted, true);
+    }
+}
 
 } // namespace
 
@@ -119,10 +132,7 @@ int ExecBox(QDialog* box, QWidget* owner)
         box->setParent(owner, flags);
     if (AnyWindowStaysOnTop(box))
         box->setWindowFlag(Qt::WindowStaysOnTopHint, true);
-    if (!box->property(kLifted).toBool()) {
-        new BoxLifter(box);
-        box->setProperty(kLifted, true);
-    }
+    Lift(box, true);
     const QPointer<QWidget> asker = owner;
     const int result = box->exec();
     if (rehome && (!parent || home))
@@ -134,5 +144,17 @@ int ExecBox(QDialog* box, QWidget* owner)
             order->Bring(asker);
         asker->activateWindow();
     }
+    return result;
+}
+
+int ExecWindowAbove(QDialog* window)
+{
+    const bool above = AnyWindowStaysOnTop(window) && !(window->windowFlags() & Qt::WindowStaysOnTopHint);
+    if (above)
+        window->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    Lift(window, false);
+    const int result = window->exec();
+    if (above)
+        window->setWindowFlag(Qt::WindowStaysOnTopHint, false);
     return result;
 }

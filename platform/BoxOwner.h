@@ -25,3 +25,8 @@ bool AnyWindowStaysOnTop(const QWidget* box = nullptr);
 // keyboard focus when it shows. A box that had a parent of its own gets it
 // back afterwards. The dialog's result.
 int ExecBox(QDialog* box, QWidget* owner = nullptr);
+
+// Runs a modal window of its own (one that places itself) above every window
+// of the program that stays on top, raised and with the keyboard focus when
+// it shows. The dialog's result.
+int ExecWindowAbove(QDialog* window);

@@ -9,6 +9,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -25,12 +26,22 @@ bool MeetsAny(const QRect& band, const std::vector<QRect>& rects)
     return std::any_of(rects.begin(), rects.end(), [&](const QRect& r) { return band.intersects(r); });
 }
 
-// The size of a window with its window manager's frame (the frame is known
-// once the window has been shown under one; moves place the frame).
+// Whether windows get a window manager's frame at all: the offscreen and
+// the minimal platforms report borders of their own though nothing frames
+// their windows, so there a window is placed by its client area, as before.
+bool FramedByWindowManager()
+{
+    const QString platform = QGuiApplication::platformName();
+    return platform == QLatin1String("xcb") || platform.startsWith(QLatin1String("wayland"));
+}
+
 // The window manager's borders of a shown window, as its native window has
-// them now (the widget's own copy is updated only on its next move).
+// them now (the widget's own copy is updated only on its next move); none
+// where no window manager frames windows.
 QMargins Borders(const QWidget* window)
 {
+    if (!FramedByWindowManager())
+        return {};
     const QWindow* handle = window->windowHandle();
     return handle && window->isVisible() ? handle->frameMargins() : QMargins();
 }
@@ -63,7 +74,7 @@ QSize FramedSize(const QWidget* window, const QWidget* owner = nullptr)
 // title bar and borders will surround.
 void MoveFrameTo(QWidget* window, const QPoint& corner, const QWidget* owner = nullptr)
 {
-    if (HasFrame(window)) {
+    if (HasFrame(window) || !FramedByWindowManager()) {
         window->move(corner);
         return;
     }
@@ -75,6 +86,10 @@ void MoveFrameTo(QWidget* window, const QPoint& corner, const QWidget* owner = n
 
 void ApplyFrameGeometry(QWidget* window, const QRect& frame)
 {
+    if (!FramedByWindowManager()) {
+        window->setGeometry(frame);
+        return;
+    }
     if (HasFrame(window)) {
         const QMargins b = Borders(window);
         window->resize(frame.size() - QSize(b.left() + b.right(), b.top() + b.bottom()));
@@ -84,12 +99,58 @@ void ApplyFrameGeometry(QWidget* window, const QRect& frame)
     window->setGeometry(frame.marginsRemoved(ExpectedBorders(window)));
 }
 
+// Calls its function once, at the first event of the native window after
+// which the window manager's frame is known, and ends itself.
+class FrameWatch : public QObject {
+public:
+    FrameWatch(QWidget* window, std::function<void()> place)
+        : QObject(window), m_window(window), m_place(std::move(place))
+    {
+        window->windowHandle()->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const QEvent::Type type = event->type();
+        if ((type == QEvent::Expose || type == QEvent::Move || type == QEvent::Resize) && HasFrame(m_window)) {
+            watched->removeEventFilter(this);
+            const std::function<void()> place = std::move(m_place);
+            deleteLater();
+            place();
+        }
+        return false;
+    }
+
+private:
+    QWidget* m_window;
+    std::function<void()> m_place;
+};
+
 } // namespace
+
+void WhenFramed(QWidget* window, std::function<void()> place)
+{
+    if (!window || !place || !FramedByWindowManager())
+        return;
+    if (HasFrame(window)) {
+        place();
+        return;
+    }
+    if (window->windowHandle())
+        new FrameWatch(window, std::move(place));
+}
 
 void SetFrameGeometry(QWidget* window, const QRect& frame)
 {
     if (window)
         ApplyFrameGeometry(window, frame);
+}
+
+QRect FrameGeometry(const QWidget* window)
+{
+    if (!window)
+        return {};
+    return FramedByWindowManager() ? window->frameGeometry() : window->geometry();
 }
 
 QRect WorkArea() { return ScreenArea(ScreenPart::WorkArea); }

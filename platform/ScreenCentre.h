@@ -2,6 +2,7 @@
 
 #include <QRect>
 
+#include <functional>
 #include <vector>
 
 class QWidget;
@@ -26,6 +27,16 @@ void CentreOnOwner(QWidget* window, const QWidget* owner = nullptr);
 // bar and borders counted) covers `frame`; a window not framed yet is taken
 // to get the borders of the program's framed windows.
 void SetFrameGeometry(QWidget* window, const QRect& frame);
+
+// Calls `place` once when the window manager's frame of the shown window is
+// known: at once when it is, else at the first event of its native window
+// after the window manager framed it (a window is framed only some time after
+// it is first shown). Never where nothing frames windows.
+void WhenFramed(QWidget* window, std::function<void()> place);
+
+// The rectangle a top-level window covers: its frame under a window manager,
+// its client area where nothing frames windows.
+QRect FrameGeometry(const QWidget* window);
 
 // The work area of the primary screen (the whole screen less the desktop's panels).
 QRect WorkArea();

@@ -344,10 +344,15 @@ void TForm2::PlaceInBottomQuarter()
 void TForm2::showEvent(QShowEvent* event)
 {
     if (!event->spontaneous()) {
-        // Its first showing: the window manager's frame is known now.
+        // Its first showing; placed again once the window manager has framed
+        // it, since only then is the frame's size known.
         if (!m_placedWithFrame) {
             m_placedWithFrame = true;
             PlaceInBottomQuarter();
+            WhenFramed(this, [this] {
+                PlaceInBottomQuarter();
+                PlaceClearOfPanels();
+            });
         }
         PlaceClearOfPanels();
     }
@@ -380,8 +385,8 @@ void TForm2::PlaceClearOfPanels()
     const QRect area = WorkArea();
     if (area.isEmpty() || panels.empty())
         return;
-    const QRect band = BandClearOf(area, frameGeometry(), panels, kSmallestSide);
-    if (band != frameGeometry())
+    const QRect band = BandClearOf(area, FrameGeometry(this), panels, kSmallestSide);
+    if (band != FrameGeometry(this))
         SetFrameGeometry(this, band);
 }
 

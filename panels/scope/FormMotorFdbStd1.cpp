@@ -22,8 +22,11 @@
 #include <QtCharts/QLegend>
 #include <QtCharts/QLegendMarker>
 #include <QtCharts/QLineSeries>
+#include <QLocale>
+#include <QtCharts/QCategoryAxis>
 #include <QtCharts/QValueAxis>
 
+#include <algorithm>
 #include <cmath>
 
 TFormMotorFdbStd* FormMotorFdbStd = nullptr;
@@ -88,9 +91,24 @@ void TFormMotorFdbStd::BuildControls()
     m_bottom = new QValueAxis(Chart);
     m_bottom->setObjectName(QStringLiteral("BottomAxis"));
     m_bottom->setTitleText(QStringLiteral("Milliseconds"));
-    m_bottom->setLabelFormat(QStringLiteral("%'.0f")); // thousands grouped
+    m_bottom->setLabelFormat(QStringLiteral("%.0f"));
     Chart->addAxis(m_bottom, Qt::AlignBottom);
     connect(m_bottom, &QValueAxis::rangeChanged, this, &TFormMotorFdbStd::ScheduleRedraw);
+    // The milliseconds are shown with dots between the thousands ("1.250.000"):
+    // the time axis's own labels follow the C locale, so an axis of labels
+    // under it writes them at its ticks.
+    m_bottom->setLabelsVisible(false);
+    m_bottom->setTitleVisible(false);
+    m_bottomLabels = new QCategoryAxis(Chart);
+    m_bottomLabels->setObjectName(QStringLiteral("BottomAxisLabels"));
+    m_bottomLabels->setTitleText(m_bottom->titleText());
+    m_bottomLabels->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    m_bottomLabels->setLineVisible(false);
+    m_bottomLabels->setGridLineVisible(false);
+    Chart->addAxis(m_bottomLabels, Qt::AlignBottom);
+    connect(m_bottom, &QValueAxis::rangeChanged, this, &TFormMotorFdbStd::LabelBottomTicks);
+    connect(m_bottom, &QValueAxis::tickCountChanged, this, &TFormMotorFdbStd::LabelBottomTicks);
+    LabelBottomTicks();
 
     auto* left = new QVBoxLayout;
     left->addWidget(ChartView, 1);
@@ -332,6 +350,28 @@ void TFormMotorFdbStd::SetBottomRange(const AxisRange& range)
 void TFormMotorFdbStd::SetAxisRange(QValueAxis* axis, double minimum, double maximum)
 {
     axis->setRange(minimum, maximum);
+}
+
+void TFormMotorFdbStd::LabelBottomTicks()
+{
+    // Dots group the thousands, as in the German number format.
+    static const QLocale grouped(QLocale::German);
+    const double minimum = m_bottom->min();
+    const double maximum = m_bottom->max();
+    const int ticks = std::max(2, m_bottom->tickCount());
+    for (const QString& label : m_bottomLabels->categoriesLabels())
+        m_bottomLabels->remove(label);
+    m_bottomLabels->setStartValue(minimum);
+    for (int i = 0; i < ticks; ++i) {
+        const double at = minimum + (maximum - minimum) * i / (ticks - 1);
+        QString label = grouped.toString(qint64(std::llround(at)));
+        // Labels name their category, so equal texts (a range narrower than
+        // the ticks) are told apart by invisible padding.
+        while (m_bottomLabels->categoriesLabels().contains(label))
+            label += QChar(0x200B);
+        m_bottomLabels->append(label, at);
+    }
+    m_bottomLabels->setRange(minimum, maximum);
 }
 
 void TFormMotorFdbStd::ScheduleRedraw()

@@ -26,6 +26,7 @@ class QMenu;
 class QPushButton;
 class QSpinBox;
 class QTimer;
+class QCategoryAxis;
 class QValueAxis;
 class ScopeChartView;
 class ScopePlot;
@@ -170,6 +171,8 @@ private:
     std::array<bool, kScopeSeriesCount> m_axisAutomatic{};
     std::array<bool, kScopeSeriesCount> m_stairs{};
     QValueAxis* m_bottom = nullptr;
+    QCategoryAxis* m_bottomLabels = nullptr; // the time axis's labels, thousands grouped
+    void LabelBottomTicks();
     ScopePlot* m_plot = nullptr;
     QTimer* m_redrawTimer = nullptr;
     QElapsedTimer m_tickTime;

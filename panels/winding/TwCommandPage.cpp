@@ -151,8 +151,11 @@ TwCommandPage::TwCommandPage(QWidget* parent) : QWidget(parent)
         box->setRowStretch(2, 1);
         CommandPages->addTab(page, QStringLiteral("M%1 Commands").arg(motor + 3));
     }
+    QSizePolicy keepRoom = CommandPages->sizePolicy();
+    keepRoom.setRetainSizeWhenHidden(true);
+    CommandPages->setSizePolicy(keepRoom);
     for (int t = 0; t < 4; ++t)
-        CommandPages->setTabVisible(t, false);
+        ShowMotorCommands(t, false);
     grid->addWidget(CommandPages, 0, 0, 1, 2);
 
     auto* sim = Named(new QGroupBox(QStringLiteral("Simulation"), this), "GroupSimulation");
@@ -337,6 +340,15 @@ bool TwCommandPage::ReadTwTxPdo()
         return false;
     ShowBits(TW_STS, uint32_t(value));
     return true;
+}
+
+void TwCommandPage::ShowMotorCommands(int motor, bool shown)
+{
+    CommandPages->setTabVisible(motor, shown);
+    bool any = false;
+    for (int t = 0; t < CommandPages->count(); ++t)
+        any = any || CommandPages->isTabVisible(t);
+    CommandPages->setVisible(any);
 }
 
 int TwCommandPage::Poll()

@@ -22,6 +22,10 @@ public:
     // (the received command and status words excepted: their reads end quietly).
     int Poll();
 
+    // Shows or hides the motor's page of commands (0..3); the pages' frame is
+    // shown only while one of them is, its room kept either way.
+    void ShowMotorCommands(int motor, bool shown);
+
     QTabWidget* CommandPages = nullptr;  // M1..M4 Commands
     std::array<QCheckBox*, 4> CheckSIM_M{};
     QComboBox* WINDING_MODALITY = nullptr;

@@ -195,7 +195,7 @@ void TVCustomTarvo::CheckSIMClick()
     bool drives[4];
     for (int m = 0; m < 4; ++m) {
         motors[m] = CommandPage->CheckSIM_M[size_t(m)]->isChecked();
-        CommandPage->CommandPages->setTabVisible(m, motors[m]);
+        CommandPage->ShowMotorCommands(m, motors[m]);
     }
     for (int d = 0; d < 4; ++d)
         drives[d] = DrivesPage->CheckSIM_D[size_t(d)]->isChecked();
@@ -217,7 +217,7 @@ void TVCustomTarvo::CheckSIMClick()
     for (int i = 0; i < 4; ++i) {
         const QSignalBlocker a(CommandPage->CheckSIM_M[size_t(i)]), b(DrivesPage->CheckSIM_D[size_t(i)]);
         CommandPage->CheckSIM_M[size_t(i)]->setChecked(motors[i]);
-        CommandPage->CommandPages->setTabVisible(i, motors[i]);
+        CommandPage->ShowMotorCommands(i, motors[i]);
         DrivesPage->CheckSIM_D[size_t(i)]->setChecked(drives[i]);
     }
     if (result != 0)

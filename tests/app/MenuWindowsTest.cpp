@@ -8,6 +8,7 @@
 #include "app/settings/Settings.h"
 #include "ide/Main.h"
 #include "link/Serial.h"
+#include "platform/BusyDialog.h"
 #include "platform/Clock.h"
 #include "platform/NamedWindows.h"
 #include "terminal/Term.h"
@@ -186,6 +187,10 @@ protected:
         closer.setInterval(5);
         QObject::connect(&closer, &QTimer::timeout, [&stayed] {
             if (QWidget* modal = QApplication::activeModalWidget()) {
+                // A window reading from the board refuses to close until the
+                // read ends: it is closed at a later tick.
+                if (const auto* busy = dynamic_cast<const BusyDialog*>(modal); busy && busy->Busy())
+                    return;
                 modal->close();
                 if (modal->isVisible()) {
                     stayed << modal->objectName();

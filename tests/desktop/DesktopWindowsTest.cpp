@@ -8,7 +8,7 @@
 // with its Close button, with Escape where it has one and with the window
 // manager's close, and be gone from the window manager's list.
 #include "app/Forms.h"
-#include "app/settings/Settings.h"
+#include "app/Settings.h"
 #include "config/boardcfg/ConfDialog.h"
 #include "ide/Main.h"
 #include "link/Exchange.h"
@@ -174,6 +174,15 @@ const char* const kWindows[] = {
     "CANScan1", "IOWatch", "Task_Mon", "RTC_Form", "BrdEventHistory", "Form2",
 };
 
+// The program's top-level window of that form name, or null.
+QWidget* WindowCalled(const QString& name)
+{
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->objectName() == name)
+            return window;
+    return nullptr;
+}
+
 // One of those windows, which the test shows itself, rather than a box.
 bool IsForm(const QWidget* window)
 {
@@ -295,10 +304,7 @@ protected:
     // connection) are checked too.
     QWidget* ShowWindow(const QString& name)
     {
-        QWidget* window = nullptr;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->objectName() == name)
-                window = w;
+        QWidget* window = WindowCalled(name);
         if (!window)
             return nullptr;
         const auto* busy = dynamic_cast<const BusyDialog*>(window);
@@ -402,9 +408,9 @@ TEST_P(Desktop, TheScopeAsksWhereToSaveAboveItself)
     EXPECT_TRUE(Gone(scope));
 }
 
-// Not yet: under openbox the window's frame is not known to the program when
-// the window is placed, and its title bar still lands above the screen.
-TEST_P(Desktop, DISABLED_TheListingWindowKeepsItsTitleBarInTheWorkArea)
+// Its frame is known only after the window manager has framed it: the
+// window is placed again then, so its title bar stays inside the work area.
+TEST_P(Desktop, TheListingWindowKeepsItsTitleBarInTheWorkArea)
 {
     QWidget* listing = ShowWindow(QStringLiteral("Form2"));
     ASSERT_NE(listing, nullptr);
