@@ -62,8 +62,12 @@ public:
     {
         if (event->type() == QEvent::Show)
             if (auto* box = qobject_cast<QWidget*>(object)) {
-                if (m_centre)
+                if (m_centre) {
                     CentreOnOwner(box); // frame counted, inside the work area
+                    // A box shown before any window of the program was framed is
+                    // placed again once the window manager's frame is known.
+                    WhenFramed(box, [box] { CentreOnOwner(box); });
+                }
                 box->raise();
                 box->activateWindow();
             }

@@ -158,7 +158,12 @@ QString CheckShownBox(QWidget* box)
             problems << QStringLiteral("below ") + Name(other) + QStringLiteral(" [") +
                             Describe(other) + QStringLiteral("] box [") + Describe(box) + u']';
     const QRect area = XWorkArea();
-    const QRect frame = XFrame(box);
+    QRect frame;
+    // The box may be placed once more when the window manager has framed it.
+    WaitFor([&] {
+        frame = XFrame(box);
+        return area.isEmpty() || area.contains(frame);
+    });
     if (!area.isEmpty() && !area.contains(frame))
         problems << QStringLiteral("frame (%1,%2 %3x%4) outside the work area (%5,%6 %7x%8)")
                         .arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height())
