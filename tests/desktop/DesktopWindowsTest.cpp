@@ -28,15 +28,21 @@
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QFileDialog>
+#include <QImage>
+#include <QListWidget>
 #include <QMessageBox>
+#include <QProgressBar>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
+#include <QTabWidget>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <ostream>
@@ -430,6 +436,113 @@ TEST_P(Desktop, TheListingWindowKeepsItsTitleBarInTheWorkArea)
     })) << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
     listing->close();
     EXPECT_TRUE(Gone(listing));
+}
+
+// What the X server shows of a widget: the pixels of its window there.
+QImage OnScreen(const QWidget* widget)
+{
+    const QWidget* window = widget->window();
+    const QRect r(widget->mapTo(window, QPoint(0, 0)), widget->size());
+    return window->screen()->grabWindow(window->winId(), r.x(), r.y(), r.width(), r.height()).toImage();
+}
+
+// The frame's centre may fall half a pixel off the work area's.
+bool CentredIn(const QRect& frame, const QRect& area)
+{
+    return std::abs(frame.center().x() - area.center().x()) <= 1 &&
+           std::abs(frame.center().y() - area.center().y()) <= 1;
+}
+
+std::string Text(const QRect& r)
+{
+    return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()).toStdString();
+}
+
+// A window keeps one size and its place while its parts show and hide: the
+// board configuration when 64 slaves bring their second PDO channel, the
+// labelling window from page to page with its manual commands shown.
+TEST_P(Desktop, WindowsKeepOneSizeWhileTheirPartsShow)
+{
+    if (GetParam().target != 0)
+        GTEST_SKIP() << "the windows are the same for every board";
+    QWidget* config = ShowWindow(QStringLiteral("Conf_KXR"));
+    ASSERT_NE(config, nullptr);
+    const QRect area = XWorkArea();
+    QRect before;
+    ASSERT_TRUE(WaitFor([&] {
+        before = XFrame(config);
+        return CentredIn(before, area);
+    })) << Text(before) << " in " << Text(area);
+    auto* slaves64 = config->findChild<QAbstractButton*>(QStringLiteral("COP_64S"));
+    auto* pdo1 = config->findChild<QWidget*>(QStringLiteral("PDO_CH1"));
+    ASSERT_TRUE(slaves64 && pdo1);
+    slaves64->click();
+    ASSERT_TRUE(WaitFor([&] { return pdo1->isVisible(); }));
+    QRect after;
+    EXPECT_TRUE(WaitFor([&] {
+        after = XFrame(config);
+        return after == before;
+    })) << Text(before) << " became " << Text(after);
+    config->close();
+    ASSERT_TRUE(Gone(config));
+
+    QWidget* labelling = ShowWindow(QStringLiteral("FormQPTX"));
+    ASSERT_NE(labelling, nullptr);
+    const QSize size = labelling->size();
+    // The debug pages poll the board: what they say meanwhile is answered.
+    BoxWatcher watcher;
+    for (const char* name : {"PageControl1", "PageControl2", "PageControl3"}) {
+        auto* pages = labelling->findChild<QTabWidget*>(QString::fromLatin1(name));
+        ASSERT_NE(pages, nullptr) << name;
+        for (int i = 0; i < pages->count(); ++i) {
+            pages->setCurrentIndex(i);
+            for (const char* commands : {"QX_3R_CMDS", "QX_SEP_CMDS"})
+                if (auto* group = labelling->findChild<QWidget*>(QString::fromLatin1(commands)))
+                    group->setVisible(i % 2 == 0);
+            QCoreApplication::processEvents();
+            EXPECT_EQ(labelling->size(), size) << name << " page " << i;
+        }
+    }
+    labelling->close();
+    EXPECT_TRUE(Gone(labelling));
+}
+
+// Each line of the CANopen scan is on the screen as soon as it is found, not
+// all of them at the end.
+TEST_P(Desktop, TheScanShowsEachLineAsItIsFound)
+{
+    if (GetParam().target != 0)
+        GTEST_SKIP() << "one board's scan shows it";
+    QWidget* scan = ShowWindow(QStringLiteral("CANScan1"));
+    ASSERT_NE(scan, nullptr);
+    auto* list = scan->findChild<QListWidget*>(QStringLiteral("ListBox1"));
+    auto* progress = scan->findChild<QProgressBar*>(QStringLiteral("ProgressBar1"));
+    auto* start = scan->findChild<QPushButton*>(QStringLiteral("BitBtn1"));
+    auto* cancel = scan->findChild<QPushButton*>(QStringLiteral("BitBtn2"));
+    ASSERT_TRUE(list && progress && start && cancel);
+    const QImage empty = OnScreen(list->viewport());
+    QImage during;
+    int linesThen = -1;
+    const QMetaObject::Connection watch = QObject::connect(progress, &QProgressBar::valueChanged, [&](int value) {
+        if (value < 3 || linesThen >= 0)
+            return;
+        // The scan goes on between nodes without giving the loop a turn:
+        // what the server holds now is what the user sees.
+        linesThen = list->count();
+        during = OnScreen(list->viewport());
+        cancel->click();
+    });
+    Boxes(
+        [&] {
+            start->click();
+            WaitFor([&] { return linesThen >= 0 && start->isEnabled(); });
+        },
+        QStringLiteral("Scan"));
+    QObject::disconnect(watch);
+    ASSERT_GE(linesThen, 3);
+    EXPECT_NE(during, empty) << "the list was blank on the screen with " << linesThen << " lines in it";
+    scan->close();
+    EXPECT_TRUE(Gone(scan));
 }
 
 std::string BoardName(const ::testing::TestParamInfo<BoardCase>& info) { return info.param.name; }
