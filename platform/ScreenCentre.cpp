@@ -198,9 +198,12 @@ QRect BandClearOf(const QRect& area, const QRect& preferred, const std::vector<Q
             rects.push_back(r);
     if (!MeetsAny(preferred, rects))
         return preferred;
+    // Below the lowest panel, else above the highest one; never simply at
+    // the top of the screen, where it would cover the title bars, menus and
+    // toolbars of the windows under it.
     const int height = std::max(minHeight, preferred.height());
     const int areaBottom = area.top() + area.height();
-    std::vector<QRect> candidates{QRect(area.left(), area.top(), area.width(), height)};
+    std::vector<QRect> candidates;
     int lowest = area.top();
     int highest = areaBottom;
     for (const QRect& r : rects) {

@@ -48,7 +48,6 @@ QPoint CentredInside(const QSize& size, const QRect& over, const QRect& area);
 
 // A band as wide as `area` for a window that stays on top, placed so that it
 // covers none of `keepClear`: the first of these that meets none of them: the
-// preferred band, a band of its height at the top of the area, the room below
-// the lowest rectangle, the room above the highest (each at least minHeight
-// high); the preferred band when none does.
+// preferred band, the room below the lowest rectangle, the room above the
+// highest (each at least minHeight high); the preferred band when none does.
 QRect BandClearOf(const QRect& area, const QRect& preferred, const std::vector<QRect>& keepClear, int minHeight);

@@ -30,6 +30,7 @@
 #include <QFileDialog>
 #include <QImage>
 #include <QListWidget>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QProcess>
@@ -39,6 +40,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QThread>
+#include <QToolBar>
 #include <QTimer>
 
 #include <algorithm>
@@ -46,6 +48,8 @@
 #include <functional>
 #include <memory>
 #include <ostream>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -106,6 +110,26 @@ QRect XFrame(const QWidget* window)
     if (e.size() < 4)
         return client;
     return client.adjusted(-e[0], -e[2], e[1], e[3]);
+}
+
+// What the X server shows of a widget: the pixels of its window there.
+QImage OnScreen(const QWidget* widget)
+{
+    const QWidget* window = widget->window();
+    const QRect r(widget->mapTo(window, QPoint(0, 0)), widget->size());
+    return window->screen()->grabWindow(window->winId(), r.x(), r.y(), r.width(), r.height()).toImage();
+}
+
+// The frame's centre may fall half a pixel off the work area's.
+bool CentredIn(const QRect& frame, const QRect& area)
+{
+    return std::abs(frame.center().x() - area.center().x()) <= 1 &&
+           std::abs(frame.center().y() - area.center().y()) <= 1;
+}
+
+std::string Text(const QRect& r)
+{
+    return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()).toStdString();
 }
 
 bool WaitFor(const std::function<bool()>& done)
@@ -421,7 +445,7 @@ TEST_P(Desktop, TheScopeAsksWhereToSaveAboveItself)
 
 // Its frame is known only after the window manager has framed it: the
 // window is placed again then, so its title bar stays inside the work area.
-TEST_P(Desktop, TheListingWindowKeepsItsTitleBarInTheWorkArea)
+TEST_P(Desktop, TheListingWindowStaysInTheWorkAreaAndCoversNoTitleBarMenuOrToolbar)
 {
     QWidget* listing = ShowWindow(QStringLiteral("Form2"));
     ASSERT_NE(listing, nullptr);
@@ -434,28 +458,21 @@ TEST_P(Desktop, TheListingWindowKeepsItsTitleBarInTheWorkArea)
         frame = XFrame(listing);
         return area.contains(frame) && frame.width() == area.width();
     })) << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
+    // Nor does it cover the title bars, menus and toolbars of the windows
+    // under it.
+    for (QWidget* under : {static_cast<QWidget*>(Form1), static_cast<QWidget*>(Terminal)}) {
+        const QRect outer = XFrame(under);
+        std::vector<std::pair<QString, QRect>> keep{
+            {QStringLiteral("title bar"), QRect(outer.topLeft(), QPoint(outer.right(), under->geometry().top() - 1))}};
+        for (QWidget* bar : under->findChildren<QWidget*>())
+            if (bar->window() == under && bar->isVisible() && (qobject_cast<QMenuBar*>(bar) || qobject_cast<QToolBar*>(bar)))
+                keep.emplace_back(bar->objectName(), QRect(bar->mapToGlobal(QPoint(0, 0)), bar->size()));
+        for (const auto& [what, rect] : keep)
+            EXPECT_FALSE(frame.intersects(rect)) << Name(under).toStdString() << " " << what.toStdString() << " "
+                                                 << Text(rect) << " under " << Text(frame);
+    }
     listing->close();
     EXPECT_TRUE(Gone(listing));
-}
-
-// What the X server shows of a widget: the pixels of its window there.
-QImage OnScreen(const QWidget* widget)
-{
-    const QWidget* window = widget->window();
-    const QRect r(widget->mapTo(window, QPoint(0, 0)), widget->size());
-    return window->screen()->grabWindow(window->winId(), r.x(), r.y(), r.width(), r.height()).toImage();
-}
-
-// The frame's centre may fall half a pixel off the work area's.
-bool CentredIn(const QRect& frame, const QRect& area)
-{
-    return std::abs(frame.center().x() - area.center().x()) <= 1 &&
-           std::abs(frame.center().y() - area.center().y()) <= 1;
-}
-
-std::string Text(const QRect& r)
-{
-    return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()).toStdString();
 }
 
 // A window keeps one size and its place while its parts show and hide: the

@@ -40,7 +40,8 @@ const QRect kBottom(0, 750, 1600, 250);
 const BandCase kBandCases[] = {
     {"no panel", {}, kBottom},
     {"panels above the band", {{300, 500, 1000, 25}}, kBottom},
-    {"panels in the band: the top of the screen", {{300, 825, 1000, 25}, {391, 740, 400, 60}}, {0, 0, 1600, 250}},
+    {"panels in the band, no room below: above the highest panel, not at the top of the screen",
+     {{300, 825, 1000, 25}, {391, 740, 400, 60}}, {0, 490, 1600, 250}},
     {"a panel at the top too: below the lowest panel",
      {{0, 100, 800, 30}, {300, 760, 1000, 20}}, {0, 780, 1600, 220}},
     {"no room below: above the highest panel", {{0, 220, 800, 20}, {300, 900, 1000, 90}}, {0, 0, 1600, 220}},
