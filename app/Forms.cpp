@@ -52,6 +52,7 @@
 #include "panels/xol/FormTestXOL1.h"
 #include "panels/xol/FormXOLDirCMD1.h"
 #include "panels/xol/XolDirCommands.h"
+#include "platform/BoxOwner.h"
 #include "platform/PanelStatusBar.h"
 
 
@@ -115,7 +116,7 @@ void CreateForms()
     QMZ_Machine = new TQMZ_Machine(Form1);
     SetWatchPicker({[] { Obj_Sel->BeginWatchAdd(); },
                     [](QString& name) {
-                        if (Obj_Sel->exec() != QDialog::Accepted)
+                        if (ExecWindowAbove(Obj_Sel) != QDialog::Accepted)
                             return false;
                         name = CodeToInsert;
                         return true;

@@ -65,7 +65,7 @@ void TForm1::ImportCAM1Click() { ShowArrayHandling(); }
 void TForm1::BoardNVRAMUtility1Click()
 {
     if (auto* utility = qobject_cast<QDialog*>(FindWindowNamed(NamedWindow::NVRAMUtility)))
-        utility->exec();
+        ExecWindowAbove(utility);
 }
 void TForm1::BoardMessageTable1Click() { ShowMessageTable(); }
 void TForm1::UpdateKXRFirmware1Click()
@@ -100,13 +100,13 @@ void TForm1::Resources1Click() { ToolButton22Click(); }
 void TForm1::CheckUpdates1Click()
 {
     if (FormCheckUpd)
-        FormCheckUpd->exec();
+        ExecWindowAbove(FormCheckUpd);
 }
 
 void TForm1::About1Click()
 {
     if (AboutBox)
-        AboutBox->exec();
+        ExecWindowAbove(AboutBox);
 }
 
 void TForm1::CheckUpdatesAtStartup() { RunStartupUpdateCheck(); }

@@ -70,6 +70,12 @@ public:
                 }
                 box->raise();
                 box->activateWindow();
+                // A window manager may stack a window it has not framed yet
+                // below the windows that stay on top: raised again once it has.
+                WhenFramed(box, [box] {
+                    box->raise();
+                    box->activateWindow();
+                });
             }
         return false;
     }
@@ -153,12 +159,25 @@ int ExecBox(QDialog* box, QWidget* owner)
 
 int ExecWindowAbove(QDialog* window)
 {
-    const bool above = AnyWindowStaysOnTop(window) && !(window->windowFlags() & Qt::WindowStaysOnTopHint);
+    const bool onTop = AnyWindowStaysOnTop(window);
+    const Qt::WindowFlags flags = window->windowFlags();
+    // A window manager keeps a window with the one it belongs to: one that
+    // belongs to a window below a stay-on-top window would open behind that,
+    // so while one is shown it belongs to the window the user works in.
+    QWidget* const owner = onTop ? BoxOwner(window) : nullptr;
+    QWidget* const parent = window->parentWidget();
+    const QPointer<QWidget> home = parent;
+    const bool rehome = owner && parent && owner != parent->window();
+    if (rehome)
+        window->setParent(owner, flags);
+    const bool above = onTop && !(flags & Qt::WindowStaysOnTopHint);
     if (above)
         window->setWindowFlag(Qt::WindowStaysOnTopHint, true);
     Lift(window, false);
     const int result = window->exec();
-    if (above)
+    if (rehome && home)
+        window->setParent(home, flags);
+    else if (above)
         window->setWindowFlag(Qt::WindowStaysOnTopHint, false);
     return result;
 }

@@ -1,5 +1,6 @@
 #include "platform/NamedWindows.h"
 
+#include "platform/BoxOwner.h"
 #include "platform/UiService.h"
 
 #include <QApplication>
@@ -90,7 +91,7 @@ bool ShowWindowNamedModal(NamedWindow name)
     if (!window)
         return false;
     if (auto* dialog = qobject_cast<QDialog*>(window)) {
-        dialog->exec();
+        ExecWindowAbove(dialog);
         return true;
     }
     window->show();

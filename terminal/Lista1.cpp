@@ -2,6 +2,7 @@
 
 #include "app/settings/Settings.h"
 #include "link/LinkForCommand.h"
+#include "platform/BoxOwner.h"
 #include "platform/Named.h"
 #include "platform/ScreenCentre.h"
 #include "platform/UiService.h"
@@ -83,5 +84,5 @@ void BoardErrorsHistory()
         Lista_Errori->Lista->clear();
         Lista_Errori->Lista->addItems(lines);
     }
-    Lista_Errori->exec();
+    ExecWindowAbove(Lista_Errori);
 }

@@ -3,6 +3,7 @@
 #include "terminal/Term.h"
 
 #include "app/settings/Settings.h"
+#include "platform/BoxOwner.h"
 #include "platform/MenuItems.h"
 #include "platform/NamedWindows.h"
 #include "platform/Pump.h"
@@ -267,7 +268,7 @@ void TTerminal::BoardEventHistory1Click()
         WaitPlsForm->show();
     ProcessMessages();
     // The history window closes the wait window once it has read the board.
-    BrdEventHistory->exec();
+    ExecWindowAbove(BrdEventHistory);
 }
 
 void TTerminal::CustomWindow1Click()

@@ -24,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
@@ -218,11 +219,30 @@ QWidget* WindowCalled(const QString& name)
     return nullptr;
 }
 
+// Windows that a command opens modally.
+struct ModalCase {
+    const char* opener; // the window whose command opens it
+    const char* command; // its menu item, or its button
+    const char* window;
+    uint32_t target; // the board type whose menus have it
+};
+
+const ModalCase kModalCases[] = {
+    {"Terminal", "CANopenNetworkScan1", "CANScan1", 0},
+    {"Terminal", "BoardEventHistory1", "BrdEventHistory", 1},
+    {"Form1", "QMZMachineSelection1", "QMZ_Machine", 1},
+    {"Conf_KXR", "COP_MORE", "Conf_COP", 0},
+    {"FormMotorFdbStd", "BitBtnOption", "Graph_Options", 0},
+    {"Form1", "BoardNVRAMUtility1", "NVRAMUtility", 0},
+    {"Form1", "About1", "AboutBox", 2},
+};
+
 // One of those windows, which the test shows itself, rather than a box.
 bool IsForm(const QWidget* window)
 {
-    return std::any_of(std::begin(kWindows), std::end(kWindows),
-                       [&](const char* name) { return window->objectName() == QLatin1String(name); });
+    const auto named = [&](const char* name) { return window->objectName() == QLatin1String(name); };
+    return std::any_of(std::begin(kWindows), std::end(kWindows), named) ||
+           std::any_of(std::begin(kModalCases), std::end(kModalCases), [&](const ModalCase& c) { return named(c.window); });
 }
 
 // Watches for the boxes a command shows, checks each and answers it: Yes
@@ -560,6 +580,75 @@ TEST_P(Desktop, TheScanShowsEachLineAsItIsFound)
     EXPECT_NE(during, empty) << "the list was blank on the screen with " << linesThen << " lines in it";
     scan->close();
     EXPECT_TRUE(Gone(scan));
+}
+
+// Watches for a modal window of the program to show, checks it as a box is
+// checked (above every other window, focused, in the work area) and closes it.
+class ModalWatcher : public QObject {
+public:
+    QString problem = QStringLiteral("never shown");
+
+    explicit ModalWatcher(const QString& name) : m_name(name)
+    {
+        m_timer.setInterval(30);
+        connect(&m_timer, &QTimer::timeout, this, &ModalWatcher::Look);
+        m_timer.start();
+    }
+
+private:
+    void Look()
+    {
+        auto* window = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!window || m_busy || !window->isVisible() || window->objectName() != m_name)
+            return;
+        // The wait window stays above it until it has read the board.
+        if (const QWidget* wait = WindowCalled(QStringLiteral("WaitPlsForm")); wait && wait->isVisible())
+            return;
+        m_busy = true;
+        if (!m_checked)
+            problem = CheckShownBox(window);
+        m_checked = true;
+        // A window busy reading the board refuses to close until it is done.
+        window->reject();
+        m_busy = false;
+    }
+
+    QString m_name;
+    QTimer m_timer;
+    bool m_busy = false;
+    bool m_checked = false;
+};
+
+// A window that a menu item or a button opens modally shows above the
+// terminal, which stays on top, and holds the keyboard: hidden behind it the
+// program would look frozen.
+TEST_P(Desktop, WindowsOpenedModallyShowAboveTheTerminal)
+{
+    for (const ModalCase& c : kModalCases) {
+        if (c.target != GetParam().target)
+            continue;
+        SCOPED_TRACE(c.window);
+        QWidget* opener = WindowCalled(QString::fromLatin1(c.opener));
+        if (opener && !opener->isVisible())
+            opener = ShowWindow(QString::fromLatin1(c.opener));
+        ASSERT_NE(opener, nullptr) << c.opener;
+        ModalWatcher watcher{QString::fromLatin1(c.window)};
+        Boxes(
+            [&] {
+                if (auto* item = opener->findChild<QAction*>(QString::fromLatin1(c.command)))
+                    item->trigger();
+                else if (auto* button = opener->findChild<QPushButton*>(QString::fromLatin1(c.command)))
+                    button->click();
+                else
+                    ADD_FAILURE() << "no " << c.command;
+            },
+            QString::fromLatin1(c.command));
+        EXPECT_TRUE(watcher.problem.isEmpty()) << watcher.problem.toStdString();
+        if (opener != Form1 && opener != Terminal) {
+            opener->close();
+            EXPECT_TRUE(Gone(opener));
+        }
+    }
 }
 
 std::string BoardName(const ::testing::TestParamInfo<BoardCase>& info) { return info.param.name; }
