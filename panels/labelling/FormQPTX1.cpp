@@ -270,12 +270,14 @@ QWidget* TFormQPTX::BuildSeparatorSettings()
     auto* present = Named(new QCheckBox(QStringLiteral("Separator Present"), page), "QX_SEP_PRESENT");
     auto* recipe = new QGroupBox(QStringLiteral("Recipe Parameters"), page);
     auto* form = new QFormLayout(recipe);
-    for (const char* name : {"QX_SEP_OPEN_GATE", "QX_SEP_CLOSE_GATE"}) {
-        const ParamControl& c = QptxParams().FindControl(name)->control;
+    for (const ParamRow& r : QptxParams().Rows()) {
+        const ParamControl& c = r.control;
+        if (c.kind != ControlKind::Edit || std::strcmp(c.place, kQptxSeparator) != 0)
+            continue;
         auto* row = new QWidget(recipe);
         auto* rowLayout = new QHBoxLayout(row);
         rowLayout->setContentsMargins(0, 0, 0, 0);
-        auto* edit = Named(new QLineEdit(row), name);
+        auto* edit = Named(new QLineEdit(row), c.name);
         edit->setMaximumWidth(90);
         rowLayout->addWidget(edit);
         rowLayout->addWidget(new QLabel(QString::fromLatin1(c.unit), row));

@@ -9,6 +9,7 @@
 #include <QByteArray>
 #include <QFile>
 
+#include <climits>
 #include <cstring>
 #include <deque>
 
@@ -85,9 +86,9 @@ std::vector<ParamRow> Rows()
         Unit("Length", 56, 0x28, 15, kQptxHeads).Control(K::Edit, "LENGTH").Caption("Length :", "mm").Place(kQptxRecipe), // the three-roll unit has none
         param::Field(field::U32("SeparatorPresent", 296)).Board(kQptxSeparatorStep, kQptxSeparatorRegister, 1)
             .Coding(kQptxFlagCoding).Control(K::Check, "QX_SEP_PRESENT").Caption("Separator Present").Place(kQptxSeparator),
-        param::Field(field::S32("OpenGate", 300)).Board(kQptxGateSteps.second, kQptxOpenGateRegister, 1)
+        param::Field(field::S32("OpenGate", 300)).Board(kQptxSeparatorValuesStep + 1, kQptxOpenGateRegister, 1)
             .Control(K::Edit, "QX_SEP_OPEN_GATE").Caption("Delay Open Gate:", "ms").Place(kQptxSeparator),
-        param::Field(field::S32("CloseGate", 304)).Board(kQptxGateSteps.first, kQptxCloseGateRegister, 1)
+        param::Field(field::S32("CloseGate", 304)).Board(kQptxSeparatorValuesStep, kQptxCloseGateRegister, 1)
             .Control(K::Edit, "QX_SEP_CLOSE_GATE").Caption("Delay Close Gate:", "ms").Place(kQptxSeparator),
     };
 }
@@ -229,7 +230,7 @@ int WriteQptxSettings(QptxWriteMode mode)
             return 1;
     }
     if (rec.Get("SeparatorPresent") != 0)
-        for (const ParamTransfer& t : Plan(TransferDirection::Send, kQptxGateSteps))
+        for (const ParamTransfer& t : Plan(TransferDirection::Send, {kQptxSeparatorValuesStep, INT_MAX}))
             if (WriteTransfer(t) != 0)
                 return 1;
     return 0;

@@ -40,11 +40,12 @@ void ResetQptxSettings();
 
 // The transfer steps: a unit's machine parameters, its recipe parameters (also
 // written by "Write Recipe"; the units travel one after the other), the
-// separator's presence and its gates. The panels the controls sit on.
+// separator's presence, and from kQptxSeparatorValuesStep on its values (the
+// gates), written while it is present. The panels the controls sit on.
 constexpr std::pair<int, int> kQptxMachineSteps{2, 10};
 constexpr std::pair<int, int> kQptxRecipeSteps{11, 15};
 constexpr int kQptxSeparatorStep = 16;
-constexpr std::pair<int, int> kQptxGateSteps{17, 18};
+constexpr int kQptxSeparatorValuesStep = 17;
 constexpr uint8_t kQptxFlagCoding = 1; // written as 1 when not 0
 constexpr const char* kQptxRecipe = "recipe";
 constexpr const char* kQptxSeparator = "separator";

@@ -5,28 +5,32 @@
 
 namespace {
 
-// The read plan's transfers, each in the row of its slot.
-std::array<TwParamEntry, kTwParamRows + 1> Entries()
+// The read plan's transfers, each in the row of its slot (the slots follow
+// one another from 0), and the end row.
+std::vector<TwParamEntry> Entries()
 {
-    std::array<TwParamEntry, kTwParamRows + 1> rows{};
-    for (const ParamTransfer& t : TwParams().Plan(TransferDirection::Read)) {
-        const int row = (t.field->ElementOffset(t.index) - kTwValueOffset) / kTwSlotSize;
-        Q_ASSERT(row >= 0 && row < kTwParamRows && rows[size_t(row)].count == 0);
-        rows[size_t(row)] = {0, uint8_t(TwTablePageStep(t.step) ? 1 : 0), t.reg, uint32_t(t.count)};
+    const std::vector<ParamTransfer> plan = TwParams().Plan(TransferDirection::Read);
+    std::vector<TwParamEntry> rows(plan.size() + 1);
+    for (const ParamTransfer& t : plan) {
+        const size_t row = size_t((t.field->ElementOffset(t.index) - kTwValueOffset) / kTwSlotSize);
+        Q_ASSERT(row < plan.size() && rows[row].count == 0);
+        if (row < plan.size())
+            rows[row] = {0, uint8_t(TwTablePageStep(t.step) ? 1 : 0), t.reg, uint32_t(t.count)};
     }
-    rows[kTwParamRows] = {0, 0, kTwEndRegister, 255};
+    rows.back() = {0, 0, kTwEndRegister, 255};
     return rows;
 }
 
-const std::array<TwParamEntry, kTwParamRows + 1>& Table()
+const std::vector<TwParamEntry>& Table()
 {
-    static const std::array<TwParamEntry, kTwParamRows + 1> rows = Entries();
+    static const std::vector<TwParamEntry> rows = Entries();
     return rows;
 }
 
 } // namespace
 
-const std::array<TwParamEntry, kTwParamRows + 1>& TwParamTable = Table();
+const std::vector<TwParamEntry>& TwParamTable = Table();
+const int kTwParamRows = int(Table().size()) - 1;
 
 int FindTwParam(uint32_t reg)
 {

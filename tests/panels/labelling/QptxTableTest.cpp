@@ -85,7 +85,7 @@ TEST(QptxTable, PlansTakeTheRegistersOfBeforeInTheirOrder)
               UnitLinesBefore(1));
     EXPECT_EQ(Lines(QptxParams().Plan(TransferDirection::Send, kQptxSeparatorStep, kQptxSeparatorStep)),
               QStringList{QStringLiteral("SeparatorPresent 0 3702 1 0")});
-    EXPECT_EQ(Lines(QptxParams().Plan(TransferDirection::Send, kQptxGateSteps.first, kQptxGateSteps.second)),
+    EXPECT_EQ(Lines(QptxParams().Plan(TransferDirection::Send, kQptxSeparatorValuesStep)),
               (QStringList{QStringLiteral("CloseGate 0 3711 1 0"), QStringLiteral("OpenGate 0 3713 1 0")}));
 }
 

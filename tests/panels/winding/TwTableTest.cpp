@@ -110,6 +110,7 @@ TEST(TwTable, IsSound)
 {
     EXPECT_EQ(TwParams().Problem(), QString());
     EXPECT_EQ(TwParams().Layout().Size(), kTwImageBytes);
+    EXPECT_EQ(kTwParamRows, 310);
 }
 
 TEST(TwTable, ReadPlanTakesEverySlotInOrderAsBefore)
