@@ -36,6 +36,7 @@ int64_t ViewShown(const FieldView& v, int64_t value)
 {
     switch (v.kind) {
     case ViewKind::Low16Signed: return int16_t(uint16_t(value));
+    case ViewKind::Capped: return value >= v.cells ? 0 : value;
     case ViewKind::Bits:
     case ViewKind::Enable: {
         const int64_t part = WholeValue(v) ? value : int64_t((uint64_t(value) >> v.lo) & PartMask(v, 4));

@@ -84,6 +84,8 @@ enum class ViewKind : uint8_t {
     Scaled,      // the value times 10^-decimals, shown as a real
     Grid,        // `cells` elements in one column of a grid, element i in row firstRow + i, each
                  // shown whole or as its low 16 bits taken as signed (`cell`)
+    Capped,      // the value, or 0 when it is `cells` or more (a combo of `cells` items shows its
+                 // first item for a value past them, nothing for a negative one)
 };
 
 struct FieldView {
@@ -124,6 +126,7 @@ constexpr FieldView Enable(int lo, int hi, uint32_t keep = 0xFFFFFFFFu)
     v.keep = keep;
     return v;
 }
+constexpr FieldView Capped(int items) { FieldView v; v.kind = ViewKind::Capped; v.cells = items; return v; }
 constexpr FieldView Scaled(int decimals) { FieldView v; v.kind = ViewKind::Scaled; v.decimals = decimals; return v; }
 constexpr FieldView Grid(int cells, int column, int firstRow = 1, ViewKind cell = ViewKind::Whole)
 {

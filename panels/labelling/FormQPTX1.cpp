@@ -26,6 +26,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <cstring>
+
 TFormQPTX* FormQPTX = nullptr;
 
 namespace {
@@ -37,36 +39,15 @@ const QString kFileFailed = QStringLiteral("Unable to open file");
 const QString kFileFilter = QStringLiteral("Labelling Configuration Files (*.llcfg)|*.llcfg");
 constexpr int kPollMs = 500;
 
-// The name part of a unit's controls: H1..H4, 3R.
-QString UnitTag(int unit) { return unit == kQptxThreeRoll ? QStringLiteral("3R") : QStringLiteral("H%1").arg(unit + 1); }
-QString UnitControl(int unit, const char* suffix) { return QStringLiteral("QX_%1_%2").arg(UnitTag(unit), QLatin1String(suffix)); }
+QString UnitTag(int unit) { return QptxUnitTag(unit); }
+QString UnitControl(int unit, const char* suffix) { return QptxUnitControl(unit, suffix); }
 QString UnitCaption(int unit) { return unit == kQptxThreeRoll ? QStringLiteral("3 Roll") : QStringLiteral("Head #%1").arg(unit + 1); }
 
-// A unit's number edits: control suffix, record field, caption and unit.
-struct UnitEdit {
-    const char* suffix;
-    std::string_view field;
-    const char* caption;
-    const char* measure;
-    bool recipe;
-    bool headsOnly;
-};
-
-constexpr UnitEdit kUnitEdits[] = {
-    {"G1", "MotorPulley", "Motor Pulley (G1):", "", false, false},
-    {"G2", "RollPulley", "Roll Pulley(G2):", "", false, false},
-    {"ROLL_DIAM", "RollDiameter", "Roll Diameter:", "0.1 mm", false, false},
-    {"ENC_PPR", "EncoderPpr", "Encoder PPR:", "", false, false},
-    {"ENC_DEV", "EncoderDev", "Encoder Dev:", "0.1 mm", false, false},
-    {"MIN_CUR", "MinCurrent", "Min Current:", "mA", false, false},
-    {"MAX_CUR", "MaxCurrent", "Max Current:", "mA", false, false},
-    {"RAMP_TIME", "RampTime", "Ramp Time:", "ms", false, false},
-    {"LIM_SPEED", "LimitSpeed", "Dispensing Limit Speed:", "m/min", false, false},
-    {"START_DELAY", "StartDelay", "Start Delay:", "mm", true, false},
-    {"STOP_COURSE", "StopCourse", "Stop Course:", "mm", true, false},
-    {"SPEED", "Speed", "Speed :", "m/min", true, false},
-    {"LENGTH", "Length", "Length :", "mm", true, true},
-};
+// The parameter table's row of a unit's control, or nullptr.
+const ParamRow* UnitRow(int unit, const char* suffix)
+{
+    return QptxParams().FindControl(UnitControl(unit, suffix).toLatin1().constData());
+}
 
 const char* const kDriveBits[16] = {"Motor Running", "Motor Direction", "Reserved", "Motor Busy",
                                     "Motor Impacted", "Motor Overrun", "Motor Limit Switch Not Found",
@@ -240,35 +221,41 @@ QWidget* TFormQPTX::BuildUnitSettings(int unit)
 {
     auto* page = new QWidget;
     page->setObjectName(QStringLiteral("TabSheet_%1").arg(UnitTag(unit)));
-    auto* present = new QCheckBox(QStringLiteral("Head Present"), page);
-    present->setObjectName(UnitControl(unit, "PRESENT"));
+    const ParamRow* presentRow = UnitRow(unit, "PRESENT");
+    auto* present = new QCheckBox(QString::fromUtf8(presentRow->control.caption), page);
+    present->setObjectName(QLatin1String(presentRow->control.name));
     auto* machine = new QGroupBox(QStringLiteral("Machine Parameters"), page);
     auto* recipe = new QGroupBox(QStringLiteral("Recipe Parameters"), page);
     auto* machineForm = new QFormLayout(machine);
     auto* recipeForm = new QFormLayout(recipe);
 
-    auto* mode = new QComboBox(recipe);
-    mode->setObjectName(UnitControl(unit, "ENABLE"));
-    if (unit == kQptxThreeRoll)
-        mode->addItems({QStringLiteral("OFF"), QStringLiteral("ON_S1"), QStringLiteral("ON_S3")});
-    else
-        mode->addItems({QStringLiteral("OFF"), QStringLiteral("ON")});
-    recipeForm->addRow(QStringLiteral("Head:"), mode);
-
-    for (const UnitEdit& e : kUnitEdits) {
-        if (e.headsOnly && unit >= kQptxHeads)
+    // The unit's combos and edits, in table order, in their group.
+    const QString tag = QStringLiteral("QX_%1_").arg(UnitTag(unit));
+    for (const ParamRow& r : QptxParams().Rows()) {
+        const ParamControl& c = r.control;
+        if (r.index != unit || r.DefinesField() || !QLatin1String(c.name).startsWith(tag) ||
+            (c.kind != ControlKind::Edit && c.kind != ControlKind::Combo))
             continue;
-        QGroupBox* group = e.recipe ? recipe : machine;
+        const bool inRecipe = std::strcmp(c.place, kQptxRecipe) == 0;
+        QGroupBox* group = inRecipe ? recipe : machine;
+        QFormLayout* form = inRecipe ? recipeForm : machineForm;
+        if (c.kind == ControlKind::Combo) {
+            auto* mode = new QComboBox(group);
+            mode->setObjectName(QLatin1String(c.name));
+            mode->addItems(QString::fromLatin1(c.items).split(u'|'));
+            form->addRow(QString::fromLatin1(c.caption), mode);
+            continue;
+        }
         auto* edit = new QLineEdit(group);
-        edit->setObjectName(UnitControl(unit, e.suffix));
+        edit->setObjectName(QLatin1String(c.name));
         edit->setMaximumWidth(90);
         auto* row = new QWidget(group);
         auto* rowLayout = new QHBoxLayout(row);
         rowLayout->setContentsMargins(0, 0, 0, 0);
         rowLayout->addWidget(edit);
-        rowLayout->addWidget(new QLabel(QString::fromLatin1(e.measure), row));
+        rowLayout->addWidget(new QLabel(QString::fromLatin1(c.unit), row));
         rowLayout->addStretch();
-        (e.recipe ? recipeForm : machineForm)->addRow(QString::fromLatin1(e.caption), row);
+        form->addRow(QString::fromLatin1(c.caption), row);
     }
     auto* layout = new QGridLayout(page);
     layout->addWidget(present, 0, 0, 1, 2);
@@ -283,17 +270,19 @@ QWidget* TFormQPTX::BuildSeparatorSettings()
     auto* present = Named(new QCheckBox(QStringLiteral("Separator Present"), page), "QX_SEP_PRESENT");
     auto* recipe = new QGroupBox(QStringLiteral("Recipe Parameters"), page);
     auto* form = new QFormLayout(recipe);
-    for (const auto& [name, caption] : {std::pair{"QX_SEP_OPEN_GATE", "Delay Open Gate:"},
-                                        std::pair{"QX_SEP_CLOSE_GATE", "Delay Close Gate:"}}) {
+    for (const ParamRow& r : QptxParams().Rows()) {
+        const ParamControl& c = r.control;
+        if (c.kind != ControlKind::Edit || std::strcmp(c.place, kQptxSeparator) != 0)
+            continue;
         auto* row = new QWidget(recipe);
         auto* rowLayout = new QHBoxLayout(row);
         rowLayout->setContentsMargins(0, 0, 0, 0);
-        auto* edit = Named(new QLineEdit(row), name);
+        auto* edit = Named(new QLineEdit(row), c.name);
         edit->setMaximumWidth(90);
         rowLayout->addWidget(edit);
-        rowLayout->addWidget(new QLabel(QStringLiteral("ms"), row));
+        rowLayout->addWidget(new QLabel(QString::fromLatin1(c.unit), row));
         rowLayout->addStretch();
-        form->addRow(QString::fromLatin1(caption), row);
+        form->addRow(QString::fromLatin1(c.caption), row);
     }
     auto* layout = new QVBoxLayout(page);
     layout->addWidget(present);
@@ -302,26 +291,20 @@ QWidget* TFormQPTX::BuildSeparatorSettings()
     return page;
 }
 
-// One binding row per control of the settings page, from the unit table.
+// The binding rows of the parameter table's controls; a message names a
+// unit's value by its unit ("Head #1 Motor Pulley (G1)"), the separator's as
+// "Separator Delay Open Gate", and a typed number counts as far as its text
+// starts with one.
 void TFormQPTX::BindSettings()
 {
-    std::vector<Binding> rows;
-    for (int u = 0; u < kQptxUnits; ++u) {
-        const QByteArray present = UnitControl(u, "PRESENT").toLatin1();
-        rows.push_back(bind::Flag(present.constData(), "Present").At(u));
-        const QByteArray mode = UnitControl(u, "ENABLE").toLatin1();
-        rows.push_back(bind::Combo(mode.constData(), "HeadMode").Masked(u == kQptxThreeRoll ? 3 : 1).At(u));
-        for (const UnitEdit& e : kUnitEdits) {
-            if (e.headsOnly && u >= kQptxHeads)
-                continue;
-            const QByteArray name = UnitControl(u, e.suffix).toLatin1();
-            const QString label = QStringLiteral("%1 %2").arg(UnitCaption(u), QString::fromLatin1(e.caption).chopped(1).trimmed());
-            rows.push_back(bind::Number(name.constData(), e.field).At(u).Leading().Label(label));
-        }
-    }
-    rows.push_back(bind::Flag("QX_SEP_PRESENT", "SeparatorPresent"));
-    rows.push_back(bind::Number("QX_SEP_OPEN_GATE", "OpenGate").Leading().Label(QStringLiteral("Separator Delay Open Gate")));
-    rows.push_back(bind::Number("QX_SEP_CLOSE_GATE", "CloseGate").Leading().Label(QStringLiteral("Separator Delay Close Gate")));
+    std::vector<Binding> rows = BindingRows(QptxParams(), [](const ParamRow& r) {
+        const QString caption = QString::fromLatin1(r.control.caption).chopped(1).trimmed();
+        const bool separator = std::strcmp(r.control.place, kQptxSeparator) == 0;
+        return QStringLiteral("%1 %2").arg(separator ? QStringLiteral("Separator") : UnitCaption(r.index), caption);
+    });
+    for (Binding& b : rows)
+        if (b.conversion == Conversion::Number)
+            b = b.Leading();
     m_binding = new ControlBinding(this, QptxLayout(), std::move(rows), this);
 }
 

@@ -1,9 +1,11 @@
 #pragma once
+#include "platform/ParamTable.h"
 #include "platform/RecordLayout.h"
 
 #include <QString>
 
 #include <cstdint>
+#include <utility>
 
 // The labelling machine's settings: four labelling heads (units 0..3) and a
 // three-roll unit (unit 4), each a 60-byte block of 32-bit words in the
@@ -26,24 +28,31 @@ constexpr uint16_t kQptxPresenceWritten = 0x80;
 // The first register of a unit's block.
 constexpr uint16_t QptxUnitBase(int unit) { return uint16_t(0x3300 + 0x80 * unit); }
 
-// The record: the ".llcfg" file byte for byte. Bytes 308..1331 belong to no
-// field: they keep what the last opened file carried.
+// The record's parameters, one row each: the field, its registers and its
+// control (panels/labelling/QptxSettings.cpp). The record: the ".llcfg" file
+// byte for byte. Bytes 308..1331 belong to no field: they keep what the last
+// opened file carried.
+const ParamTable& QptxParams();
 const RecordLayout& QptxLayout();
 RecordImage& QptxSettingsRecord();
 // Back to all zeros (program start; tests).
 void ResetQptxSettings();
 
-// A unit field on the board: its register in the unit's block and whether it
-// belongs to the recipe (written by "Write Recipe" too) or to the machine.
-struct QptxUnitRegister {
-    std::string_view field;
-    uint16_t offset;
-    bool recipe;
-    bool headsOnly;
-};
-// In the order they are read; the machine fields, then the recipe fields, are
-// written in this order too.
-const std::vector<QptxUnitRegister>& QptxUnitRegisters();
+// The transfer steps: a unit's machine parameters, its recipe parameters (also
+// written by "Write Recipe"; the units travel one after the other), the
+// separator's presence, and from kQptxSeparatorValuesStep on its values (the
+// gates), written while it is present. The panels the controls sit on.
+constexpr std::pair<int, int> kQptxMachineSteps{2, 10};
+constexpr std::pair<int, int> kQptxRecipeSteps{11, 15};
+constexpr int kQptxSeparatorStep = 16;
+constexpr int kQptxSeparatorValuesStep = 17;
+constexpr uint8_t kQptxFlagCoding = 1; // written as 1 when not 0
+constexpr const char* kQptxRecipe = "recipe";
+constexpr const char* kQptxSeparator = "separator";
+
+// The name part of a unit's controls (H1..H4, 3R) and a control's name: QX_H1_G1.
+QString QptxUnitTag(int unit);
+QString QptxUnitControl(int unit, const char* name);
 
 bool QptxUnitPresent(int unit);
 

@@ -1,61 +1,41 @@
 #pragma once
-#include "platform/RecordLayout.h"
+#include "platform/ParamTable.h"
 
 #include <QString>
-#include <cstdint>
 
-// Where each parameter stands in the thread-winding panel: the 65 edits and
-// the combos that show whole values or bit fields of a parameter.
+#include <utility>
 
-enum class TwPage : uint8_t {
-    M2Motor, M2Feedback, Textile, Mechanical, OtherHead, Motors34, LoadCell, Feeder,  // Parameters
-    Tapering, WrappingRatio,
-};
+// The thread-winding head's parameters, one row each: the value's slot in the
+// parameter image (panels/winding/TwParamImage.h), its two registers (first
+// register = high half), the control that shows it and its page. The image's
+// layout, the read and write plans (in slot order) and the panel's bound
+// controls are derived from it. A combo that stands for some bits of a word
+// names that word (param::Of) with a bit view; the three tables are grids of
+// one column.
 
-struct TwEditField {
-    const char* control;
-    uint16_t reg;
-    const char* label;
-    const char* unit;
-    TwPage page;
-};
+// The transfer steps: the single parameters of slots 0..50, the tapering and
+// wrapping-ratio tables, the load-cell table, the single parameters after it.
+// The tables of the two table pages are left out of the plain read and write.
+enum TwStep : int { kTwStepHead = 1, kTwStepTaper = 2, kTwStepRatio = 3, kTwStepLoadCell = 4, kTwStepTail = 5 };
+constexpr bool TwTablePageStep(int step) { return step == kTwStepTaper || step == kTwStepRatio; }
 
-constexpr int kTwEditCount = 65;
-extern const TwEditField TwEditFields[kTwEditCount];
+const ParamTable& TwParams();
 
-// A combo that stands for bits lowBit..lowBit+bits-1 of a parameter (bits 0:
-// the whole value); its item index is the field's value. signedHigh: the
-// field is the top half read with the sign (value >> 16, arithmetic).
-struct TwComboField {
-    const char* control;
-    uint16_t reg;
-    int lowBit;
-    int bits;
-    bool signedHigh;
-    const char* label;
-    TwPage page;
-    const char* const* items;
-    int itemCount;
-};
+// The pages the controls sit on (a row's Place).
+namespace twpage {
+constexpr const char* M2Motor = "m2motor";
+constexpr const char* M2Feedback = "m2feedback";
+constexpr const char* Textile = "textile";
+constexpr const char* Mechanical = "mechanical";
+constexpr const char* OtherHead = "otherhead";
+constexpr const char* Motors34 = "motors34";
+constexpr const char* LoadCell = "loadcell";
+constexpr const char* Feeder = "feeder";
+constexpr const char* Tapering = "tapering";
+constexpr const char* WrappingRatio = "wratio";
+} // namespace twpage
 
-constexpr int kTwComboCount = 10;
-extern const TwComboField TwComboFields[kTwComboCount];
-
-const TwComboField* FindTwCombo(const char* control);
-
-// The combos' item indexes as a small record of their own, one 32-bit field
-// per combo, named as the combo (-1: the parameter's field has no item), so
-// the combos bind to it like any record.
-const RecordLayout& TwComboViewLayout();
-
-// The item index a combo shows for a parameter's value: -1 when the field's
-// value is no item of the combo (then nothing is selected).
-int TwComboIndex(const TwComboField& field, int32_t value);
-// The parameter's value with the field set to index; a combo with nothing
-// selected (index -1) leaves the value as it was. Other bits are kept.
-int32_t TwComboGather(const TwComboField& field, int32_t value, int index);
-
-// The decimal number a control's text starts with (blanks before it skipped,
-// an optional sign, what follows the digits ignored): false when the text
-// does not start with a number or the number does not fit 32 bits.
-bool ParseTwValue(const QString& text, int32_t& value);
+// The P number a caption starts with: "P10.4 Layout ..." -> (10, 4).
+std::pair<int, int> TwParamNumber(const char* caption);
+// The grid row of a table page's place (nullptr: none).
+const ParamRow* TwGridOf(const char* place);

@@ -1,5 +1,6 @@
 #include "panels/winding/TwParamImage.h"
 
+#include "panels/winding/TwParamFields.h"
 #include "panels/winding/TwParamTable.h"
 #include "platform/TextFile.h"
 
@@ -11,15 +12,13 @@
 
 const RecordLayout& TwParamLayout()
 {
-    static const RecordLayout layout("TwParamImage", kTwImageBytes, {
-        field::S32("Value", kTwValueOffset).Array(kTwParamRows, kTwSlotSize),
-    });
-    return layout;
+    return TwParams().Layout();
 }
 
 const RecordField& TwValueField()
 {
-    return TwParamLayout().Field("Value");
+    static const RecordField values = field::S32("Value", kTwValueOffset).Array(kTwParamRows, kTwSlotSize);
+    return values;
 }
 
 RecordImage TwParamImage(TwParamLayout());

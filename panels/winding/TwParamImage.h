@@ -14,8 +14,9 @@ constexpr int kTwSlotSize = 12;
 constexpr int kTwValueOffset = 4;
 constexpr int kTwImageBytes = kTwImageSlots * kTwSlotSize;  // 12288
 
-// The image's layout: one row "Value", an element per parameter row.
+// The image's layout: the parameter table's fields (panels/winding/TwParamFields.h).
 const RecordLayout& TwParamLayout();
+// Every slot's value as one field, an element per parameter row.
 const RecordField& TwValueField();
 
 extern RecordImage TwParamImage;

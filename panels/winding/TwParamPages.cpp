@@ -1,9 +1,8 @@
-// The parameter pages of the thread-winding panel, built from the field tables.
+// The parameter pages of the thread-winding panel, built from the parameter table.
 #include "panels/winding/VCustomTarvo1.h"
 
 #include "panels/winding/TwGrids.h"
 #include "panels/winding/TwParamFields.h"
-#include "panels/winding/TwParamTable.h"
 #include "platform/Named.h"
 
 #include <QComboBox>
@@ -17,61 +16,48 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 namespace {
 
-// One control of a page: an edit or a combo, in the order of its P number.
-struct PageControl {
-    const TwEditField* edit = nullptr;
-    const TwComboField* combo = nullptr;
-    const char* Label() const { return edit ? edit->label : combo->label; }
-    // "P10.4 ..." -> (10, 4).
-    std::pair<int, int> Number() const
-    {
-        const QString label = QString::fromUtf8(Label());
-        const QStringList parts = label.mid(1, label.indexOf(u' ') - 1).split(u'.');
-        return {parts.value(0).toInt(), parts.value(1).toInt()};
-    }
-};
-
-std::vector<PageControl> ControlsOf(TwPage page)
+// A page's edits and combos in the order of their P numbers.
+std::vector<const ParamRow*> ControlsOf(const char* page)
 {
-    std::vector<PageControl> controls;
-    for (const TwEditField& f : TwEditFields)
-        if (f.page == page)
-            controls.push_back({&f, nullptr});
-    for (const TwComboField& f : TwComboFields)
-        if (f.page == page)
-            controls.push_back({nullptr, &f});
-    std::stable_sort(controls.begin(), controls.end(),
-                     [](const PageControl& a, const PageControl& b) { return a.Number() < b.Number(); });
+    std::vector<const ParamRow*> controls;
+    for (const ParamRow& r : TwParams().Rows())
+        if ((r.control.kind == ControlKind::Edit || r.control.kind == ControlKind::Combo) &&
+            std::strcmp(r.control.place, page) == 0)
+            controls.push_back(&r);
+    std::stable_sort(controls.begin(), controls.end(), [](const ParamRow* a, const ParamRow* b) {
+        return TwParamNumber(a->control.caption) < TwParamNumber(b->control.caption);
+    });
     return controls;
 }
 
 constexpr int kRowsPerColumn = 10;
 
 // The page's edits and combos: label, control, unit; long pages in two columns.
-QWidget* FieldsPage(TwPage page, QWidget* parent)
+QWidget* FieldsPage(const char* page, QWidget* parent)
 {
     auto* widget = new QWidget(parent);
     auto* grid = new QGridLayout(widget);
     grid->setHorizontalSpacing(6);
     int index = 0;
-    for (const PageControl& control : ControlsOf(page)) {
+    for (const ParamRow* control : ControlsOf(page)) {
+        const ParamControl& c = control->control;
         const int row = index % kRowsPerColumn;
         const int column = 4 * (index / kRowsPerColumn);
-        grid->addWidget(new QLabel(QString::fromUtf8(control.Label()), widget), row, column);
-        if (control.edit) {
-            auto* edit = Named(new QLineEdit(widget), control.edit->control);
+        grid->addWidget(new QLabel(QString::fromUtf8(c.caption), widget), row, column);
+        if (c.kind == ControlKind::Edit) {
+            auto* edit = Named(new QLineEdit(widget), c.name);
             edit->setFixedWidth(90);
             edit->setAlignment(Qt::AlignRight);
             grid->addWidget(edit, row, column + 1);
-            grid->addWidget(new QLabel(QString::fromUtf8(control.edit->unit), widget), row, column + 2);
+            grid->addWidget(new QLabel(QString::fromUtf8(c.unit), widget), row, column + 2);
         } else {
-            auto* combo = Named(new QComboBox(widget), control.combo->control);
-            for (int i = 0; i < control.combo->itemCount; ++i)
-                combo->addItem(QString::fromUtf8(control.combo->items[i]));
+            auto* combo = Named(new QComboBox(widget), c.name);
+            combo->addItems(QString::fromUtf8(c.items).split(u'|'));
             grid->addWidget(combo, row, column + 1, 1, 2);
         }
         ++index;
@@ -101,17 +87,18 @@ void TVCustomTarvo::BuildParameterPages()
     ParameterPages = Named(new QTabWidget(page), "ParameterPages");
     layout->addWidget(ParameterPages, 1);
 
-    const struct { TwPage page; const char* caption; } subPages[] = {
-        {TwPage::M2Motor, "M2 Motor"}, {TwPage::M2Feedback, "M2 Feedback"}, {TwPage::Textile, "Textile"},
-        {TwPage::Mechanical, "Mechanical"}, {TwPage::OtherHead, "Other Head Settings"},
-        {TwPage::Motors34, "M3 - M4 Motors"}, {TwPage::LoadCell, "LoadCell"}, {TwPage::Feeder, "Feeder"},
+    using namespace twpage;
+    const struct { const char* page; const char* caption; } subPages[] = {
+        {M2Motor, "M2 Motor"}, {M2Feedback, "M2 Feedback"}, {Textile, "Textile"},
+        {Mechanical, "Mechanical"}, {OtherHead, "Other Head Settings"},
+        {Motors34, "M3 - M4 Motors"}, {LoadCell, "LoadCell"}, {Feeder, "Feeder"},
     };
     for (const auto& sub : subPages) {
         QWidget* fields = FieldsPage(sub.page, ParameterPages);
         auto* holder = new QWidget(ParameterPages);
         auto* box = new QHBoxLayout(holder);
         box->addWidget(fields, 1);
-        if (sub.page == TwPage::OtherHead) {
+        if (sub.page == OtherHead) {
             auto* side = new QVBoxLayout;
             LAYOUT_CONFIG_TAG = Named(new QLabel(holder), "LAYOUT_CONFIG_TAG");
             LAYOUT_CONFIG_TAG->setWordWrap(true);
@@ -125,12 +112,12 @@ void TVCustomTarvo::BuildParameterPages()
                 side->addWidget(picture);
             side->addStretch(1);
             box->addLayout(side);
-        } else if (sub.page == TwPage::LoadCell) {
-            box->addWidget(BuildTablePage(StringLoadCell, "StringLoadCell", kTwLoadCellCount + 1));
-        } else if (sub.page == TwPage::Motors34 || sub.page == TwPage::Feeder) {
+        } else if (sub.page == LoadCell) {
+            box->addWidget(BuildTablePage(StringLoadCell, *TwGridOf(LoadCell)));
+        } else if (sub.page == Motors34 || sub.page == Feeder) {
             // The load cell that these motors work with is set up on its own page.
-            QLabel*& see = sub.page == TwPage::Motors34 ? Label34 : Label44;
-            see = Named(new QLabel(QStringLiteral("See LoadCell Tab"), holder), sub.page == TwPage::Motors34 ? "Label34" : "Label44");
+            QLabel*& see = sub.page == Motors34 ? Label34 : Label44;
+            see = Named(new QLabel(QStringLiteral("See LoadCell Tab"), holder), sub.page == Motors34 ? "Label34" : "Label44");
             see->setCursor(Qt::PointingHandCursor);
             QFont font = see->font();
             font.setUnderline(true);
@@ -157,11 +144,11 @@ void TVCustomTarvo::BuildParameterPages()
     connect(ButtonWrite, &QPushButton::clicked, this, &TVCustomTarvo::ButtonWriteClick);
 
     // Tapering and Wrapping Ratio pages: their edits, their grid, their own read and write.
-    const struct { TwPage page; const char* caption; } tablePages[] = {
-        {TwPage::Tapering, "Tapering"}, {TwPage::WrappingRatio, "Wrapping Ratio"},
+    const struct { const char* page; const char* caption; } tablePages[] = {
+        {Tapering, "Tapering"}, {WrappingRatio, "Wrapping Ratio"},
     };
     for (const auto& tp : tablePages) {
-        const bool tapering = tp.page == TwPage::Tapering;
+        const bool tapering = tp.page == Tapering;
         auto* tablePage = new QWidget(PageControl1);
         auto* box = new QHBoxLayout(tablePage);
         auto* left = new QVBoxLayout;
@@ -177,8 +164,7 @@ void TVCustomTarvo::BuildParameterPages()
         left->addLayout(rw);
         left->addStretch(1);
         box->addLayout(left, 1);
-        box->addWidget(tapering ? BuildTablePage(StringTapering, "StringTapering", kTwTaperCount + 1)
-                                : BuildTablePage(StringWRatio, "StringWRatio", kTwRatioGridRows + 1));
+        box->addWidget(BuildTablePage(tapering ? StringTapering : StringWRatio, *TwGridOf(tp.page)));
         PageControl1->addTab(tablePage, QString::fromLatin1(tp.caption));
     }
     connect(BitBtn7, &QPushButton::clicked, this, &TVCustomTarvo::BitBtn7Click);
@@ -187,10 +173,11 @@ void TVCustomTarvo::BuildParameterPages()
     connect(BitBtn10, &QPushButton::clicked, this, &TVCustomTarvo::BitBtn10Click);
 }
 
-QWidget* TVCustomTarvo::BuildTablePage(QTableWidget*& grid, const char* gridName, int rows)
+QWidget* TVCustomTarvo::BuildTablePage(QTableWidget*& grid, const ParamRow& table)
 {
-    grid = Named(new QTableWidget(this), gridName);
-    ShapeParamGrid(grid, rows, 2);
+    // The fixed row above the elements, the fixed column before them.
+    grid = Named(new QTableWidget(this), table.control.name);
+    ShapeParamGrid(grid, table.view.firstRow + table.view.cells, table.view.column + 1);
     grid->setFixedWidth(250);
     SetUpGrid(grid);
     return grid;

@@ -1,11 +1,11 @@
 #pragma once
-#include <array>
 #include <cstdint>
+#include <vector>
 
 // The thread-winding head's parameter set: 32-bit parameters of two registers
 // each (first register = high half) from register 0x3300 on, listed row by
 // row. The row order is also the slot order of the parameter image and of the
-// ".twcfg" file.
+// ".twcfg" file. Derived from the parameter table (panels/winding/TwParamFields.h).
 
 struct TwParamEntry {
     uint8_t noWrite;   // 1 = never written by the write commands (0 in every row)
@@ -15,10 +15,11 @@ struct TwParamEntry {
 };
 
 constexpr uint32_t kTwEndRegister = 65535;
-constexpr int kTwParamRows = 310;
+// The rows: the parameter table's slots (310).
+extern const int kTwParamRows;
 
-// The 310 rows and the end row.
-extern const std::array<TwParamEntry, kTwParamRows + 1> TwParamTable;
+// The rows and the end row.
+extern const std::vector<TwParamEntry>& TwParamTable;
 
 // The row of the first entry whose register is reg (searched from row 0 up to
 // the end row), or -1.

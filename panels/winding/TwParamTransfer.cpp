@@ -1,6 +1,7 @@
 #include "panels/winding/TwParamTransfer.h"
 
 #include "link/Exchange.h"
+#include "panels/winding/TwParamFields.h"
 #include "panels/winding/TwParamImage.h"
 #include "panels/winding/TwParamTable.h"
 #include "panels/winding/TwRegisters.h"
@@ -27,7 +28,38 @@ void WaitProcessing(uint32_t ms)
     }
 }
 
+// The value two registers read as or are written from, in the register order of a transfer.
+int32_t InWordOrder(WordOrder order, int32_t value)
+{
+    const uint32_t v = uint32_t(value);
+    return order == WordOrder::HighFirst ? value : int32_t((v << 16) | (v >> 16));
+}
+
+// The transfers of the parameter set's plan, the table pages' tables only withTables.
+std::vector<ParamTransfer> PlanOf(TransferDirection direction, bool withTables)
+{
+    std::vector<ParamTransfer> plan;
+    for (const ParamTransfer& t : TwParams().Plan(direction))
+        if (withTables || !TwTablePageStep(t.step))
+            plan.push_back(t);
+    return plan;
+}
+
 } // namespace
+
+int ReadTwTransfer(const ParamTransfer& t)
+{
+    int32_t value = 0;
+    if (ReadTwRegister(t.reg, value) != 0)
+        return 1;
+    TwParamImage.Set(*t.field, InWordOrder(t.order, value), t.index);
+    return 0;
+}
+
+int WriteTwTransfer(const ParamTransfer& t, const RecordImage& from)
+{
+    return WriteTwRegister(t.reg, InWordOrder(t.order, int32_t(from.Get(*t.field, t.index))));
+}
 
 int ReadTwRegister(uint16_t reg, int32_t& value)
 {
@@ -45,27 +77,17 @@ int WriteTwRegister(uint16_t reg, int32_t value)
 
 int ReadTwParamRows(bool withTables)
 {
-    for (int row = 0; row < kTwParamRows; ++row) {
-        const TwParamEntry& e = TwParamTable[row];
-        if (e.grid && !withTables)
-            continue;
-        int32_t value = 0;
-        if (ReadTwRegister(uint16_t(e.reg), value) != 0)
+    for (const ParamTransfer& t : PlanOf(TransferDirection::Read, withTables))
+        if (ReadTwTransfer(t) != 0)
             return 1;
-        SetTwSlotValue(row, value);
-    }
     return 0;
 }
 
 int WriteTwParamRows(bool withTables)
 {
-    for (int row = 0; row < kTwParamRows; ++row) {
-        const TwParamEntry& e = TwParamTable[row];
-        if (e.noWrite || (e.grid && !withTables))
-            continue;
-        if (WriteTwRegister(uint16_t(e.reg), TwSlotValue(row)) != 0)
+    for (const ParamTransfer& t : PlanOf(TransferDirection::Send, withTables))
+        if (WriteTwTransfer(t, TwParamImage) != 0)
             return 1;
-    }
     return 0;
 }
 

@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/ParamTable.h"
+
 #include <QString>
 #include <cstdint>
 
@@ -9,6 +11,11 @@
 // One two-register value: first register = high half.
 int ReadTwRegister(uint16_t reg, int32_t& value);
 int WriteTwRegister(uint16_t reg, int32_t value);
+
+// One transfer of the parameter table's plans: its element read into the
+// image, or written from record (the image or a copy of it).
+int ReadTwTransfer(const ParamTransfer& t);
+int WriteTwTransfer(const ParamTransfer& t, const RecordImage& from);
 
 // Reads every row with grid flag 0 (withTables: every row) into its slot, in row order.
 int ReadTwParamRows(bool withTables);

@@ -43,14 +43,6 @@ const QString kUnableToWrite = QStringLiteral("Unable to write data!");
 const QString kUnableRestore = QStringLiteral("Unable restore default!");
 const QString kTwFilter = QStringLiteral("TW Application Files|*.twcfg");
 
-std::vector<uint16_t> TableRegisters(uint16_t first, int rows)
-{
-    std::vector<uint16_t> regs;
-    for (int r = 0; r < rows; ++r)
-        regs.push_back(uint16_t(first + 2 * r));
-    return regs;
-}
-
 } // namespace
 
 TVCustomTarvo::TVCustomTarvo(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint)
@@ -388,87 +380,40 @@ void TVCustomTarvo::ButtonWriteAllClick()
     });
 }
 
-void TVCustomTarvo::ReadTablePage(const std::vector<uint16_t>& params, QTableWidget* grid, uint16_t first, int rows,
-                                  bool waitCursor)
+void TVCustomTarvo::ReadTablePage(const char* place, bool waitCursor)
 {
     OnLink([&] {
-        int32_t value = 0;
-        for (uint16_t reg : params) {
-            if (ReadTwParam(reg, value) != 0) {
-                Fail(kUnableToRead);
-                return;
-            }
-            for (const TwEditField& f : TwEditFields)
-                if (f.reg == reg)
-                    Edit(f.control)->setText(QString::number(value));
-        }
-        std::optional<WaitCursor> wait;
-        if (waitCursor)
-            wait.emplace();
-        const std::vector<uint16_t> elements = TableRegisters(first, rows);
-        for (int r = 1; r <= rows; ++r) {
-            if (ReadTwParam(elements[size_t(r - 1)], value) != 0) {
-                wait.reset();
-                Fail(kUnableToRead);
-                return;
-            }
-            SetGridText(grid, r, 1, QString::number(value));
-        }
+        if (ReadPageRows(place, waitCursor) != 0)
+            Fail(kUnableToRead);
     });
 }
 
-void TVCustomTarvo::WriteTablePage(const std::vector<uint16_t>& params, QTableWidget* grid, uint16_t first, int rows,
-                                   bool waitCursor)
+void TVCustomTarvo::WriteTablePage(const char* place, bool waitCursor)
 {
     OnLink([&] {
-        int32_t value = 0;
-        for (uint16_t reg : params) {
-            for (const TwEditField& f : TwEditFields)
-                if (f.reg == reg && ParseTwValue(Edit(f.control)->text(), value))
-                    SetTwParamValue(reg, value);
-            if (WriteTwParam(reg) != 0) {
-                Fail(kUnableToWrite);
-                return;
-            }
-        }
-        std::optional<WaitCursor> wait;
-        if (waitCursor)
-            wait.emplace();
-        const std::vector<uint16_t> elements = TableRegisters(first, rows);
-        for (int r = 1; r <= rows; ++r) {
-            // A cell that is no number sends the element's value as the image holds it.
-            const uint16_t reg = elements[size_t(r - 1)];
-            if (!ParseTwValue(GridText(grid, r, 1), value))
-                value = TwParamValue(reg);
-            if (WriteTwRegister(reg, value) != 0) {
-                wait.reset();
-                Fail(kUnableToWrite);
-                return;
-            }
-        }
+        if (WritePageRows(place, waitCursor) != 0)
+            Fail(kUnableToWrite);
     });
 }
 
 void TVCustomTarvo::BitBtn7Click()
 {
-    ReadTablePage({kTwConeMaxDiameter, kTwTaperAngleSx, kTwTaperAngleDx}, StringTapering, kTwTaperFirst,
-                  kTwTaperCount, false);
+    ReadTablePage(twpage::Tapering, false);
 }
 
 void TVCustomTarvo::BitBtn8Click()
 {
-    WriteTablePage({kTwConeMaxDiameter, kTwTaperAngleSx, kTwTaperAngleDx}, StringTapering, kTwTaperFirst,
-                   kTwTaperCount, false);
+    WriteTablePage(twpage::Tapering, false);
 }
 
 void TVCustomTarvo::BitBtn9Click()
 {
-    ReadTablePage({kTwWrappingRatio}, StringWRatio, kTwRatioFirst, kTwRatioGridRows, true);
+    ReadTablePage(twpage::WrappingRatio, true);
 }
 
 void TVCustomTarvo::BitBtn10Click()
 {
-    WriteTablePage({kTwWrappingRatio}, StringWRatio, kTwRatioFirst, kTwRatioGridRows, true);
+    WriteTablePage(twpage::WrappingRatio, true);
 }
 
 void TVCustomTarvo::ButtonOpenClick()

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/ParamTable.h"
 #include "platform/RecordLayout.h"
 
 #include <QDialog>
@@ -115,7 +116,7 @@ public slots:
 
 private:
     void BuildParameterPages();
-    QWidget* BuildTablePage(QTableWidget*& grid, const char* gridName, int rows);
+    QWidget* BuildTablePage(QTableWidget*& grid, const ParamRow& table);
     void BuildBottomBar();
     void SetUpGrid(QTableWidget* grid);
     void SetGridHeaders();
@@ -129,15 +130,16 @@ private:
     bool OnLink(const std::function<void()>& command);
     void Fail(const QString& text);
     void SetBusy(bool busy);
-    // A table page's read and write: the edits' parameters, then the grid's elements.
-    void ReadTablePage(const std::vector<uint16_t>& params, QTableWidget* grid, uint16_t first, int rows, bool waitCursor);
-    void WriteTablePage(const std::vector<uint16_t>& params, QTableWidget* grid, uint16_t first, int rows, bool waitCursor);
+    // A table page's read and write: the edits' parameters, then the grid's
+    // elements (waitCursor: under the wait cursor); 0, or 1 at the first failed exchange.
+    void ReadTablePage(const char* place, bool waitCursor);
+    void WriteTablePage(const char* place, bool waitCursor);
+    int ReadPageRows(const char* place, bool waitCursor);
+    int WritePageRows(const char* place, bool waitCursor);
 
     QTableWidget* m_target = nullptr;
     void BindParams();
-    ControlBinding* m_editBinding = nullptr;   // the edits to the image
-    ControlBinding* m_comboBinding = nullptr;  // the combos to their item indexes
-    std::optional<RecordImage> m_comboView;
+    ControlBinding* m_binding = nullptr; // the parameter table's controls to the image
     bool m_busy = false;
     bool m_writeAllAllowed = false; // once a Read Settings or an Open succeeded
     bool m_pollReported = false;

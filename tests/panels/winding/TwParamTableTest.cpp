@@ -42,18 +42,53 @@ TEST(TwParamTable, SplitsIntoSingleAndTableRowsAndEndsWithTheEndRow)
     EXPECT_EQ(TwParamTable[kTwParamRows].count, 255u);
 }
 
+namespace {
+
+// The register of the parameter a control shows.
+uint32_t RegisterOf(const ParamRow& r)
+{
+    for (const ParamRow& d : TwParams().Rows())
+        if (d.DefinesField() && d.field.name == r.field.name)
+            return d.board.reg;
+    return 0;
+}
+
+const ParamRow& Combo(const char* name)
+{
+    const ParamRow* r = TwParams().FindControl(name);
+    EXPECT_NE(r, nullptr) << name;
+    EXPECT_EQ(r->control.kind, ControlKind::Combo) << name;
+    return *r;
+}
+
+// The item a combo shows for a value (-1: none), as its binding shows it.
+int ItemShown(const ParamRow& r, int32_t value)
+{
+    const int64_t shown = ViewShown(r.view, value);
+    const qsizetype items = QString::fromUtf8(r.control.items).split(u'|').size();
+    return shown >= 0 && shown < items ? int(shown) : -1;
+}
+
+// The value a combo's item gives (-1: nothing selected, the value kept).
+int32_t ItemGathered(const ParamRow& r, int32_t value, int item)
+{
+    return item < 0 ? value : int32_t(ViewStored(r.view, value, item));
+}
+
+} // namespace
+
 TEST(TwParamTable, EveryEditAndComboStandsForASingleParameter)
 {
     std::set<uint32_t> shown;
-    for (const TwEditField& f : TwEditFields) {
-        const int row = FindTwParam(f.reg);
-        ASSERT_GE(row, 0) << f.control;
-        EXPECT_EQ(TwParamTable[size_t(row)].grid, 0) << f.control;
-        EXPECT_TRUE(shown.insert(f.reg).second) << f.control;
-    }
-    for (const TwComboField& f : TwComboFields) {
-        ASSERT_GE(FindTwParam(f.reg), 0) << f.control;
-        shown.insert(f.reg);
+    for (const ParamRow& r : TwParams().Rows()) {
+        const ControlKind kind = r.control.kind;
+        if (kind != ControlKind::Edit && kind != ControlKind::Combo)
+            continue;
+        const uint32_t reg = RegisterOf(r);
+        const int row = FindTwParam(reg);
+        ASSERT_GE(row, 0) << r.control.name;
+        EXPECT_EQ(TwParamTable[size_t(row)].grid, 0) << r.control.name;
+        EXPECT_TRUE(shown.insert(reg).second || kind == ControlKind::Combo) << r.control.name;
     }
     // Rows 0..50 and 292..309: every one shown in a control.
     EXPECT_EQ(shown.size(), size_t(51 + 18));
@@ -129,7 +164,7 @@ TEST_F(TwImage, ReadOnlyFileLoads)
     EXPECT_EQ(TwSlotValue(309), 0x02020202);
 }
 
-TEST(TwComboFields, ShowTheirFieldOrNothingForAValueWithNoItem)
+TEST(TwCombos, ShowTheirFieldOrNothingForAValueWithNoItem)
 {
     struct Case { const char* combo; int32_t value; int index; } const cases[] = {
         {"M1_CONFIG_B0_B1", 0x0FFE, 2}, {"M1_CONFIG_B3", 0x0008, 1}, {"M1_CONFIG_B3", 0x0FF7, 0},
@@ -141,14 +176,11 @@ TEST(TwComboFields, ShowTheirFieldOrNothingForAValueWithNoItem)
         {"M4_CONFIG_B0_B15", 0x00020001, 1}, {"M4_CONFIG_B0_B15", 0x00000002, -1},
         {"FEEDER_CONFIG_B0_B1", 0x7FFFFFFE, 2}, {"FEEDER_CONFIG_B0_B1", 3, -1},
     };
-    for (const Case& c : cases) {
-        const TwComboField* f = FindTwCombo(c.combo);
-        ASSERT_NE(f, nullptr) << c.combo;
-        EXPECT_EQ(TwComboIndex(*f, c.value), c.index) << c.combo << " " << std::hex << c.value;
-    }
+    for (const Case& c : cases)
+        EXPECT_EQ(ItemShown(Combo(c.combo), c.value), c.index) << c.combo << " " << std::hex << c.value;
 }
 
-TEST(TwComboFields, GatherOnlyTheirBits)
+TEST(TwCombos, GatherOnlyTheirBits)
 {
     struct Case { const char* combo; int32_t before; int index; int32_t after; } const cases[] = {
         {"M1_CONFIG_B0_B1", int32_t(0xFFFFFFFF), 1, int32_t(0xFFFFFFFD)},
@@ -164,16 +196,13 @@ TEST(TwComboFields, GatherOnlyTheirBits)
         {"FEEDER_CONFIG_B0_B1", 0x13, -1, 0x13}, // nothing selected: kept
         {"M3_CONFIG_B16_B31", 0x00050000, -1, 0x00050000},
     };
-    for (const Case& c : cases) {
-        const TwComboField* f = FindTwCombo(c.combo);
-        ASSERT_NE(f, nullptr) << c.combo;
-        EXPECT_EQ(TwComboGather(*f, c.before, c.index), c.after) << c.combo;
-    }
+    for (const Case& c : cases)
+        EXPECT_EQ(ItemGathered(Combo(c.combo), c.before, c.index), c.after) << c.combo;
 }
 
 TEST(TwLayouts, AreSound)
 {
     EXPECT_EQ(TwParamLayout().Problem(), QString());
     EXPECT_EQ(TwParamLayout().Size(), 12288);
-    EXPECT_EQ(TwComboViewLayout().Problem(), QString());
+    EXPECT_EQ(TwParams().Problem(), QString());
 }
