@@ -85,7 +85,6 @@ void TForm1::Construct(const QStringList& arguments)
     setObjectName(QStringLiteral("Form1"));
     resize(1000, 700);
     CentreOnScreen(this, ScreenPart::Whole);
-    m_printer = std::make_unique<MemoPrinter>(QPrinter::HighResolution);
 
     AutoSave = new QTimer(this);
     AutoSave->setObjectName(QStringLiteral("AutoSave"));

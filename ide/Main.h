@@ -263,6 +263,9 @@ private:
     void FilterList(QListWidget* list);
 
     QString m_dialogDir;
+    // Made at the first print or print setup, which keeps its choices for the
+    // next: the printing system is not loaded at start-up.
+    MemoPrinter& Printer();
     std::unique_ptr<MemoPrinter> m_printer;
     bool m_shownOnce = false;
     bool m_exiting = false;

@@ -139,22 +139,31 @@ void TForm1::EditorGutterDblClick(MemoView*, int line)
     RefreshBookmarkList();
 }
 
+MemoPrinter& TForm1::Printer()
+{
+    if (!m_printer)
+        m_printer = std::make_unique<MemoPrinter>(QPrinter::HighResolution);
+    return *m_printer;
+}
+
 void TForm1::Print1Click()
 {
-    QPrintDialog dialog(m_printer.get(), this);
+    MemoPrinter& printer = Printer();
+    QPrintDialog dialog(&printer, this);
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
     dialog.setOption(QAbstractPrintDialog::PrintSelection, true);
     if (dialog.exec() != QDialog::Accepted)
         return;
-    const bool selection = m_printer->QPrinter::printRange() == QPrinter::Selection;
-    if (!m_printer->PrintView(ActiveEditor, selection, OutputBasePath, PathFileName(OutputBasePath))
+    const bool selection = printer.QPrinter::printRange() == QPrinter::Selection;
+    if (!printer.PrintView(ActiveEditor, selection, OutputBasePath, PathFileName(OutputBasePath))
         && Source1->LineCount() > 0)
         ShowMessage(QStringLiteral("The document could not be printed."), kCaptionError, MsgIcon::Error);
 }
 
 void TForm1::PrintSetup1Click()
 {
-    QPageSetupDialog dialog(m_printer.get(), this);
+    MemoPrinter& printer = Printer();
+    QPageSetupDialog dialog(&printer, this);
     dialog.exec();
 }
 

@@ -1,19 +1,66 @@
 #include "platform/PanelStatusBar.h"
 
+#include <QEvent>
 #include <QLabel>
+
+namespace {
+
+// Holds one panel's label and gives it its whole area. A new text of the
+// label asks this slot to be laid out again (it has no layout of its own),
+// which it ignores: the status bar is laid out again only when Refit finds
+// that the label's size hint changed, so that a text of the same width (the
+// clock's seconds) lays out nothing and repaints the panel alone.
+class PanelSlot : public QWidget {
+public:
+    PanelSlot(int width, QLabel* label, QWidget* parent) : QWidget(parent), m_width(width), m_label(label)
+    {
+        label->setParent(this);
+        m_hint = label->sizeHint();
+        setSizePolicy(label->sizePolicy());
+    }
+    void Refit()
+    {
+        const QSize hint = m_label->sizeHint();
+        if (hint != m_hint) {
+            m_hint = hint;
+            updateGeometry();
+        }
+    }
+    // At least the given width; wider when a text needs it.
+    QSize sizeHint() const override { return {qMax(m_width, m_hint.width()), m_hint.height()}; }
+    QSize minimumSizeHint() const override { return {m_width, m_label->minimumSizeHint().height()}; }
+
+protected:
+    bool event(QEvent* event) override
+    {
+        if (event->type() == QEvent::LayoutRequest)
+            return true;
+        return QWidget::event(event);
+    }
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QWidget::resizeEvent(event);
+        m_label->setGeometry(rect());
+    }
+
+private:
+    int m_width;
+    QLabel* m_label;
+    QSize m_hint; // the label's size hint when this slot's was last given
+};
+
+} // namespace
 
 PanelStatusBar::PanelStatusBar(const QList<int>& widths, int centred, QWidget* parent) : QStatusBar(parent)
 {
     setSizeGripEnabled(true);
     for (int i = 0; i < widths.size(); ++i) {
-        auto* label = new QLabel(this);
+        auto* label = new QLabel;
         label->setObjectName(QStringLiteral("Panel%1").arg(i));
         label->setFrameShape(QFrame::StyledPanel);
         label->setFrameShadow(QFrame::Sunken);
         label->setAlignment((i < centred ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter);
-        // At least the given width; wider when a text needs it.
-        label->setMinimumWidth(widths[i]);
-        addPermanentWidget(label, i == widths.size() - 1 ? 1 : 0);
+        addPermanentWidget(new PanelSlot(widths[i], label, this), i == widths.size() - 1 ? 1 : 0);
         m_panels << label;
         m_texts << QString();
     }
@@ -33,4 +80,5 @@ void PanelStatusBar::SetPanelText(int panel, const QString& text)
     shown.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
     shown.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
     m_panels[panel]->setText(shown);
+    static_cast<PanelSlot*>(m_panels[panel]->parentWidget())->Refit();
 }

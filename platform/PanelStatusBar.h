@@ -7,7 +7,8 @@ class QLabel;
 
 // A status bar of fixed panels, each a text of its own; the last panel takes
 // the width that is left. A panel is one line: line breaks in a text show as
-// blanks (the text itself is kept as given).
+// blanks (the text itself is kept as given). A new text repaints its panel
+// alone; the bar is laid out again only when the panel's width changes.
 class PanelStatusBar : public QStatusBar {
     Q_OBJECT
 public:

@@ -8,6 +8,7 @@ class QToolBar;
 // A toolbar picture by its freedesktop icon name ("document-open",
 // "media-playback-start"): the desktop theme's icon where the theme has one,
 // otherwise the program's own copy (platform/icons, one SVG per name).
+// The choice is made when the icon is first drawn or asked about.
 QIcon ToolIcon(const char* name);
 
 // True when the program carries its own picture of that name.
