@@ -3,6 +3,7 @@
 #include "platform/Clock.h"
 #include "platform/LittleEndian.h"
 #include "platform/TextFile.h"
+#include "platform/TypedNumber.h"
 
 #include <QFile>
 
@@ -26,9 +27,9 @@ double GetF64(const uint8_t* p)
 // A number of the line, C notation whatever the user's locale.
 bool ParseInt(const QByteArray& word, int& value)
 {
-    bool ok = false;
-    value = word.toInt(&ok);
-    return ok;
+    const std::optional<int64_t> number = WholeNumber(QByteArrayView(word), INT_MIN, INT_MAX);
+    value = int(number.value_or(0));
+    return number.has_value();
 }
 
 } // namespace
