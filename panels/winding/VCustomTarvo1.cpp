@@ -19,7 +19,6 @@
 #include "platform/WaitCursor.h"
 
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QHideEvent>
 #include <QTimer>
 #include <QSignalBlocker>
@@ -53,7 +52,7 @@ std::vector<uint16_t> TableRegisters(uint16_t first, int rows)
 
 } // namespace
 
-TVCustomTarvo::TVCustomTarvo(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint)
+TVCustomTarvo::TVCustomTarvo(QWidget* parent) : BusyDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint)
 {
     setObjectName(QStringLiteral("VCustomTarvo"));
     setWindowTitle(QStringLiteral("Thread Winding Application"));
@@ -129,7 +128,7 @@ QComboBox* TVCustomTarvo::Combo(const char* control) const
 
 void TVCustomTarvo::showEvent(QShowEvent* event)
 {
-    QDialog::showEvent(event);
+    BusyDialog::showEvent(event);
     if (!event->spontaneous())
         FormShow();
 }
@@ -245,35 +244,26 @@ void TVCustomTarvo::BitBtn1Click()
     ShowWindow(FormTestXOL);
 }
 
-void TVCustomTarvo::closeEvent(QCloseEvent* event)
-{
-    if (m_busy) {
-        event->ignore();
-        return;
-    }
-    QDialog::closeEvent(event); // rejects, which closes the panel
-}
-
 void TVCustomTarvo::hideEvent(QHideEvent* event)
 {
     DrivesPage->ReleaseHeldBits();
-    QDialog::hideEvent(event);
+    BusyDialog::hideEvent(event);
 }
 
 void TVCustomTarvo::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::ActivationChange && !isActiveWindow())
         DrivesPage->ReleaseHeldBits();
-    QDialog::changeEvent(event);
+    BusyDialog::changeEvent(event);
 }
 
 // Close, Escape and the close box all end here; FormClose runs once.
 void TVCustomTarvo::reject()
 {
-    if (m_busy)
+    if (Busy())
         return;
     FormClose();
-    QDialog::reject();
+    BusyDialog::reject();
 }
 
 void TVCustomTarvo::FormClose()
@@ -303,7 +293,7 @@ void TVCustomTarvo::Fail(const QString& text)
 
 void TVCustomTarvo::SetBusy(bool busy)
 {
-    m_busy = busy;
+    SetBusyFlag(busy);
     for (QPushButton* b : {ButtonRead, ButtonWrite, BitBtn7, BitBtn8, BitBtn9, BitBtn10, ButtonReadAll, ButtonOpen,
                            ButtonSave, ButtonDefaults, ButtonPWD, ButtonClose})
         b->setEnabled(!busy);
@@ -365,7 +355,7 @@ void TVCustomTarvo::ButtonReadAllClick()
             return;
         }
         m_writeAllAllowed = true;
-        ButtonWriteAll->setEnabled(!m_busy);
+        ButtonWriteAll->setEnabled(!Busy());
         ShowTwParams();
         M1_CONFIG_B0_B1Change();
     });
@@ -483,7 +473,7 @@ void TVCustomTarvo::ButtonOpenClick()
     ShowTwParams();
     M1_CONFIG_B0_B1Change();
     m_writeAllAllowed = true;
-    ButtonWriteAll->setEnabled(!m_busy);
+    ButtonWriteAll->setEnabled(!Busy());
 }
 
 void TVCustomTarvo::ButtonSaveClick()
