@@ -331,19 +331,7 @@ void TVCustomTarvo::ButtonReadClick()
     });
 }
 
-void TVCustomTarvo::ButtonWriteClick()
-{
-    GatherTwParams();
-    ShowTwParams();
-    if (const QString refusal = TwWriteRefusal(); !refusal.isEmpty()) {
-        Fail(refusal);
-        return;
-    }
-    OnLink([&] {
-        if (WriteTwParamRows(false) != 0)
-            Fail(kUnableToWrite);
-    });
-}
+void TVCustomTarvo::ButtonWriteClick() { WriteTwParams(false); }
 
 void TVCustomTarvo::ButtonReadAllClick()
 {
@@ -361,7 +349,10 @@ void TVCustomTarvo::ButtonReadAllClick()
     });
 }
 
-void TVCustomTarvo::ButtonWriteAllClick()
+void TVCustomTarvo::ButtonWriteAllClick() { WriteTwParams(true); }
+
+// The rows of the page shown, or all of them under the hourglass.
+void TVCustomTarvo::WriteTwParams(bool all)
 {
     GatherTwParams();
     ShowTwParams();
@@ -370,9 +361,12 @@ void TVCustomTarvo::ButtonWriteAllClick()
         return;
     }
     OnLink([&] {
-        WaitCursor wait;
-        if (WriteTwParamRows(true) != 0) {
-            wait.Restore();
+        std::optional<WaitCursor> wait;
+        if (all)
+            wait.emplace();
+        if (WriteTwParamRows(all) != 0) {
+            if (wait)
+                wait->Restore();
             Fail(kUnableToWrite);
         }
     });

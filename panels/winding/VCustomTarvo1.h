@@ -125,6 +125,7 @@ private:
     bool OnLink(const std::function<void()>& command);
     void Fail(const QString& text);
     void SetBusy(bool busy);
+    void WriteTwParams(bool all);
     // A table page's read and write: the edits' parameters, then the grid's elements.
     void ReadTablePage(const std::vector<uint16_t>& params, QTableWidget* grid, uint16_t first, int rows, bool waitCursor);
     void WriteTablePage(const std::vector<uint16_t>& params, QTableWidget* grid, uint16_t first, int rows, bool waitCursor);
