@@ -1,5 +1,6 @@
 #include "compiler/Comp.h"
 
+#include "platform/BoxOwner.h"
 #include "platform/ScreenCentre.h"
 
 #include <QFrame>
@@ -61,4 +62,10 @@ void TCompiler::showEvent(QShowEvent* event)
 {
     CentreOnScreen(this);
     QDialog::showEvent(event);
+}
+
+void TCompiler::hideEvent(QHideEvent* event)
+{
+    HandBackActivation(this);
+    QDialog::hideEvent(event);
 }

@@ -4,6 +4,7 @@
 #include "ide/IdeGlobals.h"
 #include "ide/InsertCode.h"
 #include "platform/Named.h"
+#include "platform/ScreenCentre.h"
 
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -158,11 +159,7 @@ void TObj_Sel::WidenForNames()
 
 void TObj_Sel::PlaceAtRightEdge()
 {
-    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
-    if (!screen)
-        return;
-    const QRect area = screen->availableGeometry();
-    move(area.right() + 1 - frameGeometry().width(), area.top() + (area.height() - frameGeometry().height()) / 2);
+    PlaceAtScreenEdges(this, Qt::RightEdge);
 }
 
 void TObj_Sel::PageControl1Change()

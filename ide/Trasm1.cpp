@@ -1,5 +1,6 @@
 #include "ide/Trasm1.h"
 
+#include "platform/BoxOwner.h"
 #include "platform/Named.h"
 #include "platform/ScreenCentre.h"
 
@@ -71,4 +72,10 @@ void TTrasm::closeEvent(QCloseEvent* event)
         return;
     }
     QWidget::closeEvent(event);
+}
+
+void TTrasm::hideEvent(QHideEvent* event)
+{
+    HandBackActivation(this);
+    QWidget::hideEvent(event);
 }

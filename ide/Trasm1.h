@@ -34,6 +34,7 @@ public:
 protected:
     // The user cannot close the window while the download runs.
     void closeEvent(QCloseEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 };
 
 extern TTrasm* Trasm;

@@ -5,9 +5,11 @@
 #include <QApplication>
 #include <QDialog>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QPointer>
 #include <QVariant>
 #include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
 #include <vector>
@@ -95,6 +97,15 @@ void Lift(QWidget* box, bool centre)
 }
 
 } // namespace
+
+void HandBackActivation(QWidget* window)
+{
+    if (!window || !window->windowHandle() || QGuiApplication::focusWindow() != window->windowHandle())
+        return;
+    QWidget* owner = window->parentWidget() ? window->parentWidget()->window() : nullptr;
+    if (owner && owner->isVisible() && owner->windowHandle())
+        owner->windowHandle()->requestActivate(); // activateWindow() takes it as active already
+}
 
 void FollowWindowActivation()
 {

@@ -20,6 +20,13 @@ QWidget* BoxOwner(const QWidget* box = nullptr);
 // Whether a shown window of the program (other than `box`) stays on top.
 bool AnyWindowStaysOnTop(const QWidget* box = nullptr);
 
+// A window that hides while it holds the keyboard (a progress window shown
+// over the main window) hands it back to the window of its parent widget, as
+// a window manager does: where none runs the keyboard stayed with the hidden
+// window, and the main window's shortcuts did nothing until it was clicked.
+// Call it from the window's hideEvent.
+void HandBackActivation(QWidget* window);
+
 // Runs `box` modally as a child window of `owner` (null: BoxOwner()), above
 // every window of the program that stays on top, raised and with the
 // keyboard focus when it shows. A box that had a parent of its own gets it

@@ -4,19 +4,19 @@
 
 void BusyDialog::reject()
 {
-    if (!m_busy)
+    if (!Busy())
         QDialog::reject();
 }
 
 void BusyDialog::done(int result)
 {
-    if (!m_busy)
+    if (!Busy())
         QDialog::done(result);
 }
 
 void BusyDialog::closeEvent(QCloseEvent* event)
 {
-    if (m_busy)
+    if (Busy())
         event->ignore();
     else
         QDialog::closeEvent(event);

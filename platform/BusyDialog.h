@@ -6,12 +6,13 @@ class QCloseEvent;
 // A dialog that runs jobs of its own (a transfer, a board read) and refuses to
 // close while one runs: its close box, Esc, reject and done do nothing then,
 // so the job is never cut off half-way. The window says when a job starts
-// and ends with SetBusyFlag.
+// and ends with SetBusyFlag, or a window whose job says so itself gives
+// Busy() from it.
 class BusyDialog : public QDialog {
 public:
     using QDialog::QDialog;
     // Whether a job of the window runs now.
-    bool Busy() const { return m_busy; }
+    virtual bool Busy() const { return m_busy; }
 
     void reject() override;
     void done(int result) override;

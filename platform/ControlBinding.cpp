@@ -1,6 +1,7 @@
 #include "platform/ControlBinding.h"
 
 #include "platform/TextFile.h"
+#include "platform/TypedNumber.h"
 #include "platform/UiService.h"
 #include "platform/UpDown.h"
 
@@ -127,17 +128,13 @@ std::optional<int64_t> NumberFromText(const Binding& b, const RecordField& f, QS
     text = text.trimmed();
     bool ok = false;
     if (b.conversion == Conversion::Hex) {
-        if (text.startsWith(QLatin1String("0x"), Qt::CaseInsensitive))
-            text = text.mid(2);
-        if (text.isEmpty() || text.startsWith(QLatin1Char('-')) || text.startsWith(QLatin1Char('+')))
-            return std::nullopt;
-        const qulonglong raw = text.toULongLong(&ok, 16);
-        if (!ok || raw > AsUnsigned(-1, f))
+        const std::optional<uint64_t> raw = WholeHexNumber(text, AsUnsigned(-1, f));
+        if (!raw)
             return std::nullopt;
         // A signed field takes the bytes' two's complement.
-        if (f.kind == FieldKind::Signed && raw >> (8 * f.width - 1))
-            return int64_t(raw) - (int64_t(1) << (8 * f.width));
-        return int64_t(raw);
+        if (f.kind == FieldKind::Signed && *raw >> (8 * f.width - 1))
+            return int64_t(*raw) - (int64_t(1) << (8 * f.width));
+        return int64_t(*raw);
     }
     if (b.digits > 0) {
         const double v = QLocale::c().toDouble(text, &ok);
@@ -145,17 +142,10 @@ std::optional<int64_t> NumberFromText(const Binding& b, const RecordField& f, QS
             return std::nullopt;
         return std::llround(v * double(Scale(b.digits)));
     }
-    if (b.leading) {
-        // The optional sign and the digits the text starts with, as a C scan does.
-        qsizetype end = text.startsWith(QLatin1Char('-')) || text.startsWith(QLatin1Char('+')) ? 1 : 0;
-        while (end < text.size() && end < 20 && text[end].isDigit() && text[end].unicode() < 128)
-            ++end;
-        text.truncate(end);
-    }
-    const qlonglong v = text.toLongLong(&ok, 10);
-    if (!ok)
-        return std::nullopt;
-    return int64_t(v);
+    // The number the text starts with, as a C scan does, of its first twenty characters.
+    if (b.leading)
+        return LeadingWholeNumber(QStringView(text).left(20));
+    return WholeNumber(text);
 }
 
 // Unchecks every button of a radio group (an exclusive group keeps one checked otherwise).

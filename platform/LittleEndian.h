@@ -39,6 +39,12 @@ constexpr uint32_t GetU32(const B* p)
 }
 
 template <BytePointee B>
+constexpr uint64_t GetU64(const B* p)
+{
+    return uint64_t(GetU32(p)) | uint64_t(GetU32(p + 4)) << 32;
+}
+
+template <BytePointee B>
 constexpr int8_t GetS8(const B* p)
 {
     return static_cast<int8_t>(GetU8(p));
@@ -74,6 +80,13 @@ constexpr void PutU32(B* p, uint32_t v)
 {
     PutU16(p, static_cast<uint16_t>(v & 0xFFFF));
     PutU16(p + 2, static_cast<uint16_t>(v >> 16));
+}
+
+template <BytePointee B>
+constexpr void PutU64(B* p, uint64_t v)
+{
+    PutU32(p, static_cast<uint32_t>(v & 0xFFFFFFFF));
+    PutU32(p + 4, static_cast<uint32_t>(v >> 32));
 }
 
 template <BytePointee B>

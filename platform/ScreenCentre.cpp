@@ -190,6 +190,25 @@ void CentreOnOwner(QWidget* window, const QWidget* owner)
     MoveFrameTo(window, CentredInside(FramedSize(window, owner), over, area), owner);
 }
 
+void PlaceAtScreenEdges(QWidget* window, Qt::Edges edges, ScreenPart part, AlongEdge along)
+{
+    const QScreen* screen = window && window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    if (!window || !screen)
+        return;
+    const QRect area = part == ScreenPart::Whole ? screen->geometry() : screen->availableGeometry();
+    const QRect frame = window->frameGeometry();
+    // One axis: against its low or its high edge, else centred or kept.
+    const auto place = [along](bool low, bool high, int start, int length, int size, int now) {
+        if (low)
+            return start;
+        if (high)
+            return start + length - size;
+        return along == AlongEdge::Kept ? now : start + (length - size) / 2;
+    };
+    window->move(place(edges & Qt::LeftEdge, edges & Qt::RightEdge, area.x(), area.width(), frame.width(), window->x()),
+                 place(edges & Qt::TopEdge, edges & Qt::BottomEdge, area.y(), area.height(), frame.height(), window->y()));
+}
+
 QRect BandClearOf(const QRect& area, const QRect& preferred, const std::vector<QRect>& keepClear, int minHeight)
 {
     std::vector<QRect> rects;

@@ -23,6 +23,19 @@ void CentreOnScreen(QWidget* window, ScreenPart part = ScreenPart::WorkArea);
 // by the program itself, so they open there also without a window manager.
 void CentreOnOwner(QWidget* window, const QWidget* owner = nullptr);
 
+// How a window placed against an edge of the screen (PlaceAtScreenEdges)
+// sits along the axis no edge is given for: centred in the part of the
+// screen, or where it is now.
+enum class AlongEdge { Centred, Kept };
+
+// Moves a top-level window, as it is sized now with its frame, against the
+// given edges of that part of its own screen (the primary screen when it has
+// none): Qt::LeftEdge | Qt::BottomEdge puts it in the bottom-left corner,
+// Qt::RightEdge alone at the right edge, centred from top to bottom or, with
+// AlongEdge::Kept, at the height it has now.
+void PlaceAtScreenEdges(QWidget* window, Qt::Edges edges, ScreenPart part = ScreenPart::WorkArea,
+                        AlongEdge along = AlongEdge::Centred);
+
 // Places a top-level window so that its frame (the window manager's title
 // bar and borders counted) covers `frame`; a window not framed yet is taken
 // to get the borders of the program's framed windows.

@@ -1,5 +1,7 @@
 #include "carousel/chart/CamProfile.h"
 
+#include "platform/TypedNumber.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -61,19 +63,7 @@ int32_t ClampAngle(int32_t angle)
 
 int32_t ChartNumber(const QString& text)
 {
-    qsizetype i = 0;
-    while (i < text.size() && text[i].isSpace())
-        ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == QLatin1Char('-') || text[i] == QLatin1Char('+')))
-        negative = text[i++] == QLatin1Char('-');
-    int64_t value = 0;
-    constexpr int64_t kBeyond = int64_t(1) << 32;
-    for (; i < text.size() && text[i] >= QLatin1Char('0') && text[i] <= QLatin1Char('9'); ++i)
-        value = std::min(value * 10 + (text[i].unicode() - '0'), kBeyond);
-    if (negative)
-        value = -value;
-    return int32_t(std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+    return int32_t(LeadingWholeNumber(text, INT32_MIN, INT32_MAX, OutOfRange::Clamp).value_or(0));
 }
 
 CamGraphData BuildCamGraphData(const CamGraphInput& input)

@@ -18,20 +18,6 @@ std::vector<Binding> CamBindingRows()
     return BindingRows(CamParamTable(), &CamControlLabel);
 }
 
-std::optional<int64_t> ParseWholeNumber(const QString& text)
-{
-    const QString t = text.trimmed();
-    int i = 0;
-    if (i < t.size() && (t[i] == QLatin1Char('+') || t[i] == QLatin1Char('-')))
-        ++i;
-    if (i == t.size() || t.size() - i > 12)
-        return std::nullopt;
-    for (int j = i; j < t.size(); ++j)
-        if (t[j] < QLatin1Char('0') || t[j] > QLatin1Char('9'))
-            return std::nullopt;
-    return t.toLongLong();
-}
-
 QString InvalidValueText(const QString& what, const QString& text, int64_t min, int64_t max)
 {
     return QStringLiteral("Invalid value \"%1\" for %2! Enter a whole number from %3 to %4.")

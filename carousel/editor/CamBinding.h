@@ -17,7 +17,5 @@ std::vector<Binding> CamBindingRows();
 // How a message names a control: its caption and component name.
 QString CamControlLabel(const ParamRow& row);
 
-// A typed whole number: blanks around it, an optional sign, digits only; none otherwise.
-std::optional<int64_t> ParseWholeNumber(const QString& text);
 // "Invalid value "x" for Plates #: (CAM_NUM_PLATES)! Enter a whole number from 1 to 30."
 QString InvalidValueText(const QString& what, const QString& text, int64_t min, int64_t max);

@@ -6,6 +6,7 @@
 #include "carousel/params/CamMotorTable.h"
 #include "carousel/params/CamParams.h"
 #include "carousel/status/CamStatusWindows.h"
+#include "platform/TypedNumber.h"
 #include "platform/UiService.h"
 
 #include <QCheckBox>
@@ -226,7 +227,8 @@ void TCAM_Editor::DiagramEdit(const char* edit, const QString& caption, const QS
     const QString answer = Ui().InputBox(caption, prompt, current);
     if (answer == current)
         return;
-    const auto value = ParseWholeNumber(answer);
+    // A number of twelve digits at most.
+    const auto value = WholeNumber(answer, -999'999'999'999, 999'999'999'999);
     if (!value || !accept(*value)) {
         ShowMessage(refusal, kCaptionMessage, MsgIcon::Error);
         return;

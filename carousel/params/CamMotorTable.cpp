@@ -2,6 +2,7 @@
 
 #include "platform/Paths.h"
 #include "platform/TextFile.h"
+#include "platform/TypedNumber.h"
 
 #include <cstring>
 
@@ -13,12 +14,10 @@ constexpr int kNameCapacity = int(sizeof(CamMotorDef::name)) - 1;
 
 bool ParseInt(const QString& text, int32_t& out)
 {
-    bool ok = false;
-    const qlonglong v = text.trimmed().toLongLong(&ok, 10);
-    if (!ok || v < INT32_MIN || v > INT32_MAX)
-        return false;
-    out = int32_t(v);
-    return true;
+    const std::optional<int64_t> value = WholeNumber(text, INT32_MIN, INT32_MAX);
+    if (value)
+        out = int32_t(*value);
+    return value.has_value();
 }
 
 // One model line into its row; a text describing the fault otherwise.

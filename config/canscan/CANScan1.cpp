@@ -9,7 +9,6 @@
 #include "platform/PanelStatusBar.h"
 #include "platform/ScreenCentre.h"
 
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -22,7 +21,7 @@
 
 TCANScan1* CANScan1 = nullptr;
 
-TCANScan1::TCANScan1(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint)
+TCANScan1::TCANScan1(QWidget* parent) : BusyDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint)
 {
     setObjectName(QStringLiteral("CANScan1"));
     setWindowTitle(QStringLiteral("CANopen Network Scan"));
@@ -98,7 +97,7 @@ void TCANScan1::BuildControls()
 
 void TCANScan1::showEvent(QShowEvent* event)
 {
-    QDialog::showEvent(event);
+    BusyDialog::showEvent(event);
     if (event->spontaneous())
         return;
     FormShow();
@@ -155,22 +154,7 @@ void TCANScan1::BitBtn1Click()
 void TCANScan1::BitBtn2Click()
 {
     m_scan.Cancel();
-    if (!m_scan.Scanning())
-        QDialog::reject();
-}
-
-void TCANScan1::reject()
-{
-    if (!m_scan.Scanning())
-        QDialog::reject();
-}
-
-void TCANScan1::closeEvent(QCloseEvent* event)
-{
-    if (m_scan.Scanning())
-        event->ignore();
-    else
-        QDialog::closeEvent(event);
+    reject();
 }
 
 bool TCANScan1::RunDriveDialog(CanNetworkScan::DriveValues& values)

@@ -1,7 +1,7 @@
 #pragma once
 #include "config/canscan/NetworkScan.h"
 
-#include <QDialog>
+#include "platform/BusyDialog.h"
 
 class PanelStatusBar;
 class QComboBox;
@@ -15,7 +15,7 @@ class QRadioButton;
 // each, and the configuration of a drive found ("Config" or a double click).
 // Shown modally by the terminal's menu; on top, centred; closing is refused
 // while a scan runs.
-class TCANScan1 : public QDialog {
+class TCANScan1 : public BusyDialog {
     Q_OBJECT
 public:
     explicit TCANScan1(QWidget* parent = nullptr);
@@ -27,6 +27,8 @@ public:
     void ListBox1DblClick();
 
     CanNetworkScan& Scanner() { return m_scan; }
+    // While a scan runs.
+    bool Busy() const override { return m_scan.Scanning(); }
 
     QListWidget* ListBox1;
     QProgressBar* ProgressBar1;
@@ -39,12 +41,8 @@ public:
     QPushButton* BitBtn2;
     QPushButton* BitBtn3;
 
-public slots:
-    void reject() override;
-
 protected:
     void showEvent(QShowEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
 
 private:
     void BuildControls();

@@ -1,5 +1,7 @@
 #include "config/firmware/FirmwareFile.h"
 
+#include "platform/LittleEndian.h"
+
 #include <QFile>
 
 namespace {
@@ -21,7 +23,7 @@ FirmwareFileError ParseFirmwareFile(std::vector<uint8_t> bytes, FirmwareFile& ou
     if (size <= kFirmwareTrailerSize || size > kFirmwareMaxFileSize)
         return FirmwareFileError::BadSize;
     const uint8_t* trailer = bytes.data() + size - kFirmwareTrailerSize;
-    out.checksum = uint16_t(trailer[0] | trailer[1] << 8);
+    out.checksum = le::GetU16(trailer);
     out.boardId.assign(reinterpret_cast<const char*>(trailer + 2), kFirmwareIdLength);
     out.bytes = std::move(bytes);
     return FirmwareFileError::None;

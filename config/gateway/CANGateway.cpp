@@ -6,14 +6,13 @@
 #include "link/LinkForCommand.h"
 #include "platform/Named.h"
 #include "platform/PanelStatusBar.h"
+#include "platform/ScreenCentre.h"
 #include "platform/UiService.h"
 
 #include <QCheckBox>
-#include <QGuiApplication>
 #include <QListWidget>
 #include <QMenu>
 #include <QProgressBar>
-#include <QScreen>
 #include <QShowEvent>
 #include <QSignalBlocker>
 #include <QTimer>
@@ -136,12 +135,7 @@ void TCANGateway::hideEvent(QHideEvent* event)
 
 void TCANGateway::PlaceWindow()
 {
-    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
-    if (!screen)
-        return;
-    const QRect area = screen->availableGeometry();
-    const QRect frame = frameGeometry();
-    move(area.left(), area.bottom() + 1 - frame.height());
+    PlaceAtScreenEdges(this, Qt::LeftEdge | Qt::BottomEdge);
 }
 
 void TCANGateway::FormShow()

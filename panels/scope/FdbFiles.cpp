@@ -3,6 +3,7 @@
 #include "platform/Clock.h"
 #include "platform/LittleEndian.h"
 #include "platform/TextFile.h"
+#include "platform/TypedNumber.h"
 
 #include <QFile>
 
@@ -11,24 +12,22 @@
 
 namespace {
 
-// A double as its eight bytes, low word first.
+// A double as its eight bytes, the low byte first.
 void PutF64(uint8_t* p, double v)
 {
-    const uint64_t bits = std::bit_cast<uint64_t>(v);
-    le::PutU32(p, uint32_t(bits));
-    le::PutU32(p + 4, uint32_t(bits >> 32));
+    le::PutU64(p, std::bit_cast<uint64_t>(v));
 }
 double GetF64(const uint8_t* p)
 {
-    return std::bit_cast<double>(uint64_t(le::GetU32(p)) | uint64_t(le::GetU32(p + 4)) << 32);
+    return std::bit_cast<double>(le::GetU64(p));
 }
 
 // A number of the line, C notation whatever the user's locale.
 bool ParseInt(const QByteArray& word, int& value)
 {
-    bool ok = false;
-    value = word.toInt(&ok);
-    return ok;
+    const std::optional<int64_t> number = WholeNumber(QByteArrayView(word), INT_MIN, INT_MAX);
+    value = int(number.value_or(0));
+    return number.has_value();
 }
 
 } // namespace

@@ -1,10 +1,8 @@
 #include "panels/scope/ScopeView.h"
 
-#include "platform/ValueText.h"
+#include "platform/TypedNumber.h"
 
-#include <QByteArray>
-
-#include <charconv>
+#include <climits>
 #include <cmath>
 
 namespace {
@@ -23,37 +21,19 @@ QString FormatMaxDecimals(double value, int decimals)
     return text;
 }
 
-QByteArray TypedNumber(const QString& text)
-{
-    return QByteArray::fromStdString(CommaToPoint(text.toStdString())).trimmed();
-}
-
-// The number at the start of the typed text, in C notation whatever the
-// user's locale.
-template <class T> std::optional<T> ParseLeading(const QString& text)
-{
-    const QByteArray number = TypedNumber(text);
-    const char* begin = number.constData();
-    const char* end = begin + number.size();
-    if (begin != end && *begin == '+')
-        ++begin;
-    T value{};
-    const auto [stop, error] = std::from_chars(begin, end, value);
-    if (error != std::errc())
-        return std::nullopt;
-    return value;
-}
-
 } // namespace
 
 std::optional<double> ParseTypedReal(const QString& text)
 {
-    return ParseLeading<double>(text);
+    return LeadingReal(text);
 }
 
 std::optional<int> ParseTypedInt(const QString& text)
 {
-    return ParseLeading<int>(text);
+    const std::optional<int64_t> value = LeadingWholeNumber(text, INT_MIN, INT_MAX);
+    if (!value)
+        return std::nullopt;
+    return int(*value);
 }
 
 QString FormatMax3(double value)

@@ -19,7 +19,6 @@
 #include "platform/WaitCursor.h"
 
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QHideEvent>
 #include <QTimer>
 #include <QSignalBlocker>
@@ -45,7 +44,7 @@ const QString kTwFilter = QStringLiteral("TW Application Files|*.twcfg");
 
 } // namespace
 
-TVCustomTarvo::TVCustomTarvo(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint)
+TVCustomTarvo::TVCustomTarvo(QWidget* parent) : BusyDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint)
 {
     setObjectName(QStringLiteral("VCustomTarvo"));
     setWindowTitle(QStringLiteral("Thread Winding Application"));
@@ -121,7 +120,7 @@ QComboBox* TVCustomTarvo::Combo(const char* control) const
 
 void TVCustomTarvo::showEvent(QShowEvent* event)
 {
-    QDialog::showEvent(event);
+    BusyDialog::showEvent(event);
     if (!event->spontaneous())
         FormShow();
 }
@@ -237,35 +236,26 @@ void TVCustomTarvo::BitBtn1Click()
     ShowWindow(FormTestXOL);
 }
 
-void TVCustomTarvo::closeEvent(QCloseEvent* event)
-{
-    if (m_busy) {
-        event->ignore();
-        return;
-    }
-    QDialog::closeEvent(event); // rejects, which closes the panel
-}
-
 void TVCustomTarvo::hideEvent(QHideEvent* event)
 {
     DrivesPage->ReleaseHeldBits();
-    QDialog::hideEvent(event);
+    BusyDialog::hideEvent(event);
 }
 
 void TVCustomTarvo::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::ActivationChange && !isActiveWindow())
         DrivesPage->ReleaseHeldBits();
-    QDialog::changeEvent(event);
+    BusyDialog::changeEvent(event);
 }
 
 // Close, Escape and the close box all end here; FormClose runs once.
 void TVCustomTarvo::reject()
 {
-    if (m_busy)
+    if (Busy())
         return;
     FormClose();
-    QDialog::reject();
+    BusyDialog::reject();
 }
 
 void TVCustomTarvo::FormClose()
@@ -295,7 +285,7 @@ void TVCustomTarvo::Fail(const QString& text)
 
 void TVCustomTarvo::SetBusy(bool busy)
 {
-    m_busy = busy;
+    SetBusyFlag(busy);
     for (QPushButton* b : {ButtonRead, ButtonWrite, BitBtn7, BitBtn8, BitBtn9, BitBtn10, ButtonReadAll, ButtonOpen,
                            ButtonSave, ButtonDefaults, ButtonPWD, ButtonClose})
         b->setEnabled(!busy);
@@ -333,19 +323,7 @@ void TVCustomTarvo::ButtonReadClick()
     });
 }
 
-void TVCustomTarvo::ButtonWriteClick()
-{
-    GatherTwParams();
-    ShowTwParams();
-    if (const QString refusal = TwWriteRefusal(); !refusal.isEmpty()) {
-        Fail(refusal);
-        return;
-    }
-    OnLink([&] {
-        if (WriteTwParamRows(false) != 0)
-            Fail(kUnableToWrite);
-    });
-}
+void TVCustomTarvo::ButtonWriteClick() { WriteTwParams(false); }
 
 void TVCustomTarvo::ButtonReadAllClick()
 {
@@ -357,13 +335,16 @@ void TVCustomTarvo::ButtonReadAllClick()
             return;
         }
         m_writeAllAllowed = true;
-        ButtonWriteAll->setEnabled(!m_busy);
+        ButtonWriteAll->setEnabled(!Busy());
         ShowTwParams();
         M1_CONFIG_B0_B1Change();
     });
 }
 
-void TVCustomTarvo::ButtonWriteAllClick()
+void TVCustomTarvo::ButtonWriteAllClick() { WriteTwParams(true); }
+
+// The rows of the page shown, or all of them under the hourglass.
+void TVCustomTarvo::WriteTwParams(bool all)
 {
     GatherTwParams();
     ShowTwParams();
@@ -372,9 +353,12 @@ void TVCustomTarvo::ButtonWriteAllClick()
         return;
     }
     OnLink([&] {
-        WaitCursor wait;
-        if (WriteTwParamRows(true) != 0) {
-            wait.Restore();
+        std::optional<WaitCursor> wait;
+        if (all)
+            wait.emplace();
+        if (WriteTwParamRows(all) != 0) {
+            if (wait)
+                wait->Restore();
             Fail(kUnableToWrite);
         }
     });
@@ -428,7 +412,7 @@ void TVCustomTarvo::ButtonOpenClick()
     ShowTwParams();
     M1_CONFIG_B0_B1Change();
     m_writeAllAllowed = true;
-    ButtonWriteAll->setEnabled(!m_busy);
+    ButtonWriteAll->setEnabled(!Busy());
 }
 
 void TVCustomTarvo::ButtonSaveClick()

@@ -1,8 +1,7 @@
 #pragma once
+#include "platform/BusyDialog.h"
 #include "platform/ParamTable.h"
 #include "platform/RecordLayout.h"
-
-#include <QDialog>
 
 #include <cstdint>
 #include <functional>
@@ -27,7 +26,7 @@ class QTimer;
 // saved and opened as ".twcfg" files), the tapering and wrapping-ratio
 // tables, the live commands and status of the head and its drives. Stays on
 // top; shown by the terminal's menu.
-class TVCustomTarvo : public QDialog {
+class TVCustomTarvo : public BusyDialog {
     Q_OBJECT
 public:
     explicit TVCustomTarvo(QWidget* parent = nullptr);
@@ -60,9 +59,6 @@ public:
     void SaveTextFile1Click();
     QTableWidget* TargetGrid() const { return m_target; }
     void SetTargetGrid(QTableWidget* grid) { m_target = grid; }
-
-    // True while a command that waits for the board runs (its buttons are off).
-    bool Busy() const { return m_busy; }
 
     QTabWidget* PageControl1 = nullptr;
     QTabWidget* ParameterPages = nullptr;
@@ -106,7 +102,6 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -130,6 +125,7 @@ private:
     bool OnLink(const std::function<void()>& command);
     void Fail(const QString& text);
     void SetBusy(bool busy);
+    void WriteTwParams(bool all);
     // A table page's read and write: the edits' parameters, then the grid's
     // elements (waitCursor: under the wait cursor); 0, or 1 at the first failed exchange.
     void ReadTablePage(const char* place, bool waitCursor);
@@ -140,7 +136,6 @@ private:
     QTableWidget* m_target = nullptr;
     void BindParams();
     ControlBinding* m_binding = nullptr; // the parameter table's controls to the image
-    bool m_busy = false;
     bool m_writeAllAllowed = false; // once a Read Settings or an Open succeeded
     bool m_pollReported = false;
     // Whether the motors' and the drives' simulation boxes show the board's

@@ -7,6 +7,7 @@
 #include "panels/xol/XolDirTables.h"
 #include "platform/LedIndicator.h"
 #include "platform/Named.h"
+#include "platform/ScreenCentre.h"
 #include "platform/UiService.h"
 
 #include <QCheckBox>
@@ -18,7 +19,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShowEvent>
-#include <QScreen>
 #include <QSignalBlocker>
 #include <QTabWidget>
 #include <QTimer>
@@ -274,8 +274,7 @@ void TFormXOLDirCMD::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
     if (event->spontaneous())
         return;
-    if (const QScreen* s = screen())
-        move(s->geometry().x() + s->geometry().width() - frameGeometry().width(), y());
+    PlaceAtScreenEdges(this, Qt::RightEdge, ScreenPart::Whole, AlongEdge::Kept);
     if (XolTerminalOnline()) {
         ONLINE->setChecked(true);
         Timer1->start();

@@ -2,10 +2,10 @@
 
 #include "link/Exchange.h"
 #include "link/LinkState.h"
+#include "platform/TypedNumber.h"
 
 #include <QStringList>
 
-#include <limits>
 
 namespace {
 
@@ -104,11 +104,10 @@ QStringList XolCalibrationKindItems()
 
 std::optional<int32_t> ParseXolSteps(const QString& text)
 {
-    bool ok = false;
-    const qlonglong value = text.trimmed().toLongLong(&ok, 10);
-    if (!ok || value < std::numeric_limits<int32_t>::min() || value > std::numeric_limits<int32_t>::max())
+    const std::optional<int64_t> value = WholeNumber(text, INT32_MIN, INT32_MAX);
+    if (!value)
         return std::nullopt;
-    return int32_t(value);
+    return int32_t(*value);
 }
 
 int ReadXolRegs(uint16_t reg, uint16_t count, uint32_t& value)

@@ -1,7 +1,7 @@
 // A user's whole road through the real windows, against a morvan-sim that
 // runs in a process of its own on Modbus TCP: the program file opened in the
-// main window (Ctrl+O), compiled (F4) and downloaded (its F6 item), the
-// terminal online (its F5 item), a breakpoint set in the listing, the program started, stopped
+// main window (Ctrl+O), compiled (F4) and downloaded (F6), the terminal
+// online (F5), each a key pressed in the main window, a breakpoint set in the listing, the program started, stopped
 // there, a variable watched and seen to change after a Continue.
 // Only the boxes are answered by the scripted UI service; the clock is the
 // real one, so every wait is for what the windows show, with a generous limit.
@@ -184,10 +184,11 @@ protected:
         m_sim.kill();
         m_sim.waitForFinished(kLimitMs);
     }
+    // A key pressed in the window once it holds the keyboard, as the user presses it.
     static void Key(QWidget* window, Qt::Key key, Qt::KeyboardModifiers modifiers = {})
     {
         window->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        ASSERT_TRUE(QTest::qWaitFor([window] { return QApplication::activeWindow() == window; }, kLimitMs));
         QTest::keyClick(window, key, modifiers);
     }
     // The main window's menu item of that shortcut.
@@ -239,7 +240,8 @@ TEST_F(WindowsEndToEnd, OpenCompileDownloadGoOnlineStopAtABreakpointAndWatch)
     ASSERT_EQ(m_ui.Messages(), QStringList{CompileSuccessReport(ObjectImageLast, kBoardKxr)});
     EXPECT_TRUE(QFile::exists(m_dir.filePath(QStringLiteral("COUNTER.BOBJ"))));
 
-    Item("Download1", Qt::Key_F6)->trigger();
+    Item("Download1", Qt::Key_F6);
+    Key(Form1, Qt::Key_F6);
     ASSERT_TRUE(QTest::qWaitFor([this] { return m_ui.Messages().size() >= 2; }, kLimitMs));
     ASSERT_EQ(m_ui.Messages().value(1), QStringLiteral("File downloaded succesfully")) << m_ui.Messages().join(" | ").toStdString();
 
@@ -291,7 +293,8 @@ TEST_F(WindowsEndToEnd, OpenCompileDownloadGoOnlineStopAtABreakpointAndWatch)
          }},
     });
     QTimer::singleShot(0, &steps, [&] { steps.Start(); });
-    Item("TerminalWindow1", Qt::Key_F5)->trigger(); // runs the session until the terminal is closed
+    Item("TerminalWindow1", Qt::Key_F5);
+    Key(Form1, Qt::Key_F5); // runs the session until the terminal is closed
     EXPECT_TRUE(steps.Finished()) << "stopped waiting for: " << steps.Waiting();
     EXPECT_EQ(CodeIndexOfListingLine(breakpointLine), 3);
     EXPECT_EQ(firstValue, QStringLiteral("N := 1 (1H)"));

@@ -26,6 +26,11 @@ TEST(LittleEndian, LowByteFirstAndSignExtended)
     std::vector<uint8_t> out;
     le::AppendU32(out, 0xA1B2C3D4);
     EXPECT_EQ(out, (std::vector<uint8_t>{0xD4, 0xC3, 0xB2, 0xA1}));
+    uint8_t eight[8] = {};
+    le::PutU64(eight, 0x0102030405060708);
+    EXPECT_EQ(eight[0], 0x08);
+    EXPECT_EQ(eight[7], 0x01);
+    EXPECT_EQ(le::GetU64(eight), 0x0102030405060708u);
 }
 
 struct BadTable {

@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+
 namespace {
 
 const QRect kArea(0, 0, 1600, 1000);
@@ -52,6 +56,45 @@ TEST(ScreenCentre, BandKeepsClearOfThePanels)
 {
     for (const BandCase& c : kBandCases)
         EXPECT_EQ(BandClearOf(kArea, kBottom, c.panels, 200), c.expected) << c.what;
+}
+
+struct EdgeCase {
+    const char* what;
+    Qt::Edges edges;
+    ScreenPart part;
+    AlongEdge along;
+    // The expected top-left corner from the part of the screen and the window's frame.
+    QPoint (*expected)(const QRect& area, const QRect& frame);
+};
+
+const EdgeCase kEdgeCases[] = {
+    {"the bottom-left corner of the work area", Qt::LeftEdge | Qt::BottomEdge, ScreenPart::WorkArea,
+     AlongEdge::Centred,
+     [](const QRect& a, const QRect& f) { return QPoint(a.left(), a.bottom() + 1 - f.height()); }},
+    {"the right edge of the work area, centred from top to bottom", Qt::RightEdge, ScreenPart::WorkArea,
+     AlongEdge::Centred,
+     [](const QRect& a, const QRect& f) {
+         return QPoint(a.right() + 1 - f.width(), a.top() + (a.height() - f.height()) / 2);
+     }},
+    {"the right edge of the whole screen at the height it had", Qt::RightEdge, ScreenPart::Whole, AlongEdge::Kept,
+     [](const QRect& a, const QRect& f) { return QPoint(a.x() + a.width() - f.width(), f.y()); }},
+    {"the top-left corner of the whole screen", Qt::TopEdge | Qt::LeftEdge, ScreenPart::Whole, AlongEdge::Centred,
+     [](const QRect& a, const QRect&) { return a.topLeft(); }},
+};
+
+TEST(ScreenCentre, PlacedAgainstTheEdgesOfTheScreen)
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    ASSERT_NE(screen, nullptr);
+    for (const EdgeCase& c : kEdgeCases) {
+        QWidget window;
+        window.resize(300, 200);
+        window.move(40, 70);
+        const QRect area = c.part == ScreenPart::Whole ? screen->geometry() : screen->availableGeometry();
+        const QPoint expected = c.expected(area, window.frameGeometry());
+        PlaceAtScreenEdges(&window, c.edges, c.part, c.along);
+        EXPECT_EQ(window.pos(), expected) << c.what;
+    }
 }
 
 } // namespace

@@ -12,11 +12,11 @@ out="$(realpath -m "${2:-shots}")"
 mkdir -p "$out"
 export MORVAN_SHOTS_DIR="$out"
 export QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}"
-cmake --build "$build" --target morvan-sim shots_windows shots_carousel_calibration_page shots_winding_drives \
+cmake --build "$build" --target morvan-sim shots_windows shots_carousel_calibration_page shots_carousel_window shots_winding_drives \
   shots_carousel_calibration shots_carousel_status shots_winding >/dev/null
 
 failed=0
-for writer in shots_windows shots_carousel_calibration_page shots_winding_drives; do
+for writer in shots_windows shots_carousel_calibration_page shots_carousel_window shots_winding_drives; do
   "$build/tests/shots/$writer" || failed=1
 done
 

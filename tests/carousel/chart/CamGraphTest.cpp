@@ -95,31 +95,4 @@ TEST_F(CamGraphWindow, RefreshDrawsTheGridAndTheTickedWindows)
     EXPECT_DOUBLE_EQ(LeftAxis()->max(), 10.0);
 }
 
-// The picture, taken when MORVAN_SHOTS_DIR names a folder.
-TEST_F(CamGraphWindow, PictureOfTheSetReadFromTheBoard)
-{
-    const QString dir = qEnvironmentVariable("MORVAN_SHOTS_DIR");
-    if (dir.isEmpty())
-        GTEST_SKIP() << "MORVAN_SHOTS_DIR not set";
-    W().resize(1180, 900);
-    W().ButtonReadClick();
-    ASSERT_TRUE(m_ui.Messages().isEmpty()) << m_ui.Messages().join(" | ").toStdString();
-    W().Find<QCheckBox>("CAM_ORIENTATION_ENABLE")->setChecked(true);
-    W().Find<QComboBox>("CAM_ORIENTATION_TYPE")->setCurrentIndex(2);
-    W().Find<QLineEdit>("CAM_ORIENTATION_START_ANGLE")->setText("400");
-    W().Find<QLineEdit>("CAM_ORIENTATION_END_ANGLE")->setText("700");
-    W().Find<QLineEdit>("CAM_ORIENTATION2_START_ANGLE")->setText("1300");
-    W().Find<QLineEdit>("CAM_ORIENTATION2_END_ANGLE")->setText("1600");
-    W().Find<QLineEdit>("CAM_ORIENTATION3_START_ANGLE")->setText("2200");
-    W().Find<QLineEdit>("CAM_ORIENTATION3_END_ANGLE")->setText("2500");
-    W().Find<QCheckBox>("CAM_BOS_ENABLE")->setChecked(true);
-    W().Find<QLineEdit>("CAM_BOS_START_ADJUST_ROTATION")->setText("3000");
-    W().Find<QLineEdit>("CAM_BOS_END_ADJUST_ROTATION")->setText("3300");
-    W().PageControl1->setCurrentIndex(TCAM_Editor::PageCam);
-    W().Find<QPushButton>("BitBtn1")->click();
-    QApplication::processEvents();
-    W().grab().save(dir + "/39-rotation-chart.png");
-    W().Find<QChartView>("Chart1")->grab().save(dir + "/39-rotation-chart-only.png");
-}
-
 } // namespace

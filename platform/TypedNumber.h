@@ -1,0 +1,50 @@
+#pragma once
+#include <QByteArrayView>
+#include <QStringView>
+
+#include <cstdint>
+#include <limits>
+#include <optional>
+
+// Numbers as users type them and text files hold them, in C notation whatever
+// the user's locale. Two rules:
+//
+// - the whole text is the number (a typed value, a word of a file): blanks
+//   around it, nothing else beside the number;
+// - the number the text starts with, as a C scan (strtol, strtod) reads it:
+//   what follows the number is ignored.
+//
+//     WholeNumber(u" -12 ", INT32_MIN, INT32_MAX)   // -12
+//     WholeNumber(u"12 kg", 0, 100)                 // none
+//     LeadingWholeNumber(u"12 kg", 0, 100)          // 12
+//     LeadingReal(u"1,5 s")                         // 1.5
+
+inline constexpr int64_t kWholeMin = std::numeric_limits<int64_t>::min();
+inline constexpr int64_t kWholeMax = std::numeric_limits<int64_t>::max();
+
+// The whole text as a decimal whole number: blanks around it (QChar::isSpace),
+// an optional sign and at least one digit 0-9, nothing else; none when it is
+// no such number or its value lies outside min..max.
+std::optional<int64_t> WholeNumber(QStringView text, int64_t min = kWholeMin, int64_t max = kWholeMax);
+// The same for the bytes of a file's word; only ASCII blanks count as blanks.
+std::optional<int64_t> WholeNumber(QByteArrayView text, int64_t min = kWholeMin, int64_t max = kWholeMax);
+
+// The whole text as a hexadecimal whole number: blanks around it, an optional
+// "0x" (any case), hex digits, no sign; none above max.
+std::optional<uint64_t> WholeHexNumber(QStringView text, uint64_t max);
+
+// What LeadingWholeNumber does with a number outside min..max.
+enum class OutOfRange { Refuse, Clamp };
+
+// The whole number the text starts with: blanks (QChar::isSpace), an optional
+// sign, the digits 0-9 up to the first other character. None when no digit
+// follows; a value outside min..max is none or, with OutOfRange::Clamp, the
+// nearer end of the range.
+std::optional<int64_t> LeadingWholeNumber(QStringView text, int64_t min = kWholeMin, int64_t max = kWholeMax,
+                                          OutOfRange outside = OutOfRange::Refuse);
+
+// The real the text starts with, after blanks and an optional '+': a decimal
+// comma reads as a point (the first ',' only), an exponent, "inf" and "nan"
+// as C reads them; none when it starts with no number or the number is beyond
+// a double.
+std::optional<double> LeadingReal(QStringView text);
