@@ -149,6 +149,15 @@ int ReadRegs(uint8_t unit, uint16_t first, uint16_t count)
     return LockedRead(unit, first, count, [&](const uint16_t* values) { StoreReadResult(count, values); });
 }
 
+int ReadRegValue(uint8_t unit, uint16_t first, uint16_t count, uint32_t& value)
+{
+    if (count != 1 && count != 2)
+        return Fail(LinkFailure::Refused);
+    return LockedRead(unit, first, count, [&](const uint16_t* values) {
+        value = count == 1 ? values[0] : HighWordFirst(values[0], values[1]);
+    });
+}
+
 int ReadRegsTo(uint8_t unit, uint16_t first, uint16_t count, uint8_t* wireBytes)
 {
     if (!wireBytes)
