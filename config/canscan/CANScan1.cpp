@@ -22,7 +22,7 @@
 
 TCANScan1* CANScan1 = nullptr;
 
-TCANScan1::TCANScan1(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint)
+TCANScan1::TCANScan1(QWidget* parent) : ShownWindow(parent, Qt::Dialog | Qt::WindowStaysOnTopHint)
 {
     setObjectName(QStringLiteral("CANScan1"));
     setWindowTitle(QStringLiteral("CANopen Network Scan"));
@@ -96,11 +96,8 @@ void TCANScan1::BuildControls()
     connect(ListBox1, &QListWidget::itemDoubleClicked, this, &TCANScan1::ListBox1DblClick);
 }
 
-void TCANScan1::showEvent(QShowEvent* event)
+void TCANScan1::OnShown()
 {
-    QDialog::showEvent(event);
-    if (event->spontaneous())
-        return;
     FormShow();
     CentreOnScreen(this);
 }

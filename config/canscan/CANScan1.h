@@ -1,5 +1,6 @@
 #pragma once
 #include "config/canscan/NetworkScan.h"
+#include "platform/ShownWindow.h"
 
 #include <QDialog>
 
@@ -15,7 +16,7 @@ class QRadioButton;
 // each, and the configuration of a drive found ("Config" or a double click).
 // Shown modally by the terminal's menu; on top, centred; closing is refused
 // while a scan runs.
-class TCANScan1 : public QDialog {
+class TCANScan1 : public ShownWindow<QDialog> {
     Q_OBJECT
 public:
     explicit TCANScan1(QWidget* parent = nullptr);
@@ -43,7 +44,7 @@ public slots:
     void reject() override;
 
 protected:
-    void showEvent(QShowEvent* event) override;
+    void OnShown() override;
     void closeEvent(QCloseEvent* event) override;
 
 private:

@@ -53,7 +53,7 @@ std::vector<uint16_t> TableRegisters(uint16_t first, int rows)
 
 } // namespace
 
-TVCustomTarvo::TVCustomTarvo(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint)
+TVCustomTarvo::TVCustomTarvo(QWidget* parent) : ShownWindow(parent, Qt::Dialog | Qt::WindowStaysOnTopHint)
 {
     setObjectName(QStringLiteral("VCustomTarvo"));
     setWindowTitle(QStringLiteral("Thread Winding Application"));
@@ -127,11 +127,9 @@ QComboBox* TVCustomTarvo::Combo(const char* control) const
     return findChild<QComboBox*>(QString::fromLatin1(control));
 }
 
-void TVCustomTarvo::showEvent(QShowEvent* event)
+void TVCustomTarvo::OnShown()
 {
-    QDialog::showEvent(event);
-    if (!event->spontaneous())
-        FormShow();
+    FormShow();
 }
 
 void TVCustomTarvo::FormShow()

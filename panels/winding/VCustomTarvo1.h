@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/RecordLayout.h"
+#include "platform/ShownWindow.h"
 
 #include <QDialog>
 
@@ -26,7 +27,7 @@ class QTimer;
 // saved and opened as ".twcfg" files), the tapering and wrapping-ratio
 // tables, the live commands and status of the head and its drives. Stays on
 // top; shown by the terminal's menu.
-class TVCustomTarvo : public QDialog {
+class TVCustomTarvo : public ShownWindow<QDialog> {
     Q_OBJECT
 public:
     explicit TVCustomTarvo(QWidget* parent = nullptr);
@@ -104,7 +105,7 @@ public:
     void CheckSIMClick();
 
 protected:
-    void showEvent(QShowEvent* event) override;
+    void OnShown() override;
     void closeEvent(QCloseEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     void changeEvent(QEvent* event) override;
