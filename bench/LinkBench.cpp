@@ -40,8 +40,9 @@ void OurReads(benchmark::State& state, bool tcp, int count, bool pauses)
         state.SkipWithError("the link does not open");
         return;
     }
+    uint16_t words[kMaxReadRegisters] = {};
     for (auto _ : state)
-        if (ReadRegs(1, 0x100, uint16_t(count)) != 0) {
+        if (ReadRegWords(1, 0x100, uint16_t(count), words) != 0) {
             state.SkipWithError("read failed");
             break;
         }

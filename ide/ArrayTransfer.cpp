@@ -26,10 +26,7 @@ bool TransferElement(Direction direction, int k, ArrayTransferResult& result)
     }
     uint32_t& element = ArrayBuffer[size_t(k)];
     if (direction == Direction::Read) {
-        if (ReadRegs(BoardUnit(), kArrayValueRegister, 2) != 0)
-            return false;
-        element = RegValue;
-        return true;
+        return ReadRegValue(BoardUnit(), kArrayValueRegister, 2, element) == 0;
     }
     return WriteRegs(BoardUnit(), kArrayValueRegister, 2, &element) == 0;
 }

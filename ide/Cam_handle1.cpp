@@ -63,7 +63,7 @@ void ShowArrayHandling()
     CAM_Handle->activateWindow();
 }
 
-TCAM_Handle::TCAM_Handle(QWidget* parent) : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint)
+TCAM_Handle::TCAM_Handle(QWidget* parent) : ShownWindow(parent, Qt::Window | Qt::WindowStaysOnTopHint)
 {
     setObjectName(QStringLiteral("CAM_Handle"));
     setWindowTitle(QStringLiteral("MORVAN Array Handling"));
@@ -214,14 +214,11 @@ bool TCAM_Handle::GridToArray()
     return false;
 }
 
-void TCAM_Handle::showEvent(QShowEvent* event)
+void TCAM_Handle::OnShown()
 {
     // Opened from the main window: centred on it, inside the screen.
-    if (!event->spontaneous())
-        CentreOnOwner(this);
-    QWidget::showEvent(event);
-    if (!event->spontaneous())
-        FormShow();
+    CentreOnOwner(this);
+    FormShow();
 }
 
 void TCAM_Handle::FormShow()

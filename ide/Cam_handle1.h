@@ -1,5 +1,6 @@
 #pragma once
 #include "ide/ArrayData.h"
+#include "platform/ShownWindow.h"
 
 #include <QWidget>
 
@@ -21,7 +22,7 @@ class QTableView;
 // in flash, saves and loads them as data files, imports PELDO-4 cam points and
 // copies and pastes the values through the clipboard. Modeless, on top,
 // created once and only hidden.
-class TCAM_Handle : public QWidget {
+class TCAM_Handle : public ShownWindow<QWidget> {
     Q_OBJECT
 public:
     explicit TCAM_Handle(QWidget* parent = nullptr);
@@ -80,7 +81,7 @@ signals:
     void StatusMessage(const QString& text);
 
 protected:
-    void showEvent(QShowEvent* event) override;
+    void OnShown() override;
     void closeEvent(QCloseEvent* event) override;
 
 private:

@@ -70,14 +70,14 @@ QString TransferFailureText(const BlockTransfer& transfer, BtResult result, size
     case BtStep::Open: return QStringLiteral("The erase command of the application area failed: %1.").arg(Cause());
     case BtStep::Status:
         return notReady ? QStringLiteral("After the erase the board reports the status %1 instead of %2.")
-                              .arg(Hex4(RegValue), ready)
+                              .arg(Hex4(transfer.LastStatus()), ready)
                         : QStringLiteral("The status read after the erase failed: %1.").arg(Cause());
     case BtStep::BlockLength: return QStringLiteral("Setting the block length failed: %1.").arg(Cause());
     case BtStep::Offset: return QStringLiteral("Setting the offset failed: %1.").arg(Cause());
     case BtStep::Window: return QStringLiteral("%1: the write of the data window failed: %2.").arg(block, Cause());
     case BtStep::Command: return QStringLiteral("%1: the write command failed: %2.").arg(block, Cause());
     case BtStep::BlockStatus:
-        return notReady ? QStringLiteral("%1: the board reports the status %2 instead of %3.").arg(block, Hex4(RegValue), ready)
+        return notReady ? QStringLiteral("%1: the board reports the status %2 instead of %3.").arg(block, Hex4(transfer.LastStatus()), ready)
                         : QStringLiteral("%1: the status read failed: %2.").arg(block, Cause());
     case BtStep::End: return QStringLiteral("The end command failed: %1.").arg(Cause());
     case BtStep::None: break;
@@ -276,12 +276,13 @@ bool Transmission::FirmwareFits()
                         .arg(Cause()));
     if (mode == 2)
         return true;
-    if (ReadRegs(m_unit, kRegFirmwareIdent, kFirmwareIdentRegisters) != 0)
+    uint8_t wire[2 * kFirmwareIdentRegisters] = {};
+    if (ReadRegsTo(m_unit, kRegFirmwareIdent, kFirmwareIdentRegisters, wire) != 0)
         return Fail(QStringLiteral("ERROR: The Board Firmware is not compatible with the MORVAN Compiler in use.\n"
                                    "Either update your Board Firmware or use an older MORVAN Compiler!!"),
                     QStringLiteral("The firmware identification could not be read: %1.").arg(Cause()),
                     QStringLiteral("ERROR: Board Firmware not compatible with the MORVAN Compiler in use!!"));
-    const std::string ident = RegisterText(RegBuffer, 2 * kFirmwareIdentRegisters);
+    const std::string ident = RegisterText(wire, 2 * kFirmwareIdentRegisters);
     if (FirmwareMatchesTarget(ident, m_target))
         return true;
     return Fail(QStringLiteral("ERROR: The connected Target Board is different than the one selected in the MORVAN "

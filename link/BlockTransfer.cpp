@@ -32,9 +32,11 @@ bool BlockTransfer::SendCommand(uint8_t operation)
 
 bool BlockTransfer::ReadStatus(uint16_t& status)
 {
-    if (ReadRegs(m_options.unit, kRegBtStatus, 1) != 0)
+    uint32_t value = 0;
+    if (ReadRegValue(m_options.unit, kRegBtStatus, 1, value) != 0)
         return false;
-    status = uint16_t(RegValue);
+    status = uint16_t(value);
+    m_lastStatus = status;
     return true;
 }
 
@@ -54,7 +56,8 @@ BtResult BlockTransfer::Probe()
     if (m_options.probe == BtProbe::None)
         return BtResult::Done;
     const uint16_t reg = m_options.probe == BtProbe::CommandRegister ? kRegBtCommand : kRegBtStatus;
-    return ReadRegs(m_options.unit, reg, 1) == 0 ? BtResult::Done : Fail(BtStep::Probe);
+    uint32_t value = 0;
+    return ReadRegValue(m_options.unit, reg, 1, value) == 0 ? BtResult::Done : Fail(BtStep::Probe);
 }
 
 BtResult BlockTransfer::Open(size_t imageLength)
@@ -156,9 +159,10 @@ BtResult BlockTransfer::ReadBlock(uint8_t* bytes, size_t n, size_t size)
         return Fail(BtStep::None, BtResult::Aborted);
     if (!SendCommand(kOpReadBlock))
         return Fail(BtStep::Command);
-    if (ReadRegs(m_options.unit, kRegBtWindow, kBtWindowRegisters) != 0)
+    uint8_t window[2 * kBtWindowRegisters] = {};
+    if (ReadRegsTo(m_options.unit, kRegBtWindow, kBtWindowRegisters, window) != 0)
         return Fail(BtStep::Window);
-    std::memcpy(bytes, RegBuffer, n);
+    std::memcpy(bytes, window, n);
     m_done += n;
     if (m_options.afterBlock)
         m_options.afterBlock(m_done, size);

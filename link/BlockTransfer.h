@@ -115,6 +115,8 @@ public:
     // Image bytes sent or received so far.
     size_t BytesDone() const { return m_done; }
     const BlockTransferOptions& Options() const { return m_options; }
+    // The status word of the last status read that succeeded (0 before any).
+    uint16_t LastStatus() const { return m_lastStatus; }
 
 private:
     BtResult Fail(BtStep step, BtResult result = BtResult::LinkError);
@@ -132,6 +134,7 @@ private:
     BtStep m_failed = BtStep::None;
     size_t m_done = 0;
     uint16_t m_blockLength = 0;
+    uint16_t m_lastStatus = 0;
 };
 
 // The result codes of the flash programming routines: 0 done (or aborted),

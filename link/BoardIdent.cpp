@@ -15,9 +15,10 @@ constexpr int kIdentChars = 2 * kFirmwareIdentRegisters;
 // The identification text of unit BoardNodeId into text (NUL-terminated); false when the read failed.
 bool ReadIdentText(char (&text)[kIdentChars + 1])
 {
-    if (ReadRegs(uint8_t(Settings.BoardNodeId), kRegFirmwareIdent, kFirmwareIdentRegisters) != 0)
+    uint8_t wire[2 * kFirmwareIdentRegisters] = {};
+    if (ReadRegsTo(uint8_t(Settings.BoardNodeId), kRegFirmwareIdent, kFirmwareIdentRegisters, wire) != 0)
         return false;
-    std::memcpy(text, RegBuffer, kIdentChars);
+    std::memcpy(text, wire, kIdentChars);
     text[kIdentChars] = '\0';
     return true;
 }
@@ -26,18 +27,21 @@ bool ReadIdentText(char (&text)[kIdentChars + 1])
 
 int GetBootMode(uint8_t unit)
 {
-    if (ReadRegs(unit, kRegBoardStatus, 2) != 0)
+    uint32_t status = 0;
+    if (ReadRegValue(unit, kRegBoardStatus, 2, status) != 0)
         return 1;
-    return RegValue == kBootModeStatus ? 2 : 0;
+    return status == kBootModeStatus ? 2 : 0;
 }
 
 bool IsOldBoot(uint8_t unit)
 {
-    if (ReadRegs(unit, kRegBoardStatus, 2) != 0 || RegValue != kBootModeStatus)
+    uint32_t status = 0;
+    if (ReadRegValue(unit, kRegBoardStatus, 2, status) != 0 || status != kBootModeStatus)
         return false;
-    if (ReadRegs(unit, kRegBootIdent, kBootIdentRegisters) != 0)
+    uint8_t wire[2 * kBootIdentRegisters] = {};
+    if (ReadRegsTo(unit, kRegBootIdent, kBootIdentRegisters, wire) != 0)
         return false;
-    const std::string boot(reinterpret_cast<const char*>(RegBuffer), 2 * kBootIdentRegisters);
+    const std::string boot(reinterpret_cast<const char*>(wire), sizeof wire);
     return boot.compare(0, 3, "KXR") == 0 && boot[11] == '1';
 }
 

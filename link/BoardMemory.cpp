@@ -51,10 +51,7 @@ int ReadBoardMem(uint8_t unit, uint32_t address, uint16_t width, uint32_t* out)
     PutWord(request, 2, uint16_t(address));
     if (WriteRegs(unit, kRegMemWidth, 3, request) != 0)
         return 1;
-    if (ReadRegs(unit, kRegMemValue, 2) != 0)
-        return 1;
-    *out = RegValue;
-    return 0;
+    return ReadRegValue(unit, kRegMemValue, 2, *out) != 0 ? 1 : 0;
 }
 
 int WriteBoardMem(uint8_t unit, uint32_t address, uint16_t width, const uint32_t* value)
@@ -98,9 +95,8 @@ int ReadPerformanceData(const std::function<void(int)>& advanceProgress)
         if (writeWidth && WriteRegs(unit, kRegMemWidth, 1, &kWidth) != 0)
             return 1;
         writeWidth = false;
-        if (WriteRegs(unit, kRegMemAddress, 2, &address) != 0 || ReadRegs(unit, kRegMemValue, 2) != 0)
+        if (WriteRegs(unit, kRegMemAddress, 2, &address) != 0 || ReadRegValue(unit, kRegMemValue, 2, value) != 0)
             return 1;
-        value = RegValue;
         return 0;
     };
     uint32_t lastPump = TheClock().TickMs();

@@ -27,21 +27,24 @@ QString BoardStatusLine(uint16_t statusWord, uint32_t mailboxStatus, uint32_t ta
 
 int ShowBoardStatus(uint8_t unit)
 {
-    if (ReadRegs(unit, kRegBoardStatus, 2) != 0)
+    uint32_t status = 0;
+    if (ReadRegValue(unit, kRegBoardStatus, 2, status) != 0)
         return 1;
-    BoardStatusWord = uint16_t(RegValue);
+    BoardStatusWord = uint16_t(status);
     BoardMailboxStatus &= 0xFFFF0000u;
     const bool boot = BoardStatusWord & kStatusBootMode;
     if (!boot) {
-        if (ReadRegs(unit, kRegMailboxStatus, 2) != 0)
+        uint32_t mailbox = 0;
+        if (ReadRegValue(unit, kRegMailboxStatus, 2, mailbox) != 0)
             return 1;
-        BoardMailboxStatus = RegValue;
+        BoardMailboxStatus = mailbox;
     }
     const QString line = BoardStatusLine(BoardStatusWord, BoardMailboxStatus, Settings.TargetBoard);
     if (!boot && !(BoardStatusWord & kStatusExecuting)) {
-        if (ReadRegs(uint8_t(Settings.BoardNodeId), kRegProgramCounter, 1) != 0)
+        uint32_t counter = 0;
+        if (ReadRegValue(uint8_t(Settings.BoardNodeId), kRegProgramCounter, 1, counter) != 0)
             return 1;
-        ProgramCounter = RegValue;
+        ProgramCounter = counter;
     }
     if (g_sink)
         g_sink->ShowBoardStatusText(line);

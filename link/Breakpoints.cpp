@@ -18,8 +18,9 @@ int WriteBreakpoints()
 
 int ReadBreakpoints()
 {
-    if (ReadRegs(uint8_t(Settings.BoardNodeId), kRegBreakpoints, kBreakpointCount) != 0)
+    uint8_t wire[2 * kBreakpointCount] = {};
+    if (ReadRegsTo(uint8_t(Settings.BoardNodeId), kRegBreakpoints, kBreakpointCount, wire) != 0)
         return 1;
-    std::memcpy(Breakpoints, RegBuffer, sizeof Breakpoints);
+    std::memcpy(Breakpoints, wire, sizeof Breakpoints);
     return 0;
 }

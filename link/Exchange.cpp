@@ -1,6 +1,7 @@
 #include "link/Exchange.h"
 
 #include "app/settings/Settings.h"
+#include "link/RegisterWords.h"
 #include "link/RtuTransport.h"
 #include "link/Serial.h"
 #include "link/TcpTransport.h"
@@ -73,20 +74,9 @@ void ValuesFromData(uint16_t count, const void* data, uint16_t* values)
     } else if (count == 2) {
         uint32_t both = 0;
         std::memcpy(&both, data, sizeof both);
-        values[0] = uint16_t(both >> 16);
-        values[1] = uint16_t(both & 0xFFFF);
+        SplitHighWordFirst(both, values);
     } else {
-        const auto* bytes = static_cast<const uint8_t*>(data);
-        for (int i = 0; i < count; ++i)
-            values[i] = uint16_t(bytes[2 * i] << 8 | bytes[2 * i + 1]);
-    }
-}
-
-void ValuesToWireBytes(uint16_t count, const uint16_t* values, uint8_t* bytes)
-{
-    for (int i = 0; i < count; ++i) {
-        bytes[2 * i] = uint8_t(values[i] >> 8);
-        bytes[2 * i + 1] = uint8_t(values[i] & 0xFF);
+        WireBytesToWords(static_cast<const uint8_t*>(data), count, values);
     }
 }
 
@@ -95,9 +85,9 @@ void StoreReadResult(uint16_t count, const uint16_t* values)
     if (count == 1)
         RegValue = values[0];
     else if (count == 2)
-        RegValue = uint32_t(values[0]) << 16 | values[1];
+        RegValue = HighWordFirst(values[0], values[1]);
     else
-        ValuesToWireBytes(count, values, RegBuffer);
+        WordsToWireBytes(values, count, RegBuffer);
 }
 
 // Under the lock: the link must be open; the result is handed on before the lock goes.
@@ -159,11 +149,20 @@ int ReadRegs(uint8_t unit, uint16_t first, uint16_t count)
     return LockedRead(unit, first, count, [&](const uint16_t* values) { StoreReadResult(count, values); });
 }
 
+int ReadRegValue(uint8_t unit, uint16_t first, uint16_t count, uint32_t& value)
+{
+    if (count != 1 && count != 2)
+        return Fail(LinkFailure::Refused);
+    return LockedRead(unit, first, count, [&](const uint16_t* values) {
+        value = count == 1 ? values[0] : HighWordFirst(values[0], values[1]);
+    });
+}
+
 int ReadRegsTo(uint8_t unit, uint16_t first, uint16_t count, uint8_t* wireBytes)
 {
     if (!wireBytes)
         return Fail(LinkFailure::Refused);
-    return LockedRead(unit, first, count, [&](const uint16_t* values) { ValuesToWireBytes(count, values, wireBytes); });
+    return LockedRead(unit, first, count, [&](const uint16_t* values) { WordsToWireBytes(values, count, wireBytes); });
 }
 
 int ReadRegWords(uint8_t unit, uint16_t first, uint16_t count, uint16_t* words)

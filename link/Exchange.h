@@ -28,16 +28,22 @@ int CloseComm();
 // TCP link: CloseComm then OpenComm. Nothing on the serial link.
 void ReconnectEthernet();
 
-// Reads count (1..125) registers from first. 1 register: RegValue := its value;
-// 2 registers: RegValue := first << 16 | second; more: RegBuffer := the data in
-// wire order, RegValue unchanged.
-int ReadRegs(uint8_t unit, uint16_t first, uint16_t count);
-// As ReadRegs, but hands the 2 x count data bytes in wire order to the caller's
-// buffer, under the link lock, and leaves RegValue and RegBuffer alone: for a
-// caller on another thread, whose data nobody else's exchange may replace.
-int ReadRegsTo(uint8_t unit, uint16_t first, uint16_t count, uint8_t* wireBytes);
-// As ReadRegsTo, but hands the count register values to the caller's words.
+// Every read hands its registers to the caller's buffer, under the link lock,
+// so that no other exchange (the scope's reader on its thread among them) can
+// replace them before the caller has them:
+// - ReadRegValue: 1 register as its value, or 2 as one 32-bit value, the first
+//   register the high half (any other count is refused);
+// - ReadRegWords: count (1..125) register values;
+// - ReadRegsTo: the 2 x count data bytes in wire order (byte 2i = high byte of
+//   register i).
+int ReadRegValue(uint8_t unit, uint16_t first, uint16_t count, uint32_t& value);
 int ReadRegWords(uint8_t unit, uint16_t first, uint16_t count, uint16_t* words);
+int ReadRegsTo(uint8_t unit, uint16_t first, uint16_t count, uint8_t* wireBytes);
+// The shared result of the last ReadRegs (1 register: RegValue := its value; 2
+// registers: RegValue := first << 16 | second; more: RegBuffer := the data in
+// wire order, RegValue unchanged). No part of the program takes its data from
+// there; the reads above leave RegValue and RegBuffer alone.
+int ReadRegs(uint8_t unit, uint16_t first, uint16_t count);
 
 // Writes count (1..123) registers from first. data: 1 register: one uint16_t
 // holding the value; 2 registers: one uint32_t, first register = its high half;

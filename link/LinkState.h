@@ -40,7 +40,8 @@ extern uint32_t ReplyPauseTable[7];
 enum class LinkFailure : uint8_t {
     None,
     NotOpen,        // the link was not open: nothing was sent
-    Refused,        // a count of 0, a read of more than 125 or a write of more than 123 registers
+    Refused,        // a count of 0, a read of more than 125 or a write of more than 123 registers, a value
+                    // read of other than 1 or 2 registers, no buffer
     NoReply,        // no reply byte came in time
     ShortReply,     // the reply stopped before its end
     ExceptionReply, // the board answered with a Modbus exception

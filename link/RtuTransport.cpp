@@ -2,6 +2,7 @@
 
 #include "app/settings/Settings.h"
 #include "link/Crc16.h"
+#include "link/RegisterWords.h"
 #include "link/Serial.h"
 #include "link/SerialLine.h"
 
@@ -65,10 +66,7 @@ int BuildWriteRequest(uint8_t unit, uint16_t first, uint16_t count, const uint16
 {
     PutRequestHeader(unit, kWriteFunction, first, count);
     TxFrame[6] = uint8_t(2 * count);
-    for (int i = 0; i < count; ++i) {
-        TxFrame[7 + 2 * i] = uint8_t(values[i] >> 8);
-        TxFrame[8 + 2 * i] = uint8_t(values[i] & 0xFF);
-    }
+    WordsToWireBytes(values, count, TxFrame + 7);
     PutCrc(7 + 2 * count);
     return 9 + 2 * count;
 }
@@ -214,8 +212,7 @@ int RtuTransport::ReadRegisters(uint8_t unit, uint16_t first, uint16_t count, ui
     const int code = WithRetries([&] { return ReadAttempt(count); });
     if (code != 0)
         return code;
-    for (int i = 0; i < count; ++i)
-        values[i] = uint16_t(RxFrame[3 + 2 * i] << 8 | RxFrame[4 + 2 * i]);
+    WireBytesToWords(RxFrame + 3, count, values);
     return 0;
 }
 

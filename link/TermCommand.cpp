@@ -86,9 +86,10 @@ int SendTermCommand()
 
     const uint32_t firstRead = TheClock().TickMs();
     for (;;) {
-        if (ReadRegs(unit, kRegMailboxStatus, 2) != 0)
+        uint32_t mailbox = 0;
+        if (ReadRegValue(unit, kRegMailboxStatus, 2, mailbox) != 0)
             return kTermStatusFailed;
-        BoardMailboxStatus = RegValue;
+        BoardMailboxStatus = mailbox;
         if (!(BoardMailboxStatus & kMailboxBusy))
             break;
         if (TheClock().TickMs() - firstRead > kBusyWaitMs)

@@ -58,9 +58,10 @@ RtcFlags DecodeRtcFlags(uint16_t flags)
 int ReadRtc(const std::function<void(uint16_t reg, uint16_t value)>& shown)
 {
     for (const uint16_t reg : kRtcReadOrder) {
-        if (ReadRegs(Unit(), reg, 1) != 0)
+        uint32_t word = 0;
+        if (ReadRegValue(Unit(), reg, 1, word) != 0)
             return 1;
-        const uint16_t value = uint16_t(RegValue);
+        const uint16_t value = uint16_t(word);
         if (shown)
             shown(reg, value);
     }

@@ -7,12 +7,13 @@
 
 int ReadBoardDisplay(QString& line1, QString& line2)
 {
-    if (ReadRegs(uint8_t(Settings.BoardNodeId), kRegBoardDisplay, kBoardDisplayRegisters) != 0)
+    uint8_t wire[2 * kBoardDisplayRegisters] = {};
+    if (ReadRegsTo(uint8_t(Settings.BoardNodeId), kRegBoardDisplay, kBoardDisplayRegisters, wire) != 0)
         return 1;
     const auto text = [](const uint8_t* wire) {
         return FromAnsi(QByteArray::fromStdString(RegisterText(wire, kDisplayLineLength)));
     };
-    line1 = text(RegBuffer);
-    line2 = text(RegBuffer + kDisplayLineLength);
+    line1 = text(wire);
+    line2 = text(wire + kDisplayLineLength);
     return 0;
 }

@@ -144,17 +144,19 @@ int ReadErrorHistory(const ErrorTexts& texts, QStringList& lines, ErrorHistoryFo
             *form = ErrorHistoryForm::QmzMemory;
         return ReadQmzErrorHistory(texts, lines);
     }
-    if (ReadRegs(Unit(), kErrorLogRegister, kErrorLogRegisters) == 0) {
+    uint8_t image[2 * kErrorLogRegisters] = {};
+    if (ReadRegsTo(Unit(), kErrorLogRegister, kErrorLogRegisters, image) == 0) {
         if (form)
             *form = ErrorHistoryForm::Registers;
-        lines = ErrorHistoryLines(RegBuffer + 4, kRegisterErrorSlots, U16(RegBuffer), texts);
+        lines = ErrorHistoryLines(image + 4, kRegisterErrorSlots, U16(image), texts);
         return 0;
     }
     if (form)
         *form = ErrorHistoryForm::OlderRegisters;
-    if (ReadRegs(Unit(), kErrorLogRegister, kOlderErrorLogRegisters) != 0)
+    uint8_t older[2 * kOlderErrorLogRegisters] = {};
+    if (ReadRegsTo(Unit(), kErrorLogRegister, kOlderErrorLogRegisters, older) != 0)
         return 1;
-    lines = OlderErrorHistoryLines(RegBuffer, texts);
+    lines = OlderErrorHistoryLines(older, texts);
     return 0;
 }
 

@@ -72,7 +72,7 @@ void Tell(const char* text, MsgIcon icon)
 
 } // namespace
 
-TBrdEventHistory::TBrdEventHistory(QWidget* parent) : BusyDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint)
+TBrdEventHistory::TBrdEventHistory(QWidget* parent) : ShownWindow(parent, Qt::Dialog | Qt::WindowStaysOnTopHint)
 {
     setObjectName(QStringLiteral("BrdEventHistory"));
     setWindowTitle(QStringLiteral("Board Events History"));
@@ -109,10 +109,9 @@ int TBrdEventHistory::LineClass(int i) const
     return item ? item->data(kClassRole).toInt() : -1;
 }
 
-void TBrdEventHistory::showEvent(QShowEvent* event)
+void TBrdEventHistory::OnShown()
 {
-    QDialog::showEvent(event);
-    if (event->spontaneous() || Busy())
+    if (Busy())
         return;
     CentreOnScreen(this);
     // The ring is read once the window is on the screen, so that its progress

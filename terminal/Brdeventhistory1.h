@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/BusyDialog.h"
+#include "platform/ShownWindow.h"
 
 class QListWidget;
 class QProgressBar;
@@ -11,7 +12,7 @@ class QPushButton;
 // board. While the ring is read the window shows its progress, cannot be
 // closed and offers no command; the read ends by closing the wait window
 // ("WaitPlsForm") that the terminal's menu shows before it.
-class TBrdEventHistory : public BusyDialog {
+class TBrdEventHistory : public ShownWindow<BusyDialog> {
     Q_OBJECT
 public:
     explicit TBrdEventHistory(QWidget* parent = nullptr);
@@ -29,7 +30,7 @@ public:
     QProgressBar* ProgressBar1;
 
 protected:
-    void showEvent(QShowEvent* event) override;
+    void OnShown() override;
 
 private:
     void SetBusy(bool busy);

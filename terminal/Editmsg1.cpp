@@ -63,7 +63,7 @@ void ShowMessageTable()
     MsgEdit->activateWindow();
 }
 
-TMsgEdit::TMsgEdit(QWidget* parent) : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint)
+TMsgEdit::TMsgEdit(QWidget* parent) : ShownWindow(parent, Qt::Window | Qt::WindowStaysOnTopHint)
 {
     setObjectName(QStringLiteral("MsgEdit"));
     setWindowTitle(QStringLiteral("Edit Messages Table"));
@@ -149,11 +149,8 @@ QWidget* TMsgEdit::BuildButtons()
     return Panel2;
 }
 
-void TMsgEdit::showEvent(QShowEvent* event)
+void TMsgEdit::OnShown()
 {
-    QWidget::showEvent(event);
-    if (event->spontaneous())
-        return;
     FormShow();
     CentreOnScreen(this);
 }

@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/ShownWindow.h"
+
 #include <QWidget>
 
 class MsgGridModel;
@@ -12,7 +14,7 @@ class QTableView;
 // messages by 8 languages, saved and loaded as ".msg" files, fetched from and
 // sent to the board as one image. Modeless, on top, created once and only
 // hidden; the texts live on in MsgText between showings.
-class TMsgEdit : public QWidget {
+class TMsgEdit : public ShownWindow<QWidget> {
     Q_OBJECT
 public:
     explicit TMsgEdit(QWidget* parent = nullptr);
@@ -51,7 +53,7 @@ public:
     QAction* Delete1;
 
 protected:
-    void showEvent(QShowEvent* event) override;
+    void OnShown() override;
     void closeEvent(QCloseEvent* event) override;
 
 private:

@@ -77,9 +77,10 @@ int RefreshIOWatch()
         return 0;
     g_view->ShowIOWatchOnline();
     for (const uint16_t reg : kIOReadOrder) {
-        if (ReadRegs(Unit(), reg, 1) != 0)
+        uint32_t value = 0;
+        if (ReadRegValue(Unit(), reg, 1, value) != 0)
             return 1;
-        ShowRegister(reg, uint16_t(RegValue));
+        ShowRegister(reg, uint16_t(value));
     }
     return 0;
 }

@@ -53,7 +53,7 @@ bool IsSimulationColumn(IOColumn c)
 
 } // namespace
 
-TIOWatch::TIOWatch(QWidget* parent) : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint)
+TIOWatch::TIOWatch(QWidget* parent) : ShownWindow(parent, Qt::Window | Qt::WindowStaysOnTopHint)
 {
     setObjectName(QStringLiteral("IOWatch"));
     setWindowTitle(kOfflineCaption);
@@ -158,13 +158,10 @@ QGroupBox* TIOWatch::BuildOutputGroup(int bank, const char* name)
     return group;
 }
 
-void TIOWatch::showEvent(QShowEvent* event)
+// A window restored from a minimise is not shown again: it keeps its
+// caption (an online window stays online) and its names.
+void TIOWatch::OnShown()
 {
-    QWidget::showEvent(event);
-    // A window restored from a minimise is not shown again: it keeps its
-    // caption (an online window stays online) and its names.
-    if (event->spontaneous())
-        return;
     // Opened from the terminal: centred on it, inside the screen.
     CentreOnOwner(this, Terminal);
     FormShow();

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/ShownWindow.h"
 #include "terminal/IOWatch.h"
 
 #include <QWidget>
@@ -17,7 +18,7 @@ class QTimer;
 // IOWatchRefreshDue and the loop runs RefreshIOWatch between two status polls.
 // A click on a writable box writes its whole column; a box that a refresh
 // changes writes nothing.
-class TIOWatch : public QWidget, public IOWatchView {
+class TIOWatch : public ShownWindow<QWidget>, public IOWatchView {
     Q_OBJECT
 public:
     explicit TIOWatch(QWidget* parent = nullptr);
@@ -51,7 +52,7 @@ public:
     QTimer* Timer1;
 
 protected:
-    void showEvent(QShowEvent* event) override;
+    void OnShown() override;
     void closeEvent(QCloseEvent* event) override;
 
 private:

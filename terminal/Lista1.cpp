@@ -27,7 +27,7 @@ constexpr int kQmzBoard = 1;
 
 } // namespace
 
-TLista_Errori::TLista_Errori(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint)
+TLista_Errori::TLista_Errori(QWidget* parent) : ShownWindow(parent, Qt::Dialog | Qt::WindowStaysOnTopHint)
 {
     setObjectName(QStringLiteral("Lista_Errori"));
     setWindowTitle(QStringLiteral("Board Errors History"));
@@ -45,11 +45,9 @@ TLista_Errori::TLista_Errori(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt:
     resize(520, 300);
 }
 
-void TLista_Errori::showEvent(QShowEvent* event)
+void TLista_Errori::OnShown()
 {
-    QDialog::showEvent(event);
-    if (!event->spontaneous())
-        CentreOnScreen(this);
+    CentreOnScreen(this);
 }
 
 void TLista_Errori::resizeEvent(QResizeEvent* event)

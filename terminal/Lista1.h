@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/ShownWindow.h"
+
 #include <QDialog>
 
 class QListWidget;
@@ -6,7 +8,7 @@ class QPushButton;
 
 // "Board Errors History": the lines of the board's error log, newest first,
 // in red. Shown modally by the terminal's Board Errors History command.
-class TLista_Errori : public QDialog {
+class TLista_Errori : public ShownWindow<QDialog> {
     Q_OBJECT
 public:
     explicit TLista_Errori(QWidget* parent = nullptr);
@@ -17,7 +19,7 @@ public:
     QPushButton* BitBtn1; // OK
 
 protected:
-    void showEvent(QShowEvent* event) override;
+    void OnShown() override;
     void resizeEvent(QResizeEvent* event) override;
 };
 

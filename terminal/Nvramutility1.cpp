@@ -36,7 +36,7 @@ FileDialogRequest NvramDialog(const QString& title)
 
 } // namespace
 
-TNVRAMUtility::TNVRAMUtility(QWidget* parent) : BusyDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint)
+TNVRAMUtility::TNVRAMUtility(QWidget* parent) : ShownWindow(parent, Qt::Dialog | Qt::WindowStaysOnTopHint)
 {
     setObjectName(QStringLiteral("NVRAMUtility"));
     setWindowTitle(QStringLiteral("NVRAM Utility"));
@@ -72,13 +72,10 @@ TNVRAMUtility::TNVRAMUtility(QWidget* parent) : BusyDialog(parent, Qt::Dialog | 
     connect(BitBtn1, &QPushButton::clicked, this, &TNVRAMUtility::BitBtn1Click);
 }
 
-void TNVRAMUtility::showEvent(QShowEvent* event)
+void TNVRAMUtility::OnShown()
 {
-    QDialog::showEvent(event);
-    if (!event->spontaneous()) {
-        CentreOnScreen(this);
-        FormShow();
-    }
+    CentreOnScreen(this);
+    FormShow();
 }
 
 void TNVRAMUtility::FormShow()

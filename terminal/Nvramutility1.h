@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/BusyDialog.h"
+#include "platform/ShownWindow.h"
 
 class QGroupBox;
 class QLabel;
@@ -10,7 +11,7 @@ class QPushButton;
 // a file back, and has the board store its NVRAM in its internal flash or
 // restore it from there. Shown modally; it refuses to close while words are
 // being transferred.
-class TNVRAMUtility : public BusyDialog {
+class TNVRAMUtility : public ShownWindow<BusyDialog> {
     Q_OBJECT
 public:
     explicit TNVRAMUtility(QWidget* parent = nullptr);
@@ -21,7 +22,6 @@ public:
     void Button3Click(); // Restore NVRAM content from Internal Flash
     void Button4Click(); // Restore NVRAM content from disk
     void BitBtn1Click(); // Close
-
 
     QGroupBox* GroupBox1;
     QGroupBox* GroupBox2;
@@ -36,7 +36,7 @@ public:
 public slots:
 
 protected:
-    void showEvent(QShowEvent* event) override;
+    void OnShown() override;
 
 private:
     void SetBusy(bool busy);

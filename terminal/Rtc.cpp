@@ -47,7 +47,7 @@ QLabel* Caption(QWidget* parent, const char* text)
 
 } // namespace
 
-TRTC_Form::TRTC_Form(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint)
+TRTC_Form::TRTC_Form(QWidget* parent) : ShownWindow(parent, Qt::Dialog | Qt::WindowStaysOnTopHint)
 {
     setObjectName(QStringLiteral("RTC_Form"));
     setWindowTitle(QStringLiteral("Board Real Time Clock"));
@@ -57,7 +57,7 @@ TRTC_Form::TRTC_Form(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::WindowS
 
 void TRTC_Form::BuildControls()
 {
-    Timer1 = Named(new QTimer(this), "Timer1");
+    Timer1 = Named(PollTimer(), "Timer1");
     Timer1->setInterval(kTickMs);
     connect(Timer1, &QTimer::timeout, this, &TRTC_Form::Timer1Timer);
 
@@ -164,20 +164,15 @@ void TRTC_Form::SetLive(bool live)
         Timer1->stop();
 }
 
-void TRTC_Form::showEvent(QShowEvent* event)
+void TRTC_Form::OnShown()
 {
-    QDialog::showEvent(event);
-    if (event->spontaneous())
-        return;
     CentreOnScreen(this);
     FormShow();
 }
 
-void TRTC_Form::hideEvent(QHideEvent* event)
+void TRTC_Form::OnHidden()
 {
-    QDialog::hideEvent(event);
-    if (!event->spontaneous())
-        FormClose();
+    FormClose();
 }
 
 void TRTC_Form::FormShow()

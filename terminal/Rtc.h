@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/ShownWindow.h"
+
 #include <QDialog>
 
 class QCheckBox;
@@ -12,7 +14,7 @@ class QTimer;
 // by hand or from the PC's clock. "Stop RTC" freezes the display for editing
 // (the board's clock keeps running). Modeless, on top, created once; the
 // terminal's menu shows it and its session end closes it.
-class TRTC_Form : public QDialog {
+class TRTC_Form : public ShownWindow<QDialog> {
     Q_OBJECT
 public:
     explicit TRTC_Form(QWidget* parent = nullptr);
@@ -46,8 +48,8 @@ public:
     QTimer* Timer1;
 
 protected:
-    void showEvent(QShowEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
+    void OnShown() override;
+    void OnHidden() override;
 
 private:
     void BuildControls();

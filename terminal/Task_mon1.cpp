@@ -46,7 +46,7 @@ int ColumnWidth(const QTableWidget* grid, int column)
 
 } // namespace
 
-TTask_Mon::TTask_Mon(QWidget* parent) : BusyDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint)
+TTask_Mon::TTask_Mon(QWidget* parent) : ShownWindow(parent, Qt::Dialog | Qt::WindowStaysOnTopHint)
 {
     setObjectName(QStringLiteral("Task_Mon"));
     setWindowTitle(QStringLiteral("Tasks Monitor"));
@@ -113,10 +113,9 @@ void TTask_Mon::SetCell(int row, int column, const QString& text)
     StringGrid1->item(row - 1, column)->setText(text);
 }
 
-void TTask_Mon::showEvent(QShowEvent* event)
+void TTask_Mon::OnShown()
 {
-    QDialog::showEvent(event);
-    if (!event->spontaneous() && !Busy())
+    if (!Busy())
         FormShow();
 }
 

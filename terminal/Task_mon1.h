@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/BusyDialog.h"
+#include "platform/ShownWindow.h"
 
 class QProgressBar;
 class QPushButton;
@@ -9,7 +10,7 @@ class QTableWidget;
 // compiled program, scheduler state, priority and run times; clears the
 // board's statistics and saves the table as a text report. Modeless, on top,
 // created once; the terminal's menu shows it and its session end closes it.
-class TTask_Mon : public BusyDialog {
+class TTask_Mon : public ShownWindow<BusyDialog> {
     Q_OBJECT
 public:
     explicit TTask_Mon(QWidget* parent = nullptr);
@@ -31,7 +32,7 @@ public:
     QProgressBar* ProgressBar1;
 
 protected:
-    void showEvent(QShowEvent* event) override;
+    void OnShown() override;
 
 private:
     void BuildControls();

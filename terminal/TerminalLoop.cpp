@@ -20,7 +20,6 @@
 #include "terminal/WatchBatch.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace {
 
@@ -29,8 +28,17 @@ constexpr uint32_t kSerialPollMs = 100;
 
 uint8_t Unit() { return uint8_t(Settings.BoardNodeId); }
 
-// The text of n wire-order bytes of the last read of more than two registers.
-QString BufferText(int n) { return FromAnsi(QByteArray::fromStdString(RegisterText(RegBuffer, n))); }
+// The text held in registers registers from reg: false when the read failed.
+bool ReadRegisterText(uint16_t reg, int registers, std::string& text)
+{
+    uint8_t wire[2 * kMaxReadRegisters] = {};
+    if (ReadRegsTo(Unit(), reg, uint16_t(registers), wire) != 0)
+        return false;
+    text = RegisterText(wire, 2 * registers);
+    return true;
+}
+
+QString AnsiText(const std::string& text) { return FromAnsi(QByteArray::fromStdString(text)); }
 
 QString ChecksumHex(uint32_t value)
 {
@@ -174,16 +182,18 @@ void TerminalLoop::Poll()
 // The board identification after a connect: false when it took the terminal offline.
 bool TerminalLoop::Identify()
 {
-    if (ReadRegs(Unit(), kRegBootIdent, kBootIdentRegisters) != 0) {
+    std::string boot;
+    if (!ReadRegisterText(kRegBootIdent, kBootIdentRegisters, boot)) {
         GoOffline();
         return false;
     }
-    m_names.boot = BufferText(2 * kBootIdentRegisters);
-    if (ReadRegs(Unit(), kRegBootChecksum, 1) != 0) {
+    m_names.boot = AnsiText(boot);
+    uint32_t bootChecksum = 0;
+    if (ReadRegValue(Unit(), kRegBootChecksum, 1, bootChecksum) != 0) {
         GoOffline();
         return false;
     }
-    m_names.boot += QStringLiteral(" Ck: ") + ChecksumHex(RegValue);
+    m_names.boot += QStringLiteral(" Ck: ") + ChecksumHex(bootChecksum);
 
     if (BootMode()) {
         PrintTerminalLine(kBootModeLine, TermColour::Red);
@@ -193,20 +203,22 @@ bool TerminalLoop::Identify()
     } else {
         ListingDebugActive = m_debugEnabled ? 1 : 0;
         m_view.SetDebugWindowEnabled(m_debugEnabled);
-        if (ReadBreakpoints() != 0 || !IdentifyNames()) {
+        std::string firmwareIdent;
+        if (ReadBreakpoints() != 0 || !IdentifyNames(firmwareIdent)) {
             GoOffline();
             return false;
         }
-        if (!FirmwareFitsTarget(RegisterText(RegBuffer, 2 * kFirmwareIdentRegisters), Settings.TargetBoard)) {
+        if (!FirmwareFitsTarget(firmwareIdent, Settings.TargetBoard)) {
             ShowMessage(kWrongBoardText, kCaptionMessage, MsgIcon::Error);
             GoOffline();
             return false;
         }
-        if (ReadRegs(Unit(), kRegFirmwareChecksum, 1) != 0) {
+        uint32_t firmwareChecksum = 0;
+        if (ReadRegValue(Unit(), kRegFirmwareChecksum, 1, firmwareChecksum) != 0) {
             GoOffline();
             return false;
         }
-        m_names.firmware += QLatin1Char(' ') + ChecksumHex(RegValue);
+        m_names.firmware += QLatin1Char(' ') + ChecksumHex(firmwareChecksum);
     }
     ShowNames();
     BoardIdentPending = 0;
@@ -214,20 +226,20 @@ bool TerminalLoop::Identify()
     return true;
 }
 
-// Board, application and firmware names; the firmware name's bytes stay in
-// RegBuffer for the target check.
-bool TerminalLoop::IdentifyNames()
+// Board, application and firmware names; the firmware identification's text
+// goes to firmwareIdent too, for the target check.
+bool TerminalLoop::IdentifyNames(std::string& firmwareIdent)
 {
-    std::memset(RegBuffer, 0, sizeof RegBuffer);
-    if (ReadRegs(Unit(), kRegFirmwareName, kFirmwareNameRegisters) != 0)
+    std::string text;
+    if (!ReadRegisterText(kRegFirmwareName, kFirmwareNameRegisters, text))
         return false;
-    m_names.board = BufferText(2 * kFirmwareNameRegisters);
-    if (ReadRegs(Unit(), kRegApplicationName, kApplicationNameRegisters) != 0)
+    m_names.board = AnsiText(text);
+    if (!ReadRegisterText(kRegApplicationName, kApplicationNameRegisters, text))
         return false;
-    m_names.application = BufferText(2 * kApplicationNameRegisters);
-    if (ReadRegs(Unit(), kRegFirmwareIdent, kFirmwareIdentRegisters) != 0)
+    m_names.application = AnsiText(text);
+    if (!ReadRegisterText(kRegFirmwareIdent, kFirmwareIdentRegisters, firmwareIdent))
         return false;
-    m_names.firmware = BufferText(2 * kFirmwareIdentRegisters);
+    m_names.firmware = AnsiText(firmwareIdent);
     return true;
 }
 

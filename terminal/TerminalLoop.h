@@ -98,7 +98,7 @@ public:
 private:
     void Poll();
     bool Identify();
-    bool IdentifyNames();
+    bool IdentifyNames(std::string& firmwareIdent);
     bool ServiceBetweenPolls();
     void FetchReply();
     void GoOffline();

@@ -52,7 +52,7 @@ bool AskNumber(const QString& caption, const QString& prompt, const char* initia
 
 } // namespace
 
-TForm2::TForm2(QWidget* parent) : QMainWindow(parent, Qt::Window | Qt::WindowStaysOnTopHint)
+TForm2::TForm2(QWidget* parent) : ShownWindow(parent, Qt::Window | Qt::WindowStaysOnTopHint)
 {
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QStringLiteral("Show Listing File"));
@@ -341,22 +341,24 @@ void TForm2::PlaceInBottomQuarter()
     }
 }
 
+void TForm2::OnShown()
+{
+    // Its first showing; placed again once the window manager has framed
+    // it, since only then is the frame's size known.
+    if (!m_placedWithFrame) {
+        m_placedWithFrame = true;
+        PlaceInBottomQuarter();
+        WhenFramed(this, [this] {
+            PlaceInBottomQuarter();
+            PlaceClearOfPanels();
+        });
+    }
+    PlaceClearOfPanels();
+}
+
 void TForm2::showEvent(QShowEvent* event)
 {
-    if (!event->spontaneous()) {
-        // Its first showing; placed again once the window manager has framed
-        // it, since only then is the frame's size known.
-        if (!m_placedWithFrame) {
-            m_placedWithFrame = true;
-            PlaceInBottomQuarter();
-            WhenFramed(this, [this] {
-                PlaceInBottomQuarter();
-                PlaceClearOfPanels();
-            });
-        }
-        PlaceClearOfPanels();
-    }
-    QMainWindow::showEvent(event);
+    ShownWindow::showEvent(event);
     FormShow();
 }
 

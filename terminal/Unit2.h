@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/ShownWindow.h"
+
 #include <QMainWindow>
 
 #include <array>
@@ -20,7 +22,7 @@ class QToolBar;
 // click in the gutter sets or removes one of the four breakpoints, Timer1
 // follows the board's program counter while the program stands, and the
 // debug buttons run the terminal's Break, Start, Step and Continue.
-class TForm2 : public QMainWindow {
+class TForm2 : public ShownWindow<QMainWindow> {
     Q_OBJECT
 public:
     explicit TForm2(QWidget* parent = nullptr);
@@ -78,6 +80,9 @@ public:
     MemoFindDialog* LstFind;
 
 protected:
+    // Placed on its first showing and clear of the panels on each; FormShow
+    // runs on every show, a restore from a minimise too.
+    void OnShown() override;
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;

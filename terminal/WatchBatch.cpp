@@ -32,9 +32,8 @@ int RefreshItem(int i)
     switch (item.kind) {
     case kWatchVariable:
         // Variable n is the pair of registers from 2n, the first one high.
-        if (ReadRegs(Unit(), uint16_t(2 * item.value), 2) != 0)
+        if (ReadRegValue(Unit(), uint16_t(2 * item.value), 2, value) != 0)
             return 1;
-        value = RegValue;
         real = item.value >= uint32_t(kFirstRealVar);
         break;
     case kWatchMemByte:

@@ -40,10 +40,7 @@ void Error(const QString& text)
 
 bool ReadWord(uint16_t reg, uint32_t& value)
 {
-    if (ReadRegs(Unit(), reg, 1) != 0)
-        return false;
-    value = RegValue;
-    return true;
+    return ReadRegValue(Unit(), reg, 1, value) == 0;
 }
 
 bool WriteWord(uint16_t reg, uint16_t value)

@@ -93,7 +93,7 @@ QTableWidget* MakeGrid(const char* name, int rows, int columns, QWidget* parent)
 
 } // namespace
 
-TCAM_Editor::TCAM_Editor(QWidget* parent) : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint)
+TCAM_Editor::TCAM_Editor(QWidget* parent) : ShownWindow(parent, Qt::Window | Qt::WindowStaysOnTopHint)
 {
     setObjectName(QStringLiteral("CAM_Editor"));
     setWindowTitle(QStringLiteral("Carousel Application"));
@@ -582,13 +582,10 @@ void TCAM_Editor::BuildButtons()
 
 // ---- window life -------------------------------------------------------------
 
-void TCAM_Editor::showEvent(QShowEvent* event)
+void TCAM_Editor::OnShown()
 {
-    QWidget::showEvent(event);
-    if (!event->spontaneous()) {
-        CentreOnScreen(this);
-        FormShow();
-    }
+    CentreOnScreen(this);
+    FormShow();
 }
 
 void TCAM_Editor::FormShow()

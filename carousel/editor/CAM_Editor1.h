@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/ShownWindow.h"
+
 #include <QHash>
 #include <QSet>
 #include <QString>
@@ -24,7 +26,7 @@ struct CamControlSpec;
 // The carousel window: set-up, diagnosis and calibration panel of the rotary
 // labelling machine that the KXR board runs. It keeps the machine's parameter
 // set in CamParams, shows it on its pages and reads and writes it on the board.
-class TCAM_Editor : public QWidget {
+class TCAM_Editor : public ShownWindow<QWidget> {
     Q_OBJECT
 public:
     enum Page { PageLayout, PageWorking, PagePlates, PageCam, PageDispensers, PageDebug, PageCalibration };
@@ -165,7 +167,7 @@ public:
     const ControlTables& CamControlTables() const { return m_tables; }
 
 protected:
-    void showEvent(QShowEvent* event) override;
+    void OnShown() override;
     void closeEvent(QCloseEvent* event) override;
 
 private:

@@ -63,11 +63,12 @@ int WriteWord(uint16_t reg, uint16_t value)
 // Reads the machine status word: 0 off-line, 1 on-line, -1 the read failed (reported).
 int MachineOnline()
 {
-    if (ReadRegs(Unit(), kCamMachineStatus, 1) != 0) {
+    uint32_t status = 0;
+    if (ReadRegValue(Unit(), kCamMachineStatus, 1, status) != 0) {
         Error(kReadFailed);
         return -1;
     }
-    return (RegValue >> kOnlineBit & 1u) ? 1 : 0;
+    return (status >> kOnlineBit & 1u) ? 1 : 0;
 }
 
 FileDialogRequest CcfgDialog(const QString& title)
@@ -202,7 +203,8 @@ int TCAM_Editor::WriteCommandBits(uint16_t reg, uint16_t setMask, uint16_t clear
     LinkForCommand link;
     if (!LinkUp(link))
         return 1;
-    if (ReadRegs(Unit(), reg, 1) != 0 || WriteWord(reg, uint16_t((RegValue & ~clearMask) | setMask)) != 0) {
+    uint32_t word = 0;
+    if (ReadRegValue(Unit(), reg, 1, word) != 0 || WriteWord(reg, uint16_t((word & ~clearMask) | setMask)) != 0) {
         Error(kWriteFailed);
         return 1;
     }
@@ -215,11 +217,12 @@ void TCAM_Editor::PulseCommandBit(uint16_t reg, int bit, uint32_t ms)
     LinkForCommand link;
     if (!LinkUp(link))
         return;
-    if (ReadRegs(Unit(), reg, 1) != 0) {
+    uint32_t value = 0;
+    if (ReadRegValue(Unit(), reg, 1, value) != 0) {
         Error(kWriteFailed);
         return;
     }
-    const uint16_t word = uint16_t(RegValue);
+    const uint16_t word = uint16_t(value);
     const uint16_t mask = uint16_t(1u << bit);
     if (WriteWord(reg, word | mask) != 0) {
         Error(kWriteFailed);

@@ -36,11 +36,12 @@ int AngleResolutionFromVersion(const std::string& text)
 
 int ReadAngleResolution()
 {
-    if (ReadRegs(uint8_t(Settings.BoardNodeId), kVersionTextRegister, kVersionTextRegisters) != 0) {
+    uint8_t wire[2 * kVersionTextRegisters] = {};
+    if (ReadRegsTo(uint8_t(Settings.BoardNodeId), kVersionTextRegister, kVersionTextRegisters, wire) != 0) {
         ShowMessage(QStringLiteral("Unable to read data from KXR"), kCaptionError, MsgIcon::Error);
         return 1;
     }
-    return AngleResolutionFromVersion(RegisterText(RegBuffer, 2 * kVersionTextRegisters));
+    return AngleResolutionFromVersion(RegisterText(wire, 2 * kVersionTextRegisters));
 }
 
 void SetAngleUnitHook(std::function<void(int)> hook)

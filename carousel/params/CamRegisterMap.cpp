@@ -108,11 +108,12 @@ int ReadCamParams(int dispenserOnly)
     int tenths = CamAngleTenths;
     const auto read = [&](const std::vector<CamTransfer>& plan) {
         for (const CamTransfer& t : plan) {
-            if (ReadRegs(Unit(), t.reg, uint16_t(t.count)) != 0) {
+            uint32_t value = 0;
+            if (ReadRegValue(Unit(), t.reg, uint16_t(t.count), value) != 0) {
                 g_lastFailedStep = t.step;
                 return false;
             }
-            DecodeCamRegister(t, RegValue, copy);
+            DecodeCamRegister(t, value, copy);
         }
         return true;
     };

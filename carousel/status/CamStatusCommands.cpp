@@ -26,9 +26,10 @@ const CamDispenserCommandSpec* CamDispenserCommandOf(int kind)
 
 int CamReadOnline()
 {
-    if (ReadRegs(Unit(), kCamMachineStatus, 1) != 0)
+    uint32_t status = 0;
+    if (ReadRegValue(Unit(), kCamMachineStatus, 1, status) != 0)
         return -1;
-    return int(RegValue & 1u);
+    return int(status & 1u);
 }
 
 int CamWriteCommandRegister(uint16_t reg, uint16_t value)

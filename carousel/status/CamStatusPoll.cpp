@@ -6,6 +6,7 @@
 #include "carousel/status/CamStatusText.h"
 #include "link/BoardMemory.h"
 #include "link/Exchange.h"
+#include "link/RegisterWords.h"
 
 #include <array>
 

@@ -5,17 +5,6 @@
 
 // The texts and numbers of the carousel status poll, without a window.
 
-// Two registers as one 32-bit value: the low half in the first register, or
-// the high half in the first register.
-constexpr uint32_t LowWordFirst(uint16_t first, uint16_t second)
-{
-    return uint32_t(second) << 16 | first;
-}
-constexpr uint32_t HighWordFirst(uint16_t first, uint16_t second)
-{
-    return uint32_t(first) << 16 | second;
-}
-
 // Upper-case hex with at least digits digits and an "H": 161 -> "00A1H".
 QString CamHexText(uint32_t value, int digits);
 // value x 0.01 as "0.00", value x 0.1 as "0.0".

@@ -77,12 +77,12 @@ QString Decimal(uint32_t value)
 // ---- the common frame --------------------------------------------------------------
 
 CamStatusWindow::CamStatusWindow(QWidget* parent, const char* name, const QString& caption, int intervalMs)
-    : QDialog(parent, kFlags)
+    : ShownWindow(parent, kFlags)
 {
     setObjectName(QString::fromLatin1(name));
     setWindowTitle(caption);
     setProperty("Tag", 0);
-    Timer1 = Named(new QTimer(this), "Timer1");
+    Timer1 = Named(PollTimer(), "Timer1");
     Timer1->setInterval(intervalMs);
     connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
 }
@@ -142,20 +142,10 @@ void CamStatusWindow::ShowVariantCaptions(std::initializer_list<VariantCaption> 
             label->setText(QString::fromLatin1(zdt ? c.zdt : c.kxr));
 }
 
-void CamStatusWindow::showEvent(QShowEvent* event)
+void CamStatusWindow::OnShown()
 {
-    QDialog::showEvent(event);
-    if (!event->spontaneous()) {
-        CentreOnScreen(this);
-        Timer1->start();
-    }
-}
-
-void CamStatusWindow::hideEvent(QHideEvent* event)
-{
-    if (!event->spontaneous())
-        Timer1->stop();
-    QDialog::hideEvent(event);
+    CentreOnScreen(this);
+    SetPolling(true);
 }
 
 // ---- plate -------------------------------------------------------------------------

@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/ShownWindow.h"
+
 #include <QDialog>
 
 #include <cstdint>
@@ -15,7 +17,7 @@ class QTimer;
 // A carousel status window: it never reads the board, it redraws from what the
 // status poll stored, on its Timer1, which runs while it is shown. Its "Tag"
 // property (set by the carousel window's buttons) picks the plate or dispenser.
-class CamStatusWindow : public QDialog {
+class CamStatusWindow : public ShownWindow<QDialog> {
     Q_OBJECT
 public:
     CamStatusWindow(QWidget* parent, const char* name, const QString& caption, int intervalMs);
@@ -51,8 +53,8 @@ protected:
     QLineEdit* AddValue(QGridLayout* grid, int row, const char* caption, const char* name, const char* unit = nullptr);
     QPushButton* AddButton(const char* caption, const char* name);
 
-    void showEvent(QShowEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
+    // Centred and polling while it is on the screen.
+    void OnShown() override;
 
     QGridLayout* m_buttons = nullptr;
 };

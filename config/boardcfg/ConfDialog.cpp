@@ -84,7 +84,7 @@ void ReportLinkOpenFailure()
 void SetConfigStatusPanel(std::function<void(const QString&)> panel) { g_statusPanel = std::move(panel); }
 
 TConfDialogBase::TConfDialogBase(ConfigFamily family, ConfDialogTexts texts, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint), m_family(family), m_texts(std::move(texts))
+    : ShownWindow(parent, Qt::Dialog | Qt::WindowStaysOnTopHint), m_family(family), m_texts(std::move(texts))
 {
 }
 
@@ -117,13 +117,10 @@ QWidget* TConfDialogBase::CommandPanel(const QString& getCaption, const QString&
     return panel;
 }
 
-void TConfDialogBase::showEvent(QShowEvent* event)
+void TConfDialogBase::OnShown()
 {
-    QDialog::showEvent(event);
-    if (!event->spontaneous()) {
-        ConfigToForm();
-        CentreOnScreen(this);
-    }
+    ConfigToForm();
+    CentreOnScreen(this);
 }
 
 void TConfDialogBase::done(int result)

@@ -1,6 +1,7 @@
 #pragma once
 #include "config/boardcfg/PdoTables.h"
 #include "platform/ControlBinding.h"
+#include "platform/ShownWindow.h"
 #include "platform/UiService.h"
 
 #include <QDialog>
@@ -27,7 +28,7 @@ struct ConfDialogTexts {
 // each show, back at each close), Load from Disk, Save to Disk, and Get from
 // and Send to the board with their checks. A family's dialog builds its
 // controls and its binding table and names its texts.
-class TConfDialogBase : public QDialog {
+class TConfDialogBase : public ShownWindow<QDialog> {
     Q_OBJECT
 public:
     ConfigFamily Family() const { return m_family; }
@@ -62,7 +63,7 @@ protected:
     // Rules beyond the binding's enabling groups (forced ticks, shown buttons).
     virtual void ApplyRules() {}
 
-    void showEvent(QShowEvent* event) override;
+    void OnShown() override;
     const ConfDialogTexts& Texts() const { return m_texts; }
 
 private:

@@ -57,7 +57,7 @@ bool On(const RecordImage& r, const char* field)
 
 } // namespace
 
-TConf_COP::TConf_COP(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint)
+TConf_COP::TConf_COP(QWidget* parent) : ShownWindow(parent, Qt::Dialog | Qt::WindowStaysOnTopHint)
 {
     setObjectName(QStringLiteral("Conf_COP"));
     setWindowTitle(QStringLiteral("More CANopen Master Options"));
@@ -86,11 +86,9 @@ TConf_COP::TConf_COP(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::WindowS
     connect(BitBtn1, &QPushButton::clicked, this, &TConf_COP::BitBtn1Click);
 }
 
-void TConf_COP::showEvent(QShowEvent* event)
+void TConf_COP::OnShown()
 {
-    QDialog::showEvent(event);
-    if (!event->spontaneous())
-        FormShow();
+    FormShow();
 }
 
 void TConf_COP::FormShow()

@@ -1,5 +1,6 @@
 #pragma once
 #include "config/boardcfg/ConfDialog.h"
+#include "platform/ShownWindow.h"
 
 class QCheckBox;
 class QComboBox;
@@ -11,7 +12,7 @@ class QSpinBox;
 
 // "More CANopen Master Options": SYNC, SDO and heartbeat options of the KXR
 // record, shown modally; OK stores them, any other close discards.
-class TConf_COP : public QDialog {
+class TConf_COP : public ShownWindow<QDialog> {
     Q_OBJECT
 public:
     explicit TConf_COP(QWidget* parent = nullptr);
@@ -21,7 +22,7 @@ public:
     ControlBinding* Binding() const { return m_binding; }
 
 protected:
-    void showEvent(QShowEvent* event) override;
+    void OnShown() override;
 
 private:
     ControlBinding* m_binding;

@@ -31,7 +31,7 @@ QSpinBox* Spin(QWidget* parent, const char* name, int max, const QString& suffix
 
 } // namespace
 
-TKXR_CobIds_Conf::TKXR_CobIds_Conf(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint)
+TKXR_CobIds_Conf::TKXR_CobIds_Conf(QWidget* parent) : ShownWindow(parent, Qt::Dialog | Qt::WindowStaysOnTopHint)
 {
     setObjectName(QStringLiteral("KXR_CobIds_Conf"));
     setWindowTitle(QStringLiteral("PDO Configuration"));
@@ -59,11 +59,9 @@ TKXR_CobIds_Conf::TKXR_CobIds_Conf(QWidget* parent) : QDialog(parent, Qt::Dialog
     connect(BitBtn4, &QPushButton::clicked, this, &TKXR_CobIds_Conf::BitBtn4Click);
 }
 
-void TKXR_CobIds_Conf::showEvent(QShowEvent* event)
+void TKXR_CobIds_Conf::OnShown()
 {
-    QDialog::showEvent(event);
-    if (!event->spontaneous())
-        FormShow();
+    FormShow();
 }
 
 void TKXR_CobIds_Conf::FormShow()

@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/ShownWindow.h"
+
 #include <QDialog>
 
 class QLineEdit;
@@ -10,7 +12,7 @@ class QSpinBox;
 // PDO window. It offers the COB-IDs 0x180..0x57E that no enabled entry of the
 // channel uses (and the entry's own, PdoCobId); OK hands the chosen one back
 // in PdoCobId. Closing any other way is a cancel.
-class TKXR_CobIds_Conf : public QDialog {
+class TKXR_CobIds_Conf : public ShownWindow<QDialog> {
     Q_OBJECT
 public:
     explicit TKXR_CobIds_Conf(QWidget* parent = nullptr);
@@ -26,7 +28,7 @@ public:
     QPushButton* BitBtn4;
 
 protected:
-    void showEvent(QShowEvent* event) override;
+    void OnShown() override;
 };
 
 extern TKXR_CobIds_Conf* KXR_CobIds_Conf;

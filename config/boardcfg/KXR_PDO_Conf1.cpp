@@ -63,7 +63,7 @@ QWidget* ColumnLabels(QWidget* parent)
 
 } // namespace
 
-TKXR_PDO_Conf::TKXR_PDO_Conf(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint)
+TKXR_PDO_Conf::TKXR_PDO_Conf(QWidget* parent) : ShownWindow(parent, Qt::Dialog | Qt::WindowStaysOnTopHint)
 {
     setObjectName(QStringLiteral("KXR_PDO_Conf"));
     setModal(true);
@@ -157,11 +157,9 @@ bool TKXR_PDO_Conf::BuiltInGroupShown() const
     return PdoFamily == ConfigFamily::Kxr;
 }
 
-void TKXR_PDO_Conf::showEvent(QShowEvent* event)
+void TKXR_PDO_Conf::OnShown()
 {
-    QDialog::showEvent(event);
-    if (!event->spontaneous())
-        FormShow();
+    FormShow();
 }
 
 void TKXR_PDO_Conf::FormShow()

@@ -1,5 +1,6 @@
 #pragma once
 #include "config/boardcfg/PdoChecks.h"
+#include "platform/ShownWindow.h"
 
 #include <QDialog>
 
@@ -14,7 +15,7 @@ class QRadioButton;
 // Change, and on the KXR family the choice of a built-in set. It closes only
 // when no COB-ID is used twice by enabled entries; the chosen set then goes
 // into the KXR record's PDO_SET_CH0/PDO_SET_CH1.
-class TKXR_PDO_Conf : public QDialog {
+class TKXR_PDO_Conf : public ShownWindow<QDialog> {
     Q_OBJECT
 public:
     explicit TKXR_PDO_Conf(QWidget* parent = nullptr);
@@ -56,7 +57,7 @@ public slots:
     void done(int result) override;
 
 protected:
-    void showEvent(QShowEvent* event) override;
+    void OnShown() override;
     void closeEvent(QCloseEvent* event) override;
 
 private:

@@ -21,7 +21,7 @@
 
 TCANScan1* CANScan1 = nullptr;
 
-TCANScan1::TCANScan1(QWidget* parent) : BusyDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint)
+TCANScan1::TCANScan1(QWidget* parent) : ShownWindow(parent, Qt::Dialog | Qt::WindowStaysOnTopHint)
 {
     setObjectName(QStringLiteral("CANScan1"));
     setWindowTitle(QStringLiteral("CANopen Network Scan"));
@@ -95,11 +95,8 @@ void TCANScan1::BuildControls()
     connect(ListBox1, &QListWidget::itemDoubleClicked, this, &TCANScan1::ListBox1DblClick);
 }
 
-void TCANScan1::showEvent(QShowEvent* event)
+void TCANScan1::OnShown()
 {
-    BusyDialog::showEvent(event);
-    if (event->spontaneous())
-        return;
     FormShow();
     CentreOnScreen(this);
 }

@@ -1,7 +1,7 @@
 #pragma once
 #include "config/canscan/NetworkScan.h"
-
 #include "platform/BusyDialog.h"
+#include "platform/ShownWindow.h"
 
 class PanelStatusBar;
 class QComboBox;
@@ -15,7 +15,7 @@ class QRadioButton;
 // each, and the configuration of a drive found ("Config" or a double click).
 // Shown modally by the terminal's menu; on top, centred; closing is refused
 // while a scan runs.
-class TCANScan1 : public BusyDialog {
+class TCANScan1 : public ShownWindow<BusyDialog> {
     Q_OBJECT
 public:
     explicit TCANScan1(QWidget* parent = nullptr);
@@ -42,7 +42,7 @@ public:
     QPushButton* BitBtn3;
 
 protected:
-    void showEvent(QShowEvent* event) override;
+    void OnShown() override;
 
 private:
     void BuildControls();

@@ -39,10 +39,11 @@ bool CanNetworkScan::ReadBoardBaud()
 {
     m_baudFeature = false;
     LinkForCommand link;
-    if (!link.Ok() || ReadRegs(Unit(), kCanBaudRegister, 1) != 0)
+    uint32_t baud = 0;
+    if (!link.Ok() || ReadRegValue(Unit(), kCanBaudRegister, 1, baud) != 0)
         return false;
     m_baudFeature = true;
-    m_boardBaud = int(RegValue & 0xFFFF);
+    m_boardBaud = int(baud & 0xFFFF);
     return true;
 }
 

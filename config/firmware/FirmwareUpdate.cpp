@@ -23,18 +23,20 @@ constexpr std::string_view kQmzBootCompared = "QMZ02   ";
 // the id's: 1 yes, 0 no, -1 the read failed.
 int TextMatches(uint8_t unit, uint16_t reg, std::string_view id, size_t n)
 {
-    if (ReadRegs(unit, reg, 8) != 0)
+    uint8_t wire[16] = {};
+    if (ReadRegsTo(unit, reg, 8, wire) != 0)
         return -1;
-    const std::string text = RegisterText(RegBuffer, 16);
+    const std::string text = RegisterText(wire, 16);
     return text.size() >= n && id.size() >= n && std::string_view(text).substr(0, n) == id.substr(0, n) ? 1 : 0;
 }
 
 FirmwareBoardCheck QmzCheck(uint8_t unit, std::string_view fileId)
 {
-    if (ReadRegs(unit, kRegBoardStatus, 2) != 0)
+    uint32_t status = 0;
+    if (ReadRegValue(unit, kRegBoardStatus, 2, status) != 0)
         return FirmwareBoardCheck::CannotReadBoardType;
     int match = 1;
-    if (RegValue == kBootModeStatus) {
+    if (status == kBootModeStatus) {
         if (fileId == kQmzBootCompared)
             match = TextMatches(unit, kRegBootIdent, fileId, 5);
     } else {

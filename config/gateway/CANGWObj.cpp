@@ -45,7 +45,7 @@ int LengthItem(uint32_t length)
 
 } // namespace
 
-TCANGWObj::TCANGWObj(QWidget* parent) : QDialog(parent)
+TCANGWObj::TCANGWObj(QWidget* parent) : ShownWindow(parent)
 {
     setObjectName(QStringLiteral("CANGWObj"));
     setWindowTitle(QStringLiteral("CANopen Object Definition"));
@@ -112,11 +112,9 @@ TCANGWObj::TCANGWObj(QWidget* parent) : QDialog(parent)
     connect(BitBtn3, &QPushButton::clicked, this, &TCANGWObj::BitBtn3Click);
 }
 
-void TCANGWObj::showEvent(QShowEvent* event)
+void TCANGWObj::OnShown()
 {
-    QDialog::showEvent(event);
-    if (!event->spontaneous())
-        FormShow();
+    FormShow();
 }
 
 void TCANGWObj::FormShow()

@@ -1,5 +1,6 @@
 #pragma once
 #include "config/gateway/GatewayObjects.h"
+#include "platform/ShownWindow.h"
 
 #include <QDialog>
 
@@ -11,7 +12,7 @@ class UpDown;
 // "CANopen Object Definition": node, index, subindex, length, data type and
 // description of one gateway object; "Zuna Obj" fills it from the maker's
 // drive objects. It keeps its last values between uses.
-class TCANGWObj : public QDialog {
+class TCANGWObj : public ShownWindow<QDialog> {
     Q_OBJECT
 public:
     explicit TCANGWObj(QWidget* parent = nullptr);
@@ -38,7 +39,7 @@ public slots:
     void accept() override;
 
 protected:
-    void showEvent(QShowEvent* event) override;
+    void OnShown() override;
 
 private:
     void SetDescription(const QString& text);

@@ -54,7 +54,7 @@ template <class F> void WithTcpLinkClosed(const F& f)
 } // namespace
 
 TCANGateway::TCANGateway(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint), m_refresh(GatewayObjects)
+    : ShownWindow(parent, Qt::Dialog | Qt::WindowStaysOnTopHint), m_refresh(GatewayObjects)
 {
     setObjectName(QStringLiteral("CANGateway"));
     setWindowTitle(QStringLiteral("CANopen Gateway"));
@@ -87,7 +87,7 @@ void TCANGateway::BuildControls()
     ProgressBar1->setTextVisible(false);
     SetProgressMaximum();
     StatusBar1 = Named(new PanelStatusBar({200}, 0, this), "StatusBar1");
-    Timer1 = Named(new QTimer(this), "Timer1");
+    Timer1 = Named(PollTimer(), "Timer1");
     Timer1->setInterval(kTickMs);
 
     PopupMenu1 = Named(new QMenu(this), "PopupMenu1");
@@ -118,19 +118,14 @@ void TCANGateway::BuildControls()
     SetGatewayMenuIdle();
 }
 
-void TCANGateway::showEvent(QShowEvent* event)
+void TCANGateway::OnShown()
 {
-    QDialog::showEvent(event);
-    if (event->spontaneous())
-        return;
     FormShow();
 }
 
-void TCANGateway::hideEvent(QHideEvent* event)
+void TCANGateway::OnHidden()
 {
-    QDialog::hideEvent(event);
-    if (!event->spontaneous())
-        FormClose();
+    FormClose();
 }
 
 void TCANGateway::PlaceWindow()

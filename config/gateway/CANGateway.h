@@ -1,5 +1,6 @@
 #pragma once
 #include "config/gateway/GatewayRefresh.h"
+#include "platform/ShownWindow.h"
 #include "platform/UiService.h"
 
 #include <QDialog>
@@ -21,7 +22,7 @@ class QTimer;
 // menu adds, changes and deletes objects and loads and saves ".cgo" lists.
 // Shown without blocking by the terminal's menu; on top, at the bottom left of
 // the screen.
-class TCANGateway : public QDialog {
+class TCANGateway : public ShownWindow<QDialog> {
     Q_OBJECT
 public:
     explicit TCANGateway(QWidget* parent = nullptr);
@@ -62,8 +63,8 @@ public:
     QAction* SaveObjectList1;
 
 protected:
-    void showEvent(QShowEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
+    void OnShown() override;
+    void OnHidden() override;
 
 private:
     void BuildControls();

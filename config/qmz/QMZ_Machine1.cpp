@@ -33,7 +33,7 @@ void SelectFeature(QComboBox* list, uint32_t code)
 
 } // namespace
 
-TQMZ_Machine::TQMZ_Machine(QWidget* parent) : QDialog(parent)
+TQMZ_Machine::TQMZ_Machine(QWidget* parent) : ShownWindow(parent)
 {
     setObjectName(QStringLiteral("QMZ_Machine"));
     setWindowTitle(QStringLiteral("QMZ Machine Selection"));
@@ -81,11 +81,9 @@ TQMZ_Machine::TQMZ_Machine(QWidget* parent) : QDialog(parent)
     m_row = Machine_Name->currentIndex();
 }
 
-void TQMZ_Machine::showEvent(QShowEvent* event)
+void TQMZ_Machine::OnShown()
 {
-    QDialog::showEvent(event);
-    if (!event->spontaneous())
-        FormShow();
+    FormShow();
 }
 
 void TQMZ_Machine::FormShow() { ShowRow(Machine_Name->currentIndex()); }

@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/ShownWindow.h"
+
 #include <QDialog>
 
 class QComboBox;
@@ -10,7 +12,7 @@ class QShowEvent;
 // "QMZ Machine Selection": the machine models a QMZ board can be built into,
 // with their features; reads the model stored in the board and writes a new
 // one, which the board then stores.
-class TQMZ_Machine : public QDialog {
+class TQMZ_Machine : public ShownWindow<QDialog> {
     Q_OBJECT
 public:
     explicit TQMZ_Machine(QWidget* parent = nullptr);
@@ -34,7 +36,7 @@ public:
     QComboBox* Panel_Type;
 
 protected:
-    void showEvent(QShowEvent* event) override;
+    void OnShown() override;
 
 private:
     // Selects row in Machine_Name and shows its features (none for -1).

@@ -55,9 +55,8 @@ QmzMachineResult ReadQmzMachineCode(uint32_t& code)
         return QmzMachineResult::NoLink;
     if (const QmzMachineResult checked = CheckQmzFirmware(); checked != QmzMachineResult::Done)
         return checked;
-    if (ReadRegs(Unit(), kQmzMachineCodeRegister, 2) != 0)
+    if (ReadRegValue(Unit(), kQmzMachineCodeRegister, 2, code) != 0)
         return QmzMachineResult::ReadFailed;
-    code = RegValue;
     return QmzMachineResult::Done;
 }
 

@@ -107,11 +107,7 @@ SdoRegisters SdoRegistersFor(uint32_t targetBoard)
 int SdoChannel::ReadSdoResponse()
 {
     const SdoRegisters regs = SdoRegistersFor(Settings.TargetBoard);
-    if (ReadRegs(uint8_t(Settings.BoardNodeId), regs.response, sdo::kBlockRegisters) != 0)
-        return 1;
-    for (int i = 0; i < sdo::kBlockBytes; ++i)
-        response.bytes[i] = RegBuffer[i];
-    return 0;
+    return ReadRegsTo(uint8_t(Settings.BoardNodeId), regs.response, sdo::kBlockRegisters, response.bytes) != 0 ? 1 : 0;
 }
 
 int SdoChannel::WriteSdoRequest()

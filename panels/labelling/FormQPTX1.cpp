@@ -140,7 +140,7 @@ bool OnLink(Command&& command, const QString& failure)
 
 } // namespace
 
-TFormQPTX::TFormQPTX(QWidget* parent) : QDialog(parent)
+TFormQPTX::TFormQPTX(QWidget* parent) : ShownWindow(parent)
 {
     setObjectName(QStringLiteral("FormQPTX"));
     setWindowTitle(kTitle);
@@ -177,7 +177,7 @@ TFormQPTX::TFormQPTX(QWidget* parent) : QDialog(parent)
     layout->addWidget(PageControl1);
     layout->addLayout(bar);
 
-    Timer1 = new QTimer(this);
+    Timer1 = PollTimer();
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(kPollMs);
     connect(Timer1, &QTimer::timeout, this, &TFormQPTX::Timer1Timer);
@@ -537,22 +537,13 @@ void TFormQPTX::ButtonDefaultsClick()
 
 void TFormQPTX::ButtonCloseClick() { close(); }
 
-void TFormQPTX::showEvent(QShowEvent* event)
+void TFormQPTX::OnShown()
 {
-    QDialog::showEvent(event);
-    if (event->spontaneous())
-        return; // back from a minimise: nothing to start again
     CentreOnScreen(this);
     PageControl1Change();
     ShowQptxSettings();
     KXR_FW->setText(IdentifiedBoardNames().firmware);
     KXR_PROJ->setText(IdentifiedBoardNames().application);
-}
-
-void TFormQPTX::closeEvent(QCloseEvent* event)
-{
-    StopPoll();
-    QDialog::closeEvent(event);
 }
 
 void TFormQPTX::StopPoll() { Timer1->stop(); }

@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/ShownWindow.h"
+
 #include <QDialog>
 
 #include <array>
@@ -17,7 +19,7 @@ struct QptxPoll;
 
 // The labelling-machine panel: the machine's settings (page 0) and its live
 // state with the manual commands (page 1, "Debug").
-class TFormQPTX : public QDialog {
+class TFormQPTX : public ShownWindow<QDialog> {
     Q_OBJECT
 public:
     explicit TFormQPTX(QWidget* parent = nullptr);
@@ -50,8 +52,7 @@ public:
     QTimer* Timer1;
 
 protected:
-    void showEvent(QShowEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
+    void OnShown() override;
 
 private:
     QWidget* BuildSettingsPage();

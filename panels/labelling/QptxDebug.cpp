@@ -28,18 +28,16 @@ uint8_t Unit() { return uint8_t(Settings.BoardNodeId); }
 
 bool Read16(uint16_t reg, uint16_t& value)
 {
-    if (ReadRegs(Unit(), reg, 1) != 0)
+    uint32_t word = 0;
+    if (ReadRegValue(Unit(), reg, 1, word) != 0)
         return false;
-    value = uint16_t(RegValue & 0xFFFF);
+    value = uint16_t(word);
     return true;
 }
 
 bool Read32(uint16_t reg, uint32_t& value)
 {
-    if (ReadRegs(Unit(), reg, 2) != 0)
-        return false;
-    value = RegValue;
-    return true;
+    return ReadRegValue(Unit(), reg, 2, value) == 0;
 }
 
 int Write16(uint16_t reg, uint16_t value) { return WriteRegs(Unit(), reg, 1, &value) != 0 ? 1 : 0; }

@@ -22,18 +22,12 @@ uint8_t Unit() { return uint8_t(Settings.BoardNodeId); }
 
 int ReadWord(uint16_t reg, uint32_t& value)
 {
-    if (ReadRegs(Unit(), reg, 2) != 0)
-        return 1;
-    value = RegValue;
-    return 0;
+    return ReadRegValue(Unit(), reg, 2, value) != 0 ? 1 : 0;
 }
 
 int ReadRegister(uint16_t reg, uint32_t& value)
 {
-    if (ReadRegs(Unit(), reg, 1) != 0)
-        return 1;
-    value = RegValue & 0xFFFF;
-    return 0;
+    return ReadRegValue(Unit(), reg, 1, value) != 0 ? 1 : 0;
 }
 
 int WriteWord(uint16_t reg, uint32_t value) { return WriteRegs(Unit(), reg, 2, &value) != 0 ? 1 : 0; }

@@ -11,9 +11,9 @@ int ReadFdbGains(uint8_t unit, FdbGainTexts& texts)
         text = QStringLiteral("????");
     for (size_t i = 0; i < kFdbParamEntries.size(); ++i) {
         const FdbParamEntry& e = kFdbParamEntries[i];
-        if (ReadRegs(unit, e.reg, e.count) != 0)
+        uint32_t value = 0;
+        if (ReadRegValue(unit, e.reg, e.count, value) != 0)
             return 1;
-        const uint32_t value = RegValue;
         texts[i] = e.count == 2 ? QString::number(int32_t(value)) : QString::number(value & 0xFFFF);
     }
     return 0;

@@ -50,7 +50,7 @@ const QString kTimeFrameBoundedText = QStringLiteral("The time frame is limited 
 } // namespace
 
 TFormMotorFdbStd::TFormMotorFdbStd(QWidget* parent)
-    : QDialog(parent, Qt::Window | Qt::WindowStaysOnTopHint), m_session(*this)
+    : ShownWindow(parent, Qt::Window | Qt::WindowStaysOnTopHint), m_session(*this)
 {
     setObjectName(QStringLiteral("FormMotorFdbStd"));
     setWindowTitle(QStringLiteral("Motor Feedback Tuning"));
@@ -120,11 +120,9 @@ void TFormMotorFdbStd::BuildControls()
     all->addWidget(Panel3 = BuildPanel3());
 }
 
-void TFormMotorFdbStd::showEvent(QShowEvent* event)
+void TFormMotorFdbStd::OnShown()
 {
-    QDialog::showEvent(event);
-    if (!event->spontaneous())
-        FormShow();
+    FormShow();
 }
 
 void TFormMotorFdbStd::closeEvent(QCloseEvent* event)

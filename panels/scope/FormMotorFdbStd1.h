@@ -8,6 +8,7 @@
 #include "panels/scope/FdbGains.h"
 #include "panels/scope/ScopeSession.h"
 #include "panels/scope/ScopeView.h"
+#include "platform/ShownWindow.h"
 
 #include <QDialog>
 #include <QElapsedTimer>
@@ -46,7 +47,7 @@ struct FdbSeriesDesc {
 };
 extern const std::array<FdbSeriesDesc, kScopeSeriesCount> kFdbSeriesDesc;
 
-class TFormMotorFdbStd : public QDialog, public ScopeSessionView {
+class TFormMotorFdbStd : public ShownWindow<QDialog>, public ScopeSessionView {
     Q_OBJECT
 public:
     explicit TFormMotorFdbStd(QWidget* parent = nullptr);
@@ -130,7 +131,7 @@ public:
     QTimer* Timer1;
 
 protected:
-    void showEvent(QShowEvent* event) override;
+    void OnShown() override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -28,7 +28,7 @@ void ResetGraphOptionsState()
     GraphOptionsSeriesIndex = 0;
 }
 
-TGraph_Options::TGraph_Options(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint)
+TGraph_Options::TGraph_Options(QWidget* parent) : ShownWindow(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint)
 {
     setObjectName(QStringLiteral("Graph_Options"));
     setWindowTitle(QStringLiteral("Chart Options"));
@@ -71,13 +71,10 @@ TGraph_Options::TGraph_Options(QWidget* parent) : QDialog(parent, Qt::Dialog | Q
     BitBtn1->setDefault(true);
 }
 
-void TGraph_Options::showEvent(QShowEvent* event)
+void TGraph_Options::OnShown()
 {
-    QDialog::showEvent(event);
-    if (!event->spontaneous()) {
-        FormShow();
-        CentreOnScreen(this);
-    }
+    FormShow();
+    CentreOnScreen(this);
 }
 
 // Closing by the window's frame keeps the controls' options as OK does.

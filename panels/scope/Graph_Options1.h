@@ -2,6 +2,8 @@
 // "Chart Options": the display options of one series of the scope chart at a
 // time (shown, axis shown, stairs, automatic scale, vertical range). OK and
 // Cancel both keep what the controls show.
+#include "platform/ShownWindow.h"
+
 #include <QDialog>
 
 class QCheckBox;
@@ -17,7 +19,7 @@ extern int GraphOptionsStartSeries;
 extern int GraphOptionsSeriesIndex;
 void ResetGraphOptionsState();
 
-class TGraph_Options : public QDialog {
+class TGraph_Options : public ShownWindow<QDialog> {
     Q_OBJECT
 public:
     explicit TGraph_Options(QWidget* parent = nullptr);
@@ -42,7 +44,7 @@ public:
     QPushButton* BitBtn3; // Advanced
 
 protected:
-    void showEvent(QShowEvent* event) override;
+    void OnShown() override;
     void closeEvent(QCloseEvent* event) override;
 
 private:

@@ -63,9 +63,10 @@ int WriteTwTransfer(const ParamTransfer& t, const RecordImage& from)
 
 int ReadTwRegister(uint16_t reg, int32_t& value)
 {
-    if (ReadRegs(Unit(), reg, 2) != 0)
+    uint32_t word = 0;
+    if (ReadRegValue(Unit(), reg, 2, word) != 0)
         return 1;
-    value = int32_t(RegValue);
+    value = int32_t(word);
     return 0;
 }
 

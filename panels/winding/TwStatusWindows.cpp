@@ -81,24 +81,17 @@ template <size_t N> void ShowBits(const std::array<LedIndicator*, N>& leds, uint
 
 } // namespace
 
-TimedStatusWindow::TimedStatusWindow(QWidget* parent, const char* name, int intervalMs) : QDialog(parent, kFlags)
+TimedStatusWindow::TimedStatusWindow(QWidget* parent, const char* name, int intervalMs) : ShownWindow(parent, kFlags)
 {
     setObjectName(QString::fromLatin1(name));
-    Timer1 = Named(new QTimer(this), "Timer1");
+    Timer1 = Named(PollTimer(), "Timer1");
     Timer1->setInterval(intervalMs);
     connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
 }
 
-void TimedStatusWindow::showEvent(QShowEvent* event)
+void TimedStatusWindow::OnShown()
 {
-    QDialog::showEvent(event);
-    Timer1->start();
-}
-
-void TimedStatusWindow::closeEvent(QCloseEvent* event)
-{
-    Timer1->stop();
-    QDialog::closeEvent(event);
+    SetPolling(true);
 }
 
 TFormTWStatus::TFormTWStatus(QWidget* parent) : TimedStatusWindow(parent, "FormTWStatus", 1000)

@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/ShownWindow.h"
+
 #include <QDialog>
 
 #include <array>
@@ -11,7 +13,7 @@ class QTimer;
 
 // A status window that redraws from the panel's words on its Timer1, which
 // runs while the window is shown.
-class TimedStatusWindow : public QDialog {
+class TimedStatusWindow : public ShownWindow<QDialog> {
     Q_OBJECT
 public:
     TimedStatusWindow(QWidget* parent, const char* name, int intervalMs);
@@ -20,8 +22,8 @@ public:
     QTimer* Timer1 = nullptr;
 
 protected:
-    void showEvent(QShowEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
+    // Polling while it is on the screen.
+    void OnShown() override;
 };
 
 // "Head Status / Alarms": the head status and alarm words bit by bit, redrawn

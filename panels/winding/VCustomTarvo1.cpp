@@ -44,7 +44,7 @@ const QString kTwFilter = QStringLiteral("TW Application Files|*.twcfg");
 
 } // namespace
 
-TVCustomTarvo::TVCustomTarvo(QWidget* parent) : BusyDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint)
+TVCustomTarvo::TVCustomTarvo(QWidget* parent) : ShownWindow(parent, Qt::Dialog | Qt::WindowStaysOnTopHint)
 {
     setObjectName(QStringLiteral("VCustomTarvo"));
     setWindowTitle(QStringLiteral("Thread Winding Application"));
@@ -118,11 +118,9 @@ QComboBox* TVCustomTarvo::Combo(const char* control) const
     return findChild<QComboBox*>(QString::fromLatin1(control));
 }
 
-void TVCustomTarvo::showEvent(QShowEvent* event)
+void TVCustomTarvo::OnShown()
 {
-    BusyDialog::showEvent(event);
-    if (!event->spontaneous())
-        FormShow();
+    FormShow();
 }
 
 void TVCustomTarvo::FormShow()
@@ -239,7 +237,7 @@ void TVCustomTarvo::BitBtn1Click()
 void TVCustomTarvo::hideEvent(QHideEvent* event)
 {
     DrivesPage->ReleaseHeldBits();
-    BusyDialog::hideEvent(event);
+    ShownWindow::hideEvent(event);
 }
 
 void TVCustomTarvo::changeEvent(QEvent* event)

@@ -2,6 +2,7 @@
 #include "platform/BusyDialog.h"
 #include "platform/ParamTable.h"
 #include "platform/RecordLayout.h"
+#include "platform/ShownWindow.h"
 
 #include <cstdint>
 #include <functional>
@@ -26,7 +27,7 @@ class QTimer;
 // saved and opened as ".twcfg" files), the tapering and wrapping-ratio
 // tables, the live commands and status of the head and its drives. Stays on
 // top; shown by the terminal's menu.
-class TVCustomTarvo : public BusyDialog {
+class TVCustomTarvo : public ShownWindow<BusyDialog> {
     Q_OBJECT
 public:
     explicit TVCustomTarvo(QWidget* parent = nullptr);
@@ -101,7 +102,7 @@ public:
     void CheckSIMClick();
 
 protected:
-    void showEvent(QShowEvent* event) override;
+    void OnShown() override;
     void hideEvent(QHideEvent* event) override;
     void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;

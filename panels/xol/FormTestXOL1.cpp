@@ -43,7 +43,7 @@ int Defaults(uint32_t guard) { return RestoreXolDefaults(guard); }
 
 } // namespace
 
-TFormTestXOL::TFormTestXOL(QWidget* parent) : QDialog(parent)
+TFormTestXOL::TFormTestXOL(QWidget* parent) : ShownWindow(parent)
 {
     setObjectName(QStringLiteral("FormTestXOL"));
     setWindowTitle(QStringLiteral("Test XOL"));
@@ -101,7 +101,7 @@ TFormTestXOL::TFormTestXOL(QWidget* parent) : QDialog(parent)
     }
     layout->addWidget(result);
 
-    Timer1 = Named(new QTimer(this), "Timer1");
+    Timer1 = Named(PollTimer(), "Timer1");
     Timer1->setInterval(kUpdateMs);
     connect(Timer1, &QTimer::timeout, this, &TFormTestXOL::Timer1Timer);
     connect(ONLINE, &QCheckBox::clicked, this, &TFormTestXOL::ONLINEClick);
@@ -111,33 +111,15 @@ TFormTestXOL::TFormTestXOL(QWidget* parent) : QDialog(parent)
     connect(ButtonDefaults, &QPushButton::clicked, this, &TFormTestXOL::ButtonDefaultsClick);
 }
 
-void TFormTestXOL::showEvent(QShowEvent* event)
+void TFormTestXOL::OnShown()
 {
-    QDialog::showEvent(event);
-    if (event->spontaneous())
-        return;
     CentreOnScreen(this);
     ONLINEClick();
 }
 
-void TFormTestXOL::closeEvent(QCloseEvent* event)
-{
-    Timer1->stop();
-    QDialog::closeEvent(event);
-}
-
-void TFormTestXOL::reject()
-{
-    Timer1->stop();
-    QDialog::reject();
-}
-
 void TFormTestXOL::ONLINEClick()
 {
-    if (ONLINE->isChecked())
-        Timer1->start();
-    else
-        Timer1->stop();
+    SetPolling(ONLINE->isChecked());
 }
 
 void TFormTestXOL::ButtonCloseClick() { close(); }

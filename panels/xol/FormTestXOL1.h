@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/ShownWindow.h"
+
 #include <QDialog>
 
 #include <array>
@@ -13,7 +15,7 @@ class QTimer;
 
 // "Test XOL": drives the XOL00 board's built-in functional test and, while
 // "On-Line" is checked, shows its results once a second.
-class TFormTestXOL : public QDialog {
+class TFormTestXOL : public ShownWindow<QDialog> {
     Q_OBJECT
 public:
     explicit TFormTestXOL(QWidget* parent = nullptr);
@@ -38,10 +40,8 @@ public:
     QTimer* Timer1 = nullptr;
 
 protected:
-    void showEvent(QShowEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-    // Escape hides the window as its close box does: the timer stops.
-    void reject() override;
+    // Centred, polling when On-Line is ticked; the timer stops when it is closed (Esc too).
+    void OnShown() override;
 
 private:
     bool ReadResults();

@@ -66,7 +66,7 @@ QByteArray Latin1(const QString& text) { return text.toLatin1(); }
 
 } // namespace
 
-TFormXOLDirCMD::TFormXOLDirCMD(QWidget* parent) : QDialog(parent)
+TFormXOLDirCMD::TFormXOLDirCMD(QWidget* parent) : ShownWindow(parent)
 {
     setObjectName(QStringLiteral("FormXOLDirCMD"));
     setWindowTitle(QStringLiteral("Direct Commands & Status"));
@@ -92,7 +92,7 @@ TFormXOLDirCMD::TFormXOLDirCMD(QWidget* parent) : QDialog(parent)
     bottom->addStretch();
     layout->addLayout(bottom);
     connect(ONLINE, &QCheckBox::clicked, this, &TFormXOLDirCMD::ONLINEClick);
-    Timer1 = Named(new QTimer(this), "Timer1");
+    Timer1 = Named(PollTimer(), "Timer1");
     Timer1->setInterval(kPollMs);
     connect(Timer1, &QTimer::timeout, this, &TFormXOLDirCMD::Timer1Timer);
 }
@@ -269,36 +269,18 @@ template <class Command> bool TFormXOLDirCMD::OnLink(Command&& command)
     return true;
 }
 
-void TFormXOLDirCMD::showEvent(QShowEvent* event)
+void TFormXOLDirCMD::OnShown()
 {
-    QDialog::showEvent(event);
-    if (event->spontaneous())
-        return;
     PlaceAtScreenEdges(this, Qt::RightEdge, ScreenPart::Whole, AlongEdge::Kept);
     if (XolTerminalOnline()) {
         ONLINE->setChecked(true);
-        Timer1->start();
+        SetPolling(true);
     }
-}
-
-void TFormXOLDirCMD::closeEvent(QCloseEvent* event)
-{
-    Timer1->stop();
-    QDialog::closeEvent(event);
-}
-
-void TFormXOLDirCMD::reject()
-{
-    Timer1->stop();
-    QDialog::reject();
 }
 
 void TFormXOLDirCMD::ONLINEClick()
 {
-    if (ONLINE->isChecked())
-        Timer1->start();
-    else
-        Timer1->stop();
+    SetPolling(ONLINE->isChecked());
 }
 
 void TFormXOLDirCMD::Timer1Timer()

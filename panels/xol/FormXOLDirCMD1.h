@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/ShownWindow.h"
+
 #include <QDialog>
 #include <QHash>
 #include <QSet>
@@ -20,7 +22,7 @@ struct XolRegRow;
 // "Direct Commands & Status": the service panel of the XOL00 board's motors
 // M1 (brushless DC with feedback), M3 and M4 (steppers). While "Refresh Data"
 // is checked it polls, every 500 ms, the registers of the page on view.
-class TFormXOLDirCMD : public QDialog {
+class TFormXOLDirCMD : public ShownWindow<QDialog> {
     Q_OBJECT
 public:
     explicit TFormXOLDirCMD(QWidget* parent = nullptr);
@@ -56,10 +58,9 @@ public:
     std::array<MotorCommands, 3> Motors{};
 
 protected:
-    void showEvent(QShowEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-    // Escape hides the window as its close box does: the timer stops.
-    void reject() override;
+    // At the screen's right edge, polling when the terminal is online; the
+    // timer stops when it is closed (Esc too).
+    void OnShown() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

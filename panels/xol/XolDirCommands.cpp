@@ -112,10 +112,7 @@ std::optional<int32_t> ParseXolSteps(const QString& text)
 
 int ReadXolRegs(uint16_t reg, uint16_t count, uint32_t& value)
 {
-    const int result = ReadRegs(Unit(), reg, count);
-    if (result == 0)
-        value = RegValue;
-    return result;
+    return ReadRegValue(Unit(), reg, count, value);
 }
 
 int WriteXolRegs(uint16_t reg, uint16_t count, uint32_t value)

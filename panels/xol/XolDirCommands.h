@@ -59,7 +59,7 @@ QStringList XolCalibrationKindItems();
 // that a mistyped field never moves a motor by what its first digits say.
 std::optional<int32_t> ParseXolSteps(const QString& text);
 
-// Reads one or two registers: value as RegValue holds it.
+// Reads one register, or two (value high word first).
 int ReadXolRegs(uint16_t reg, uint16_t count, uint32_t& value);
 // Writes one register, or two (value high word first).
 int WriteXolRegs(uint16_t reg, uint16_t count, uint32_t value);

@@ -190,14 +190,15 @@ TEST_P(Services, SimulatedWindowKeepsWidthAndAddressLatched)
     ASSERT_EQ(WriteRegs(1, kRegMemWidth, 1, &width), 0);
     const uint32_t address = 0x2104FC;
     ASSERT_EQ(WriteRegs(1, kRegMemAddress, 2, &address), 0);
-    ASSERT_EQ(ReadRegs(1, kRegMemValue, 2), 0);
-    EXPECT_EQ(RegValue, 0x0102u);
+    uint32_t value = 0;
+    ASSERT_EQ(ReadRegValue(1, kRegMemValue, 2, value), 0);
+    EXPECT_EQ(value, 0x0102u);
     const uint16_t four = 4;
     ASSERT_EQ(WriteRegs(1, kRegMemWidth, 1, &four), 0);
     const uint32_t next = 0x210600;
     ASSERT_EQ(WriteRegs(1, kRegMemAddress, 2, &next), 0);
-    ASSERT_EQ(ReadRegs(1, kRegMemValue, 2), 0);
-    EXPECT_EQ(RegValue, 0x11223344u);
+    ASSERT_EQ(ReadRegValue(1, kRegMemValue, 2, value), 0);
+    EXPECT_EQ(value, 0x11223344u);
     const uint16_t bad = 3;
     EXPECT_EQ(WriteRegs(1, kRegMemWidth, 1, &bad), 1) << "a width the board has not is refused";
 }

@@ -155,6 +155,44 @@ TEST_P(LinkBoth, ReadIntoCallersWordsInEveryCount)
     EXPECT_EQ(RegBuffer[0], 0xAA);
 }
 
+struct ValueRead {
+    const char* name;
+    uint16_t first;
+    uint16_t count;
+    int code;
+    uint32_t value; // what the caller's value holds afterwards (it starts at 0xDEADBEEF)
+};
+
+TEST_P(LinkBoth, ReadOfOneValueGivesTheFirstRegisterAsHighHalf)
+{
+    m_board.SetRegister(1, 0x4000, 0x0000);
+    m_board.SetRegister(1, 0x4001, 0x0400);
+    m_board.SetRegister(1, 0x1234, 0xBEEF);
+    m_board.SetRegister(1, 0x1235, 0x0102);
+    const ValueRead cases[] = {
+        {"two registers, first high", 0x4000, 2, 0, 0x00000400u},
+        {"two registers, both halves", 0x1234, 2, 0, 0xBEEF0102u},
+        {"one register, upper half 0", 0x1234, 1, 0, 0x0000BEEFu},
+        {"three registers refused, value untouched", 0x1234, 3, 1, 0xDEADBEEFu},
+        {"no register refused, value untouched", 0x1234, 0, 1, 0xDEADBEEFu},
+    };
+    RegValue = 5;
+    for (const ValueRead& c : cases) {
+        const size_t before = m_board.LogSize();
+        uint32_t value = 0xDEADBEEF;
+        EXPECT_EQ(ReadRegValue(1, c.first, c.count, value), c.code) << c.name;
+        EXPECT_EQ(value, c.value) << c.name;
+        if (c.code == 0) {
+            EXPECT_EQ(LastRequest().first, c.first) << c.name;
+            EXPECT_EQ(LastRequest().count, c.count) << c.name;
+        } else {
+            EXPECT_EQ(LastLinkFailure, LinkFailure::Refused) << c.name;
+            EXPECT_EQ(m_board.LogSize(), before) << c.name << ": nothing was sent";
+        }
+    }
+    EXPECT_EQ(RegValue, 5u) << "the shared result is left alone";
+}
+
 TEST_P(LinkBoth, BoardThatDoesNotExistFails)
 {
     // Unit 5 is not on the line: the board ignores it.

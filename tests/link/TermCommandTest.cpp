@@ -104,13 +104,15 @@ void BuildPrintOf(int variable)
 std::string FetchReply()
 {
     for (int i = 0; i < 20; ++i) {
-        if (ReadRegs(1, kRegMailboxStatus, 2) != 0)
+        uint32_t mailbox = 0;
+        if (ReadRegValue(1, kRegMailboxStatus, 2, mailbox) != 0)
             return "status read failed";
-        if (RegValue & kMailboxReplyReady) {
-            const int n = int((RegValue & kMailboxLengthMask) >> kMailboxLengthShift) + 1;
-            if (ReadRegs(1, kRegReplyFrame, uint16_t(n)) != 0)
+        if (mailbox & kMailboxReplyReady) {
+            const int n = int((mailbox & kMailboxLengthMask) >> kMailboxLengthShift) + 1;
+            uint8_t wire[2 * kMaxReadRegisters] = {};
+            if (ReadRegsTo(1, kRegReplyFrame, uint16_t(n), wire) != 0)
                 return "reply read failed";
-            std::string frame(reinterpret_cast<const char*>(RegBuffer), size_t(2 * n));
+            std::string frame(reinterpret_cast<const char*>(wire), size_t(2 * n));
             return frame.substr(0, frame.find('\0'));
         }
     }
@@ -252,8 +254,9 @@ TEST_P(MailboxOnSim, FrameComesBackAsReply)
     ASSERT_EQ(SendTermCommand(), kTermSent);
     EXPECT_EQ(FetchReply(), std::string("\x02" "00C1D 0C 65 A9\x03")) << "PRINT: the value 12, then variable 5";
     TakeReply();
-    ASSERT_EQ(ReadRegs(1, kRegMailboxStatus, 2), 0);
-    EXPECT_EQ(RegValue & (kMailboxReplyReady | kMailboxBusy), 0u) << "taken: no reply waits";
+    uint32_t mailbox = 0;
+    ASSERT_EQ(ReadRegValue(1, kRegMailboxStatus, 2, mailbox), 0);
+    EXPECT_EQ(mailbox & (kMailboxReplyReady | kMailboxBusy), 0u) << "taken: no reply waits";
 
     TermCmdOpcode = kBreak;
     BuildTermCommand(kBreak, InstructionOperandCount(kBreak));

@@ -367,8 +367,9 @@ TEST_P(HistoryOnSim, TheLogLeavesTheBlockTransferRegistersAsTheyWere)
     m_board.SetRegister(1, 0x4061, 0x2340);
     QStringList lines;
     ASSERT_EQ(ReadErrorHistory(kTable, lines), 0);
-    ASSERT_EQ(ReadRegs(1, 0x4060, 2), 0);
-    EXPECT_EQ(RegValue, 0x00012340u);
+    uint32_t status = 0;
+    ASSERT_EQ(ReadRegValue(1, 0x4060, 2, status), 0);
+    EXPECT_EQ(status, 0x00012340u);
 }
 
 TEST_P(HistoryOnSim, TheQmzEventRingIsReadWordByWord)

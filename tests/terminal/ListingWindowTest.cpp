@@ -255,10 +255,11 @@ TEST_P(ListingWindow, ADownloadedProgramStopsAtABreakpointSetInTheView)
     EXPECT_EQ(m_form->LstFile->ActiveLine(), CodeLine(4));
 
     // The board ran the downloaded program: N counted once, M went up by 2.
-    ASSERT_EQ(ReadRegs(1, 0x3100, 2), 0);
-    EXPECT_EQ(RegValue, 1u);
-    ASSERT_EQ(ReadRegs(1, 0x3102, 2), 0);
-    EXPECT_EQ(RegValue, 2u);
+    uint32_t n = 0, m = 0;
+    ASSERT_EQ(ReadRegValue(1, 0x3100, 2, n), 0);
+    EXPECT_EQ(n, 1u);
+    ASSERT_EQ(ReadRegValue(1, 0x3102, 2, m), 0);
+    EXPECT_EQ(m, 2u);
     Loop().Finish();
 }
 

@@ -50,8 +50,9 @@ protected:
     }
     uint32_t HostControlOnBoard()
     {
-        EXPECT_EQ(ReadRegs(1, kRegHostControl, 2), 0);
-        return RegValue;
+        uint32_t control = 0;
+        EXPECT_EQ(ReadRegValue(1, kRegHostControl, 2, control), 0);
+        return control;
     }
 
     FakeClock m_clock{1};

@@ -66,8 +66,9 @@ protected:
         if (!(BoardMailboxStatus & kMailboxReplyReady))
             return;
         const int registers = int((BoardMailboxStatus >> kMailboxLengthShift) & 63) + 1;
-        ASSERT_EQ(ReadRegs(1, kRegReplyFrame, uint16_t(registers)), 0);
-        StoreTermReply(RegBuffer, size_t(2 * registers));
+        uint8_t wire[2 * kMaxReadRegisters] = {};
+        ASSERT_EQ(ReadRegsTo(1, kRegReplyFrame, uint16_t(registers), wire), 0);
+        StoreTermReply(wire, size_t(2 * registers));
         if (ParseTermReply() == 0)
             PrintTermMessage(false);
         HostControlWord = (HostControlWord | kHostReplyTaken) & ~kHostCommandPresent;

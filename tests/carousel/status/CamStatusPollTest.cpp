@@ -4,6 +4,7 @@
 #include "carousel/status/CamStatus.h"
 #include "carousel/status/CamStatusPoll.h"
 #include "carousel/status/CamStatusText.h"
+#include "link/RegisterWords.h"
 
 #include <gtest/gtest.h>
 

@@ -83,6 +83,15 @@ TEST_P(QptxWindow, TheDebugPageStartsDebugModeBeforeItsFirstPoll)
     EXPECT_FALSE(m_form->Timer1->isActive());
 }
 
+TEST_P(QptxWindow, EscStopsTheDebugPagesPollAsTheCloseBoxDoes)
+{
+    m_form->PageControl1->setCurrentIndex(1);
+    ASSERT_TRUE(m_form->Timer1->isActive());
+    m_form->reject();
+    EXPECT_FALSE(m_form->isVisible());
+    EXPECT_FALSE(m_form->Timer1->isActive()) << "no poll of a window off the screen";
+}
+
 TEST_P(QptxWindow, AManualBoxSetByThePollWritesNothing)
 {
     WithUnit([](SimUnit& u) { u.Set(0x6168, 0x0001); });

@@ -35,6 +35,26 @@ TEST(TwHeadStatusWindow, LedsFollowTheWords)
     ResetTwCommandState();
 }
 
+TEST(TwStatusWindowsPolling, EscStopsThePollAsTheCloseBoxDoes)
+{
+    ResetTwCommandState();
+    TFormTWStatus head;
+    TDrvStatus drive;
+    for (QDialog* w : {static_cast<QDialog*>(&head), static_cast<QDialog*>(&drive)}) {
+        QTimer* timer = w->findChild<QTimer*>(QStringLiteral("Timer1"));
+        ASSERT_NE(timer, nullptr) << w->objectName().toStdString();
+        w->show();
+        EXPECT_TRUE(timer->isActive()) << w->objectName().toStdString();
+        w->reject();
+        EXPECT_FALSE(w->isVisible()) << w->objectName().toStdString();
+        EXPECT_FALSE(timer->isActive()) << w->objectName().toStdString() << ": no poll of a window off the screen";
+        w->show();
+        EXPECT_TRUE(timer->isActive()) << w->objectName().toStdString() << ": polling again when shown again";
+        w->close();
+    }
+    ResetTwCommandState();
+}
+
 TEST(TwDriveStatusWindow, ShowsTheDriveOfItsTag)
 {
     ResetTwCommandState();
