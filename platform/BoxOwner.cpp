@@ -62,6 +62,11 @@ public:
 
     bool eventFilter(QObject* object, QEvent* event) override
     {
+        // A message box takes its final size in its own show handling, after
+        // this filter has seen the show: centred once more when it is shown.
+        if (event->type() == QEvent::ShowToParent && m_centre)
+            if (auto* box = qobject_cast<QWidget*>(object))
+                CentreOnOwner(box);
         if (event->type() == QEvent::Show)
             if (auto* box = qobject_cast<QWidget*>(object)) {
                 if (m_centre) {

@@ -79,6 +79,10 @@ void PanelStatusBar::SetPanelText(int panel, const QString& text)
     QString shown = text;
     shown.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
     shown.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
-    m_panels[panel]->setText(shown);
-    static_cast<PanelSlot*>(m_panels[panel]->parentWidget())->Refit();
+    QLabel* label = m_panels[panel];
+    label->setText(shown);
+    static_cast<PanelSlot*>(label->parentWidget())->Refit();
+    // A text longer than its panel can be read whole in the panel's tip.
+    const bool cut = label->fontMetrics().horizontalAdvance(shown) > label->contentsRect().width();
+    label->setToolTip(cut ? shown : QString());
 }
