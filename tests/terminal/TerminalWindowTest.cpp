@@ -263,7 +263,7 @@ TEST_F(TerminalWindow, BoardStatusLineGoesToPanelTwo)
 TEST_F(TerminalWindow, DebugCommandsRunTheMainWindowsListing)
 {
     int listings = 0;
-    SetMainWindowHooks({[&] { ++listings; }, nullptr});
+    SetMainWindowHooks({[&] { ++listings; }, nullptr, nullptr});
     m_window->Debug_Window->trigger();
     m_window->ShowLSTFile1->trigger();
     EXPECT_EQ(listings, 2);
@@ -498,10 +498,6 @@ TEST_F(TerminalSession, NewSessionStartsFromAnEmptyLogAndAnUnreadDisplay)
     RunUntilIdentified([&] {
         lines = m_window->MessageLines();
         display = m_window->Line1->text();
-        if (const QString shots = qEnvironmentVariable("MORVAN_SHOTS_DIR"); !shots.isEmpty()) {
-            m_window->TimerDisplayTimer();
-            m_window->grab().save(shots + QStringLiteral("/27-terminal-new-session.png"));
-        }
         // A display the board left without text shows that nothing was read.
         WithUnit([](SimUnit& u) {
             for (uint16_t r = 0; r < kBoardDisplayRegisters; ++r)

@@ -1,6 +1,5 @@
 // The terminal's "CANopen Network Scan" item shows the scan window modally;
-// a scan of the simulated network from there, grabbed to the file that
-// MORVAN_SHOT names when it is set.
+// a scan of the simulated network from there.
 #include "config/canscan/CANScan1.h"
 #include "config/canscan/CANScanCfg1.h"
 #include "terminal/Term.h"
@@ -43,22 +42,12 @@ protected:
 TEST_F(ScanMenu, ItemShowsTheScanModallyAndScans)
 {
     SetCanSettings("0x29A", nullptr, nullptr);
-    // A slower board for the picture: the real waits of the handshake.
-    const QByteArray shot = qgetenv("MORVAN_SHOT");
-    if (!shot.isEmpty())
-        SetClock(nullptr);
     bool wasModal = false;
     QTimer::singleShot(0, CANScan1, [&] {
         wasModal = CANScan1->isVisible() && CANScan1->isModal();
         CANScan1->CN2CN3->setChecked(true);
         CANScan1->BitBtn1->click();
         CANScan1->ListBox1->setCurrentRow(2);
-        if (!shot.isEmpty()) {
-            QApplication::processEvents();
-            const QRect frame = CANScan1->frameGeometry();
-            QScreen* screen = CANScan1->screen();
-            screen->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height()).save(QString::fromLocal8Bit(shot));
-        }
         CANScan1->BitBtn2->click();
     });
     m_terminal->CANopenNetworkScan1->trigger();

@@ -248,16 +248,12 @@ TEST_F(GatewayWindow, DefinitionFromTheDriveObjectsAndTheLinkReopened)
 namespace {
 
 // The terminal's "CANopen Gateway" item shows the window without blocking; the
-// refresh then runs on its timer. With MORVAN_SHOT set the waits are real and
-// the window is grabbed to that file while it refreshes.
+// refresh then runs on its timer.
 TEST_F(GatewayWindow, TerminalItemShowsItAndTheTimerRefreshes)
 {
     m_window->hide();
     TTerminal terminal;
     terminal.show();
-    const QByteArray shot = qgetenv("MORVAN_SHOT");
-    if (!shot.isEmpty())
-        SetClock(nullptr);
     terminal.CANopenGateway1->trigger();
     ASSERT_TRUE(W().isVisible());
     EXPECT_FALSE(W().isModal());
@@ -276,16 +272,10 @@ TEST_F(GatewayWindow, TerminalItemShowsItAndTheTimerRefreshes)
     ASSERT_TRUE(W().Running());
     QElapsedTimer elapsed;
     elapsed.start();
-    while (elapsed.elapsed() < (shot.isEmpty() ? 20000 : 8000) && (!shot.isEmpty() || W().ListBox1->item(10)->text().endsWith(QStringLiteral("????"))))
+    while (elapsed.elapsed() < 20000 && W().ListBox1->item(10)->text().endsWith(QStringLiteral("????")))
         QTest::qWait(20);
     EXPECT_TRUE(W().ListBox1->item(10)->text().endsWith(QStringLiteral("Error!!!")));
     EXPECT_TRUE(W().ListBox1->item(4)->text().endsWith(QStringLiteral("= 1.5")));
-    if (!shot.isEmpty()) {
-        W().ListBox1->setCurrentRow(0);
-        QTest::qWait(50);
-        const QRect frame = W().frameGeometry();
-        W().screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height()).save(QString::fromLocal8Bit(shot));
-    }
     W().close();
     EXPECT_FALSE(W().Running());
 }

@@ -3,8 +3,7 @@
 // firmware check, a board of another family, Set writing the code and then
 // the store command, a failed write that sends no store, and the link (left
 // open when it was open, closed again when the command opened it); the
-// main window's Tools item that shows it modally, grabbed to the file that
-// MORVAN_SHOT names when it is set.
+// main window's Tools item that shows it modally.
 #include "config/qmz/QMZ_Machine1.h"
 #include "config/qmz/QmzMachine.h"
 
@@ -318,18 +317,10 @@ TEST_F(QmzMachineMenu, ToolsItemShowsTheSelectionModally)
     auto* item = Form1->findChild<QAction*>(QStringLiteral("QMZMachineSelection1"));
     ASSERT_NE(item, nullptr);
     EXPECT_TRUE(item->isVisible()) << "offered on a QMZ board";
-    const QByteArray shot = qgetenv("MORVAN_SHOT");
     bool wasModal = false;
     QTimer::singleShot(0, QMZ_Machine, [&] {
         wasModal = QMZ_Machine->isVisible() && QMZ_Machine->isModal();
         QMZ_Machine->BitBtn4->click();
-        if (!shot.isEmpty()) {
-            QApplication::processEvents();
-            const QRect frame = QMZ_Machine->frameGeometry();
-            QMZ_Machine->screen()
-                ->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height())
-                .save(QString::fromLocal8Bit(shot));
-        }
         QMZ_Machine->close();
     });
     item->trigger();

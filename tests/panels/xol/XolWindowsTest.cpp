@@ -24,16 +24,6 @@
 
 namespace {
 
-// Writes a picture of the window to MORVAN_SHOTS_DIR when it is set.
-void SavePicture(QWidget& window, const char* name)
-{
-    const QString dir = qEnvironmentVariable("MORVAN_SHOTS_DIR");
-    if (dir.isEmpty())
-        return;
-    const char* link = ::testing::UnitTest::GetInstance()->current_test_info()->value_param();
-    window.grab().save(dir + QStringLiteral("/%1-%2.png").arg(QLatin1String(name), QLatin1String(link ? link : "")));
-}
-
 void PressEscape(QWidget& window)
 {
     QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
@@ -80,7 +70,6 @@ TEST_P(XolDirWindow, ThePollReadsOnlyThePageOnView)
     EXPECT_EQ(Get<QComboBox>("OVER_CURR_A")->currentText(), QStringLiteral("2250 mA"));
     EXPECT_EQ(Get<QComboBox>("MTSTEPA_A")->currentText(), QStringLiteral("1/16"));
     EXPECT_EQ(Get<QLineEdit>("CURRPOS_A")->text(), QStringLiteral("-1000"));
-    SavePicture(W(), "xol-direct-commands");
     Page(kXolPageM4, 1);
     EXPECT_EQ(Poll(), (std::vector<uint16_t>{0x1302, 0x1303}));
     EXPECT_TRUE(Get<LedIndicator>("ER_B3_B")->IsOn());
@@ -430,7 +419,6 @@ TEST_P(XolTestWindow, FromActivationToPassAndFail)
     EXPECT_EQ(W().TEST_AN_OUT_0->text(), QStringLiteral("750"));
     EXPECT_EQ(W().TEST_AN_IN[0]->text(), QStringLiteral("2304"));
     EXPECT_EQ(W().TEST_AN_IN[2]->text(), QStringLiteral("3744"));
-    SavePicture(W(), "xol-functional-test");
 
     m_board.ClearLog();
     W().ButtonRepeat->click();
