@@ -235,17 +235,15 @@ void TCAM_Handle::FormShow()
 
 void TCAM_Handle::closeEvent(QCloseEvent* event)
 {
-    if (m_busy) {
-        event->ignore();
-        return;
+    if (!Busy()) {
+        // A cell that cannot be read keeps the window open, with the user's text in it.
+        if (!GridToArray()) {
+            event->ignore();
+            return;
+        }
+        FormClose();
     }
-    // A cell that cannot be read keeps the window open, with the user's text in it.
-    if (!GridToArray()) {
-        event->ignore();
-        return;
-    }
-    FormClose();
-    event->accept();
+    ShownWindow::closeEvent(event); // refused while a transfer runs
 }
 
 void TCAM_Handle::FormClose()
@@ -260,7 +258,7 @@ void TCAM_Handle::BitBtn1Click()
 
 void TCAM_Handle::TypeClick(ArrayView)
 {
-    if (m_busy)
+    if (Busy())
         return;
     GridToArray();
     FillArrayGrid();
@@ -287,7 +285,7 @@ void TCAM_Handle::ARRAY_STARTChange()
 
 void TCAM_Handle::SetBusy(bool busy)
 {
-    m_busy = busy;
+    SetBusyFlag(busy);
     m_stopRequested = false;
     for (QWidget* w : std::initializer_list<QWidget*>{Read_Data, Write_Data, BitBtn2, Save_Data, Load_Data, ImportCAM,
                                                      BitBtn1, SINT_DATA, INT_DATA, DINT_DATA, REAL_DATA, ARRAY_START,
@@ -321,7 +319,7 @@ bool TCAM_Handle::LinkReady(const LinkForCommand& link)
 
 void TCAM_Handle::Transfer(bool write)
 {
-    if (m_busy || !GridToArray())
+    if (Busy() || !GridToArray())
         return;
     ProgressBar1->setRange(0, std::max(ArrayCount, 1));
     ProgressBar1->setValue(0);
@@ -362,7 +360,7 @@ void TCAM_Handle::ShowTransferOutcome(bool write, int result, const ArrayTransfe
 
 void TCAM_Handle::BitBtn2Click()
 {
-    if (m_busy)
+    if (Busy())
         return;
     LinkForCommand link;
     if (!LinkReady(link))
@@ -382,7 +380,7 @@ void TCAM_Handle::BitBtn2Click()
 
 void TCAM_Handle::Save_DataClick()
 {
-    if (m_busy)
+    if (Busy())
         return;
     FileDialogRequest request = FileRequest(QStringLiteral("Save data to disk"), kDataFilter, QStringLiteral("kxrdat"));
     request.confirmOverwrite = true;
@@ -398,7 +396,7 @@ void TCAM_Handle::Save_DataClick()
 
 void TCAM_Handle::Load_DataClick()
 {
-    if (m_busy)
+    if (Busy())
         return;
     FileDialogRequest request = FileRequest(QStringLiteral("Load data from disk"), kDataFilter, QStringLiteral("kxrdat"));
     request.mustExist = true;
@@ -417,7 +415,7 @@ void TCAM_Handle::Load_DataClick()
 
 void TCAM_Handle::ImportCAMClick()
 {
-    if (m_busy)
+    if (Busy())
         return;
     FileDialogRequest request = FileRequest(QStringLiteral("Import PELDO-4 format file"),
                                               QStringLiteral("PELDO-4 Files|*.asc"), QStringLiteral("asc"));
@@ -441,7 +439,7 @@ void TCAM_Handle::CopytoClipboard1Click()
 
 void TCAM_Handle::PasteFromClipboard1Click()
 {
-    if (m_busy)
+    if (Busy())
         return;
     Grid->Paste(QGuiApplication::clipboard()->text());
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include "ide/ArrayData.h"
+#include "platform/BusyDialog.h"
 #include "platform/ShownWindow.h"
 
 #include <QWidget>
@@ -22,7 +23,7 @@ class QTableView;
 // in flash, saves and loads them as data files, imports PELDO-4 cam points and
 // copies and pastes the values through the clipboard. Modeless, on top,
 // created once and only hidden.
-class TCAM_Handle : public ShownWindow<QWidget> {
+class TCAM_Handle : public ShownWindow<BusyWindow<QWidget>> {
     Q_OBJECT
 public:
     explicit TCAM_Handle(QWidget* parent = nullptr);
@@ -53,7 +54,6 @@ public:
 
     // The view the type radios choose.
     ArrayView ChosenView() const;
-    bool Busy() const { return m_busy; }
 
     QTableView* StringGrid1;
     ArrayGridModel* Grid;
@@ -98,7 +98,6 @@ private:
     void SetBusy(bool busy);
     void FormClose();
 
-    bool m_busy = false;
     bool m_stopRequested = false;
 };
 

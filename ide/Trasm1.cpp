@@ -4,7 +4,6 @@
 #include "platform/Named.h"
 #include "platform/ScreenCentre.h"
 
-#include <QCloseEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QProgressBar>
@@ -12,7 +11,7 @@
 TTrasm* Trasm = nullptr;
 
 TTrasm::TTrasm(QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    : BusyWindow(parent, Qt::Window | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     setObjectName(QStringLiteral("Trasm"));
     setWindowTitle(QStringLiteral("Application Download"));
@@ -64,15 +63,6 @@ void TTrasm::Open()
 }
 
 void TTrasm::Close() { hide(); }
-
-void TTrasm::closeEvent(QCloseEvent* event)
-{
-    if (DownloadRunning()) {
-        event->ignore();
-        return;
-    }
-    QWidget::closeEvent(event);
-}
 
 void TTrasm::hideEvent(QHideEvent* event)
 {

@@ -1,5 +1,6 @@
 #pragma once
 #include "ide/Download.h"
+#include "platform/BusyDialog.h"
 
 #include <QWidget>
 
@@ -11,7 +12,7 @@ class QProgressBar;
 // that moves block by block. It stays on top, and while it is shown the other
 // windows take no input (so nothing starts a second job meanwhile). Created
 // once; the download shows and hides it.
-class TTrasm : public QWidget, public TransmitView {
+class TTrasm : public BusyWindow<QWidget>, public TransmitView {
     Q_OBJECT
 public:
     explicit TTrasm(QWidget* parent = nullptr);
@@ -31,9 +32,10 @@ public:
     QLabel* STATUS;
     QProgressBar* ProgressBar1;
 
-protected:
     // The user cannot close the window while the download runs.
-    void closeEvent(QCloseEvent* event) override;
+    bool Busy() const override { return DownloadRunning(); }
+
+protected:
     void hideEvent(QHideEvent* event) override;
 };
 

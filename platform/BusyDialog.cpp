@@ -1,7 +1,5 @@
 #include "platform/BusyDialog.h"
 
-#include <QCloseEvent>
-
 void BusyDialog::reject()
 {
     if (!Busy())
@@ -12,12 +10,4 @@ void BusyDialog::done(int result)
 {
     if (!Busy())
         QDialog::done(result);
-}
-
-void BusyDialog::closeEvent(QCloseEvent* event)
-{
-    if (Busy())
-        event->ignore();
-    else
-        QDialog::closeEvent(event);
 }

@@ -295,8 +295,9 @@ TEST_P(MenuWindows, EveryWindowTitleIsItsOwnCaption)
         ++windows;
         const QString title = window->windowTitle();
         SCOPED_TRACE((window->objectName() + QStringLiteral(": ") + title).toStdString());
-        if (window->windowHandle())
+        if (window->windowHandle()) {
             EXPECT_EQ(window->windowHandle()->title(), QString(title).remove(QStringLiteral("[*]")));
+        }
         EXPECT_FALSE(title.contains(QStringLiteral("Morvan for")));
         EXPECT_FALSE(title.contains(QChar(0x2014)));
     }
