@@ -69,17 +69,16 @@ public:
                 CentreOnOwner(box);
         if (event->type() == QEvent::Show)
             if (auto* box = qobject_cast<QWidget*>(object)) {
-                if (m_centre) {
+                if (m_centre)
                     CentreOnOwner(box); // frame counted, inside the work area
-                    // A box shown before any window of the program was framed is
-                    // placed again once the window manager's frame is known.
-                    WhenFramed(box, [box] { CentreOnOwner(box); });
-                }
                 box->raise();
                 box->activateWindow();
-                // A window manager may stack a window it has not framed yet
-                // below the windows that stay on top: raised again once it has.
-                WhenFramed(box, [box] {
+                // Once the window manager has framed it: placed by its own frame
+                // and raised again (a window not framed yet may be stacked
+                // below the windows that stay on top).
+                WhenFramed(box, [box, centre = m_centre] {
+                    if (centre)
+                        CentreOnOwner(box);
                     box->raise();
                     box->activateWindow();
                 });

@@ -171,12 +171,8 @@ void CentreOnScreen(QWidget* window, ScreenPart part)
     MoveFrameTo(window, CentredInside(FramedSize(window), area, area));
     // A window shown for the first time was centred by the borders it is
     // expected to get: once the window manager has framed it, by its own.
-    if (window->isVisible() && FramedByWindowManager() && !HasFrame(window))
-        WhenFramed(window, [window, part] {
-            const QRect now = ScreenArea(part);
-            if (!now.isEmpty())
-                MoveFrameTo(window, CentredInside(FramedSize(window), now, now));
-        });
+    if (window->isVisible() && !HasFrame(window))
+        WhenFramed(window, [window, part] { CentreOnScreen(window, part); });
 }
 
 void CentreOnOwner(QWidget* window, const QWidget* owner)
