@@ -100,6 +100,34 @@ void Lift(QWidget* box, bool centre)
     }
 }
 
+// A modal window given another owner for as long as it runs, and its own
+// parent back afterwards (a window that had none goes back to none; one whose
+// parent went away meanwhile is left where it is).
+class OwnerWhileModal {
+public:
+    OwnerWhileModal(QDialog* window, QWidget* owner, bool move)
+        : m_window(window), m_home(window->parentWidget()), m_hadParent(window->parentWidget() != nullptr),
+          m_flags(window->windowFlags()), m_moved(move)
+    {
+        if (m_moved)
+            window->setParent(owner, m_flags);
+    }
+    ~OwnerWhileModal()
+    {
+        if (m_moved && (!m_hadParent || m_home))
+            m_window->setParent(m_home, m_flags);
+    }
+    bool Moved() const { return m_moved; }
+    Qt::WindowFlags Flags() const { return m_flags; }
+
+private:
+    QDialog* m_window;
+    QPointer<QWidget> m_home;
+    bool m_hadParent;
+    Qt::WindowFlags m_flags;
+    bool m_moved;
+};
+
 } // namespace
 
 void HandBackActivation(QWidget* window)
@@ -149,19 +177,15 @@ int ExecBox(QDialog* box, QWidget* owner)
 {
     if (!owner)
         owner = BoxOwner(box);
-    QWidget* const parent = box->parentWidget();
-    const QPointer<QWidget> home = parent;
-    const bool rehome = owner && owner != home && owner != box;
-    const Qt::WindowFlags flags = box->windowFlags();
-    if (rehome)
-        box->setParent(owner, flags);
-    if (AnyWindowStaysOnTop(box))
-        box->setWindowFlag(Qt::WindowStaysOnTopHint, true);
-    Lift(box, true);
     const QPointer<QWidget> asker = owner;
-    const int result = box->exec();
-    if (rehome && (!parent || home))
-        box->setParent(home, flags);
+    int result = 0;
+    {
+        const OwnerWhileModal swap(box, owner, owner && owner != box->parentWidget() && owner != box);
+        if (AnyWindowStaysOnTop(box))
+            box->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+        Lift(box, true);
+        result = box->exec();
+    }
     // The keyboard goes back to the window that asked (a window manager may
     // hand it to another window), and a next box of its command opens there too.
     if (asker && asker->isVisible()) {
@@ -175,24 +199,18 @@ int ExecBox(QDialog* box, QWidget* owner)
 int ExecWindowAbove(QDialog* window)
 {
     const bool onTop = AnyWindowStaysOnTop(window);
-    const Qt::WindowFlags flags = window->windowFlags();
     // A window manager keeps a window with the one it belongs to: one that
     // belongs to a window below a stay-on-top window would open behind that,
     // so while one is shown it belongs to the window the user works in.
     QWidget* const owner = onTop ? BoxOwner(window) : nullptr;
     QWidget* const parent = window->parentWidget();
-    const QPointer<QWidget> home = parent;
-    const bool rehome = owner && parent && owner != parent->window();
-    if (rehome)
-        window->setParent(owner, flags);
-    const bool above = onTop && !(flags & Qt::WindowStaysOnTopHint);
+    const OwnerWhileModal swap(window, owner, owner && parent && owner != parent->window());
+    const bool above = onTop && !(swap.Flags() & Qt::WindowStaysOnTopHint);
     if (above)
         window->setWindowFlag(Qt::WindowStaysOnTopHint, true);
     Lift(window, false);
     const int result = window->exec();
-    if (rehome && home)
-        window->setParent(home, flags);
-    else if (above)
+    if (above && !swap.Moved())
         window->setWindowFlag(Qt::WindowStaysOnTopHint, false);
     return result;
 }
