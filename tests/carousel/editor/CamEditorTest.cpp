@@ -10,6 +10,7 @@
 #include "platform/TextFile.h"
 #include "sim/MemoryWindow.h"
 #include "sim/carousel/CarouselMachine.h"
+#include "tests/carousel/editor/CamWindowFixture.h"
 #include "tests/carousel/password/AnswerPrompt.h"
 #include "tests/link/ServicesFixture.h"
 #include "tests/support/ScriptedUi.h"
@@ -29,28 +30,8 @@
 
 namespace {
 
-class CamWindow : public ServicesBase {
+class CamWindow : public CamWindowFixture {
 protected:
-    void Open(Link link)
-    {
-        ResetCamParams();
-        SetClock(&m_clock);
-        StartServices(link, "carousel");
-        FormPWD = new TFormPWD;
-        CAM_Editor = new TCAM_Editor;
-        CAM_Editor->show();
-        m_board.ClearLog();
-    }
-    void TearDown() override
-    {
-        delete CAM_Editor;
-        CAM_Editor = nullptr;
-        delete FormPWD;
-        FormPWD = nullptr;
-        ResetCamParams();
-        ResetCamMotorTable();
-        ServicesBase::TearDown();
-    }
     TCAM_Editor& W() { return *CAM_Editor; }
     QLineEdit* Edit(const char* name) { return W().Find<QLineEdit>(name); }
     QComboBox* Combo(const char* name) { return W().Find<QComboBox>(name); }
@@ -74,9 +55,6 @@ protected:
         With<SimMemoryWindow>([&](SimMemoryWindow& m) { m.Store(address, 4, word); });
     }
     void SetOnline(bool on) { m_board.SetRegister(1, 0x6040, on ? 1 : 0); }
-
-    FakeClock m_clock;
-    ScriptedUi m_ui;
 };
 
 class CamWindowOnSim : public CamWindow, public ::testing::WithParamInterface<Link> {

@@ -10,6 +10,7 @@
 #include "carousel/password/PasswordWord.h"
 #include "platform/TextFile.h"
 #include "sim/MemoryWindow.h"
+#include "tests/carousel/editor/CamWindowFixture.h"
 #include "tests/carousel/password/AnswerPrompt.h"
 #include "tests/link/ServicesFixture.h"
 #include "tests/support/ScriptedUi.h"
@@ -23,30 +24,14 @@
 
 namespace {
 
-class CamTraffic : public ServicesBase {
+class CamTraffic : public CamWindowFixture {
 protected:
     void SetUp() override
     {
         m_dir = qEnvironmentVariable("MORVAN_TRAFFIC_DIR");
         if (m_dir.isEmpty())
             GTEST_SKIP() << "MORVAN_TRAFFIC_DIR not set";
-        ResetCamParams();
-        SetClock(&m_clock);
-        StartServices(Link::Tcp, "carousel");
-        FormPWD = new TFormPWD;
-        CAM_Editor = new TCAM_Editor;
-        CAM_Editor->show();
-        m_board.ClearLog();
-    }
-    void TearDown() override
-    {
-        delete CAM_Editor;
-        CAM_Editor = nullptr;
-        delete FormPWD;
-        FormPWD = nullptr;
-        ResetCamParams();
-        ResetCamMotorTable();
-        ServicesBase::TearDown();
+        Open(Link::Tcp);
     }
     // The requests since the last dump (the password word's memory window left out) and the messages shown.
     void Dump(const QString& name)
@@ -101,8 +86,6 @@ protected:
     }
 
     QString m_dir;
-    FakeClock m_clock;
-    ScriptedUi m_ui;
 };
 
 TEST_F(CamTraffic, ReadWriteAndFiles)
