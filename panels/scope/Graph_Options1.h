@@ -53,7 +53,6 @@ private:
     void Finish(int result);
     bool m_finishing = false;
     ControlBinding* m_binding; // the group's controls bound to one series' options
-
 };
 
 extern TGraph_Options* Graph_Options;
