@@ -4,6 +4,7 @@
 #include "platform/TypedNumber.h"
 #include "platform/UiService.h"
 #include "platform/UpDown.h"
+#include "platform/ValueText.h"
 
 #include <QAbstractButton>
 #include <QAbstractSlider>
@@ -72,6 +73,13 @@ Binding Text(const char* control, std::string_view field, int width)
 {
     Binding b = Row(control, field, Conversion::Text);
     b.width = width;
+    return b;
+}
+
+Binding Real(const char* control, std::string_view field, int decimals)
+{
+    Binding b = Row(control, field, Conversion::Real);
+    b.digits = decimals;
     return b;
 }
 
@@ -236,7 +244,11 @@ void ControlBinding::Resolve(QWidget* form)
         }
         if (b.index < 0 || b.index >= f->count)
             m_problem = QStringLiteral("%1 has no element %2").arg(fieldName).arg(b.index);
-        if ((b.conversion == Conversion::Text) != TextKind(*f) || (b.conversion != Conversion::Text && !f->IsNumber()))
+        const bool fieldFits = b.conversion == Conversion::Real
+                                   ? f->IsReal()
+                                   : (b.conversion == Conversion::Text) == TextKind(*f) &&
+                                         (b.conversion == Conversion::Text || f->IsNumber());
+        if (!fieldFits)
             m_problem = QStringLiteral("%1 cannot be shown by %2").arg(fieldName, b.control);
         m_fields[i] = f;
         const QStringList names = b.conversion == Conversion::Radio ? b.buttons : QStringList{b.control};
@@ -261,7 +273,8 @@ void ControlBinding::Resolve(QWidget* form)
                                         qobject_cast<UpDown*>(w) || qobject_cast<QAbstractSlider*>(w);
             break;
         case Conversion::Hex:
-        case Conversion::Text: fits = qobject_cast<QLineEdit*>(w) || qobject_cast<QLabel*>(w); break;
+        case Conversion::Text:
+        case Conversion::Real: fits = qobject_cast<QLineEdit*>(w) || qobject_cast<QLabel*>(w); break;
         case Conversion::Bit: fits = qobject_cast<QAbstractButton*>(w) && b.mask != 0; break;
         case Conversion::Flag:
         case Conversion::Enable: fits = qobject_cast<QAbstractButton*>(w); break;
@@ -329,9 +342,10 @@ bool ControlBinding::ShowRow(size_t row, const RecordImage& record)
         blockers.push_back(std::make_unique<QSignalBlocker>(w.data()));
     QWidget* w = widgets.front();
 
-    if (b.conversion == Conversion::Text) {
-        const QString text = f.kind == FieldKind::Utf16 ? ReadUtf16(record.Data(), f, b.index)
-                                                        : FromAnsi(ReadText(record.Data(), f, b.index));
+    if (b.conversion == Conversion::Text || b.conversion == Conversion::Real) {
+        const QString text = b.conversion == Conversion::Real ? MaxDecimalsText(ReadReal(record.Data(), f, b.index), b.digits)
+                             : f.kind == FieldKind::Utf16     ? ReadUtf16(record.Data(), f, b.index)
+                                                              : FromAnsi(ReadText(record.Data(), f, b.index));
         if (auto* edit = qobject_cast<QLineEdit*>(w))
             edit->setText(text);
         else if (auto* label = qobject_cast<QLabel*>(w))
@@ -400,7 +414,8 @@ bool ControlBinding::ShowRow(size_t row, const RecordImage& record)
         static_cast<QAbstractButton*>(widgets[size_t(choice)].data())->setChecked(true);
         return true;
     }
-    case Conversion::Text: break;
+    case Conversion::Text:
+    case Conversion::Real: break;
     }
     return true;
 }
@@ -426,14 +441,19 @@ std::optional<int64_t> ControlBinding::ParsedNumber(size_t row) const
 
 void ControlBinding::Gather(RecordImage& record) const
 {
+    GatherRows(record, true);
+}
+
+void ControlBinding::GatherRows(RecordImage& record, bool touch) const
+{
     // A word's enable box last: it clears or completes what its parts stored.
     for (const bool enables : {false, true})
         for (size_t i = 0; i < m_rows.size(); ++i)
             if (m_fields[i] && !(m_unshown[i] && !m_edited[i]) && (m_rows[i].conversion == Conversion::Enable) == enables)
-                GatherRow(i, record);
+                GatherRow(i, record, touch);
 }
 
-void ControlBinding::GatherRow(size_t row, RecordImage& record) const
+void ControlBinding::GatherRow(size_t row, RecordImage& record, bool touch) const
 {
     const Binding& b = m_rows[row];
     const RecordField& f = *m_fields[row];
@@ -451,6 +471,15 @@ void ControlBinding::GatherRow(size_t row, RecordImage& record) const
                 WriteUtf16(record.Data(), f, edit->text(), b.index);
             else
                 WriteText(record.Data(), f, ToAnsi(edit->text()), b.index);
+        }
+        break;
+    case Conversion::Real:
+        if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+            const QString text = QString::fromStdString(CommaToPoint(edit->text().toStdString()));
+            if (touch)
+                edit->setText(text);
+            if (const std::optional<double> value = LeadingReal(text))
+                WriteReal(record.Data(), f, *value, b.index);
         }
         break;
     case Conversion::Bit: {
@@ -578,7 +607,7 @@ void ControlBinding::UpdateEnabled()
     if (!m_shown || m_groups.empty())
         return;
     RecordImage current = *m_shown;
-    Gather(current);
+    GatherRows(current, false);
     for (const EnableGroup& group : m_groups) {
         const bool on = group.rule(current);
         for (const QPointer<QWidget>& w : group.controls)

@@ -25,6 +25,9 @@ enum class Conversion : uint8_t {
     Text,   // text of a Text/Chars (Windows-1252) or Utf16 field, at most `width` characters
     Enable, // a check box standing for a word that other controls show parts of (view::Enable):
             // gathered after every other row
+    Real,   // a line edit or label: a Real field with at most `digits` decimals ("0.###" for 3); gathered,
+            // the edit's text takes a point for its first comma (written back into the edit) and the
+            // number it starts with is stored; text that holds no number keeps the field, silently
 };
 
 // One row of a binding table: a control, found by its component name, tied to
@@ -38,7 +41,7 @@ struct Binding {
     uint32_t mask = 0;     // Bit
     bool inverted = false; // Bit
     std::vector<int64_t> values; // Combo, Radio
-    int digits = 0;        // Hex: digits shown; Number: decimals
+    int digits = 0;        // Hex: digits shown; Number: decimals; Real: decimals at most
     int width = 0;         // Text: characters the control takes (0: what the field holds)
     bool hasRange = false; // a narrower range than the field's (Number, Hex)
     int64_t min = 0;
@@ -74,6 +77,7 @@ Binding Flag(const char* control, std::string_view field);
 Binding Combo(const char* control, std::string_view field, std::vector<int64_t> values = {});
 Binding Radio(const QStringList& buttons, std::string_view field, std::vector<int64_t> values = {});
 Binding Text(const char* control, std::string_view field, int width = 0);
+Binding Real(const char* control, std::string_view field, int decimals = 3);
 // A cell of a grid (QTableWidget) showing a number.
 Binding Cell(const char* grid, std::string_view field, int row, int column);
 Binding Enable(const char* control, std::string_view field, const FieldView& view);
@@ -154,7 +158,9 @@ private:
     void WatchEdits(size_t row);
     void OnEdited(size_t row);
     bool ShowRow(size_t row, const RecordImage& record);
-    void GatherRow(size_t row, RecordImage& record) const;
+    // touch: a real's edit takes the text it was read as (not while the enabling rules look).
+    void GatherRows(RecordImage& record, bool touch) const;
+    void GatherRow(size_t row, RecordImage& record, bool touch) const;
     std::optional<int64_t> ParsedNumber(size_t row) const;
 
     QPointer<QWidget> m_form;

@@ -20,6 +20,8 @@ Binding RowFor(const ParamRow& r)
     default:
         break;
     }
+    if (r.view.kind == ViewKind::Real)
+        return bind::Real(name, field, r.view.decimals);
     Binding b = bind::Number(name, field);
     return r.view.kind == ViewKind::Scaled ? b.Decimals(r.view.decimals) : b.View(r.view);
 }
@@ -32,6 +34,12 @@ std::vector<Binding> BindingRows(const ParamTable& table, const std::function<QS
     for (const ParamRow& r : table.Rows()) {
         if (!r.HasControl() || r.field.name.empty())
             continue;
+        if (r.view.kind == ViewKind::Real) {
+            // A real has no whole-number range: what holds no number keeps the field.
+            Binding b = RowFor(r).At(r.index);
+            rows.push_back(label ? b.Label(label(r)) : b);
+            continue;
+        }
         int64_t min = 0, max = 0;
         table.TypedRange(r, min, max);
         const bool number = r.control.kind == ControlKind::Edit || r.control.kind == ControlKind::UpDown ||

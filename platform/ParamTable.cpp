@@ -98,6 +98,10 @@ QString ParamTable::Check(int size, const std::vector<ParamRow>& rows)
             problem = QStringLiteral("%1 has no %2 elements for %3").arg(field).arg(r.index + r.view.cells).arg(QString::fromLatin1(r.control.name));
         else if (f && r.view.kind != ViewKind::Grid && (r.index < 0 || r.index >= f->count))
             problem = QStringLiteral("%1 has no element %2").arg(field).arg(r.index);
+        else if (f && r.HasControl() &&
+                 (f->IsReal() != (r.view.kind == ViewKind::Real) ||
+                  (f->IsReal() && r.control.kind != ControlKind::Edit && r.control.kind != ControlKind::Label)))
+            problem = QStringLiteral("%1 cannot show %2").arg(QString::fromLatin1(r.control.name), field);
         else if (f && (r.view.kind == ViewKind::Bits || r.view.kind == ViewKind::Enable) &&
                  (r.view.lo < 0 || TopBit(r.view, f->width) >= 8 * f->width || TopBit(r.view, f->width) < r.view.lo))
             problem = QStringLiteral("%1 has no bits %2..%3").arg(field).arg(r.view.lo).arg(r.view.hi);

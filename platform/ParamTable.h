@@ -86,6 +86,7 @@ enum class ViewKind : uint8_t {
                  // shown whole or as its low 16 bits taken as signed (`cell`)
     Capped,      // the value, or 0 when it is `cells` or more (a combo of `cells` items shows its
                  // first item for a value past them, nothing for a negative one)
+    Real,        // a real field's value with at most `decimals` decimals (Conversion::Real)
 };
 
 struct FieldView {
@@ -128,6 +129,7 @@ constexpr FieldView Enable(int lo, int hi, uint32_t keep = 0xFFFFFFFFu)
 }
 constexpr FieldView Capped(int items) { FieldView v; v.kind = ViewKind::Capped; v.cells = items; return v; }
 constexpr FieldView Scaled(int decimals) { FieldView v; v.kind = ViewKind::Scaled; v.decimals = decimals; return v; }
+constexpr FieldView Real(int decimals) { FieldView v; v.kind = ViewKind::Real; v.decimals = decimals; return v; }
 constexpr FieldView Grid(int cells, int column, int firstRow = 1, ViewKind cell = ViewKind::Whole)
 {
     FieldView v;
@@ -233,7 +235,8 @@ public:
     const std::vector<ParamRow>& Rows() const { return m_rows; }
     // Empty when the table is sound, else its first fault (the layout's, a
     // control of a field no row defines, a board place on a row that does not
-    // define its field, a control name twice (a grid's columns excepted), a view outside its element).
+    // define its field, a control name twice (a grid's columns excepted), a view outside its element,
+    // a real field shown other than by a real view in an edit or a label, or a real view of another field).
     const QString& Problem() const { return m_problem; }
     bool IsSound() const { return m_problem.isEmpty(); }
     static QString Check(int size, const std::vector<ParamRow>& rows);
@@ -247,7 +250,7 @@ public:
     std::vector<ParamTransfer> Plan(TransferDirection direction, int firstStep = 1, int lastStep = INT_MAX) const;
 
     // The range a typed value of a row's control may take: the control's own,
-    // the view's (bits lo..hi hold 0 .. 2^n - 1) or the field's.
+    // the view's (bits lo..hi hold 0 .. 2^n - 1) or the field's (a whole-number field; a real has none).
     void TypedRange(const ParamRow& row, int64_t& min, int64_t& max) const;
 
 private:

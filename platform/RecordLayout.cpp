@@ -5,6 +5,8 @@
 #include <QtGlobal>
 
 #include <algorithm>
+#include <bit>
+#include <cmath>
 #include <cstring>
 #include <limits>
 
@@ -23,6 +25,8 @@ QString RowProblem(int size, const RecordField& f)
         return QStringLiteral("%1 is a number of %2 bytes (1, 2 or 4 expected)").arg(name).arg(f.width);
     if (f.kind == FieldKind::Utf16 && f.width % 2 != 0)
         return QStringLiteral("%1 holds half a UTF-16 unit").arg(name);
+    if (f.IsReal() && f.width != 4 && f.width != 8)
+        return QStringLiteral("%1 is a real of %2 bytes (4 or 8 expected)").arg(name).arg(f.width);
     if (f.width <= 0 || f.count <= 0)
         return QStringLiteral("%1 is empty").arg(name);
     if (f.count > 1 && f.Stride() < f.width)
@@ -102,6 +106,36 @@ void WriteUtf16(uint8_t* record, const RecordField& f, const QString& text, int 
     const int n = std::min(int(text.size()), f.width / 2 - 1);
     for (int i = 0; i < n; ++i)
         le::PutU16(p + 2 * i, text[i].unicode());
+}
+
+double RoundToSingle(double value)
+{
+    using single = std::numeric_limits<float>;
+    // Beyond the largest single a value rounds to it or to an infinity as an
+    // IEEE conversion does (a plain cast is undefined there): half a step past
+    // the largest single and more is an infinity.
+    if (std::isfinite(value) && std::fabs(value) > double(single::max())) {
+        const double overflow = std::ldexp(1.0, 128) - std::ldexp(1.0, 103);
+        return std::copysign(std::fabs(value) >= overflow ? double(single::infinity()) : double(single::max()), value);
+    }
+    return double(float(value));
+}
+
+double ReadReal(const uint8_t* record, const RecordField& f, int index)
+{
+    const uint8_t* p = record + f.ElementOffset(index);
+    if (f.width == 4)
+        return double(std::bit_cast<float>(le::GetU32(p)));
+    return std::bit_cast<double>(le::GetU64(p));
+}
+
+void WriteReal(uint8_t* record, const RecordField& f, double value, int index)
+{
+    uint8_t* p = record + f.ElementOffset(index);
+    if (f.width == 4)
+        le::PutU32(p, std::bit_cast<uint32_t>(float(RoundToSingle(value))));
+    else
+        le::PutU64(p, std::bit_cast<uint64_t>(value));
 }
 
 RecordLayout::RecordLayout(std::string_view name, int size, std::vector<RecordField> fields)
@@ -239,4 +273,17 @@ void RecordImage::SetUtf16Text(std::string_view name, const QString& text, int i
     const RecordField& f = m_layout->Field(name);
     if (ElementOk(f, index))
         WriteUtf16(Data(), f, text, index);
+}
+
+double RecordImage::Real(std::string_view name, int index) const
+{
+    const RecordField& f = m_layout->Field(name);
+    return ElementOk(f, index) && f.IsReal() ? ReadReal(Data(), f, index) : 0;
+}
+
+void RecordImage::SetReal(std::string_view name, double value, int index)
+{
+    const RecordField& f = m_layout->Field(name);
+    if (ElementOk(f, index) && f.IsReal())
+        WriteReal(Data(), f, value, index);
 }

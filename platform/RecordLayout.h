@@ -60,6 +60,7 @@ enum class FieldKind : uint8_t {
     Chars,    // 8-bit characters padded with NULs; may fill the whole width
     Utf16,    // UTF-16 code units (width in bytes), ended by a NUL unit
     Bytes,    // a run of bytes taken as they are
+    Real,     // an IEEE real: 4 bytes single precision or 8 bytes double precision
 };
 
 struct RecordField {
@@ -92,6 +93,7 @@ struct RecordField {
     }
 
     constexpr bool IsNumber() const { return kind == FieldKind::Unsigned || kind == FieldKind::Signed; }
+    constexpr bool IsReal() const { return kind == FieldKind::Real; }
     constexpr int Stride() const { return stride != 0 ? stride : width; }
     constexpr int ElementOffset(int index) const { return offset + index * Stride(); }
     // The first byte past the last element.
@@ -124,6 +126,8 @@ constexpr RecordField Chars(std::string_view name, int offset, int width) { retu
 // `units` UTF-16 code units (2 * units bytes).
 constexpr RecordField Utf16(std::string_view name, int offset, int units) { return Number(name, offset, 2 * units, FieldKind::Utf16); }
 constexpr RecordField Bytes(std::string_view name, int offset, int width) { return Number(name, offset, width, FieldKind::Bytes); }
+constexpr RecordField F32(std::string_view name, int offset) { return Number(name, offset, 4, FieldKind::Real); }
+constexpr RecordField F64(std::string_view name, int offset) { return Number(name, offset, 8, FieldKind::Real); }
 } // namespace field
 
 // Element access on a record's bytes (the caller's buffer holds the whole record).
@@ -136,6 +140,12 @@ QByteArray ReadText(const uint8_t* record, const RecordField& f, int index = 0);
 void WriteText(uint8_t* record, const RecordField& f, const QByteArray& text, int index = 0);
 QString ReadUtf16(const uint8_t* record, const RecordField& f, int index = 0);
 void WriteUtf16(uint8_t* record, const RecordField& f, const QString& text, int index = 0);
+// Real: the IEEE bits, low byte first. A 4-byte field holds the value rounded
+// to single precision (a value beyond a single's range becomes an infinity).
+double ReadReal(const uint8_t* record, const RecordField& f, int index = 0);
+void WriteReal(uint8_t* record, const RecordField& f, double value, int index = 0);
+// A value as a single-precision real holds it.
+double RoundToSingle(double value);
 
 class RecordLayout {
 public:
@@ -194,6 +204,8 @@ public:
     void SetText(std::string_view name, const QByteArray& text, int index = 0);
     QString Utf16Text(std::string_view name, int index = 0) const;
     void SetUtf16Text(std::string_view name, const QString& text, int index = 0);
+    double Real(std::string_view name, int index = 0) const;
+    void SetReal(std::string_view name, double value, int index = 0);
 
     bool operator==(const RecordImage& other) const { return m_bytes == other.m_bytes; }
 
@@ -224,6 +236,11 @@ template <typename M>
 void PutValue(const M& value, uint8_t* record, const RecordField& f, int index)
 {
     if constexpr (std::is_arithmetic_v<M> || std::is_enum_v<M>) {
+        if constexpr (std::is_floating_point_v<M>)
+            if (f.IsReal()) {
+                WriteReal(record, f, double(value), index);
+                return;
+            }
         WriteNumber(record, f, int64_t(value), index);
     } else {
         static_assert(IsStdArray<M>::value, "a bound member is a number, an enum or a std::array");
@@ -255,6 +272,11 @@ template <typename M>
 void GetValue(M& value, const uint8_t* record, const RecordField& f, int index)
 {
     if constexpr (std::is_arithmetic_v<M> || std::is_enum_v<M>) {
+        if constexpr (std::is_floating_point_v<M>)
+            if (f.IsReal()) {
+                value = static_cast<M>(ReadReal(record, f, index));
+                return;
+            }
         value = static_cast<M>(ReadNumber(record, f, index));
     } else {
         using E = typename M::value_type;
@@ -279,8 +301,8 @@ void GetValue(M& value, const uint8_t* record, const RecordField& f, int index)
 }
 } // namespace record_detail
 
-// A row bound to a member: a number or enum; a std::array of numbers (an Array
-// row, one element per item); a std::array of 1-byte items for a Text, Chars or
+// A row bound to a member: a number or enum (a float or double for a Real row);
+// a std::array of numbers (an Array row, one element per item); a std::array of 1-byte items for a Text, Chars or
 // Bytes row; a std::array<char16_t, N> for a Utf16 row.
 template <auto Member>
 StructRow<typename record_detail::MemberOf<decltype(Member)>::Class> Bind(RecordField f)

@@ -1,5 +1,6 @@
 #pragma once
 #include <QByteArrayView>
+#include <QString>
 #include <QStringView>
 
 #include <cstdint>
@@ -48,3 +49,8 @@ std::optional<int64_t> LeadingWholeNumber(QStringView text, int64_t min = kWhole
 // as C reads them; none when it starts with no number or the number is beyond
 // a double.
 std::optional<double> LeadingReal(QStringView text);
+
+// A real as the windows show one they let the user type: fixed notation with at
+// most `decimals` decimals, trailing zeros and a bare point dropped, "-0" as "0"
+// (the format "0.###" for 3).
+QString MaxDecimalsText(double value, int decimals);

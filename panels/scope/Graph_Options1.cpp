@@ -1,9 +1,10 @@
 #include "panels/scope/Graph_Options1.h"
 
 #include "panels/scope/FormMotorFdbStd1.h"
+#include "panels/scope/SeriesOptions.h"
+#include "platform/ControlBinding.h"
 #include "platform/Named.h"
 #include "platform/ScreenCentre.h"
-#include "platform/ValueText.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -34,24 +35,26 @@ TGraph_Options::TGraph_Options(QWidget* parent) : ShownWindow(parent, Qt::Dialog
     setWindowTitle(QStringLiteral("Chart Options"));
     ComboBox1 = Named(new QComboBox(this), "ComboBox1");
     GroupBox1 = Named(new QGroupBox(QStringLiteral("Serie Options"), this), "GroupBox1");
-    CheckBox1 = Named(new QCheckBox(QStringLiteral("Visible"), GroupBox1), "CheckBox1");
-    CheckBox2 = Named(new QCheckBox(QStringLiteral("Axis Visible"), GroupBox1), "CheckBox2");
-    CheckBox3 = Named(new QCheckBox(QStringLiteral("Stairs"), GroupBox1), "CheckBox3");
-    CheckBox4 = Named(new QCheckBox(QStringLiteral("Autoscale Y"), GroupBox1), "CheckBox4");
-    Edit1 = Named(new QLineEdit(GroupBox1), "Edit1");
-    Edit2 = Named(new QLineEdit(GroupBox1), "Edit2");
+    // The group's boxes and edits, in the order of the options' table.
+    auto* boxes = new QFormLayout(GroupBox1);
+    for (const ParamRow& r : SeriesOptionsTable().Rows()) {
+        const QString caption = QString::fromUtf8(r.control.caption);
+        if (r.control.kind == ControlKind::Check)
+            boxes->addRow(Named(new QCheckBox(caption, GroupBox1), r.control.name));
+        else
+            boxes->addRow(caption, Named(new QLineEdit(GroupBox1), r.control.name));
+    }
+    CheckBox1 = GroupBox1->findChild<QCheckBox*>(QStringLiteral("CheckBox1"));
+    CheckBox2 = GroupBox1->findChild<QCheckBox*>(QStringLiteral("CheckBox2"));
+    CheckBox3 = GroupBox1->findChild<QCheckBox*>(QStringLiteral("CheckBox3"));
+    CheckBox4 = GroupBox1->findChild<QCheckBox*>(QStringLiteral("CheckBox4"));
+    Edit1 = GroupBox1->findChild<QLineEdit*>(QStringLiteral("Edit1"));
+    Edit2 = GroupBox1->findChild<QLineEdit*>(QStringLiteral("Edit2"));
     BitBtn1 = Named(new QPushButton(QStringLiteral("OK"), this), "BitBtn1");
     BitBtn2 = Named(new QPushButton(QStringLiteral("Cancel"), this), "BitBtn2");
     BitBtn3 = Named(new QPushButton(QStringLiteral("Advanced"), this), "BitBtn3");
     BitBtn3->hide();
 
-    auto* boxes = new QFormLayout(GroupBox1);
-    boxes->addRow(CheckBox1);
-    boxes->addRow(CheckBox2);
-    boxes->addRow(CheckBox3);
-    boxes->addRow(CheckBox4);
-    boxes->addRow(QStringLiteral("Y Min Value:"), Edit1);
-    boxes->addRow(QStringLiteral("Y Max Value:"), Edit2);
     auto* series = new QHBoxLayout;
     series->addWidget(new QLabel(QStringLiteral("Series:"), this));
     series->addWidget(ComboBox1, 1);
@@ -64,6 +67,8 @@ TGraph_Options::TGraph_Options(QWidget* parent) : ShownWindow(parent, Qt::Dialog
     all->addLayout(series);
     all->addWidget(GroupBox1);
     all->addLayout(buttons);
+
+    m_binding = new ControlBinding(this, SeriesOptionsTable().Layout(), BindingRows(SeriesOptionsTable()), this);
 
     connect(ComboBox1, &QComboBox::activated, this, &TGraph_Options::ComboBox1Change);
     connect(BitBtn1, &QPushButton::clicked, this, [this] { Finish(QDialog::Accepted); });
@@ -132,39 +137,16 @@ void TGraph_Options::LoadSeriesOptions()
 {
     if (!ScopeChart() || GraphOptionsSeriesIndex < 0 || GraphOptionsSeriesIndex >= kScopeSeriesCount)
         return;
-    const FdbSeriesConfig o = FormMotorFdbStd->SeriesOptions(GraphOptionsSeriesIndex);
-    CheckBox1->setChecked(o.active);
-    CheckBox2->setChecked(o.axisVisible);
-    CheckBox3->setChecked(o.stairs);
-    CheckBox4->setChecked(o.axisAutomatic);
-    Edit1->setText(FormatMax3(o.minimum));
-    Edit2->setText(FormatMax3(o.maximum));
+    m_binding->Show(SeriesOptionsRecord(FormMotorFdbStd->SeriesOptions(GraphOptionsSeriesIndex)));
 }
 
 void TGraph_Options::ApplySeriesOptions()
 {
-    // The limits are read as single precision; a text that holds no number
-    // keeps the axis's limit.
+    // The edits take a point for their first comma whichever chart is edited;
+    // a limit whose text holds no number keeps the axis's limit.
     const bool scope = ScopeChart() && GraphOptionsSeriesIndex >= 0 && GraphOptionsSeriesIndex < kScopeSeriesCount;
-    FdbSeriesConfig o;
+    RecordImage record = SeriesOptionsRecord(scope ? FormMotorFdbStd->SeriesOptions(GraphOptionsSeriesIndex) : FdbSeriesConfig{});
+    m_binding->Gather(record);
     if (scope)
-        o = FormMotorFdbStd->SeriesOptions(GraphOptionsSeriesIndex);
-    float limits[2] = {float(o.maximum), float(o.minimum)};
-    QLineEdit* edits[2] = {Edit2, Edit1};
-    for (int k = 0; k < 2; ++k) {
-        const QString text = QString::fromStdString(CommaToPoint(edits[k]->text().toStdString()));
-        edits[k]->setText(text);
-        if (const std::optional<double> value = ParseTypedReal(text))
-            limits[k] = float(*value);
-    }
-    const AxisRange range = OptionsLimits(limits[1], limits[0]);
-    if (!scope)
-        return;
-    o.active = CheckBox1->isChecked();
-    o.axisVisible = CheckBox2->isChecked();
-    o.stairs = CheckBox3->isChecked();
-    o.axisAutomatic = CheckBox4->isChecked();
-    o.minimum = range.minimum;
-    o.maximum = range.maximum;
-    FormMotorFdbStd->ApplySeriesOptions(GraphOptionsSeriesIndex, o);
+        FormMotorFdbStd->ApplySeriesOptions(GraphOptionsSeriesIndex, SeriesOptionsFrom(record));
 }

@@ -6,6 +6,7 @@
 
 #include <QDialog>
 
+class ControlBinding;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
@@ -51,6 +52,7 @@ private:
     bool ScopeChart() const;
     void Finish(int result);
     bool m_finishing = false;
+    ControlBinding* m_binding; // the group's controls bound to one series' options
 };
 
 extern TGraph_Options* Graph_Options;

@@ -5,24 +5,6 @@
 #include <climits>
 #include <cmath>
 
-namespace {
-
-QString FormatMaxDecimals(double value, int decimals)
-{
-    QString text = QString::number(value, 'f', decimals);
-    if (text.contains(QLatin1Char('.'))) {
-        while (text.endsWith(QLatin1Char('0')))
-            text.chop(1);
-        if (text.endsWith(QLatin1Char('.')))
-            text.chop(1);
-    }
-    if (text == QLatin1String("-0"))
-        text = QStringLiteral("0");
-    return text;
-}
-
-} // namespace
-
 std::optional<double> ParseTypedReal(const QString& text)
 {
     return LeadingReal(text);
@@ -38,12 +20,12 @@ std::optional<int> ParseTypedInt(const QString& text)
 
 QString FormatMax3(double value)
 {
-    return FormatMaxDecimals(value, 3);
+    return MaxDecimalsText(value, 3);
 }
 
 QString FormatMax4(double value)
 {
-    return FormatMaxDecimals(value, 4);
+    return MaxDecimalsText(value, 4);
 }
 
 std::optional<TimeFrame> TimeFrameFromSeconds(double seconds)

@@ -333,4 +333,109 @@ TEST(ControlBinding, EnablingGroupsFollowTheControlsAsTheUserSetsThem)
     EXPECT_EQ(edited.first().first().toString(), "CheckA");
 }
 
+// Reals in line edits: shown with at most three decimals; a typed decimal comma
+// becomes a point in the edit too; text that holds no number keeps the field.
+const RecordLayout& RealLayout()
+{
+    static const RecordLayout layout("Limits", 12, {field::F64("Limit", 0), field::F32("Gain", 8)});
+    return layout;
+}
+
+struct RealForm {
+    QWidget widget;
+    QLineEdit* limit;
+    QLineEdit* gain;
+    QLabel* shown;
+    std::unique_ptr<ControlBinding> binding;
+    RealForm()
+    {
+        new QVBoxLayout(&widget);
+        limit = Add<QLineEdit>(&widget, "EditLimit");
+        gain = Add<QLineEdit>(&widget, "EditGain");
+        shown = Add<QLabel>(&widget, "LabelLimit");
+        binding = std::make_unique<ControlBinding>(&widget, RealLayout(), std::vector<Binding>{
+            bind::Real("EditLimit", "Limit"),
+            bind::Real("EditGain", "Gain"),
+            bind::Real("LabelLimit", "Limit", 1),
+        });
+    }
+};
+
+struct RealShowCase {
+    double value;
+    const char* edit;
+    const char* label;
+};
+
+TEST(ControlBinding, RealsAreShownWithAtMostTheirDecimals)
+{
+    RealForm form;
+    ASSERT_TRUE(form.binding->Problem().isEmpty()) << form.binding->Problem().toStdString();
+    const RealShowCase cases[] = {
+        {1.5, "1.5", "1.5"},          {10, "10", "10"},           {-327.68, "-327.68", "-327.7"},
+        {1.23456, "1.235", "1.2"},    {-0.0001, "0", "0"},        {655360, "655360", "655360"},
+        {9.999, "9.999", "10"},
+    };
+    for (const RealShowCase& c : cases) {
+        RecordImage rec(RealLayout());
+        rec.SetReal("Limit", c.value);
+        form.binding->Show(rec);
+        EXPECT_EQ(form.limit->text(), c.edit) << c.value;
+        EXPECT_EQ(form.shown->text(), c.label) << c.value;
+    }
+}
+
+struct RealTypedCase {
+    const char* typed;
+    const char* written; // the edit's text after the gather
+    double limit;        // the 8-byte field
+    double gain;         // the 4-byte field
+};
+
+TEST(ControlBinding, TypedRealsTakeAPointForTheFirstCommaAndKeepTheFieldWithoutANumber)
+{
+    ScriptedUi ui;
+    constexpr double kOld = 7.25;
+    const RealTypedCase cases[] = {
+        {"1,5", "1.5", 1.5, 1.5},
+        {"-1,5e2", "-1.5e2", -150, -150},
+        {"1,2,3", "1.2,3", 1.2, double(1.2f)},
+        {" 2.25 kg", " 2.25 kg", 2.25, 2.25},
+        {"0.1", "0.1", 0.1, double(0.1f)},
+        {"655360,123", "655360.123", 655360.123, 655360.125},
+        {"abc", "abc", kOld, kOld},
+        {"", "", kOld, kOld},
+        {",", ".", kOld, kOld},
+    };
+    for (const RealTypedCase& c : cases) {
+        SCOPED_TRACE(c.typed);
+        RealForm form;
+        RecordImage rec(RealLayout());
+        rec.SetReal("Limit", kOld);
+        rec.SetReal("Gain", kOld);
+        form.binding->Show(rec);
+        form.limit->setText(QString::fromLatin1(c.typed));
+        form.gain->setText(QString::fromLatin1(c.typed));
+        EXPECT_TRUE(form.binding->Apply(rec));
+        EXPECT_EQ(form.limit->text(), c.written);
+        EXPECT_EQ(form.gain->text(), c.written);
+        EXPECT_EQ(rec.Real("Limit"), c.limit);
+        EXPECT_EQ(rec.Real("Gain"), c.gain);
+    }
+    EXPECT_TRUE(ui.Messages().isEmpty()) << "no number is no message";
+}
+
+TEST(ControlBinding, ARealBeingTypedIsNotRewrittenByTheEnablingRules)
+{
+    RealForm form;
+    form.binding->AddEnableGroup({"EditGain"}, [](const RecordImage& r) { return r.Real("Limit") > 1; });
+    RecordImage rec(RealLayout());
+    form.binding->Show(rec);
+    EXPECT_FALSE(form.gain->isEnabled());
+    form.limit->clear();
+    QTest::keyClicks(form.limit, "1,5");
+    EXPECT_EQ(form.limit->text(), "1,5");
+    EXPECT_TRUE(form.gain->isEnabled());
+}
+
 } // namespace

@@ -119,6 +119,10 @@ TEST(ParamTable, FaultyTablesAreNamed)
         {"grid past the array", {param::Field(field::S32("A", 0).Array(2)).Control(K::Grid, "G").View(view::Grid(3, 1))},
          "A has no 3 elements for G"},
         {"overlap", {param::Field(field::S32("A", 0)), param::Field(field::S32("B", 2))}, "B overlaps A at byte 2"},
+        {"real in a check box", {param::Field(field::F64("R", 0)).Control(K::Check, "C").View(view::Real(3))}, "C cannot show R"},
+        {"real as a whole number", {param::Field(field::F32("R", 0)).Control(K::Edit, "E")}, "E cannot show R"},
+        {"whole number as a real", {param::Field(field::S32("A", 0)).Control(K::Edit, "E").View(view::Real(3))},
+         "E cannot show A"},
     };
     for (const ProblemCase& c : cases)
         EXPECT_EQ(ParamTable::Check(16, c.rows).toStdString(), c.problem) << c.what;
@@ -218,6 +222,34 @@ TEST(ParamTable, BoundControlsShowAndTakeTheirViews)
     form.Edit("Address_B3")->setText("256");
     EXPECT_FALSE(binding.Apply(back));
     EXPECT_EQ(ui.Messages().last(), "Address: enter a number from 0 to 255.");
+}
+
+// A real parameter: its edit shows it with the view's decimals and keeps it when
+// the text holds no number.
+TEST(ParamTable, ARealRowBindsItsEditAsAReal)
+{
+    std::vector<ParamRow> rows = MachineRows();
+    rows.push_back(param::Field(field::F64("Limit", 56)).Control(K::Edit, "EditNew").View(view::Real(2)));
+    const ParamTable table("Machine", 64, rows);
+    ASSERT_TRUE(table.IsSound()) << table.Problem().toStdString();
+    const std::vector<Binding> bindings = BindingRows(table);
+    ASSERT_EQ(bindings.back().control, "EditNew");
+    EXPECT_EQ(bindings.back().conversion, Conversion::Real);
+    ScriptedUi ui;
+    MachineForm form;
+    ControlBinding binding(&form.widget, table.Layout(), bindings);
+    ASSERT_TRUE(binding.Problem().isEmpty()) << binding.Problem().toStdString();
+    RecordImage r(table.Layout());
+    r.SetReal("Limit", -1.126);
+    binding.Show(r);
+    EXPECT_EQ(form.Edit("EditNew")->text(), "-1.13");
+    form.Edit("EditNew")->setText("none");
+    ASSERT_TRUE(binding.Apply(r));
+    EXPECT_EQ(r.Real("Limit"), -1.126);
+    form.Edit("EditNew")->setText("2,5");
+    ASSERT_TRUE(binding.Apply(r));
+    EXPECT_EQ(r.Real("Limit"), 2.5);
+    EXPECT_TRUE(ui.Messages().isEmpty());
 }
 
 // One parameter more: one row gives its field, its place in the plans and its control.

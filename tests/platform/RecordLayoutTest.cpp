@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <limits>
 
 namespace {
 
@@ -54,6 +55,8 @@ TEST(RecordLayoutCheck, RefusesTablesThatDoNotFit)
         {"twice", 8, {field::U8("A", 0), field::U8("A", 1)}, "A is listed twice"},
         {"negative offset", 8, {field::U8("A", -1)}, "A runs past the end of the record (8 bytes)"},
         {"text range", 8, {field::Text("T", 0, 8).Range(0, 1)}, "T has an unusable range"},
+        {"real of two bytes", 8, {field::Number("R", 0, 2, FieldKind::Real)}, "R is a real of 2 bytes (4 or 8 expected)"},
+        {"real range", 8, {field::F32("R", 0).Range(0, 1)}, "R has an unusable range"},
     };
     for (const BadTable& c : cases)
         EXPECT_EQ(RecordLayout::Check(c.size, c.fields).toStdString(), c.problem) << c.what;
@@ -129,6 +132,61 @@ TEST(RecordImage, ReadsEveryKindAndKeepsReservedBytes)
 
     EXPECT_FALSE(copy.Assign(pattern.left(63))) << "another size is refused";
     EXPECT_EQ(copy.Text("Code"), "WXYZ") << "and leaves the image";
+}
+
+struct RealCase {
+    const char* what;
+    bool single; // the 4-byte field, else the 8-byte one
+    double written;
+    double read;
+    std::vector<uint8_t> bytes; // low byte first
+};
+
+TEST(RecordImage, RealsAreIeeeBitsLowByteFirst)
+{
+    static const RecordLayout layout("Reals", 16, {field::F32("Single", 0), field::F64("Double", 8)});
+    ASSERT_TRUE(layout.IsSound()) << layout.Problem().toStdString();
+    const double inf = std::numeric_limits<double>::infinity();
+    const double largest = double(std::numeric_limits<float>::max());
+    const RealCase cases[] = {
+        {"exact in a single", true, 1.5, 1.5, {0x00, 0x00, 0xC0, 0x3F}},
+        {"rounded to single precision", true, 0.1, double(0.1f), {0xCD, 0xCC, 0xCC, 0x3D}},
+        {"a single's step near 655360", true, 655360.123, 655360.125, {0x02, 0x00, 0x20, 0x49}},
+        {"just past the largest single", true, largest * (1 + 1e-9), largest, {0xFF, 0xFF, 0x7F, 0x7F}},
+        {"beyond a single", true, -1e39, -inf, {0x00, 0x00, 0x80, 0xFF}},
+        {"a double keeps it", false, 0.1, 0.1, {0x9A, 0x99, 0x99, 0x99, 0x99, 0x99, 0xB9, 0x3F}},
+        {"a negative double", false, -327.68, -327.68, {0x7B, 0x14, 0xAE, 0x47, 0xE1, 0x7A, 0x74, 0xC0}},
+    };
+    for (const RealCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        RecordImage rec(layout);
+        rec.Fill(0x55);
+        const char* name = c.single ? "Single" : "Double";
+        rec.SetReal(name, c.written);
+        EXPECT_EQ(rec.Real(name), c.read);
+        const int at = c.single ? 0 : 8;
+        EXPECT_EQ(std::vector<uint8_t>(rec.Bytes().begin() + at, rec.Bytes().begin() + at + int(c.bytes.size())), c.bytes);
+        EXPECT_EQ(rec.Bytes()[c.single ? 8 : 0], 0x55) << "the other field is untouched";
+        if (c.single) {
+            EXPECT_EQ(RoundToSingle(c.written), c.read) << "as a single holds it";
+        }
+    }
+
+    struct Gains {
+        float kp = 0;
+        double ki = 0;
+    };
+    static const StructCodec<Gains> codec("Gains", 16, {
+        Bind<&Gains::kp>(field::F32("Kp", 0)),
+        Bind<&Gains::ki>(field::F64("Ki", 8)),
+    });
+    const std::vector<uint8_t> bytes = codec.ToBytes(Gains{2.5f, -0.1});
+    EXPECT_EQ(bytes[3], 0x40);
+    EXPECT_EQ(bytes[15], 0xBF);
+    Gains back;
+    codec.Unpack(bytes.data(), back);
+    EXPECT_EQ(back.kp, 2.5f);
+    EXPECT_EQ(back.ki, -0.1);
 }
 
 TEST(RecordImage, RangesAndSubsets)

@@ -5,6 +5,7 @@
 #include "panels/scope/Graph_Options1.h"
 #include "panels/scope/ScopeChartView.h"
 #include "panels/scope/ScopePlot.h"
+#include "platform/ControlBinding.h"
 #include "sim/drive/DriveScope.h"
 #include "tests/link/ServicesFixture.h"
 #include "tests/support/ScriptedUi.h"
@@ -13,6 +14,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -373,6 +375,47 @@ TEST_F(ScopeWindowOffline, AutoScaleAndOptionsDialog)
     m_form->BitBtnOption->click();
     EXPECT_DOUBLE_EQ(m_form->SeriesAxis(0)->max(), 1.5);
     EXPECT_DOUBLE_EQ(m_form->SeriesAxis(0)->min(), -1);
+}
+
+// The group's every box and edit is bound by the options' table, once.
+TEST_F(ScopeWindowOffline, OptionsTableBindsEveryControlOfTheGroup)
+{
+    const auto* binding = m_options->findChild<ControlBinding*>();
+    ASSERT_TRUE(binding);
+    EXPECT_TRUE(binding->Problem().isEmpty()) << binding->Problem().toStdString();
+    QStringList controls;
+    for (const QWidget* w : m_options->GroupBox1->findChildren<QWidget*>())
+        if (qobject_cast<const QCheckBox*>(w) || qobject_cast<const QLineEdit*>(w))
+            controls << w->objectName();
+    QStringList bound;
+    for (const Binding& b : binding->Rows())
+        bound << b.control;
+    controls.sort();
+    bound.sort();
+    EXPECT_EQ(bound, controls);
+    EXPECT_EQ(controls.size(), 6);
+}
+
+// The dialog shows the axis's limits as the chart holds them; a limit whose
+// text holds no number keeps the axis's, through single precision.
+TEST_F(ScopeWindowOffline, OptionsShowTheChartsLimitsAndKeepOneWithoutANumber)
+{
+    FdbSeriesConfig o = m_form->SeriesOptions(6);
+    o.minimum = -0.0004;
+    o.maximum = 655360.123;
+    m_form->ApplySeriesOptions(6, o);
+    QTimer::singleShot(0, [this] {
+        EXPECT_EQ(m_options->Edit1->text(), QStringLiteral("0"));
+        EXPECT_EQ(m_options->Edit2->text(), QStringLiteral("655360.123"));
+        m_options->Edit1->setText(QStringLiteral("-2,5"));
+        m_options->Edit2->setText(QStringLiteral("abc"));
+        m_options->close();
+    });
+    m_form->ChartClickLegend(6, Qt::ShiftModifier);
+    EXPECT_EQ(m_options->Edit1->text(), QStringLiteral("-2.5"));
+    EXPECT_EQ(m_options->Edit2->text(), QStringLiteral("abc"));
+    EXPECT_EQ(m_form->SeriesAxis(6)->min(), -2.5);
+    EXPECT_EQ(m_form->SeriesAxis(6)->max(), 655360.125);
 }
 
 TEST_F(ScopeWindowOffline, ChartConfigRoundTripThroughTheWindow)
