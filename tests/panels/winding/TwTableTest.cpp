@@ -21,7 +21,6 @@
 
 namespace {
 
-QString Q(std::string_view s) { return QString::fromLatin1(s.data(), qsizetype(s.size())); }
 QString Hex(int v) { return QString::number(v, 16).rightJustified(4, QLatin1Char('0')); }
 int SlotOf(const RecordField& f, int index) { return (f.ElementOffset(index) - kTwValueOffset) / kTwSlotSize; }
 
