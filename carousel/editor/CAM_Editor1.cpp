@@ -29,9 +29,9 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTimer>
+#include <QVBoxLayout>
 
 #include <utility>
-#include <QVBoxLayout>
 
 TCAM_Editor* CAM_Editor = nullptr;
 
