@@ -6,9 +6,9 @@
 //   window. The runs of the program and of the bare window alternate, so that
 //   a load on the machine falls on both alike;
 // - idle: after the splash has closed and the main window stands, the
-//   wake-ups per second (the context switches of all its threads: each timer
-//   that fires, each event that wakes it), its CPU time per second and its
-//   resident memory.
+//   wake-ups per second (the voluntary context switches of all its threads:
+//   each timer that fires, each event that wakes it), its CPU time per
+//   second and its resident memory.
 // Medians, with the spread (lowest .. highest) beside them; the exit status
 // passes or fails nothing: each figure is printed beside its target, met or
 // missed.
@@ -148,7 +148,9 @@ double StartUpMs(const Screen& screen, const std::string& program, const std::st
 
 struct Usage {
     double cpuNs = 0;  // on the processor, all threads
-    double switches = 0; // voluntary and forced context switches, all threads
+    // Voluntary context switches, all threads: each time a thread slept and
+    // was woken. The forced ones count the other programs of a busy machine.
+    double switches = 0;
 };
 
 Usage UsageOf(pid_t pid)
@@ -162,7 +164,7 @@ Usage UsageOf(pid_t pid)
             usage.cpuNs += ns;
         std::ifstream status(entry.path() / "status");
         for (std::string line; std::getline(status, line);)
-            if (line.rfind("voluntary_ctxt_switches:", 0) == 0 || line.rfind("nonvoluntary_ctxt_switches:", 0) == 0)
+            if (line.rfind("voluntary_ctxt_switches:", 0) == 0)
                 usage.switches += std::atof(line.substr(line.find(':') + 1).c_str());
     }
     return usage;
