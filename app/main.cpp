@@ -4,6 +4,7 @@
 #include "link/Serial.h"
 #include "platform/QtShell.h"
 #include "platform/QtUiService.h"
+#include "platform/WindowContents.h"
 
 #include <exception>
 #include <memory>
@@ -17,6 +18,10 @@ int main(int argc, char** argv)
     SetShell(&shell);
     try {
         SetApplicationTitle(QStringLiteral("Morvan for KXR"));
+        // Every window is made here; the costly parts of the big ones wait for
+        // their first showing, so that the program starts sooner and a window
+        // that is never opened takes no memory.
+        SetContentsBuiltAtFirstShow(true);
         CreateForms();
         const auto serialPort = std::make_unique<TSerial>(&app);
         SerialPort = serialPort.get();

@@ -6,11 +6,12 @@
 //   window. The runs of the program and of the bare window alternate, so that
 //   a load on the machine falls on both alike;
 // - idle: after the splash has closed and the main window stands, the
-//   wake-ups per second (the context switches of all its threads: each timer
-//   that fires, each event that wakes it), its CPU time per second and its
-//   resident memory.
-// Medians, with the spread (lowest .. highest) beside them; no pass or fail,
-// each figure is printed beside its target.
+//   wake-ups per second (the voluntary context switches of all its threads:
+//   each timer that fires, each event that wakes it), its CPU time per
+//   second and its resident memory.
+// Medians, with the spread (lowest .. highest) beside them; the exit status
+// passes or fails nothing: each figure is printed beside its target, met or
+// missed.
 //   idle_bench [PATH_TO_morvan] [RUNS] [IDLE_SECONDS]
 #include "bench/Spread.h"
 
@@ -41,6 +42,14 @@ namespace {
 constexpr double kSettleSeconds = 6.0;
 // The square at the screen's centre that is watched for the first paint.
 constexpr int kProbe = 32;
+
+// The targets each figure is printed beside.
+constexpr double kStartUpRatioTarget = 1.5; // the program's start-up over the bare window's
+constexpr double kWakeupsTarget = 4.0;      // per second, all threads
+constexpr double kCpuPercentTarget = 0.1;   // of one core
+constexpr double kResidentMbTarget = 60.0;
+
+const char* Verdict(double figure, double target) { return figure <= target ? "met" : "missed"; }
 
 double NowMs()
 {
@@ -139,7 +148,9 @@ double StartUpMs(const Screen& screen, const std::string& program, const std::st
 
 struct Usage {
     double cpuNs = 0;  // on the processor, all threads
-    double switches = 0; // voluntary and forced context switches, all threads
+    // Voluntary context switches, all threads: each time a thread slept and
+    // was woken. The forced ones count the other programs of a busy machine.
+    double switches = 0;
 };
 
 Usage UsageOf(pid_t pid)
@@ -153,7 +164,7 @@ Usage UsageOf(pid_t pid)
             usage.cpuNs += ns;
         std::ifstream status(entry.path() / "status");
         for (std::string line; std::getline(status, line);)
-            if (line.rfind("voluntary_ctxt_switches:", 0) == 0 || line.rfind("nonvoluntary_ctxt_switches:", 0) == 0)
+            if (line.rfind("voluntary_ctxt_switches:", 0) == 0)
                 usage.switches += std::atof(line.substr(line.find(':') + 1).c_str());
     }
     return usage;
@@ -241,17 +252,26 @@ int main(int argc, char** argv)
     }
     std::filesystem::remove_all(home);
 
+    const double ratio = startOurs.median / std::max(startBare.median, 1.0);
     std::printf("start-up to the first painted window, %d paired runs, median (lowest .. highest):\n", runs);
     std::printf("  morvan       %s ms\n", SpreadText(startOurs, 0).c_str());
     std::printf("  bare window  %s ms\n", SpreadText(startBare, 0).c_str());
-    std::printf("  ratio        %.2f (target <= 1.5)\n", startOurs.median / std::max(startBare.median, 1.0));
-    std::printf("\nidle with the main window only, %d paired runs of %.0f s:\n", idleRuns, seconds);
-    std::printf("  %-13s %-28s %-28s %s\n", "", "wake-ups/s", "cpu % of a core", "resident MB");
-    std::printf("  %-13s %-28s %-28s %s\n", "morvan", SpreadText(SpreadOf(wakeups), 1).c_str(),
-                SpreadText(SpreadOf(cpu), 3).c_str(), SpreadText(SpreadOf(resident), 1).c_str());
-    std::printf("  %-13s %-28s %-28s %s\n", "bare window", SpreadText(SpreadOf(bareWakeups), 1).c_str(),
-                SpreadText(SpreadOf(bareCpu), 3).c_str(), SpreadText(SpreadOf(bareResident), 1).c_str());
-    std::printf("  targets: cpu <= 0.1 %% of a core, resident ~60 MB; wake-ups: only the timers of what is shown\n"
-                "  (the status bar's clock once a second)\n");
+    std::printf("  ratio        %-28.2f target <= %.2f  %s\n", ratio, kStartUpRatioTarget,
+                Verdict(ratio, kStartUpRatioTarget));
+
+    std::printf("\nidle with the main window only, %d paired runs of %.0f s, median (lowest .. highest):\n", idleRuns,
+                seconds);
+    std::printf("  %-17s %-28s %-28s %s\n", "", "morvan", "bare window", "target");
+    const auto row = [](const char* figure, const std::vector<double>& ours, const std::vector<double>& bare,
+                        int decimals, double target) {
+        const Spread o = SpreadOf(ours);
+        std::printf("  %-17s %-28s %-28s <= %.*f  %s\n", figure, SpreadText(o, decimals).c_str(),
+                    SpreadText(SpreadOf(bare), decimals).c_str(), decimals, target, Verdict(o.median, target));
+    };
+    row("wake-ups/s", wakeups, bareWakeups, 1, kWakeupsTarget);
+    row("cpu % of a core", cpu, bareCpu, 3, kCpuPercentTarget);
+    row("resident MB", resident, bareResident, 1, kResidentMbTarget);
+    std::printf("  (wake-ups: only what the main window shows may wake it, the status bar's clock once a second:\n"
+                "  its tick, and its repaint's round trip to the X server on the main and the X reader thread)\n");
     return 0;
 }

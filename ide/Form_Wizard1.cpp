@@ -61,7 +61,18 @@ TForm_Wizard::TForm_Wizard(QWidget* parent) : QDialog(parent)
     resize(860, 560);
     // The CANopen grid takes the table of the board chosen when the program started.
     m_gridBoard = Settings.TargetBoard;
+    m_contents.Start([this] { BuildContents(); });
+}
 
+void TForm_Wizard::setVisible(bool visible)
+{
+    if (visible)
+        m_contents.Ensure();
+    QDialog::setVisible(visible);
+}
+
+void TForm_Wizard::BuildContents()
+{
     PageControl1 = Named(new QTabWidget(this), "PageControl1");
     MemoryAreaCalculator = BuildCalculatorPage();
     Microinstructions = BuildMicroinstructionsPage();

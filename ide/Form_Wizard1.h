@@ -1,5 +1,6 @@
 #pragma once
 #include "ide/WizardTables.h"
+#include "platform/WindowContents.h"
 
 #include <QDialog>
 
@@ -32,14 +33,16 @@ public:
     void AreaUpDownChanging(int area);
     void AreaEditChange(int area);
 
-    QTabWidget* PageControl1;       // "Memory Areas", "Microinstructions"
-    QWidget* MemoryAreaCalculator;
-    QWidget* Microinstructions;
-    QTabWidget* PageControl2;       // the twelve grids
-    QTabWidget* PageControl3;       // the calculator's pages
+    // The controls are built in the constructor, or at the first show where
+    // the program builds its windows' contents then (platform/WindowContents.h).
+    QTabWidget* PageControl1 = nullptr; // "Memory Areas", "Microinstructions"
+    QWidget* MemoryAreaCalculator = nullptr;
+    QWidget* Microinstructions = nullptr;
+    QTabWidget* PageControl2 = nullptr; // the twelve grids
+    QTabWidget* PageControl3 = nullptr; // the calculator's pages
     std::array<QTableWidget*, kWizardGridCount> StringGrids{}; // StringGrid1..12
     std::array<QPushButton*, kWizardGridCount> InsertButtons{}; // BitBtn2..13
-    QPushButton* BitBtn1;           // OK
+    QPushButton* BitBtn1 = nullptr; // OK
 
     // The controls of one memory area, in the order of MemoryAreas().
     struct AreaControls {
@@ -54,10 +57,13 @@ public:
     // The controls of the area whose up-down has that name (null when none).
     const AreaControls* Area(const char* upDownName) const;
 
+    void setVisible(bool visible) override;
+
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void BuildContents();
     QWidget* BuildMicroinstructionsPage();
     QWidget* BuildCalculatorPage();
     void FillGrid(int grid);
@@ -65,6 +71,7 @@ private:
 
     std::vector<AreaControls> m_areas;
     uint32_t m_gridBoard = 0; // the board whose tables the grids hold
+    WindowContents m_contents;
 };
 
 extern TForm_Wizard* Form_Wizard;

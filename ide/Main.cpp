@@ -19,7 +19,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QDate>
+#include <QDateTime>
 #include <QDir>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -31,7 +31,6 @@
 #include <QScreen>
 #include <QSplitter>
 #include <QTabWidget>
-#include <QTime>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -334,10 +333,13 @@ void TForm1::Agg_Data()
     StatusBar1->SetPanelText(1, QString::number(view->CurY() + 1));
     StatusBar1->SetPanelText(2, view->Overwrite() ? QStringLiteral("Overwrite") : QStringLiteral("Insert"));
     StatusBar1->SetPanelText(3, Source1->Modified() ? QStringLiteral("Modified") : QString());
-    StatusBar1->SetPanelText(4, locale.toString(QDate::currentDate(), QLocale::ShortFormat));
+    // The date and the time of one reading of the clock (one look at the time zone, and
+    // no date of the day before beside a time after midnight).
+    const QDateTime now = QDateTime::currentDateTime();
+    StatusBar1->SetPanelText(4, locale.toString(now.date(), QLocale::ShortFormat));
     QString timeFormat = locale.timeFormat(QLocale::LongFormat);
     timeFormat.remove(QLatin1Char('t'));
-    StatusBar1->SetPanelText(5, QTime::currentTime().toString(timeFormat.trimmed()));
+    StatusBar1->SetPanelText(5, now.time().toString(timeFormat.trimmed()));
 }
 
 void TForm1::resizeEvent(QResizeEvent* event)

@@ -63,6 +63,7 @@ PanelStatusBar::PanelStatusBar(const QList<int>& widths, int centred, QWidget* p
         addPermanentWidget(new PanelSlot(widths[i], label, this), i == widths.size() - 1 ? 1 : 0);
         m_panels << label;
         m_texts << QString();
+        m_tipWidths << -1;
     }
 }
 
@@ -75,14 +76,20 @@ void PanelStatusBar::SetPanelText(int panel, const QString& text)
 {
     if (panel < 0 || panel >= m_panels.size())
         return;
+    QLabel* label = m_panels[panel];
+    // The same text in a panel of the same width changes nothing (the ticks
+    // that set every panel again while only the clock's seconds move).
+    const int width = label->contentsRect().width();
+    if (text == m_texts[panel] && width == m_tipWidths[panel])
+        return;
     m_texts[panel] = text;
+    m_tipWidths[panel] = width;
     QString shown = text;
     shown.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
     shown.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
-    QLabel* label = m_panels[panel];
     label->setText(shown);
     static_cast<PanelSlot*>(label->parentWidget())->Refit();
     // A text longer than its panel can be read whole in the panel's tip.
-    const bool cut = label->fontMetrics().horizontalAdvance(shown) > label->contentsRect().width();
+    const bool cut = label->fontMetrics().horizontalAdvance(shown) > width;
     label->setToolTip(cut ? shown : QString());
 }

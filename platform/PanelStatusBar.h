@@ -22,4 +22,5 @@ public:
 private:
     QList<QLabel*> m_panels;
     QStringList m_texts;
+    QList<int> m_tipWidths; // each panel's width when its tip was last decided
 };

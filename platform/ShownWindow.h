@@ -1,7 +1,12 @@
 #pragma once
+#include "platform/WindowContents.h"
+
 #include <QHideEvent>
 #include <QShowEvent>
 #include <QTimer>
+
+#include <functional>
+#include <utility>
 
 // A window with a show action and, where it polls the board, a poll timer:
 //
@@ -19,12 +24,27 @@
 // hidden. The poll timer stops before OnHidden runs, so no tick of a window
 // that is off the screen reaches the board. Base is QWidget, QDialog,
 // QMainWindow or a class built on one (BusyDialog).
+//
+// A window whose pages, grids or charts cost time and memory hands their
+// building to StartContents at the end of its constructor: they are built at
+// once, or before the window's first show where the program asks so
+// (platform/WindowContents.h).
 template <class Base>
 class ShownWindow : public Base {
 public:
     using Base::Base;
 
+    void setVisible(bool visible) override
+    {
+        if (visible)
+            m_contents.Ensure();
+        Base::setVisible(visible);
+    }
+
 protected:
+    void StartContents(std::function<void()> build) { m_contents.Start(std::move(build)); }
+    bool ContentsBuilt() const { return m_contents.Built(); }
+
     virtual void OnShown() {}
     virtual void OnHidden() {}
 
@@ -61,4 +81,5 @@ protected:
 
 private:
     QTimer* m_pollTimer = nullptr;
+    WindowContents m_contents;
 };

@@ -31,6 +31,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <utility>
+
 TCAM_Editor* CAM_Editor = nullptr;
 
 namespace {
@@ -103,17 +105,32 @@ TCAM_Editor::TCAM_Editor(QWidget* parent) : ShownWindow(parent, Qt::Window | Qt:
     Timer2->setInterval(200);
     connect(Timer1, &QTimer::timeout, this, &TCAM_Editor::Timer1Timer);
     connect(Timer2, &QTimer::timeout, this, &TCAM_Editor::Timer2Timer);
+    SetAngleUnitHook([](int tenths) {
+        // Pages not built yet take the unit in force when they are.
+        if (CAM_Editor && CAM_Editor->ContentsBuilt())
+            CAM_Editor->SetAngleUnitLabels(tenths);
+    });
+    StartContents([this] { BuildContents(); });
+}
 
+void TCAM_Editor::BuildContents()
+{
     BuildPages();
     BuildBinding();
     BuildButtons();
     ConnectHandlers();
     SetAngleUnitLabels(CamAngleTenths);
-    SetAngleUnitHook([](int tenths) {
-        if (CAM_Editor)
-            CAM_Editor->SetAngleUnitLabels(tenths);
-    });
     resize(1180, 760);
+    for (const std::function<void()>& step : std::exchange(m_whenBuilt, {}))
+        step();
+}
+
+void TCAM_Editor::WhenBuilt(std::function<void()> step)
+{
+    if (ContentsBuilt())
+        step();
+    else
+        m_whenBuilt.push_back(std::move(step));
 }
 
 void TCAM_Editor::SetHooks(Hooks hooks)
@@ -739,11 +756,11 @@ void TCAM_Editor::SetUnit(const char* name, const QString& text)
 
 void ShowCamParams()
 {
-    if (CAM_Editor)
+    if (CAM_Editor && CAM_Editor->ContentsBuilt())
         CAM_Editor->ShowCamParams();
 }
 
 bool GetCamParams()
 {
-    return CAM_Editor ? CAM_Editor->GetCamParams() : true;
+    return CAM_Editor && CAM_Editor->ContentsBuilt() ? CAM_Editor->GetCamParams() : true;
 }

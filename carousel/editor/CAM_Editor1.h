@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <vector>
 
 class QCheckBox;
 class QComboBox;
@@ -132,32 +133,38 @@ public:
     void Timer1Timer();
     void Timer2Timer();
 
+    // Runs step once the window's pages are built: at once, or at the first
+    // show where the program builds its windows' pages then (the features that
+    // add controls to the pages hook in so).
+    void WhenBuilt(std::function<void()> step);
+    using ShownWindow::ContentsBuilt;
+
     // A control of the window by component name (null when there is none).
     QWidget* Control(const QString& name) const;
     template <class W> W* Find(const char* name) const { return qobject_cast<W*>(Control(QString::fromLatin1(name))); }
     // The page panel of a place key of the control table (for features that add controls).
     QWidget* Place(const QString& key) const { return m_places.value(key); }
 
-    QTabWidget* PageControl1;
-    QPushButton* ButtonRead;
-    QPushButton* ButtonWrite;
-    QPushButton* ButtonClose;
-    QPushButton* ButtonOpen;
-    QPushButton* ButtonSave;
-    QPushButton* ButtonDefaults;
-    QPushButton* ButtonPWD;
-    QPushButton* ButtonWriteDisp;
-    QTimer* Timer1;
-    QTimer* Timer2;
-    QTimer* TimerCalib;
-    QSpinBox* CAM_NUM_PLATES;
-    QTableWidget* CAM_POSITIONS;
-    QTableWidget* CAM_HOMING_OFFSETS;
-    QTableWidget* CAM_NICK_FIND_ADJ;
-    QGroupBox* GroupBoxMZC;
-    QGroupBox* GroupBoxAEC;
-    QComboBox* CAM_BOS_CMD_B8_B9;
-    QCheckBox* CAM_INHIBIT_BUS;
+    QTabWidget* PageControl1 = nullptr;
+    QPushButton* ButtonRead = nullptr;
+    QPushButton* ButtonWrite = nullptr;
+    QPushButton* ButtonClose = nullptr;
+    QPushButton* ButtonOpen = nullptr;
+    QPushButton* ButtonSave = nullptr;
+    QPushButton* ButtonDefaults = nullptr;
+    QPushButton* ButtonPWD = nullptr;
+    QPushButton* ButtonWriteDisp = nullptr;
+    QTimer* Timer1 = nullptr;
+    QTimer* Timer2 = nullptr;
+    QTimer* TimerCalib = nullptr;
+    QSpinBox* CAM_NUM_PLATES = nullptr;
+    QTableWidget* CAM_POSITIONS = nullptr;
+    QTableWidget* CAM_HOMING_OFFSETS = nullptr;
+    QTableWidget* CAM_NICK_FIND_ADJ = nullptr;
+    QGroupBox* GroupBoxMZC = nullptr;
+    QGroupBox* GroupBoxAEC = nullptr;
+    QComboBox* CAM_BOS_CMD_B8_B9 = nullptr;
+    QCheckBox* CAM_INHIBIT_BUS = nullptr;
 
     // The control lists of the status poll, in plate or dispenser order.
     struct ControlTables {
@@ -171,6 +178,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void BuildContents();
     void BuildPages();
     void BuildBinding();
     void BuildPlace(QTabWidget* subPages, QWidget* pageArea, const struct CamPlace& place);
@@ -208,6 +216,7 @@ private:
     CamCalibrationPage* m_calibration = nullptr;
     ControlTables m_tables;
     int m_lastPage = 0;
+    std::vector<std::function<void()>> m_whenBuilt;
 };
 
 extern TCAM_Editor* CAM_Editor;

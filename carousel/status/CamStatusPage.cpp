@@ -265,10 +265,12 @@ void InstallCamStatusPoll(TCAM_Editor* editor)
 {
     if (!editor)
         return;
-    AddStatusControls(*editor);
-    auto view = std::make_shared<EditorView>(*editor);
-    TCAM_Editor::SetPollHooks([editor, view] { Timer1Tick(*editor, *view); },
-                              [editor, view] { Timer2Tick(*editor, *view); });
+    editor->WhenBuilt([editor] {
+        AddStatusControls(*editor);
+        auto view = std::make_shared<EditorView>(*editor);
+        TCAM_Editor::SetPollHooks([editor, view] { Timer1Tick(*editor, *view); },
+                                  [editor, view] { Timer2Tick(*editor, *view); });
+    });
 }
 
 void CreateCarouselWindows(QWidget* owner)

@@ -145,7 +145,15 @@ TFormQPTX::TFormQPTX(QWidget* parent) : ShownWindow(parent)
     setObjectName(QStringLiteral("FormQPTX"));
     setWindowTitle(kTitle);
     setWindowFlags(windowFlags() | Qt::WindowStaysOnTopHint);
+    Timer1 = PollTimer();
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(kPollMs);
+    connect(Timer1, &QTimer::timeout, this, &TFormQPTX::Timer1Timer);
+    StartContents([this] { BuildContents(); });
+}
 
+void TFormQPTX::BuildContents()
+{
     PageControl1 = Named(new QTabWidget(this), "PageControl1");
     PageControl1->addTab(BuildSettingsPage(), QStringLiteral("Machine Layout && Configuration"));
     PageControl1->addTab(BuildDebugPage(), QStringLiteral("Debug"));
@@ -176,11 +184,6 @@ TFormQPTX::TFormQPTX(QWidget* parent) : ShownWindow(parent)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(PageControl1);
     layout->addLayout(bar);
-
-    Timer1 = PollTimer();
-    Timer1->setObjectName(QStringLiteral("Timer1"));
-    Timer1->setInterval(kPollMs);
-    connect(Timer1, &QTimer::timeout, this, &TFormQPTX::Timer1Timer);
 
     BindSettings();
     // A fixed-size window, sized once with the manual command groups shown:

@@ -47,14 +47,15 @@ public:
     // True while a poll fills the controls.
     bool QptxUpdating = false;
 
-    QTabWidget* PageControl1;
-    QTabWidget* PageControl3;
-    QTimer* Timer1;
+    QTabWidget* PageControl1 = nullptr;
+    QTabWidget* PageControl3 = nullptr;
+    QTimer* Timer1 = nullptr;
 
 protected:
     void OnShown() override;
 
 private:
+    void BuildContents();
     QWidget* BuildSettingsPage();
     QWidget* BuildUnitSettings(int unit);
     QWidget* BuildSeparatorSettings();
@@ -71,23 +72,23 @@ private:
     LedIndicator* Lamp(const QString& name);
 
     ControlBinding* m_binding = nullptr;
-    QPushButton* ButtonRead;
-    QPushButton* ButtonWrite;
-    QPushButton* ButtonClose;
-    QPushButton* ButtonOpen;
-    QPushButton* ButtonSave;
-    QPushButton* ButtonDefaults;
-    QPushButton* ButtonWriteDisp;
-    QLabel* QX_MACHINE_STATUS;
-    QListWidget* QX_MACHINE_ALARM;
-    QComboBox* QX_GATE_ON_OFF;
-    QPushButton* Button1;
-    QCheckBox* QX_3R_MAN_AUTO;
-    QGroupBox* QX_3R_CMDS;
-    QCheckBox* QX_SEP_MAN_AUTO;
-    QGroupBox* QX_SEP_CMDS;
-    QLabel* KXR_FW;
-    QLabel* KXR_PROJ;
+    QPushButton* ButtonRead = nullptr;
+    QPushButton* ButtonWrite = nullptr;
+    QPushButton* ButtonClose = nullptr;
+    QPushButton* ButtonOpen = nullptr;
+    QPushButton* ButtonSave = nullptr;
+    QPushButton* ButtonDefaults = nullptr;
+    QPushButton* ButtonWriteDisp = nullptr;
+    QLabel* QX_MACHINE_STATUS = nullptr;
+    QListWidget* QX_MACHINE_ALARM = nullptr;
+    QComboBox* QX_GATE_ON_OFF = nullptr;
+    QPushButton* Button1 = nullptr;
+    QCheckBox* QX_3R_MAN_AUTO = nullptr;
+    QGroupBox* QX_3R_CMDS = nullptr;
+    QCheckBox* QX_SEP_MAN_AUTO = nullptr;
+    QGroupBox* QX_SEP_CMDS = nullptr;
+    QLabel* KXR_FW = nullptr;
+    QLabel* KXR_PROJ = nullptr;
 };
 
 extern TFormQPTX* FormQPTX;

@@ -48,6 +48,14 @@ TVCustomTarvo::TVCustomTarvo(QWidget* parent) : ShownWindow(parent, Qt::Dialog |
 {
     setObjectName(QStringLiteral("VCustomTarvo"));
     setWindowTitle(QStringLiteral("Thread Winding Application"));
+    Timer1 = Named(new QTimer(this), "Timer1");
+    Timer1->setInterval(1000);
+    connect(Timer1, &QTimer::timeout, this, &TVCustomTarvo::Timer1Timer);
+    StartContents([this] { BuildContents(); });
+}
+
+void TVCustomTarvo::BuildContents()
+{
     auto* layout = new QVBoxLayout(this);
     PageControl1 = Named(new QTabWidget(this), "PageControl1");
     layout->addWidget(PageControl1, 1);
@@ -68,9 +76,6 @@ TVCustomTarvo::TVCustomTarvo(QWidget* parent) : ShownWindow(parent, Qt::Dialog |
             m_simDrivesKnown = true;
             CheckSIMClick();
         });
-    Timer1 = Named(new QTimer(this), "Timer1");
-    Timer1->setInterval(1000);
-    connect(Timer1, &QTimer::timeout, this, &TVCustomTarvo::Timer1Timer);
     BuildBottomBar();
     BindParams();
     resize(1180, 640);
@@ -236,13 +241,14 @@ void TVCustomTarvo::BitBtn1Click()
 
 void TVCustomTarvo::hideEvent(QHideEvent* event)
 {
-    DrivesPage->ReleaseHeldBits();
+    if (DrivesPage)
+        DrivesPage->ReleaseHeldBits();
     ShownWindow::hideEvent(event);
 }
 
 void TVCustomTarvo::changeEvent(QEvent* event)
 {
-    if (event->type() == QEvent::ActivationChange && !isActiveWindow())
+    if (event->type() == QEvent::ActivationChange && !isActiveWindow() && DrivesPage)
         DrivesPage->ReleaseHeldBits();
     BusyDialog::changeEvent(event);
 }

@@ -111,6 +111,7 @@ public slots:
     void reject() override;
 
 private:
+    void BuildContents();
     void BuildParameterPages();
     QWidget* BuildTablePage(QTableWidget*& grid, const ParamRow& table);
     void BuildBottomBar();

@@ -71,6 +71,14 @@ TFormXOLDirCMD::TFormXOLDirCMD(QWidget* parent) : ShownWindow(parent)
     setObjectName(QStringLiteral("FormXOLDirCMD"));
     setWindowTitle(QStringLiteral("Direct Commands & Status"));
     setWindowFlags(windowFlags() | Qt::WindowStaysOnTopHint);
+    Timer1 = Named(PollTimer(), "Timer1");
+    Timer1->setInterval(kPollMs);
+    connect(Timer1, &QTimer::timeout, this, &TFormXOLDirCMD::Timer1Timer);
+    StartContents([this] { BuildContents(); });
+}
+
+void TFormXOLDirCMD::BuildContents()
+{
     auto* layout = new QVBoxLayout(this);
     PageControl1 = Named(new QTabWidget(this), "PageControl1");
     const QStringList captions = XolMotorPageCaptions();
@@ -92,9 +100,6 @@ TFormXOLDirCMD::TFormXOLDirCMD(QWidget* parent) : ShownWindow(parent)
     bottom->addStretch();
     layout->addLayout(bottom);
     connect(ONLINE, &QCheckBox::clicked, this, &TFormXOLDirCMD::ONLINEClick);
-    Timer1 = Named(PollTimer(), "Timer1");
-    Timer1->setInterval(kPollMs);
-    connect(Timer1, &QTimer::timeout, this, &TFormXOLDirCMD::Timer1Timer);
 }
 
 QWidget* TFormXOLDirCMD::BuildPage(int motorPage, int subPage, QWidget* parent)

@@ -64,6 +64,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void BuildContents();
     QWidget* BuildPage(int motorPage, int subPage, QWidget* parent);
     QWidget* BuildMoveStop(int motorPage, QWidget* parent);
     void AddRow(const XolRegRow& row, class QGridLayout* grid, int& line, QWidget* box);

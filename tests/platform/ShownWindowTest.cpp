@@ -4,6 +4,7 @@
 #include <QHideEvent>
 #include <QMainWindow>
 #include <QShowEvent>
+#include <QTimer>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -120,6 +121,87 @@ TEST(ShownWindow, PlainWidgetsAndMainWindowsTakeTheSameShowAction)
     main.hide();
     EXPECT_EQ(main.shown, 1);
     EXPECT_EQ(main.hidden, 1);
+}
+
+// A window that hands its pages to StartContents and notes what was built
+// when it was first shown.
+class PagedWindow : public ShownWindow<QDialog> {
+public:
+    PagedWindow()
+    {
+        StartContents([this] {
+            ++builds;
+            page = new QWidget(this);
+        });
+    }
+    int builds = 0;
+    QWidget* page = nullptr;
+    bool builtWhenShown = false;
+
+protected:
+    void OnShown() override { builtWhenShown = page != nullptr; }
+};
+
+// Turns building at the first show on for one test.
+class AtFirstShow : public ::testing::Test {
+protected:
+    void SetUp() override { SetContentsBuiltAtFirstShow(true); }
+    void TearDown() override { SetContentsBuiltAtFirstShow(false); }
+};
+
+TEST(ShownWindow, ContentsAreBuiltInTheConstructorUnlessTheProgramAsksOtherwise)
+{
+    PagedWindow w;
+    EXPECT_EQ(w.builds, 1);
+    EXPECT_NE(w.page, nullptr);
+    w.show();
+    EXPECT_EQ(w.builds, 1);
+}
+
+TEST_F(AtFirstShow, ContentsAreBuiltOnceBeforeTheFirstShowAction)
+{
+    PagedWindow w;
+    EXPECT_EQ(w.builds, 0);
+    EXPECT_EQ(w.findChild<QWidget*>(), nullptr);
+    w.show();
+    EXPECT_EQ(w.builds, 1);
+    EXPECT_TRUE(w.builtWhenShown);
+    EXPECT_TRUE(w.page->isVisible()) << "built before the window went on the screen";
+    w.hide();
+    w.show();
+    EXPECT_EQ(w.builds, 1);
+}
+
+TEST_F(AtFirstShow, AModalShowingBuildsTheContentsToo)
+{
+    PagedWindow w;
+    QTimer::singleShot(0, &w, &QDialog::accept);
+    w.exec();
+    EXPECT_EQ(w.builds, 1);
+    EXPECT_TRUE(w.builtWhenShown);
+}
+
+TEST_F(AtFirstShow, AWindowNeverShownIsDestroyedWithoutItsContents)
+{
+    auto w = std::make_unique<PagedWindow>();
+    w->hide();
+    w.reset();
+    SUCCEED();
+}
+
+TEST_F(AtFirstShow, ContentsAskedForWhileTheyAreBuiltAreBuiltOnce)
+{
+    WindowContents contents;
+    int builds = 0;
+    contents.Start([&] {
+        ++builds;
+        contents.Ensure();
+    });
+    EXPECT_FALSE(contents.Built());
+    contents.Ensure();
+    contents.Ensure();
+    EXPECT_EQ(builds, 1);
+    EXPECT_TRUE(contents.Built());
 }
 
 } // namespace
