@@ -299,7 +299,10 @@ void TFormMotorFdbStd::ShowNewPoints()
 // The status step: the end time in whole seconds, and the autoscroll.
 void TFormMotorFdbStd::ShowRunTime(double currentMs)
 {
-    End_Time->setText(QString::number(uint32_t(currentMs) / 1000));
+    // Whole seconds: most status steps leave the text as it is, and a line
+    // edit given its own text again still takes it apart.
+    if (const QString seconds = QString::number(uint32_t(currentMs) / 1000); End_Time->text() != seconds)
+        End_Time->setText(seconds);
     if (AutoScroll->isChecked())
         if (const auto view = AutoScrollStep(currentMs, m_timeFrame, BottomRange()))
             SetBottomRange(*view);
