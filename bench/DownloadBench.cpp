@@ -2,23 +2,30 @@
 // board, over loopback TCP and over a pseudo-terminal, with and without the
 // exchange's deliberate pauses, as the program runs it: with its progress
 // window ("Application Download", offscreen), whose bar moves and whose events
-// are processed after every block. Per block it reports the wall time and the
-// processor time of the downloading thread (our own code: the download, the
-// progress window, the block transfer, the exchange and its framing; the
-// simulated board runs on threads of its own), each the median of several
-// downloads with their spread, and at the end sets that beside the time the
-// same block needs on a real serial line at 115200 baud: its frame bytes at 10
-// bits each plus the pause after each reply.
-//   download_bench [--runs N] [benchmark options]
+// are processed after every block. The simulated board runs as a process of
+// its own (morvan-sim beside the benchmarks' folder), so that the CPU of this
+// process is the program's alone. Per block it reports the wall time, the
+// CPU of the whole process and that of the downloading thread, each the
+// median of several downloads with their spread, and sets that beside the
+// time the same block needs on a real serial line at 115200 baud: its frame
+// bytes at 10 bits each plus the pause after each reply.
+// Each serial download with the pauses is paired with a floor run right after
+// it: the same three exchanges per block (a 32-register write, a 1-register
+// write and a 1-register read) by bare system calls (discard the input, write,
+// one wait and one read for the reply, sleep the pause), nothing else. Its CPU
+// is what the waits themselves cost on this machine, the least any program can
+// spend on the same traffic.
+//   download_bench [--runs N] [--sim PATH_TO_morvan-sim] [benchmark options]
 #include "app/settings/Settings.h"
 #include "bench/SimLink.h"
+#include "bench/SimProcess.h"
 #include "bench/Spread.h"
 #include "compiler/CompileContext.h"
 #include "ide/Download.h"
 #include "ide/Trasm1.h"
 #include "link/Exchange.h"
+#include "link/Crc16.h"
 #include "link/Serial.h"
-#include "sim/SimBoard.h"
 
 #include <benchmark/benchmark.h>
 
@@ -31,15 +38,23 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <fcntl.h>
+#include <filesystem>
 #include <map>
+#include <poll.h>
 #include <string>
+#include <sys/resource.h>
+#include <termios.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
 
 constexpr size_t kImageBytes = 256 * 1024;
 constexpr double kBlocks = double(kImageBytes / 64);
-SimBoard* g_board = nullptr;
+SimProcess* g_board = nullptr;
+constexpr int kFloorBlocks = 1024;
+constexpr double kCpuTargetPercent = 1;
 
 // One block on the line: the data window write (73-byte request, 8-byte
 // reply), the write command (11 and 8) and the status read (8 and 7), and the
@@ -54,20 +69,119 @@ double ThreadCpuUs()
     return double(t.tv_sec) * 1e6 + double(t.tv_nsec) / 1e3;
 }
 
+// The CPU of this whole process (all its threads, user and system).
+double ProcessCpuUs()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e6 + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec);
+}
+
+double WallUs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return double(t.tv_sec) * 1e6 + double(t.tv_nsec) / 1e3;
+}
+
+// The bare floor: one exchange by plain system calls, the reply awaited with
+// one poll and taken with one read; false when no whole reply came.
+bool FloorExchange(int fd, std::vector<uint8_t> request, size_t replyBytes, bool pause)
+{
+    const uint16_t crc = Crc16(request.data(), uint8_t(request.size()));
+    request.push_back(uint8_t(crc >> 8));
+    request.push_back(uint8_t(crc & 0xFF));
+    tcflush(fd, TCIFLUSH);
+    if (write(fd, request.data(), request.size()) != ssize_t(request.size()))
+        return false;
+    uint8_t reply[256];
+    size_t got = 0;
+    while (got < replyBytes) {
+        pollfd p{fd, POLLIN, 0};
+        if (poll(&p, 1, 1500) <= 0)
+            return false;
+        const ssize_t n = read(fd, reply + got, replyBytes - got);
+        if (n <= 0)
+            return false;
+        got += size_t(n);
+    }
+    if (pause) {
+        timespec until{};
+        clock_gettime(CLOCK_MONOTONIC, &until);
+        until.tv_nsec += 1'000'000;
+        if (until.tv_nsec >= 1'000'000'000) {
+            until.tv_nsec -= 1'000'000'000;
+            ++until.tv_sec;
+        }
+        while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) == EINTR) {
+        }
+    }
+    return true;
+}
+
+struct Floor {
+    double cpuUs = 0;  // per block, this process
+    double wallUs = 0; // per block
+};
+
+// kFloorBlocks blocks of the floor on the board's pseudo-terminal at 115200 baud.
+Floor FloorRun()
+{
+    const int fd = open(g_board->PtyPath().c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return {};
+    termios t{};
+    tcgetattr(fd, &t);
+    cfmakeraw(&t);
+    cfsetispeed(&t, B115200);
+    cfsetospeed(&t, B115200);
+    t.c_cc[VMIN] = 0;
+    t.c_cc[VTIME] = 0;
+    tcsetattr(fd, TCSANOW, &t);
+    // Registers 0x0200.. of unit 1: a window of 32, a command after it, and its read.
+    std::vector<uint8_t> window{1, 16, 0x02, 0x00, 0, 32, 64};
+    for (int i = 0; i < 64; ++i)
+        window.push_back(uint8_t(i));
+    const std::vector<uint8_t> command{1, 16, 0x02, 0x20, 0, 1, 2, 0x02, 0x02};
+    const std::vector<uint8_t> status{1, 3, 0x02, 0x20, 0, 1};
+    const double cpu0 = ProcessCpuUs(), wall0 = WallUs();
+    int blocks = 0;
+    for (; blocks < kFloorBlocks; ++blocks)
+        if (!FloorExchange(fd, window, 8, true) || !FloorExchange(fd, command, 8, true) || !FloorExchange(fd, status, 7, true))
+            break;
+    const Floor floor{(ProcessCpuUs() - cpu0) / std::max(1, blocks), (WallUs() - wall0) / std::max(1, blocks)};
+    close(fd);
+    return blocks == kFloorBlocks ? floor : Floor{};
+}
+
 void Download(benchmark::State& state, bool tcp, bool pauses)
 {
     UseSimLink(*g_board, tcp);
     LinkPauses = pauses;
-    double cpuUs = 0;
+    double cpuUs = 0, threadUs = 0;
+    std::vector<double> floorCpu, floorWall;
     for (auto _ : state) {
-        const double before = ThreadCpuUs();
+        const double before = ProcessCpuUs(), threadBefore = ThreadCpuUs();
         TransmitApplication();
-        cpuUs += ThreadCpuUs() - before;
+        cpuUs += ProcessCpuUs() - before;
+        threadUs += ThreadCpuUs() - threadBefore;
+        if (!tcp && pauses) {
+            state.PauseTiming();
+            const Floor floor = FloorRun();
+            floorCpu.push_back(floor.cpuUs);
+            floorWall.push_back(floor.wallUs);
+            state.ResumeTiming();
+        }
     }
     LinkPauses = true;
     const double runs = double(state.iterations());
     state.counters["cpu_us/block"] = cpuUs / runs / kBlocks;
+    state.counters["thread_us/block"] = threadUs / runs / kBlocks;
     state.counters["blocks/s"] = benchmark::Counter(runs * kBlocks, benchmark::Counter::kIsRate);
+    if (!floorCpu.empty()) {
+        state.counters["floor_cpu_us/block"] = SpreadOf(floorCpu).median;
+        state.counters["floor_wall_us/block"] = SpreadOf(floorWall).median;
+    }
 }
 
 std::string Name(bool tcp, bool pauses)
@@ -84,7 +198,12 @@ public:
             if (!run.error_occurred && run.run_type == Run::RT_Iteration) {
                 Figures& f = m_figures[run.run_name.function_name];
                 f.cpuUs.push_back(run.counters.at("cpu_us/block").value);
+                f.threadUs.push_back(run.counters.at("thread_us/block").value);
                 f.wallUs.push_back(1e6 / run.counters.at("blocks/s").value);
+                if (const auto floor = run.counters.find("floor_cpu_us/block"); floor != run.counters.end()) {
+                    f.floorCpuUs.push_back(floor->second.value);
+                    f.floorWallUs.push_back(run.counters.at("floor_wall_us/block").value);
+                }
             }
         ConsoleReporter::ReportRuns(runs);
     }
@@ -93,7 +212,8 @@ public:
         std::printf("\nper 64-byte block, median (lowest..highest) of the downloads; line = %d frame bytes x 10 bits"
                     " / 115200 baud + 3 reply pauses of 1 ms = %.0f us\n",
                     kBlockFrameBytes, kLineUsPerBlock);
-        std::printf("%-30s %-24s %-24s %10s %12s\n", "run", "wall us", "our cpu us", "line / cpu", "cpu % core");
+        std::printf("%-32s %-24s %-24s %-24s %10s %12s\n", "run", "wall us", "process cpu us", "its thread cpu us",
+                    "line / cpu", "cpu % core");
         for (bool tcp : {true, false})
             for (bool pauses : {true, false}) {
                 const std::string name = Name(tcp, pauses);
@@ -102,26 +222,40 @@ public:
                     continue;
                 const Spread wall = SpreadOf(it->second.wallUs);
                 const Spread cpu = SpreadOf(it->second.cpuUs);
-                std::printf("%-30s %-24s %-24s %10.1f %12.2f\n", name.c_str(), SpreadText(wall, 1).c_str(), SpreadText(cpu, 1).c_str(),
-                            cpu.median > 0 ? kLineUsPerBlock / cpu.median : 0.0,
-                            wall.median > 0 ? 100 * cpu.median / wall.median : 0.0);
+                std::printf("%-32s %-24s %-24s %-24s %10.1f %12.2f\n", name.c_str(), SpreadText(wall, 1).c_str(),
+                            SpreadText(cpu, 1).c_str(), SpreadText(SpreadOf(it->second.threadUs), 1).c_str(),
+                            cpu.median > 0 ? kLineUsPerBlock / cpu.median : 0.0, Share(cpu, wall));
+                if (!it->second.floorCpuUs.empty()) {
+                    const Spread floorWall = SpreadOf(it->second.floorWallUs);
+                    const Spread floorCpu = SpreadOf(it->second.floorCpuUs);
+                    std::printf("%-32s %-24s %-24s %-24s %10s %12.2f\n", "  floor (bare calls), paired",
+                                SpreadText(floorWall, 1).c_str(), SpreadText(floorCpu, 1).c_str(), "", "",
+                                Share(floorCpu, floorWall));
+                }
             }
         std::printf("without_pauses is the cost of our own code alone; line / cpu > 1: our code keeps up with the line.\n");
         const auto it = m_figures.find(Name(false, true));
         if (it != m_figures.end()) {
             const Spread wall = SpreadOf(it->second.wallUs);
             const Spread cpu = SpreadOf(it->second.cpuUs);
-            std::printf("\ntarget: a download over the serial link (pty, with the pauses) takes %.2f %% of a core "
-                        "(target ~1 %%: the pauses sleep)\n",
-                        wall.median > 0 ? 100 * cpu.median / wall.median : 0.0);
+            std::printf("\n%-66s %10s %10s\n", "figure", "measured", "target");
+            std::printf("%-66s %8.2f %% %8.2f %%\n", "download over the serial link (pty, with the pauses), CPU of the program",
+                        Share(cpu, wall), kCpuTargetPercent);
+            if (!it->second.floorCpuUs.empty())
+                std::printf("%-66s %8.2f %%\n", "  the same traffic by bare system calls on this machine (floor)",
+                            Share(SpreadOf(it->second.floorCpuUs), SpreadOf(it->second.floorWallUs)));
         }
     }
 
 private:
     struct Figures {
         std::vector<double> cpuUs;
+        std::vector<double> threadUs;
         std::vector<double> wallUs;
+        std::vector<double> floorCpuUs;
+        std::vector<double> floorWallUs;
     };
+    static double Share(const Spread& cpu, const Spread& wall) { return wall.median > 0 ? 100 * cpu.median / wall.median : 0.0; }
     std::map<std::string, Figures> m_figures;
 };
 
@@ -130,14 +264,21 @@ private:
 int main(int argc, char** argv)
 {
     int runs = 5;
-    for (int i = 1; i + 1 < argc; ++i)
-        if (!std::strcmp(argv[i], "--runs")) {
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    std::string sim = self.substr(0, self.rfind('/') + 1) + "../sim/morvan-sim";
+    for (int i = 1; i + 1 < argc;) {
+        if (!std::strcmp(argv[i], "--runs"))
             runs = std::max(1, std::atoi(argv[i + 1]));
-            for (int k = i; k + 2 <= argc; ++k)
-                argv[k] = argv[k + 2];
-            argc -= 2;
-            break;
+        else if (!std::strcmp(argv[i], "--sim"))
+            sim = argv[i + 1];
+        else {
+            ++i;
+            continue;
         }
+        for (int k = i; k + 2 <= argc; ++k)
+            argv[k] = argv[k + 2];
+        argc -= 2;
+    }
     if (!getenv("QT_QPA_PLATFORM"))
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QApplication app(argc, argv);
@@ -156,9 +297,9 @@ int main(int argc, char** argv)
     image.write(bytes.data(), qint64(bytes.size()));
     image.close();
 
-    SimBoard board("kxr");
-    if (!board.Start()) {
-        std::fprintf(stderr, "simulated board: %s\n", board.Error().c_str());
+    SimProcess board;
+    if (!board.Start(sim, {"--board", "kxr"})) {
+        std::fprintf(stderr, "simulated board: %s does not start\n", sim.c_str());
         return 1;
     }
     g_board = &board;

@@ -41,6 +41,7 @@ double g_fiveSecondsMs = -1;
 double g_fullViewCpuMs = -1;
 double g_fiveSecondsCpuMs = -1;
 double g_liveCpu = -1;
+double g_liveWindowCpu = -1; // of which the window's own thread
 
 QByteArray TenMinutesFile()
 {
@@ -214,22 +215,26 @@ void BM_LiveRunCpu(benchmark::State& state)
     form.ClearAllSeries();
     form.close();
     form.show(); // the defaults of a show: 5 s frame, autoscroll
-    std::vector<double> shares;
+    std::vector<double> shares, windowShares;
     for (auto _ : state) {
         form.ClearAllSeries();
         // No UI service is installed: "Save data to file?" is answered No.
         form.Session().Start(1);
         RunEventsFor(1000); // past the start skip and the first frame
         const double cpu0 = ProcessCpuSeconds();
+        const double window0 = ThreadCpuMs();
         QElapsedTimer wall;
         wall.start();
         RunEventsFor(kLiveSeconds * 1000);
-        const double share = (ProcessCpuSeconds() - cpu0) / (double(wall.nsecsElapsed()) * 1e-9) * 100;
+        const double seconds = double(wall.nsecsElapsed()) * 1e-9;
+        shares.push_back((ProcessCpuSeconds() - cpu0) / seconds * 100);
+        windowShares.push_back((ThreadCpuMs() - window0) * 1e-3 / seconds * 100);
         form.BitBtnStopClick();
-        shares.push_back(share);
     }
     g_liveCpu = Median(shares);
+    g_liveWindowCpu = Median(windowShares);
     state.counters["cpu_percent"] = g_liveCpu;
+    state.counters["window_cpu_percent"] = g_liveWindowCpu;
     state.counters["target_percent"] = kLiveCpuTarget;
     state.counters["samples"] = double(form.Store(0).Size());
     form.close();
@@ -258,5 +263,7 @@ int main(int argc, char** argv)
                 g_fiveSecondsCpuMs, kFrameBudgetMs);
     std::printf("%-66s %10s %8.1f %% %8.1f %%\n", "scope, live run with the default 5 s frame, share of a core", "",
                 g_liveCpu, kLiveCpuTarget);
+    std::printf("%-66s %10s %8.1f %%\n", "  of which the window's thread (drain, redraw); the rest: the reader", "",
+                g_liveWindowCpu);
     return 0;
 }

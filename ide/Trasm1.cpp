@@ -8,6 +8,8 @@
 #include <QLabel>
 #include <QProgressBar>
 
+#include <utility>
+
 TTrasm* Trasm = nullptr;
 
 TTrasm::TTrasm(QWidget* parent)
@@ -51,7 +53,33 @@ void TTrasm::ShowState(const QString& state) { STATUS->setText(state); }
 
 void TTrasm::SetProgressMaximum(int maximum) { ProgressBar1->setRange(0, maximum > 0 ? maximum : 1); }
 
-void TTrasm::SetProgress(int position) { ProgressBar1->setValue(position); }
+namespace {
+
+// What the bar shows of a position: its whole percent and how many pixels of
+// its width are filled.
+std::pair<qint64, qint64> Shown(const QProgressBar& bar, int position)
+{
+    const qint64 steps = qint64(bar.maximum()) - bar.minimum();
+    const qint64 done = qint64(position) - bar.minimum();
+    if (steps <= 0)
+        return {0, 0};
+    return {done * 100 / steps, done * bar.width() / steps};
+}
+
+} // namespace
+
+// A block that moves the bar by less than a pixel and leaves its percent as it
+// was changes nothing that is shown, so it is not handed to the bar (whose own
+// check, style metrics and all, would run for each of thousands of blocks).
+// The start, the end and a step back are always handed on.
+void TTrasm::SetProgress(int position)
+{
+    const QProgressBar& bar = *ProgressBar1;
+    if (position != bar.minimum() && position != bar.maximum() && position > bar.value()
+        && Shown(bar, position) == Shown(bar, bar.value()))
+        return;
+    ProgressBar1->setValue(position);
+}
 
 void TTrasm::Open()
 {

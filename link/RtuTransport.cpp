@@ -93,13 +93,6 @@ int ReadByteTimeout(int ms)
 
 RtuTransport::RtuTransport(LineSource line) : m_line(std::move(line)) {}
 
-int RtuTransport::ReadByte(int ms)
-{
-    SerialLine* line = m_line();
-    uint8_t byte = 0;
-    return line && line->Receive(&byte, 1, ms) == 1 ? byte : -1;
-}
-
 // Discards what waits in the input queue, writes the frame and drops the local
 // echo of a half-duplex line, one byte per byte sent.
 void RtuTransport::SendFrame(int length)
@@ -110,18 +103,29 @@ void RtuTransport::SendFrame(int length)
     line->Purge(true, false);
     line->Write(TxFrame, uint32_t(length));
     if (Settings.Rs422HalfDuplex == 1)
-        for (int i = 0; i < length; ++i)
-            ReadByte(kEchoByteMs);
+        DropEcho(*line, length);
+}
+
+// Each echoed byte is waited for kEchoByteMs, and those that have arrived are
+// taken together (never more than were sent): a byte that does not come costs
+// its wait, as it would one at a time.
+void RtuTransport::DropEcho(SerialLine& line, int length)
+{
+    uint8_t echo[kFrameSize];
+    for (int left = length; left > 0;) {
+        const int got = line.Receive(echo, uint32_t(left), kEchoByteMs);
+        left -= got > 0 ? got : 1;
+    }
 }
 
 // Takes reply bytes into RxFrame until it holds until of them, as many at a
-// time as have arrived: the first wait is wait, each later one the
-// inter-byte time-out.
-LinkFailure RtuTransport::ReceiveUpTo(int until, int& wait)
+// time as have arrived but never more than limit in all: the first wait is
+// wait, each later one the inter-byte time-out.
+LinkFailure RtuTransport::ReceiveUpTo(int until, int limit, int& wait)
 {
     SerialLine* line = m_line();
     while (int(RxCount) < until) {
-        const int got = line ? line->Receive(RxFrame + RxCount, uint32_t(until - int(RxCount)), wait) : -1;
+        const int got = line ? line->Receive(RxFrame + RxCount, uint32_t(limit - int(RxCount)), wait) : -1;
         if (got <= 0)
             return RxCount == 0 ? LinkFailure::NoReply : LinkFailure::ShortReply;
         RxCount += uint32_t(got);
@@ -133,20 +137,21 @@ LinkFailure RtuTransport::ReceiveUpTo(int until, int& wait)
 // Receives a reply into RxFrame: its header (unit, function, byte count or
 // exception code), then the rest of the expected bytes (a read reply whose
 // byte count is not the one asked for is still taken whole, so that none of
-// it is left to arrive after the next request). Fails without a first byte in
-// time, when a later byte does not follow within InterByteTimeout, and at the
-// fifth byte of an exception reply.
+// it is left to arrive after the next request). What has arrived is taken at
+// once up to the expected length, so a reply that is there whole costs one
+// read. Fails without a first byte in time, when a later byte does not follow
+// within InterByteTimeout, and at the fifth byte of an exception reply.
 LinkFailure RtuTransport::ReceiveFrame(int expected, bool waitLong)
 {
     RxCount = 0;
     int wait = waitLong ? kFirstByteLongMs : Settings.TargetBoard == 1 ? kFirstByteQmzMs : kFirstByteMs;
-    if (const LinkFailure header = ReceiveUpTo(kReplyHeaderBytes, wait); header != LinkFailure::None)
+    if (const LinkFailure header = ReceiveUpTo(kReplyHeaderBytes, expected, wait); header != LinkFailure::None)
         return header;
     if (RxFrame[1] & 0x80) {
-        const LinkFailure rest = ReceiveUpTo(kExceptionReplyBytes, wait);
+        const LinkFailure rest = ReceiveUpTo(kExceptionReplyBytes, kExceptionReplyBytes, wait);
         return rest != LinkFailure::None ? rest : LinkFailure::ExceptionReply;
     }
-    if (const LinkFailure rest = ReceiveUpTo(expected, wait); rest != LinkFailure::None)
+    if (const LinkFailure rest = ReceiveUpTo(expected, expected, wait); rest != LinkFailure::None)
         return rest;
     if (LinkPauses)
         m_line()->DelaymSec(int(ReplyPauseTable[BaudIndexForPause()]));

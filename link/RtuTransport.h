@@ -29,9 +29,9 @@ public:
     int WriteRegistersNoWait(uint8_t unit, uint16_t first, uint16_t count, const uint16_t* values) override;
 
 private:
-    int ReadByte(int ms);
     void SendFrame(int length);
-    LinkFailure ReceiveUpTo(int until, int& wait);
+    static void DropEcho(SerialLine& line, int length);
+    LinkFailure ReceiveUpTo(int until, int limit, int& wait);
     LinkFailure ReceiveFrame(int expected, bool waitLong);
     int ReadAttempt(uint16_t count);
     int WriteAttempt(int length, bool waitLong);

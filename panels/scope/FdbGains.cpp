@@ -30,6 +30,8 @@ uint32_t MemoryLoadFromMeminfo(const QByteArray& text)
             total = words[1].toLongLong();
         else if (words[0] == "MemAvailable:")
             available = words[1].toLongLong();
+        if (total >= 0 && available >= 0)
+            break; // both lead the file: the other fifty lines are not taken apart
     }
     if (total <= 0 || available < 0 || available > total)
         return 0;

@@ -83,6 +83,11 @@ void TFormMotorFdbStd::BuildControls()
     Chart->setMargins(QMargins(4, 4, 4, 4));
     ChartView = Named(new ScopeChartView(Chart, this), "ChartView");
     ChartView->setRenderHint(QPainter::Antialiasing, false);
+    // The theme's background is a white-to-white gradient; painted as such,
+    // every repaint of a part of the plot spread its fill over the thread
+    // pool and woke all its threads, 25 times a second during a run. Plain
+    // white looks the same and is filled on this thread.
+    Chart->setBackgroundBrush(QColor(Qt::white));
     connect(ChartView, &ScopeChartView::Zoomed, this, &TFormMotorFdbStd::ChartZoom);
     connect(ChartView, &ScopeChartView::ZoomUndone, this, &TFormMotorFdbStd::ChartUndoZoom);
     connect(ChartView, &ScopeChartView::MouseMoved, this, &TFormMotorFdbStd::ChartMouseMove);
@@ -294,7 +299,10 @@ void TFormMotorFdbStd::ShowNewPoints()
 // The status step: the end time in whole seconds, and the autoscroll.
 void TFormMotorFdbStd::ShowRunTime(double currentMs)
 {
-    End_Time->setText(QString::number(uint32_t(currentMs) / 1000));
+    // Whole seconds: most status steps leave the text as it is, and a line
+    // edit given its own text again still takes it apart.
+    if (const QString seconds = QString::number(uint32_t(currentMs) / 1000); End_Time->text() != seconds)
+        End_Time->setText(seconds);
     if (AutoScroll->isChecked())
         if (const auto view = AutoScrollStep(currentMs, m_timeFrame, BottomRange()))
             SetBottomRange(*view);

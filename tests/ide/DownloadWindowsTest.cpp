@@ -13,6 +13,9 @@
 #include <QProgressBar>
 #include <QPushButton>
 
+#include <utility>
+#include <vector>
+
 namespace {
 
 class ProgressWindow : public DownloadBase, public ::testing::WithParamInterface<Link> {
@@ -85,6 +88,37 @@ TEST_P(ProgressWindow, CannotBeClosedWhileTheDownloadRuns)
 }
 
 INSTANTIATE_TEST_SUITE_P(Links, ProgressWindow, ::testing::Values(Link::Tcp, Link::Rtu), LinkName);
+
+// Thousands of blocks: the bar is handed a block only when its percent or its
+// filled pixels change, and always the first and the last.
+TEST(ProgressBar, MovesWhenWhatItShowsChanges)
+{
+    TTrasm window;
+    window.ProgressBar1->setFixedWidth(400);
+    for (const int blocks : {6, 4096}) {
+        window.SetProgressMaximum(blocks);
+        window.SetProgress(0);
+        std::vector<int> handed;
+        const QMetaObject::Connection c =
+            QObject::connect(window.ProgressBar1, &QProgressBar::valueChanged, [&](int v) { handed.push_back(v); });
+        for (int block = 1; block <= blocks; ++block)
+            window.SetProgress(block);
+        QObject::disconnect(c);
+        ASSERT_FALSE(handed.empty());
+        EXPECT_EQ(handed.back(), blocks);
+        EXPECT_EQ(window.ProgressBar1->value(), blocks);
+        for (size_t i = 1; i < handed.size(); ++i) {
+            const auto shown = [&](int v) { return std::pair{v * 100 / blocks, v * 400 / blocks}; };
+            EXPECT_NE(shown(handed[i]), shown(handed[i - 1])) << handed[i];
+        }
+        if (blocks == 6)
+            EXPECT_EQ(handed, (std::vector<int>{1, 2, 3, 4, 5, 6}));
+        else
+            EXPECT_LE(handed.size(), 401u) << "at most one per pixel";
+        window.SetProgress(0);
+        EXPECT_EQ(window.ProgressBar1->value(), 0) << "a step back is shown";
+    }
+}
 
 class ByFileWindow : public DownloadBase, public ::testing::WithParamInterface<Link> {
 protected:

@@ -128,6 +128,76 @@ TEST_F(RtuOnScriptedLine, BadRepliesGiveTheirCodesAfterThreeAttempts)
     }
 }
 
+TEST_F(RtuOnScriptedLine, AReplyThatHasArrivedWholeIsTakenWithOneWait)
+{
+    m_line.respond = ReadReply;
+    ASSERT_EQ(m_rtu.ReadRegisters(1, 0x3000, 125, m_values), 0);
+    EXPECT_EQ(m_line.waits, std::vector<int>{1500});
+    EXPECT_EQ(m_values[124], 0x017C);
+
+    m_line.respond = [](const Bytes& request) { return WithCrc(Bytes(request.begin(), request.begin() + 6)); };
+    m_line.waits.clear();
+    const uint16_t value = 7;
+    ASSERT_EQ(m_rtu.WriteRegisters(1, 0x2301, 1, &value), 0);
+    EXPECT_EQ(m_line.waits, std::vector<int>{1500});
+}
+
+TEST_F(RtuOnScriptedLine, AnExceptionReplyFailsAtItsFifthByteWithoutWaitingForMore)
+{
+    m_line.respond = [](const Bytes& r) { return WithCrc({r[0], uint8_t(r[1] | 0x80), 2}); };
+    for (const uint32_t chunk : {1u, 2u, 0u}) {
+        m_line.chunk = chunk;
+        m_line.waits.clear();
+        CommAbort = 1;
+        EXPECT_EQ(m_rtu.ReadRegisters(1, 0x3000, 10, m_values), 1) << chunk;
+        CommAbort = 0;
+        EXPECT_EQ(LastLinkFailure.load(), LinkFailure::ExceptionReply) << chunk;
+        EXPECT_EQ(RxCount, 5u) << chunk;
+        EXPECT_EQ(m_line.waits.size(), chunk == 0 ? 1u : (5 + chunk - 1) / chunk) << chunk;
+    }
+}
+
+// The local echo of a half-duplex line: one byte dropped per byte sent, each
+// within 50 ms; the echo that has arrived is dropped together.
+struct EchoCase {
+    const char* name;
+    bool echo;
+    uint32_t chunk;
+    int code;
+    std::vector<int> echoWaits; // the waits before the reply's
+};
+
+TEST_F(RtuOnScriptedLine, TheHalfDuplexEchoIsDroppedByteForByte)
+{
+    const EchoCase cases[] = {
+        {"WholeEcho", true, 0, 0, {50}},
+        {"EchoByteByByte", true, 1, 0, std::vector<int>(8, 50)},
+        {"EchoInThrees", true, 3, 0, {50, 50, 50}},
+        // No echo: the 7 bytes of the reply are dropped in its place, and the
+        // eighth byte that never comes costs its 50 ms.
+        {"NoEcho", false, 0, 1, {50, 50, 1500}},
+    };
+    Settings.Rs422HalfDuplex = 1;
+    for (const EchoCase& c : cases) {
+        m_line.respond = [&](const Bytes& r) {
+            Bytes line = c.echo ? r : Bytes{};
+            const Bytes reply = ReadReply(r);
+            line.insert(line.end(), reply.begin(), reply.end());
+            return line;
+        };
+        m_line.chunk = c.chunk;
+        m_line.waits.clear();
+        CommAbort = 1;
+        EXPECT_EQ(m_rtu.ReadRegisters(1, 0x3000, 1, m_values), c.code) << c.name;
+        CommAbort = 0;
+        ASSERT_GE(m_line.waits.size(), c.echoWaits.size()) << c.name;
+        EXPECT_EQ(std::vector<int>(m_line.waits.begin(), m_line.waits.begin() + ptrdiff_t(c.echoWaits.size())), c.echoWaits)
+            << c.name;
+        if (c.code == 0)
+            EXPECT_EQ(m_values[0], 0x0100) << c.name;
+    }
+}
+
 TEST_F(RtuOnScriptedLine, AClosedLineFailsAtOnce)
 {
     m_line.Close();
