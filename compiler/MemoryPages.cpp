@@ -21,3 +21,17 @@ void MapPagesForWriting(void* begin, size_t bytes)
     (void)bytes;
 #endif
 }
+
+void AskForLargePages(void* begin, size_t bytes)
+{
+#if defined(MADV_HUGEPAGE)
+    // Only whole large pages: the start rounded up, the end rounded down.
+    const uintptr_t start = (reinterpret_cast<uintptr_t>(begin) + kLargePageSize - 1) & ~(kLargePageSize - 1);
+    const uintptr_t end = (reinterpret_cast<uintptr_t>(begin) + bytes) & ~(kLargePageSize - 1);
+    if (end > start)
+        madvise(reinterpret_cast<void*>(start), size_t(end - start), MADV_HUGEPAGE);
+#else
+    (void)begin;
+    (void)bytes;
+#endif
+}

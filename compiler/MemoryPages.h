@@ -6,3 +6,15 @@
 // fault per page. The contents stay as they are; where it cannot, nothing
 // happens (only the faults come back).
 void MapPagesForWriting(void* begin, size_t bytes);
+
+// The large pages of x86-64 (2 MB), which the system may give a program that
+// asks for them (transparent huge pages).
+constexpr size_t kLargePageSize = size_t(2) << 20;
+
+// Asks the system to back the large pages that lie wholly inside
+// [begin, begin + bytes) with large pages from now on, where it offers them: a
+// big table filled in one sweep then takes one page fault per 2 MB instead of
+// one per 4 KB page. Pages already in use stay as they are, and so do the
+// contents; where the system cannot, nothing happens. The price is memory:
+// a large page is taken whole once any byte of it is written.
+void AskForLargePages(void* begin, size_t bytes);
