@@ -18,3 +18,8 @@ constexpr size_t kLargePageSize = size_t(2) << 20;
 // contents; where the system cannot, nothing happens. The price is memory:
 // a large page is taken whole once any byte of it is written.
 void AskForLargePages(void* begin, size_t bytes);
+
+// Hands the pages that lie wholly inside [begin, begin + bytes) back to the
+// system: memory a finished job no longer needs, which reads as zeros when it
+// is next used. Where the system cannot, nothing happens (contents may stay).
+void ReleasePages(void* begin, size_t bytes);

@@ -35,3 +35,18 @@ TEST(MemoryPages, AskingForLargePagesKeepsTheContents)
     AskForLargePages(bytes.data(), 100); // no whole large page: nothing to ask
     EXPECT_EQ(bytes[0], char(0));
 }
+
+TEST(MemoryPages, ReleasedPagesCanBeUsedAgain)
+{
+    std::vector<char> bytes(4 * 4096);
+    for (char& c : bytes)
+        c = 'x';
+    ReleasePages(bytes.data() + 1, bytes.size() - 2);
+    // The bytes outside the whole pages inside the range stay.
+    EXPECT_EQ(bytes.front(), 'x');
+    EXPECT_EQ(bytes.back(), 'x');
+    for (size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = char(i);
+    for (size_t i = 0; i < bytes.size(); ++i)
+        ASSERT_EQ(bytes[i], char(i)) << "byte " << i;
+}
