@@ -10,6 +10,10 @@ void MapPagesForWriting(void* begin, size_t bytes);
 // The large pages of x86-64 (2 MB), which the system may give a program that
 // asks for them (transparent huge pages).
 constexpr size_t kLargePageSize = size_t(2) << 20;
+// From this many bytes about to be filled on, a large page costs less than
+// the small pages it replaces (one fault and 2 MB cleared, against one fault
+// for every 4 KB).
+constexpr size_t kBytesWorthALargePage = kLargePageSize / 8;
 
 // Asks the system to back the large pages that lie wholly inside
 // [begin, begin + bytes) with large pages from now on, where it offers them: a

@@ -231,13 +231,12 @@ void PrepareCodeRecords(int count)
 {
     // Records past the ones written since the last clear may lie on pages the
     // process has not touched yet. Many of them are worth the table's large
-    // page: one page fault instead of one per 64 records.
+    // page.
     const size_t from = s_used.code;
     const size_t to = std::min(size_t(std::max(count, 0)), CodeTable.size());
     if (to <= from)
         return;
-    constexpr size_t kRecordsWorthALargePage = kCodeCapacity / 8;
-    if (to - from >= kRecordsWorthALargePage)
+    if ((to - from) * sizeof(CodeRecord) >= kBytesWorthALargePage)
         AskForLargePages(CodeTable.data(), sizeof CodeTable);
     MapPagesForWriting(CodeTable.data() + from, (to - from) * sizeof(CodeRecord));
 }

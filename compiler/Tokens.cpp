@@ -529,7 +529,7 @@ TokenMemory::TokenMemory(const SourceLines& lines)
         return; // nothing is kept: every line is split each time it is read
     // Some five tokens a line, 24 bytes: a big program is worth the large page.
     const size_t expected = std::min(index + lines.size() * 24, sizeof s_keptStorage);
-    if (expected >= sizeof s_keptStorage / 8)
+    if (expected >= kBytesWorthALargePage)
         AskForLargePages(s_keptStorage, sizeof s_keptStorage);
     MapPagesForWriting(s_keptStorage, expected);
     s_kept.lines = &lines;
