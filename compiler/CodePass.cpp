@@ -169,7 +169,7 @@ int CodePass::Statement(int line, int keyword, bool& label)
     // declarations pass counted it.
     if (first.ends_with(':')) {
         if (const int record = FindLabel(first.substr(0, first.size() - 1)); record != -1) {
-            CodePassLabelIndex[size_t(record)] = LastCode + 1;
+            SetCodePassLabelIndex(record, LastCode + 1);
             label = true;
             return CompileOk;
         }

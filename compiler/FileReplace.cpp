@@ -64,6 +64,13 @@ FileReplacement::~FileReplacement()
 bool FileReplacement::Write(std::string_view bytes)
 {
     m_ok = m_ok && WriteAll(m_fd, bytes);
+#if defined(SYNC_FILE_RANGE_WRITE)
+    // The disk starts on these bytes now, while the rest is being made: the
+    // wait in Commit is then only for what is still on its way.
+    if (m_ok && !bytes.empty())
+        ::sync_file_range(m_fd, off_t(m_written), off_t(bytes.size()), SYNC_FILE_RANGE_WRITE);
+#endif
+    m_written += bytes.size();
     return m_ok;
 }
 

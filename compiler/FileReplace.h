@@ -22,6 +22,7 @@ private:
     std::string m_target;
     std::string m_scratch;
     int m_fd = -1;
+    size_t m_written = 0; // bytes written so far
     bool m_ok = false;
 };
 

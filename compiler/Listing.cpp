@@ -90,6 +90,23 @@ public:
         Room(1);
         m_chars[m_size++] = c;
     }
+    // A text whose size is known here (a literal, a kind name): copied without
+    // a call.
+    template <size_t N> void Put(const char (&text)[N]) { PutExactly<N - 1>(text); }
+    template <size_t N> void PutExactly(const char* text)
+    {
+        Room(N);
+        std::memcpy(m_chars + m_size, text, N);
+        m_size += N;
+    }
+    // The first length characters of a buffer of kShortBuffer bytes (digits).
+    static constexpr size_t kShortBuffer = 16;
+    void PutShort(const char (&buffer)[kShortBuffer], size_t length)
+    {
+        Room(kShortBuffer);
+        std::memcpy(m_chars + m_size, buffer, kShortBuffer);
+        m_size += length;
+    }
     void Put(std::string_view text)
     {
         if (text.size() > kRoom) {
@@ -130,12 +147,12 @@ private:
 // for value >= 0, "%*X").
 void AppendNumber(RowText& out, int32_t value, int width, char fill)
 {
-    char digits[16];
+    char digits[RowText::kShortBuffer];
     const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
     const int length = int(end - digits);
     if (length < width && (fill == ' ' || value >= 0))
         out.Repeat(size_t(width - length), fill);
-    out.Put(std::string_view(digits, size_t(length)));
+    out.PutShort(digits, size_t(length));
 }
 
 // value in decimal, right-aligned in width characters (as "%*d").
@@ -147,7 +164,7 @@ void AppendZeroPadded(RowText& out, int32_t value, int width) { AppendNumber(out
 // value in upper-case hexadecimal, right-aligned in width characters (as "%*X").
 void AppendHex(RowText& out, uint32_t value, int width)
 {
-    char digits[16];
+    char digits[RowText::kShortBuffer];
     char* end = std::to_chars(digits, digits + sizeof digits, value, 16).ptr;
     for (char* c = digits; c < end; ++c)
         if (*c >= 'a')
@@ -155,7 +172,7 @@ void AppendHex(RowText& out, uint32_t value, int width)
     const int length = int(end - digits);
     if (length < width)
         out.Repeat(size_t(width - length), ' ');
-    out.Put(std::string_view(digits, size_t(length)));
+    out.PutShort(digits, size_t(length));
 }
 
 // Every kind's name has this many characters (LanguageTables.h).
@@ -263,7 +280,7 @@ void AppendItem(RowText& out, const CodeRecord& record, int slot, bool crlf)
     const uint32_t kind = record.Kind[slot];
     const int32_t value = record.Value[slot];
     out.Put(' ');
-    out.Put(std::string_view(KindName(kind), kKindNameLength));
+    out.PutExactly<kKindNameLength>(KindName(kind));
     out.Put(' ');
     switch (kind) {
     case Treal:

@@ -6,13 +6,25 @@
 #include "compiler/LanguageTables.h"
 #include "compiler/SymbolTables.h"
 #include "compiler/FileReplace.h"
+#include "compiler/MemoryPages.h"
 
 #include <algorithm>
 #include <bit>
 #include <cstdio>
 #include <cstring>
 
-std::array<uint8_t, kObjectImageCapacity> ObjectImage{};
+namespace {
+
+// The buffer and the rest of its large page, which nothing else shares.
+struct alignas(kLargePageSize) ImageStorage {
+    std::array<uint8_t, kObjectImageCapacity> image;
+    uint8_t rest[kLargePageSize - kObjectImageCapacity]; // never used
+};
+ImageStorage s_imageStorage{};
+
+} // namespace
+
+std::array<uint8_t, kObjectImageCapacity>& ObjectImage = s_imageStorage.image;
 int32_t ObjectImageLast = 0;
 int32_t ObjectFileSize = 0;
 
@@ -24,9 +36,12 @@ int32_t s_builtSize = 0;
 size_t s_usedSize = 0;
 
 // Zeros over the first size bytes and whatever an earlier image left after
-// them, without touching the untouched rest of the buffer.
+// them, without touching the untouched rest of the buffer. A big image is
+// worth the buffer's large page.
 void ClearObjectImage(size_t size)
 {
+    if (size >= kBytesWorthALargePage)
+        AskForLargePages(&s_imageStorage, sizeof s_imageStorage);
     std::memset(ObjectImage.data(), 0, std::max(size, s_usedSize));
     s_usedSize = size;
 }

@@ -37,8 +37,9 @@ constexpr int kImageFileBlock = 128;
 // The source name in the header text is cut to this many characters.
 constexpr int kImageSourceNameLength = 80;
 
-// The image of the last full compile, or of the file the download loaded.
-extern std::array<uint8_t, kObjectImageCapacity> ObjectImage;
+// The image of the last full compile, or of the file the download loaded. It
+// lies at the start of a large page of its own, which a big image is given.
+extern std::array<uint8_t, kObjectImageCapacity>& ObjectImage;
 // After a successful write: the image's size in bytes (last offset + 1).
 // After error 28: the size the image would need.
 extern int32_t ObjectImageLast;

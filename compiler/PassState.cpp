@@ -2,6 +2,7 @@
 
 #include "compiler/CompilerErrors.h"
 
+#include <algorithm>
 #include <cstring>
 
 BlockStack<IfBlock> IfStack;
@@ -18,6 +19,18 @@ std::array<int32_t, kLabelCapacity> CodePassLabelIndex = [] {
     unset.fill(-1);
     return unset;
 }();
+
+namespace {
+// How many leading entries of CodePassLabelIndex may be other than -1: a reset
+// writes only those, so that a small program does not pay for every label's.
+size_t s_labelIndexUsed = 0;
+} // namespace
+
+void SetCodePassLabelIndex(int label, int32_t codeIndex)
+{
+    CodePassLabelIndex[size_t(label)] = codeIndex;
+    s_labelIndexUsed = std::max(s_labelIndexUsed, size_t(label) + 1);
+}
 
 std::string_view ProgramCommentText()
 {
@@ -36,7 +49,8 @@ void ResetBlockStacks()
     ForStack.Clear();
     LoopKindStack.Clear();
     ExitFixups.Clear();
-    CodePassLabelIndex.fill(-1);
+    std::fill_n(CodePassLabelIndex.begin(), s_labelIndexUsed, -1);
+    s_labelIndexUsed = 0;
 }
 
 void ResetPassState()

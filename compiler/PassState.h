@@ -92,6 +92,8 @@ extern char CommentText[kCommentLength + 1];
 // The code index each label got in the code pass, by LabelTable record
 // (-1 = not met yet); the code pass checks it against the declarations pass.
 extern std::array<int32_t, kLabelCapacity> CodePassLabelIndex;
+// The code pass meets a label: its code index into CodePassLabelIndex.
+void SetCodePassLabelIndex(int label, int32_t codeIndex);
 
 // The program comment and the PWD_FILE value of the last declarations pass,
 // for the image header.

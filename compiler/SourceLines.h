@@ -1,6 +1,7 @@
 #pragma once
 #include "compiler/MemoryPages.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
@@ -40,7 +41,8 @@ public:
         SourceLines lines;
         lines.m_external = text.data();
         lines.m_externalSize = text.size();
-        lines.reserve(text.size() / 16 + 1); // lines of 16 characters on average, without counting them
+        // Room for every line at once: the spans are never moved to a bigger block.
+        lines.reserve(size_t(std::count(text.begin(), text.end(), '\n')) + 1);
         MapPagesForWriting(lines.m_spans.data(), lines.m_spans.capacity() * sizeof(Span));
         size_t start = 0;
         while (start < text.size()) {

@@ -13,7 +13,10 @@ std::array<TaskSlot, kTaskSlotCount> TaskSlots{};
 std::array<DefRecord, kDefCapacity> DefTable{};
 std::array<ArrayRecord, kArrayTableCapacity> ArrayTable{};
 std::array<SymbolRecord, kVarCapacity> VarTable{};
-std::array<CodeRecord, kCodeCapacity> CodeTable{};
+// Aligned to a large page, which the whole table fills: a big program's
+// records can lie in one (PrepareCodeRecords).
+alignas(kLargePageSize) std::array<CodeRecord, kCodeCapacity> CodeTable{};
+static_assert(sizeof CodeTable == kLargePageSize);
 std::array<char, kStringPoolCapacity> StringPool{};
 
 int32_t LastLabel = -1;
@@ -227,11 +230,15 @@ int32_t AddCodeRecord(int32_t sourceLine, uint32_t opcode)
 void PrepareCodeRecords(int count)
 {
     // Records past the ones written since the last clear may lie on pages the
-    // process has not touched yet.
+    // process has not touched yet. Many of them are worth the table's large
+    // page.
     const size_t from = s_used.code;
     const size_t to = std::min(size_t(std::max(count, 0)), CodeTable.size());
-    if (to > from)
-        MapPagesForWriting(CodeTable.data() + from, (to - from) * sizeof(CodeRecord));
+    if (to <= from)
+        return;
+    if ((to - from) * sizeof(CodeRecord) >= kBytesWorthALargePage)
+        AskForLargePages(CodeTable.data(), sizeof CodeTable);
+    MapPagesForWriting(CodeTable.data() + from, (to - from) * sizeof(CodeRecord));
 }
 
 std::string_view DeclaredWord(std::string_view line)

@@ -63,14 +63,17 @@ struct ArrayRecord {
 };
 
 // One compiled statement. Slot i uses Kind[i] with Value[i], or with Real[i]
-// for kind 5 (Treal).
-struct CodeRecord {
+// for kind 5 (Treal). A record fills one cache line of 64 bytes, so that
+// writing or reading one touches a single line; the kinds (OperandKind, 0..14)
+// take a byte each.
+struct alignas(64) CodeRecord {
     int32_t SourceLine;             // 0-based editor line; -1 for a record the compiler adds on its own
     uint32_t Opcode;
-    uint32_t Kind[kOperandSlots];
+    uint8_t Kind[kOperandSlots];
     int32_t Value[kOperandSlots];
     float Real[kOperandSlots];
 };
+static_assert(sizeof(CodeRecord) == 64);
 
 struct TaskSlot {
     uint32_t Used;

@@ -469,30 +469,41 @@ void ReadSourceLine(const SourceLines& lines, int n)
 
 namespace {
 
-// The tokens kept while a compile runs its passes (TokenMemory): per line the
-// offset of its entry plus one (0 = not kept yet); an entry holds the length
-// of the line's readable part, the number of slots written, then each slot's
-// written bytes with their count.
+// The tokens kept while a compile runs its passes (TokenMemory), in a block
+// of one large page: first per line the offset of its entry plus one (0 = not
+// kept), then the entries, each the length of the line's readable part, the
+// number of slots written, then each slot's written bytes with their count. A
+// line whose entry no longer fits is not kept: it is split again when it is
+// read again.
+alignas(kLargePageSize) char s_keptStorage[kLargePageSize];
+
 struct KeptTokens {
     const SourceLines* lines = nullptr;
-    std::vector<uint32_t> at;
-    std::string bytes;
+    uint32_t* at = nullptr; // one per line
+    size_t lineCount = 0;
+    char* entries = nullptr; // after the offsets
+    size_t used = 0;         // bytes of the entries in use
+    size_t room = 0;         // bytes for the entries
 } s_kept;
 
 void KeepTokens(int n)
 {
-    char entry[2 + kTokenSlots * (kTokenLength + 2)];
-    size_t size = 0;
-    entry[size++] = char(uint8_t(s_lineLength));
-    entry[size++] = char(s_tokenSlots);
+    size_t size = 2;
+    for (int slot = 0; slot < s_tokenSlots; ++slot)
+        size += 1 + size_t(s_tokenBytes[slot]);
+    if (size > s_kept.room - s_kept.used)
+        return;
+    char* entry = s_kept.entries + s_kept.used;
+    *entry++ = char(uint8_t(s_lineLength));
+    *entry++ = char(s_tokenSlots);
     for (int slot = 0; slot < s_tokenSlots; ++slot) {
         const size_t bytes = s_tokenBytes[slot];
-        entry[size++] = char(bytes);
-        std::memcpy(entry + size, Tokens[slot], bytes);
-        size += bytes;
+        *entry++ = char(bytes);
+        std::memcpy(entry, Tokens[slot], bytes);
+        entry += bytes;
     }
-    s_kept.at[size_t(n)] = uint32_t(s_kept.bytes.size() + 1);
-    s_kept.bytes.append(entry, size);
+    s_kept.at[size_t(n)] = uint32_t(s_kept.used + 1);
+    s_kept.used += size;
 }
 
 void TakeKeptTokens(std::string_view line, const char* entry)
@@ -512,23 +523,34 @@ void TakeKeptTokens(std::string_view line, const char* entry)
 
 TokenMemory::TokenMemory(const SourceLines& lines)
 {
+    s_kept = KeptTokens();
+    const size_t index = lines.size() * sizeof(uint32_t);
+    if (index >= sizeof s_keptStorage)
+        return; // nothing is kept: every line is split each time it is read
+    // Some five tokens a line, 24 bytes: a big program is worth the large page.
+    const size_t expected = std::min(index + lines.size() * 24, sizeof s_keptStorage);
+    if (expected >= kBytesWorthALargePage)
+        AskForLargePages(s_keptStorage, sizeof s_keptStorage);
+    MapPagesForWriting(s_keptStorage, expected);
     s_kept.lines = &lines;
-    s_kept.at.assign(lines.size(), 0);
-    s_kept.bytes.clear();
-    s_kept.bytes.reserve(lines.size() * 24); // a line of some five tokens
-    MapPagesForWriting(s_kept.bytes.data(), s_kept.bytes.capacity());
+    s_kept.at = reinterpret_cast<uint32_t*>(s_keptStorage);
+    s_kept.lineCount = lines.size();
+    std::fill_n(s_kept.at, s_kept.lineCount, 0u);
+    s_kept.entries = s_keptStorage + index;
+    s_kept.room = sizeof s_keptStorage - index;
 }
 
 TokenMemory::~TokenMemory()
 {
     s_kept = KeptTokens();
+    ReleasePages(s_keptStorage, sizeof s_keptStorage);
 }
 
 int TokenizeLine(const SourceLines& lines, int n)
 {
-    const bool kept = &lines == s_kept.lines && n >= 0 && size_t(n) < s_kept.at.size();
+    const bool kept = &lines == s_kept.lines && n >= 0 && size_t(n) < s_kept.lineCount;
     if (kept && s_kept.at[size_t(n)] != 0) {
-        TakeKeptTokens(lines[size_t(n)], s_kept.bytes.data() + (s_kept.at[size_t(n)] - 1));
+        TakeKeptTokens(lines[size_t(n)], s_kept.entries + (s_kept.at[size_t(n)] - 1));
         return kTokensReady;
     }
     ReadSourceLine(lines, n);

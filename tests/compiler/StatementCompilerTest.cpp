@@ -697,6 +697,20 @@ TEST_F(CodePass, LabelAddressesAgreeOnGeneratedPrograms)
     }
 }
 
+TEST_F(CodePass, ANewCodePassStartsWithEveryLabelUnmet)
+{
+    StartCompile();
+    const SourceLines lines = GeneratedProgram(7, 300);
+    int line = -1;
+    ASSERT_EQ(RunDeclarationsPass(lines, line, {}), CompileOk);
+    ASSERT_EQ(RunCodePass(lines, line, {}), CompileOk);
+    ASSERT_GT(LastLabel, 10);
+    ASSERT_NE(CodePassLabelIndex[size_t(LastLabel)], -1);
+    ResetBlockStacks();
+    for (size_t label = 0; label < CodePassLabelIndex.size(); ++label)
+        ASSERT_EQ(CodePassLabelIndex[label], -1) << "label " << label;
+}
+
 TEST_F(CodePass, LabelsThatDisagreeFailTheCompile)
 {
     const SourceLines lines = ProgramLines("BREAK;\nL1: BREAK;\nL2:\nJMP(L1);");

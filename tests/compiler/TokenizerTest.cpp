@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -225,6 +226,66 @@ TEST(TokenizerLine, TokenHelpers)
     char text[] = "aBz{1";
     UpperCaseText(text);
     EXPECT_STREQ(text, "ABZ{1");
+}
+
+// What reading line n leaves: the line as written and upper-cased, and every
+// token slot whole.
+std::string LineState(const SourceLines& lines, int n)
+{
+    const int result = TokenizeLine(lines, n);
+    std::string state = std::to_string(result) + "|" + SrcLine + "|" + SrcLineUpper;
+    state.append(&Tokens[0][0], sizeof Tokens);
+    return state;
+}
+
+// Lines of every kind, count of them, each a little different from the others.
+SourceLines MixedLines(int count)
+{
+    const std::vector<std::string> forms = {
+        "  V0 := V1 + C{};",       "IF (V0, >, C{}) THEN",     "Print('Mixed {} Case');",
+        "",                        "L{}: JMP(L{});",            "X := 5 (* comment {}",
+        "PRINT('unclosed {}",      Words(17) + " {}",           "  v2:=v0-{} ;",
+    };
+    SourceLines lines;
+    for (int i = 0; i < count; ++i) {
+        std::string line = forms[size_t(i) % forms.size()];
+        for (size_t at; (at = line.find("{}")) != std::string::npos;)
+            line.replace(at, 2, std::to_string(i));
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+TEST(TokenizerMemory, ALineReadAgainGivesWhatItsFirstReadGave)
+{
+    const SourceLines lines = MixedLines(200);
+    std::vector<std::string> first;
+    const TokenMemory memory(lines);
+    for (int n = 0; n < int(lines.size()); ++n)
+        first.push_back(LineState(lines, n));
+    // Backwards, so that every line follows another than at its first read.
+    for (int n = int(lines.size()) - 1; n >= 0; --n)
+        EXPECT_EQ(LineState(lines, n), first[size_t(n)]) << "line " << n;
+}
+
+TEST(TokenizerMemory, LinesBeyondItsRoomAreSplitAgain)
+{
+    // More lines than the memory holds the tokens of: 16 tokens of 12
+    // characters a line, among lines of every kind.
+    SourceLines lines = MixedLines(9000);
+    for (int i = 0; i < 12000; ++i) {
+        std::string line;
+        for (int k = 0; k < kTokenSlots; ++k)
+            line += "W" + std::to_string(1000000000 + i * 16 + k) + "X ";
+        lines.push_back(line);
+    }
+    std::vector<size_t> plain;
+    for (int n = 0; n < int(lines.size()); ++n)
+        plain.push_back(std::hash<std::string>()(LineState(lines, n)));
+    const TokenMemory memory(lines);
+    for (int pass = 0; pass < 2; ++pass)
+        for (int n = 0; n < int(lines.size()); ++n)
+            ASSERT_EQ(std::hash<std::string>()(LineState(lines, n)), plain[size_t(n)]) << "pass " << pass << " line " << n;
 }
 
 } // namespace
