@@ -4,15 +4,11 @@
 // window that does not exist, except the windows listed as not built yet.
 // Boxes are answered by the scripted UI service; the link is a serial port
 // that cannot be opened, so items that need a board end with their message.
-#include "app/Forms.h"
-#include "app/settings/Settings.h"
 #include "ide/Main.h"
-#include "link/Serial.h"
 #include "platform/BusyDialog.h"
-#include "platform/Clock.h"
 #include "platform/NamedWindows.h"
 #include "terminal/Term.h"
-#include "terminal/TerminalState.h"
+#include "tests/app/BoardWindowsFixture.h"
 #include "tests/support/RecordingShell.h"
 #include "tests/support/ScriptedUi.h"
 
@@ -149,30 +145,18 @@ QList<Item> ItemsOf(QMainWindow* window, const ItemWindows& windows)
     return items;
 }
 
-class MenuWindows : public ::testing::TestWithParam<uint32_t> {
+class MenuWindows : public BoardWindows {
 protected:
     void SetUp() override
     {
-        ResetTerminalState();
-        DefaultSettings();
-        Settings.TargetBoard = GetParam();
-        Settings.ComPort = 256; // no such port here: every link open fails at once
-        SaveSettings();
-        SetClock(&m_clock);
-        m_serial = std::make_unique<TSerial>();
-        SerialPort = m_serial.get();
-        CreateForms();
-        Form1->show();
+        BoardWindows::SetUp();
         Terminal->Mostra();
         qApp->installEventFilter(&m_shown);
     }
     void TearDown() override
     {
         qApp->removeEventFilter(&m_shown);
-        delete Form1; // owns every other window
-        Form1 = nullptr;
-        SerialPort = nullptr;
-        SetClock(nullptr);
+        BoardWindows::TearDown();
     }
 
     // Clicks the item; a modal window it runs is closed as soon as it shows,
@@ -224,11 +208,8 @@ protected:
         return windows;
     }
 
-    ScriptedUi m_ui;
     RecordingShell m_shell;
-    FakeClock m_clock{10};
     ShownWindows m_shown;
-    std::unique_ptr<TSerial> m_serial;
 };
 
 TEST_P(MenuWindows, EveryItemOpensTheWindowItNames)
@@ -306,12 +287,6 @@ TEST_P(MenuWindows, EveryWindowTitleIsItsOwnCaption)
     static const char* const kPrefixes[] = {"MO.R.V.A.N. for KXR/ZDT - ", "MO.R.V.A.N. for QMZ - ",
                                             "MO.R.V.A.N. for XOL00CT - "};
     EXPECT_TRUE(Form1->windowTitle().startsWith(QLatin1String(kPrefixes[GetParam()])));
-}
-
-std::string BoardName(const ::testing::TestParamInfo<uint32_t>& info)
-{
-    static const char* const kNames[] = {"KXR", "QMZ", "XOL00CT"};
-    return kNames[info.param];
 }
 
 INSTANTIATE_TEST_SUITE_P(Boards, MenuWindows, ::testing::Values(0u, 1u, 2u), BoardName);

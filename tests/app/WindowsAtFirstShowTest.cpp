@@ -2,16 +2,9 @@
 // their pages only when they are first shown: each exists from the start under
 // its name, holds none of its pages until it is shown, and is whole when it is
 // shown, on every board type.
-#include "app/Forms.h"
-#include "app/settings/Settings.h"
 #include "ide/Form_Wizard1.h"
-#include "ide/Main.h"
-#include "link/Serial.h"
-#include "platform/Clock.h"
 #include "platform/NamedWindows.h"
-#include "platform/WindowContents.h"
-#include "terminal/TerminalState.h"
-#include "tests/support/ScriptedUi.h"
+#include "tests/app/BoardWindowsFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -19,8 +12,6 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTimer>
-
-#include <memory>
 
 namespace {
 
@@ -41,34 +32,9 @@ QWidget* TopLevelNamed(const char* name)
     return nullptr;
 }
 
-class WindowsAtFirstShow : public ::testing::TestWithParam<uint32_t> {
+class WindowsAtFirstShow : public BoardWindows {
 protected:
-    void SetUp() override
-    {
-        ResetTerminalState();
-        DefaultSettings();
-        Settings.TargetBoard = GetParam();
-        Settings.ComPort = 256; // no such port here: every link open fails at once
-        SaveSettings();
-        SetClock(&m_clock);
-        m_serial = std::make_unique<TSerial>();
-        SerialPort = m_serial.get();
-        SetContentsBuiltAtFirstShow(true);
-        CreateForms();
-        Form1->show();
-    }
-    void TearDown() override
-    {
-        delete Form1; // owns every other window
-        Form1 = nullptr;
-        SetContentsBuiltAtFirstShow(false);
-        SerialPort = nullptr;
-        SetClock(nullptr);
-    }
-
-    ScriptedUi m_ui;
-    FakeClock m_clock{10};
-    std::unique_ptr<TSerial> m_serial;
+    void SetUp() override { OpenWindows(true); }
 };
 
 TEST_P(WindowsAtFirstShow, EveryBigWindowExistsWithoutItsPagesUntilItIsShown)
@@ -121,11 +87,6 @@ TEST_P(WindowsAtFirstShow, ClosingWindowsNeverShownLeavesThemUnbuilt)
         SCOPED_TRACE(name);
         EXPECT_EQ(Pages(TopLevelNamed(name)), nullptr);
     }
-}
-
-std::string BoardName(const ::testing::TestParamInfo<uint32_t>& info)
-{
-    return info.param == 0 ? "Kxr" : info.param == 1 ? "Qmz" : "Xol";
 }
 
 INSTANTIATE_TEST_SUITE_P(Boards, WindowsAtFirstShow, ::testing::Values(0u, 1u, 2u), BoardName);
