@@ -10,7 +10,7 @@
 #include "platform/TextFile.h"
 #include "sim/MemoryWindow.h"
 #include "sim/carousel/CarouselMachine.h"
-#include "tests/carousel/editor/CamWindowFixture.h"
+#include "tests/carousel/CamWindowFixture.h"
 #include "tests/carousel/password/AnswerPrompt.h"
 #include "tests/link/ServicesFixture.h"
 #include "tests/support/ScriptedUi.h"
@@ -30,9 +30,13 @@
 
 namespace {
 
-class CamWindow : public CamWindowFixture {
+class CamWindow : public CamWindowBase {
 protected:
-    TCAM_Editor& W() { return *CAM_Editor; }
+    void Open(Link link)
+    {
+        OpenWindow(link, true);
+        m_board.ClearLog();
+    }
     QLineEdit* Edit(const char* name) { return W().Find<QLineEdit>(name); }
     QComboBox* Combo(const char* name) { return W().Find<QComboBox>(name); }
     QCheckBox* Box(const char* name) { return W().Find<QCheckBox>(name); }

@@ -26,15 +26,8 @@ class CamSilent : public CamWindowBase, public ::testing::WithParamInterface<Lin
 protected:
     void SetUp() override
     {
-        FormPWD = new TFormPWD;
-        OpenWindow(GetParam());
+        OpenWindow(GetParam(), true);
         CloseComm();
-    }
-    void TearDown() override
-    {
-        CamWindowBase::TearDown();
-        delete FormPWD;
-        FormPWD = nullptr;
     }
     bool Committed() const
     {

@@ -10,7 +10,7 @@
 #include "carousel/password/PasswordWord.h"
 #include "platform/TextFile.h"
 #include "sim/MemoryWindow.h"
-#include "tests/carousel/editor/CamWindowFixture.h"
+#include "tests/carousel/CamWindowFixture.h"
 #include "tests/carousel/password/AnswerPrompt.h"
 #include "tests/link/ServicesFixture.h"
 #include "tests/support/ScriptedUi.h"
@@ -24,14 +24,15 @@
 
 namespace {
 
-class CamTraffic : public CamWindowFixture {
+class CamTraffic : public CamWindowBase {
 protected:
     void SetUp() override
     {
         m_dir = qEnvironmentVariable("MORVAN_TRAFFIC_DIR");
         if (m_dir.isEmpty())
             GTEST_SKIP() << "MORVAN_TRAFFIC_DIR not set";
-        Open(Link::Tcp);
+        OpenWindow(Link::Tcp, true);
+        m_board.ClearLog();
     }
     // The requests since the last dump (the password word's memory window left out) and the messages shown.
     void Dump(const QString& name)

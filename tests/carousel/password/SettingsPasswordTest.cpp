@@ -21,13 +21,10 @@ class PasswordOnSim : public CamWindowBase, public ::testing::WithParamInterface
 protected:
     void SetUp() override
     {
-        OpenWindow(GetParam());
-        FormPWD = new TFormPWD;
+        OpenWindow(GetParam(), true);
     }
     void TearDown() override
     {
-        delete FormPWD;
-        FormPWD = nullptr;
         QSettings(ProgramSettings::FilePath(), QSettings::IniFormat).remove(kMasterKey);
         CamWindowBase::TearDown();
     }
