@@ -5,12 +5,10 @@
 #include "carousel/params/CamParams.h"
 #include "link/Exchange.h"
 #include "tests/support/ScriptedUi.h"
+#include "tests/shots/CamChartExample.h"
 #include "tests/shots/SimApartShots.h"
 
 #include <QApplication>
-#include <QCheckBox>
-#include <QComboBox>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
 
@@ -31,19 +29,7 @@ TEST(CamCalibShots, ChartAndCalibrationsOnMorvanSim)
     w.show();
     w.ButtonReadClick();
     EXPECT_TRUE(ui.Messages().isEmpty()) << ui.Messages().join(" | ").toStdString();
-    w.Find<QCheckBox>("CAM_ORIENTATION_ENABLE")->setChecked(true);
-    w.Find<QComboBox>("CAM_ORIENTATION_TYPE")->setCurrentIndex(2);
-    const std::pair<const char*, const char*> angles[] = {
-        {"CAM_ORIENTATION_START_ANGLE", "400"},    {"CAM_ORIENTATION_END_ANGLE", "700"},
-        {"CAM_ORIENTATION2_START_ANGLE", "1300"},  {"CAM_ORIENTATION2_END_ANGLE", "1600"},
-        {"CAM_ORIENTATION3_START_ANGLE", "2200"},  {"CAM_ORIENTATION3_END_ANGLE", "2500"},
-        {"CAM_BOS_START_ADJUST_ROTATION", "3000"}, {"CAM_BOS_END_ADJUST_ROTATION", "3300"},
-    };
-    for (const auto& [name, value] : angles)
-        w.Find<QLineEdit>(name)->setText(QString::fromLatin1(value));
-    w.Find<QCheckBox>("CAM_BOS_ENABLE")->setChecked(true);
-    w.PageControl1->setCurrentIndex(TCAM_Editor::PageCam);
-    w.Find<QPushButton>("BitBtn1")->click();
+    DrawExampleRotation(w);
     RunEventsFor(300);
     w.grab().save(dir + "/39-rotation-chart.png");
 

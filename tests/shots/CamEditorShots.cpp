@@ -2,6 +2,7 @@
 // of its rotation chart, written to MORVAN_SHOTS_DIR.
 #include "carousel/params/CamMotorTable.h"
 #include "tests/carousel/CamWindowFixture.h"
+#include "tests/shots/CamChartExample.h"
 #include "tests/shots/ShotsDir.h"
 
 #include <QApplication>
@@ -23,20 +24,7 @@ protected:
     // The orientation's three windows and the BOS adjustment on the CAM page, the chart drawn.
     void DrawTheChart()
     {
-        W().Find<QCheckBox>("CAM_ORIENTATION_ENABLE")->setChecked(true);
-        W().Find<QComboBox>("CAM_ORIENTATION_TYPE")->setCurrentIndex(2);
-        W().CAM_ORIENTATION_ENABLEClick();
-        const std::pair<const char*, const char*> angles[] = {
-            {"CAM_ORIENTATION_START_ANGLE", "400"},    {"CAM_ORIENTATION_END_ANGLE", "700"},
-            {"CAM_ORIENTATION2_START_ANGLE", "1300"},  {"CAM_ORIENTATION2_END_ANGLE", "1600"},
-            {"CAM_ORIENTATION3_START_ANGLE", "2200"},  {"CAM_ORIENTATION3_END_ANGLE", "2500"},
-            {"CAM_BOS_START_ADJUST_ROTATION", "3000"}, {"CAM_BOS_END_ADJUST_ROTATION", "3300"},
-        };
-        for (const auto& [name, value] : angles)
-            W().Find<QLineEdit>(name)->setText(QString::fromLatin1(value));
-        W().Find<QCheckBox>("CAM_BOS_ENABLE")->setChecked(true);
-        W().PageControl1->setCurrentIndex(TCAM_Editor::PageCam);
-        W().Find<QPushButton>("BitBtn1")->click();
+        DrawExampleRotation(W());
         QApplication::processEvents();
     }
 };
