@@ -34,16 +34,13 @@ std::vector<Binding> BindingRows(const ParamTable& table, const std::function<QS
     for (const ParamRow& r : table.Rows()) {
         if (!r.HasControl() || r.field.name.empty())
             continue;
-        if (r.view.kind == ViewKind::Real) {
-            // A real has no whole-number range: what holds no number keeps the field.
-            Binding b = RowFor(r).At(r.index);
-            rows.push_back(label ? b.Label(label(r)) : b);
-            continue;
-        }
+        // A real has no whole-number range: what holds no number keeps the field.
+        const bool number = r.view.kind != ViewKind::Real &&
+                            (r.control.kind == ControlKind::Edit || r.control.kind == ControlKind::UpDown ||
+                             r.control.kind == ControlKind::Label || r.control.kind == ControlKind::Grid);
         int64_t min = 0, max = 0;
-        table.TypedRange(r, min, max);
-        const bool number = r.control.kind == ControlKind::Edit || r.control.kind == ControlKind::UpDown ||
-                            r.control.kind == ControlKind::Label || r.control.kind == ControlKind::Grid;
+        if (number)
+            table.TypedRange(r, min, max);
         if (r.control.kind == ControlKind::Grid) {
             const QString caption = QString::fromUtf8(r.control.caption);
             for (int i = 0; i < r.view.cells; ++i) {
