@@ -5,10 +5,14 @@
 //   screen's centre, where both centre their first window: the first painted
 //   window. The runs of the program and of the bare window alternate, so that
 //   a load on the machine falls on both alike;
+//   A window that shows a line of text is timed beside them: what the fonts'
+//   look-up adds to any window with text, the splash too;
 // - idle: after the splash has closed and the main window stands, the
 //   wake-ups per second (the voluntary context switches of all its threads:
 //   each timer that fires, each event that wakes it), its CPU time per
-//   second and its resident memory.
+//   second and its resident memory. A bare main window whose status bar
+//   shows a clock that ticks each second, as the program's does, is measured
+//   beside them: the least that showing the time costs on this machine.
 // Medians, with the spread (lowest .. highest) beside them; the exit status
 // passes or fails nothing: each figure is printed beside its target, met or
 // missed.
@@ -104,9 +108,16 @@ private:
     int16_t m_y = 0;
 };
 
+// program: the path, and an argument after a blank if it takes one.
 pid_t Start(const std::string& program)
 {
-    char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
+    std::string path = program;
+    std::string argument;
+    if (const auto blank = program.find(' '); blank != std::string::npos) {
+        path = program.substr(0, blank);
+        argument = program.substr(blank + 1);
+    }
+    char* argv[] = {path.data(), argument.empty() ? nullptr : argument.data(), nullptr};
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
@@ -227,28 +238,35 @@ int main(int argc, char** argv)
     setenv("XDG_DATA_HOME", home, 1);
     setenv("QT_QPA_PLATFORM", "xcb", 1);
 
+    const std::string textWindow = bare + " --text";
+    const std::string clockWindow = bare + " --clock";
     const std::string before = screen.Centre();
     StartUpMs(screen, bare, before); // the libraries into the page cache
     StartUpMs(screen, program, before);
-    std::vector<double> ours, theirs;
+    std::vector<double> ours, theirs, withText;
     for (int i = 0; i < runs; ++i) {
         theirs.push_back(StartUpMs(screen, bare, before));
         ours.push_back(StartUpMs(screen, program, before));
+        withText.push_back(StartUpMs(screen, textWindow, before));
     }
     const Spread startOurs = SpreadOf(ours);
     const Spread startBare = SpreadOf(theirs);
 
-    std::vector<double> wakeups, cpu, resident, bareWakeups, bareCpu, bareResident;
+    // Each figure's runs, one column each: the program, the bare window, the clock window.
+    struct IdleRuns {
+        std::vector<double> wakeups, cpu, resident;
+        void Add(const Idle& idle)
+        {
+            wakeups.push_back(idle.wakeups);
+            cpu.push_back(idle.cpuPercent);
+            resident.push_back(idle.residentMb);
+        }
+    } ourIdle, bareIdle, clockIdle;
     const int idleRuns = std::max(1, runs / 3);
     for (int i = 0; i < idleRuns; ++i) {
-        const Idle b = IdleOf(bare, seconds);
-        const Idle o = IdleOf(program, seconds);
-        bareWakeups.push_back(b.wakeups);
-        bareCpu.push_back(b.cpuPercent);
-        bareResident.push_back(b.residentMb);
-        wakeups.push_back(o.wakeups);
-        cpu.push_back(o.cpuPercent);
-        resident.push_back(o.residentMb);
+        bareIdle.Add(IdleOf(bare, seconds));
+        ourIdle.Add(IdleOf(program, seconds));
+        clockIdle.Add(IdleOf(clockWindow, seconds));
     }
     std::filesystem::remove_all(home);
 
@@ -258,19 +276,25 @@ int main(int argc, char** argv)
     std::printf("  bare window  %s ms\n", SpreadText(startBare, 0).c_str());
     std::printf("  ratio        %-28.2f target <= %.2f  %s\n", ratio, kStartUpRatioTarget,
                 Verdict(ratio, kStartUpRatioTarget));
+    const Spread startText = SpreadOf(withText);
+    std::printf("  beside them, a window with one line of text: %s ms, %.2f of the bare window\n",
+                SpreadText(startText, 0).c_str(), startText.median / std::max(startBare.median, 1.0));
 
     std::printf("\nidle with the main window only, %d paired runs of %.0f s, median (lowest .. highest):\n", idleRuns,
                 seconds);
-    std::printf("  %-17s %-28s %-28s %s\n", "", "morvan", "bare window", "target");
+    std::printf("  %-17s %-28s %-28s %-28s %s\n", "", "morvan", "bare window", "clock window", "target");
     const auto row = [](const char* figure, const std::vector<double>& ours, const std::vector<double>& bare,
-                        int decimals, double target) {
+                        const std::vector<double>& clock, int decimals, double target) {
         const Spread o = SpreadOf(ours);
-        std::printf("  %-17s %-28s %-28s <= %.*f  %s\n", figure, SpreadText(o, decimals).c_str(),
-                    SpreadText(SpreadOf(bare), decimals).c_str(), decimals, target, Verdict(o.median, target));
+        std::printf("  %-17s %-28s %-28s %-28s <= %.*f  %s\n", figure, SpreadText(o, decimals).c_str(),
+                    SpreadText(SpreadOf(bare), decimals).c_str(), SpreadText(SpreadOf(clock), decimals).c_str(),
+                    decimals, target, Verdict(o.median, target));
     };
-    row("wake-ups/s", wakeups, bareWakeups, 1, kWakeupsTarget);
-    row("cpu % of a core", cpu, bareCpu, 3, kCpuPercentTarget);
-    row("resident MB", resident, bareResident, 1, kResidentMbTarget);
+    row("wake-ups/s", ourIdle.wakeups, bareIdle.wakeups, clockIdle.wakeups, 1, kWakeupsTarget);
+    row("cpu % of a core", ourIdle.cpu, bareIdle.cpu, clockIdle.cpu, 3, kCpuPercentTarget);
+    row("resident MB", ourIdle.resident, bareIdle.resident, clockIdle.resident, 1, kResidentMbTarget);
+    std::printf("  (clock window: a bare main window whose status bar shows a clock ticking each second,\n"
+                "  the least that what the program's main window shows costs on this machine)\n");
     std::printf("  (wake-ups: only what the main window shows may wake it, the status bar's clock once a second:\n"
                 "  its tick, and its repaint's round trip to the X server on the main and the X reader thread)\n");
     return 0;
