@@ -115,8 +115,14 @@ void LabellingGetThenWrite(FuzzBoard& board)
     const size_t from = board.requests.size();
     FUZZ_CHECK(WriteQptxSettings(QptxWriteMode::Everything) == 0);
     FUZZ_CHECK(board.WritesMatch(held, from, [](uint16_t reg) {
-        return reg == kQptxPresenceRegister || (reg >= kQptxCommandRegister && reg <= kQptxApplyRegister + kQptxUnits);
+        return reg == kQptxPresenceRegister || reg == kQptxSeparatorRegister ||
+               (reg >= kQptxCommandRegister && reg <= kQptxApplyRegister + kQptxUnits);
     }));
+    // The separator's flag goes back as 1 or 0, whatever else the board held there.
+    for (const FuzzRequest* w : board.AcceptedWrites(from))
+        for (size_t i = 0; i < w->values.size(); ++i)
+            if (w->first + i == kQptxSeparatorRegister)
+                FUZZ_CHECK(w->values[i] == (held[kQptxSeparatorRegister] != 0 ? 1 : 0));
 }
 
 void LabellingPollAndCommands(FuzzBoard& board)
