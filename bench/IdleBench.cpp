@@ -108,16 +108,15 @@ private:
     int16_t m_y = 0;
 };
 
-// program: the path, and an argument after a blank if it takes one.
-pid_t Start(const std::string& program)
-{
-    std::string path = program;
+// A program to start, with the one argument it may take.
+struct Command {
+    std::string path;
     std::string argument;
-    if (const auto blank = program.find(' '); blank != std::string::npos) {
-        path = program.substr(0, blank);
-        argument = program.substr(blank + 1);
-    }
-    char* argv[] = {path.data(), argument.empty() ? nullptr : argument.data(), nullptr};
+};
+
+pid_t Start(Command program)
+{
+    char* argv[] = {program.path.data(), program.argument.empty() ? nullptr : program.argument.data(), nullptr};
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
@@ -138,7 +137,7 @@ void Stop(pid_t pid)
 
 // Milliseconds from the start of the process to the first change at the
 // screen's centre; -1 when nothing changed within 20 s.
-double StartUpMs(const Screen& screen, const std::string& program, const std::string& before)
+double StartUpMs(const Screen& screen, const Command& program, const std::string& before)
 {
     const double start = NowMs();
     const pid_t pid = Start(program);
@@ -196,7 +195,7 @@ struct Idle {
     double residentMb = 0;
 };
 
-Idle IdleOf(const std::string& program, double seconds)
+Idle IdleOf(const Command& program, double seconds)
 {
     Idle idle;
     const pid_t pid = Start(program);
@@ -221,8 +220,8 @@ int main(int argc, char** argv)
 {
     const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
     const std::string folder = self.substr(0, self.rfind('/') + 1);
-    const std::string program = argc > 1 ? argv[1] : folder + "../morvan";
-    const std::string bare = folder + "bare_window";
+    const Command program{argc > 1 ? argv[1] : folder + "../morvan", {}};
+    const Command bare{folder + "bare_window", {}};
     const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 9;
     const double seconds = argc > 3 ? std::max(1.0, std::atof(argv[3])) : 10.0;
     Screen screen;
@@ -238,8 +237,8 @@ int main(int argc, char** argv)
     setenv("XDG_DATA_HOME", home, 1);
     setenv("QT_QPA_PLATFORM", "xcb", 1);
 
-    const std::string textWindow = bare + " --text";
-    const std::string clockWindow = bare + " --clock";
+    const Command textWindow{bare.path, "--text"};
+    const Command clockWindow{bare.path, "--clock"};
     const std::string before = screen.Centre();
     StartUpMs(screen, bare, before); // the libraries into the page cache
     StartUpMs(screen, program, before);
