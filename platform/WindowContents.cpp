@@ -8,8 +8,6 @@ bool g_atFirstShow = false;
 
 void SetContentsBuiltAtFirstShow(bool on) { g_atFirstShow = on; }
 
-bool ContentsBuiltAtFirstShow() { return g_atFirstShow; }
-
 void WindowContents::Start(std::function<void()> build)
 {
     m_build = std::move(build);

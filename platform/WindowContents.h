@@ -7,7 +7,6 @@
 // that is never opened costs no memory. It is off unless turned on, so a
 // window made on its own (as a test makes it) is whole after its constructor.
 void SetContentsBuiltAtFirstShow(bool on);
-bool ContentsBuiltAtFirstShow();
 
 // The contents of one window, built at once or at the window's first show:
 //
