@@ -28,7 +28,8 @@
 // A window whose pages, grids or charts cost time and memory hands their
 // building to StartContents at the end of its constructor: they are built at
 // once, or before the window's first show where the program asks so
-// (platform/WindowContents.h).
+// (platform/WindowContents.h). What other code may call before that first
+// show calls EnsureContents first.
 template <class Base>
 class ShownWindow : public Base {
 public:
@@ -44,6 +45,9 @@ public:
 protected:
     void StartContents(std::function<void()> build) { m_contents.Start(std::move(build)); }
     bool ContentsBuilt() const { return m_contents.Built(); }
+    // For what reaches the contents while the window may not have been shown
+    // yet (a view the logic updates, a call of another window).
+    void EnsureContents() { m_contents.Ensure(); }
 
     virtual void OnShown() {}
     virtual void OnHidden() {}

@@ -58,6 +58,15 @@ TIOWatch::TIOWatch(QWidget* parent) : ShownWindow(parent, Qt::Window | Qt::Windo
     setObjectName(QStringLiteral("IOWatch"));
     setWindowTitle(kOfflineCaption);
 
+    Timer1 = Named(new QTimer(this), "Timer1");
+    Timer1->setInterval(kRefreshMs);
+    connect(Timer1, &QTimer::timeout, this, &TIOWatch::Timer1Timer);
+    SetIOWatchView(this);
+    StartContents([this] { BuildContents(); });
+}
+
+void TIOWatch::BuildContents()
+{
     PageControl1 = Named(new QTabWidget(this), "PageControl1");
     TabSheet1 = BuildInputPage(0, "TabSheet1", EN_B0_IN_SIM, "EN_B0_IN_SIM");
     TabSheet3 = BuildInputPage(1, "TabSheet3", EN_B1_IN_SIM, "EN_B1_IN_SIM");
@@ -80,13 +89,8 @@ TIOWatch::TIOWatch(QWidget* parent) : ShownWindow(parent, Qt::Window | Qt::Windo
     layout->setContentsMargins(4, 4, 4, 4);
     layout->addWidget(PageControl1);
 
-    Timer1 = Named(new QTimer(this), "Timer1");
-    Timer1->setInterval(kRefreshMs);
-    connect(Timer1, &QTimer::timeout, this, &TIOWatch::Timer1Timer);
-
     for (int bank = 0; bank < 2; ++bank)
         ShowIOSimulation(bank, false);
-    SetIOWatchView(this);
 }
 
 TIOWatch::~TIOWatch()
@@ -175,6 +179,7 @@ void TIOWatch::closeEvent(QCloseEvent* event)
 
 void TIOWatch::FormShow()
 {
+    EnsureContents();
     const bool twoBanks = Settings.TargetBoard != 2;
     PageControl1->setTabVisible(PageControl1->indexOf(TabSheet3), twoBanks);
     GroupBox4->setVisible(twoBanks);
@@ -211,12 +216,14 @@ void TIOWatch::ShowIOWatchOnline() { setWindowTitle(kOnlineCaption); }
 
 void TIOWatch::ShowIOColumn(IOColumn column, uint16_t bits)
 {
+    EnsureContents();
     for (int i = 0; i < kIOPoints; ++i)
         Box(column, i)->setChecked(bits & (1u << i));
 }
 
 void TIOWatch::ShowIOSimulation(int bank, bool on)
 {
+    EnsureContents();
     (bank == 0 ? EN_B0_IN_SIM : EN_B1_IN_SIM)->setChecked(on);
     for (IOColumn column : kInputColumns[bank])
         if (IsSimulationColumn(column))

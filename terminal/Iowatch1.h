@@ -41,14 +41,14 @@ public:
     // Name labels: bank 0 or 1, inputs or outputs.
     QLabel* NameLabel(int bank, bool output, int point) const { return m_names[size_t(2 * bank + output)][size_t(point)]; }
 
-    QTabWidget* PageControl1;
-    QWidget* TabSheet1; // "B0 Digital Inputs"
-    QWidget* TabSheet3; // "B1 Digital Inputs"
-    QWidget* TabSheet2; // "Digital Outputs"
-    QGroupBox* GroupBox3; // "Bank 0"
-    QGroupBox* GroupBox4; // "Bank 1"
-    QCheckBox* EN_B0_IN_SIM;
-    QCheckBox* EN_B1_IN_SIM;
+    QTabWidget* PageControl1 = nullptr;
+    QWidget* TabSheet1 = nullptr; // "B0 Digital Inputs"
+    QWidget* TabSheet3 = nullptr; // "B1 Digital Inputs"
+    QWidget* TabSheet2 = nullptr; // "Digital Outputs"
+    QGroupBox* GroupBox3 = nullptr; // "Bank 0"
+    QGroupBox* GroupBox4 = nullptr; // "Bank 1"
+    QCheckBox* EN_B0_IN_SIM = nullptr;
+    QCheckBox* EN_B1_IN_SIM = nullptr;
     QTimer* Timer1;
 
 protected:
@@ -56,6 +56,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // The pages with their boxes and names.
+    void BuildContents();
     QWidget* BuildInputPage(int bank, const char* name, QCheckBox*& enable, const char* enableName);
     QGroupBox* BuildOutputGroup(int bank, const char* name);
     QCheckBox* MakeBox(IOColumn column, int point, QWidget* parent);

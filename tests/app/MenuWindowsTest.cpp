@@ -149,7 +149,7 @@ class MenuWindows : public BoardWindows {
 protected:
     void SetUp() override
     {
-        BoardWindows::SetUp();
+        OpenWindows(m_contentsAtFirstShow);
         Terminal->Mostra();
         qApp->installEventFilter(&m_shown);
     }
@@ -208,11 +208,25 @@ protected:
         return windows;
     }
 
+    void ExpectEveryItemOpensTheWindowItNames();
+
+    bool m_contentsAtFirstShow = false;
     RecordingShell m_shell;
     ShownWindows m_shown;
 };
 
-TEST_P(MenuWindows, EveryItemOpensTheWindowItNames)
+// The windows as the program makes them, the big ones building their pages
+// only when they are first shown.
+class MenuWindowsAtFirstShow : public MenuWindows {
+protected:
+    MenuWindowsAtFirstShow() { m_contentsAtFirstShow = true; }
+};
+
+TEST_P(MenuWindows, EveryItemOpensTheWindowItNames) { ExpectEveryItemOpensTheWindowItNames(); }
+
+TEST_P(MenuWindowsAtFirstShow, EveryItemOpensTheWindowItNames) { ExpectEveryItemOpensTheWindowItNames(); }
+
+void MenuWindows::ExpectEveryItemOpensTheWindowItNames()
 {
     const uint32_t board = GetParam();
     QList<Item> items = ItemsOf(Form1, kMainWindowItems);
@@ -290,5 +304,6 @@ TEST_P(MenuWindows, EveryWindowTitleIsItsOwnCaption)
 }
 
 INSTANTIATE_TEST_SUITE_P(Boards, MenuWindows, ::testing::Values(0u, 1u, 2u), BoardName);
+INSTANTIATE_TEST_SUITE_P(Boards, MenuWindowsAtFirstShow, ::testing::Values(0u, 1u, 2u), BoardName);
 
 } // namespace
