@@ -195,7 +195,7 @@ void TIOWatch::FormClose()
 {
     Timer1->stop();
     if (Terminal)
-        Terminal->ToolButton17->setChecked(false);
+        Terminal->ReleaseIOWatchButton();
 }
 
 void TIOWatch::Timer1Timer() { IOWatchRefreshDue = 1; }

@@ -102,6 +102,31 @@ TTerminal::TTerminal(QWidget* parent)
     m_wake->setSingleShot(true);
     m_wake->setTimerType(Qt::PreciseTimer);
 
+    SetTerminalOutput(this);
+    SetBoardStatusSink(this);
+    SetCommandLineHooks(
+        [this] {
+            EnsureContents();
+            return Edit1->text();
+        },
+        [this](const QString& text) {
+            EnsureContents();
+            Edit1->setText(text);
+        });
+    SetWatchListClearHook([this] {
+        // Lists not built yet are empty.
+        if (!m_contents.Built())
+            return;
+        ListBox1->clear();
+        BufList->clear();
+    });
+    SetWatchListView(this);
+    InstallWatchReplyHook();
+    m_contents.Start([this] { BuildContents(); });
+}
+
+void TTerminal::BuildContents()
+{
     BuildToolBar();
     Splitter1 = Named(new QSplitter(Qt::Horizontal, this), "Splitter1");
     auto* left = Named(new QWidget(Splitter1), "Panel1");
@@ -125,15 +150,13 @@ TTerminal::TTerminal(QWidget* parent)
     CentreOnScreen(this);
 
     TermMsg->clear();
-    SetTerminalOutput(this);
-    SetBoardStatusSink(this);
-    SetCommandLineHooks([this] { return Edit1->text(); }, [this](const QString& text) { Edit1->setText(text); });
-    SetWatchListClearHook([this] {
-        ListBox1->clear();
-        BufList->clear();
-    });
-    SetWatchListView(this);
-    InstallWatchReplyHook();
+}
+
+void TTerminal::setVisible(bool visible)
+{
+    if (visible)
+        EnsureContents();
+    QMainWindow::setVisible(visible);
 }
 
 TTerminal::~TTerminal()
@@ -254,6 +277,7 @@ void TTerminal::RunSession(bool debugEnabled)
 {
     // A new session starts from an empty log and a display that shows nothing
     // read yet, so no text of the last session stays under the new one.
+    EnsureContents();
     ToolButton6Click();
     ShowUnreadDisplay();
     TerminalLoop loop(*this, TheClock(), [this](int waitMs) { Pump(waitMs); });
@@ -297,6 +321,7 @@ void RunTerminalSession(bool debugEnabled)
 
 void TTerminal::AppendTerminalLine(const QString& line, TermColour colour)
 {
+    EnsureContents();
     QTextCursor cursor(TermMsg->document());
     cursor.movePosition(QTextCursor::End);
     if (!TermMsg->document()->isEmpty())
@@ -310,6 +335,7 @@ void TTerminal::AppendTerminalLine(const QString& line, TermColour colour)
 
 QStringList TTerminal::MessageLines() const
 {
+    EnsureContents();
     QStringList lines;
     if (TermMsg->document()->isEmpty())
         return lines;
@@ -320,15 +346,24 @@ QStringList TTerminal::MessageLines() const
 
 void TTerminal::ToolButton6Click()
 {
+    EnsureContents();
     TermMsg->clear();
     ResetTerminalLineCounter();
 }
 
 void TTerminal::ClearWindow1Click() { ToolButton6Click(); }
 
-void TTerminal::SelectAll1Click() { TermMsg->selectAll(); }
+void TTerminal::SelectAll1Click()
+{
+    EnsureContents();
+    TermMsg->selectAll();
+}
 
-void TTerminal::CopyToClipboard1Click() { TermMsg->copy(); }
+void TTerminal::CopyToClipboard1Click()
+{
+    EnsureContents();
+    TermMsg->copy();
+}
 
 void TTerminal::SaveToTextFile1Click()
 {
@@ -353,6 +388,7 @@ void TTerminal::TimerDisplayTimer()
         return;
     QString first, second;
     if (ReadBoardDisplay(first, second) == 0) {
+        EnsureContents();
         // A line the board left without text shows that nothing was read.
         Line1->setText(first.isEmpty() ? kUnreadDisplayLine : first);
         Line2->setText(second.isEmpty() ? kUnreadDisplayLine : second);
@@ -365,6 +401,7 @@ void TTerminal::TimerDisplayTimer()
 
 void TTerminal::ShowUnreadDisplay()
 {
+    EnsureContents();
     Line1->setText(kUnreadDisplayLine);
     Line2->setText(kUnreadDisplayLine);
 }
@@ -410,14 +447,27 @@ void TTerminal::FormResize()
 
 // What the session's loop shows.
 
-void TTerminal::ShowBoardStatusText(const QString& text) { StatusBar1->SetPanelText(2, text); }
+void TTerminal::ShowBoardStatusText(const QString& text)
+{
+    EnsureContents();
+    StatusBar1->SetPanelText(2, text);
+}
 
-void TTerminal::SetConnectionText(const QString& text) { StatusBar1->SetPanelText(0, text); }
+void TTerminal::SetConnectionText(const QString& text)
+{
+    EnsureContents();
+    StatusBar1->SetPanelText(0, text);
+}
 
-void TTerminal::ClearBoardStatus() { StatusBar1->SetPanelText(2, QString()); }
+void TTerminal::ClearBoardStatus()
+{
+    EnsureContents();
+    StatusBar1->SetPanelText(2, QString());
+}
 
 void TTerminal::ShowBoardNames(const BoardNames& names)
 {
+    EnsureContents();
     BRDNAME->setText(names.board);
     BOOTNAME->setText(names.boot);
     FWNAME->setText(names.firmware);
@@ -426,17 +476,34 @@ void TTerminal::ShowBoardNames(const BoardNames& names)
 
 void TTerminal::OfferConnect()
 {
+    EnsureContents();
     ConnectDisconnect1->setVisible(true);
     ToolButton12->setEnabled(true);
 }
 
-void TTerminal::SetConnectPressed(bool pressed) { ToolButton12->setChecked(pressed); }
+void TTerminal::SetConnectPressed(bool pressed)
+{
+    EnsureContents();
+    ToolButton12->setChecked(pressed);
+}
 
-void TTerminal::SetDebugWindowEnabled(bool enabled) { Debug_Window->setEnabled(enabled); }
+void TTerminal::SetDebugWindowEnabled(bool enabled)
+{
+    EnsureContents();
+    Debug_Window->setEnabled(enabled);
+}
 
-void TTerminal::SetCanMenuEnabled(bool enabled) { StartStopKXRCANopenActivity1->setEnabled(enabled); }
+void TTerminal::SetCanMenuEnabled(bool enabled)
+{
+    EnsureContents();
+    StartStopKXRCANopenActivity1->setEnabled(enabled);
+}
 
-bool TTerminal::CanInterfaceStopped() const { return StartStopKXRCANopenActivity1->data().toInt() & 1; }
+bool TTerminal::CanInterfaceStopped() const
+{
+    EnsureContents();
+    return StartStopKXRCANopenActivity1->data().toInt() & 1;
+}
 
 void TTerminal::SetWatchTimer(bool enabled)
 {

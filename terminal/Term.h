@@ -1,5 +1,6 @@
 #pragma once
 #include "link/BoardStatus.h"
+#include "platform/WindowContents.h"
 #include "terminal/TermPrint.h"
 #include "terminal/TerminalLoop.h"
 #include "terminal/WatchList.h"
@@ -41,6 +42,11 @@ public:
     void RunSession(bool debugEnabled);
     // The session's loop while one runs, else null.
     TerminalLoop* Loop() const { return m_loop; }
+    // The panes, the toolbars, the menus and the status bar are built before
+    // the first show, or when other code first reaches them.
+    void setVisible(bool visible) override;
+    // The I/O watch window closed: its button is released.
+    void ReleaseIOWatchButton();
 
     // Menu and toolbar handlers.
     void ConnectDisconnect1Click();
@@ -133,81 +139,81 @@ public:
 
     // Toolbar (each button also has a QAction of its name, which its menu
     // item's handler and the visibility by board use).
-    QToolBar* ToolBar1;
-    QAction* ToolButton1;  // Break
-    QAction* ToolButton3;  // Start
-    QAction* ToolButton7;  // Step
-    QAction* ToolButton2;  // Continue
-    QAction* ToolButton16; // Reset
-    QAction* ToolButton4;  // separator of the carousel and labelling buttons
-    QAction* ButtonCarousel;
-    QAction* ButtonQPTX;
-    QAction* ToolButton6; // Clear
-    QAction* ToolButton9; // Resources
-    QAction* Debug_Window;
-    QAction* ToolButton17; // I/O Watch (check button)
-    QAction* ToolButton12; // Connect (check button)
-    QAction* ToolButton11; // Close
+    QToolBar* ToolBar1 = nullptr;
+    QAction* ToolButton1 = nullptr;  // Break
+    QAction* ToolButton3 = nullptr;  // Start
+    QAction* ToolButton7 = nullptr;  // Step
+    QAction* ToolButton2 = nullptr;  // Continue
+    QAction* ToolButton16 = nullptr; // Reset
+    QAction* ToolButton4 = nullptr;  // separator of the carousel and labelling buttons
+    QAction* ButtonCarousel = nullptr;
+    QAction* ButtonQPTX = nullptr;
+    QAction* ToolButton6 = nullptr; // Clear
+    QAction* ToolButton9 = nullptr; // Resources
+    QAction* Debug_Window = nullptr;
+    QAction* ToolButton17 = nullptr; // I/O Watch (check button)
+    QAction* ToolButton12 = nullptr; // Connect (check button)
+    QAction* ToolButton11 = nullptr; // Close
 
     // Left pane.
-    QLineEdit* Edit1;
-    QPushButton* BitBtn1;
-    QPlainTextEdit* TermMsg;
-    QMenu* PopupMenu2;
-    QWidget* Panel3; // the board names below
-    QLabel* BRDNAME;
-    QLabel* BOOTNAME;
-    QLabel* FWNAME;
-    QLabel* APPNAME;
-    QSplitter* Splitter1;
+    QLineEdit* Edit1 = nullptr;
+    QPushButton* BitBtn1 = nullptr;
+    QPlainTextEdit* TermMsg = nullptr;
+    QMenu* PopupMenu2 = nullptr;
+    QWidget* Panel3 = nullptr; // the board names below
+    QLabel* BRDNAME = nullptr;
+    QLabel* BOOTNAME = nullptr;
+    QLabel* FWNAME = nullptr;
+    QLabel* APPNAME = nullptr;
+    QSplitter* Splitter1 = nullptr;
 
     // Right pane: the watch list and the display mirror.
-    QToolBar* ToolBar2;
-    QAction* WatchAdd;
-    QAction* WatchDel;
-    QAction* WatchChange;
-    QAction* WatchOpen;
-    QAction* WatchSave;
-    QListWidget* ListBox1;
-    QListWidget* BufList; // hidden: the names as the user chose them
-    QLabel* WatchStatus;  // which names did not resolve, or why a name was refused
-    QMenu* PopupMenu1;
-    QWidget* PanelDisplay;
-    QLineEdit* Line1;
-    QLineEdit* Line2;
+    QToolBar* ToolBar2 = nullptr;
+    QAction* WatchAdd = nullptr;
+    QAction* WatchDel = nullptr;
+    QAction* WatchChange = nullptr;
+    QAction* WatchOpen = nullptr;
+    QAction* WatchSave = nullptr;
+    QListWidget* ListBox1 = nullptr;
+    QListWidget* BufList = nullptr; // hidden: the names as the user chose them
+    QLabel* WatchStatus = nullptr;  // which names did not resolve, or why a name was refused
+    QMenu* PopupMenu1 = nullptr;
+    QWidget* PanelDisplay = nullptr;
+    QLineEdit* Line1 = nullptr;
+    QLineEdit* Line2 = nullptr;
 
-    PanelStatusBar* StatusBar1;
+    PanelStatusBar* StatusBar1 = nullptr;
     QTimer* WTimer;
     QTimer* TimerDisplay;
 
     // Main menu.
-    QAction* ConnectDisconnect1;
-    QAction* ClearWindow1;
-    QAction* Close1;
-    QAction* Break1;
-    QAction* Start1;
-    QAction* Step1;
-    QAction* Continue1;
-    QAction* Reset1;
-    QAction* Resource1;
-    QAction* ShowLSTFile1;
-    QAction* ThreadWindingApplication1;
-    QAction* CarouselApplication1;
-    QAction* LabellingMachine1;
-    QAction* DirectCommands1;
-    QAction* FeedbackTuning1;
-    QAction* CANopenGateway1;
-    QAction* CANopenNetworkScan1;
-    QAction* ViewIOMonitor1;
-    QAction* Task1;
+    QAction* ConnectDisconnect1 = nullptr;
+    QAction* ClearWindow1 = nullptr;
+    QAction* Close1 = nullptr;
+    QAction* Break1 = nullptr;
+    QAction* Start1 = nullptr;
+    QAction* Step1 = nullptr;
+    QAction* Continue1 = nullptr;
+    QAction* Reset1 = nullptr;
+    QAction* Resource1 = nullptr;
+    QAction* ShowLSTFile1 = nullptr;
+    QAction* ThreadWindingApplication1 = nullptr;
+    QAction* CarouselApplication1 = nullptr;
+    QAction* LabellingMachine1 = nullptr;
+    QAction* DirectCommands1 = nullptr;
+    QAction* FeedbackTuning1 = nullptr;
+    QAction* CANopenGateway1 = nullptr;
+    QAction* CANopenNetworkScan1 = nullptr;
+    QAction* ViewIOMonitor1 = nullptr;
+    QAction* Task1 = nullptr;
     // Its Tag is the action's data(): 1 while the user has stopped the board's
     // CAN interface, so the state outlives a session.
-    QAction* StartStopKXRCANopenActivity1;
-    QAction* BoardErrorsHistory1;
-    QAction* BoardEventHistory1;
-    QAction* BoardRTC1;
-    QAction* BoardDisplay1;
-    QAction* CustomWindow1;
+    QAction* StartStopKXRCANopenActivity1 = nullptr;
+    QAction* BoardErrorsHistory1 = nullptr;
+    QAction* BoardEventHistory1 = nullptr;
+    QAction* BoardRTC1 = nullptr;
+    QAction* BoardDisplay1 = nullptr;
+    QAction* CustomWindow1 = nullptr;
 
 protected:
     void closeEvent(QCloseEvent* event) override; // Chiudi
@@ -217,6 +223,9 @@ protected:
 private:
     // Both display lines show that nothing was read yet.
     void ShowUnreadDisplay();
+    void BuildContents();
+    // For what reaches the controls while the window may not have been shown yet.
+    void EnsureContents() const { m_contents.Ensure(); }
     void BuildToolBar();
     void BuildLeftPane(QWidget* pane);
     void BuildRightPane(QWidget* pane);
@@ -230,6 +239,9 @@ private:
 
     TerminalLoop* m_loop = nullptr;
     QTimer* m_wake; // ends an idle wait of the session's pump when the next poll is due
+    // Building them leaves every answer of the window as it was: mutable, so
+    // that what only reads the controls builds them too.
+    mutable WindowContents m_contents;
 };
 
 extern TTerminal* Terminal;

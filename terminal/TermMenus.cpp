@@ -190,6 +190,7 @@ void TTerminal::BuildPopups()
 // Which items each board type offers.
 void TTerminal::Mostra()
 {
+    EnsureContents();
     const uint32_t board = Settings.TargetBoard;
     const bool kxr = board == 0, qmz = board == 1, xol = board == 2;
     for (QAction* item : {CarouselApplication1, ButtonCarousel, ToolButton4, LabellingMachine1, ButtonQPTX})
@@ -241,8 +242,16 @@ void TTerminal::Debug_WindowClick() { RunListingCommand(); }
 void TTerminal::ToolButton17Click()
 {
     // The I/O watch window releases the button when it closes.
+    EnsureContents();
     ShowWindow(IOWatch);
     ToolButton17->setChecked(IOWatch != nullptr);
+}
+
+void TTerminal::ReleaseIOWatchButton()
+{
+    // A button not built yet is not pressed.
+    if (m_contents.Built())
+        ToolButton17->setChecked(false);
 }
 
 void TTerminal::ViewIOMonitor1Click() { ToolButton17Click(); }

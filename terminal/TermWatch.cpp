@@ -52,22 +52,29 @@ private:
 } // namespace
 
 // WatchListView: the two lists.
-int TTerminal::WatchLineCount() const { return ListBox1->count(); }
+int TTerminal::WatchLineCount() const
+{
+    EnsureContents();
+    return ListBox1->count();
+}
 
 QString TTerminal::WatchName(int i) const
 {
+    EnsureContents();
     const QListWidgetItem* item = BufList->item(i);
     return item ? item->text() : QString();
 }
 
 QString TTerminal::WatchLine(int i) const
 {
+    EnsureContents();
     const QListWidgetItem* item = ListBox1->item(i);
     return item ? item->text() : QString();
 }
 
 void TTerminal::SetWatchLine(int i, const QString& line)
 {
+    EnsureContents();
     if (QListWidgetItem* item = ListBox1->item(i))
         item->setText(line);
 }
@@ -93,6 +100,7 @@ void TTerminal::ShowWatchStatus(const QString& text)
 
 void TTerminal::WatchAddClick()
 {
+    EnsureContents();
     const WatchPicker& picker = TheWatchPicker();
     if (!picker.choose)
         return;
@@ -121,6 +129,7 @@ void TTerminal::WatchAddClick()
 
 void TTerminal::WatchDelClick()
 {
+    EnsureContents();
     const int row = ListBox1->currentRow();
     if (row < 0 || row >= ListBox1->count())
         return;
@@ -131,6 +140,7 @@ void TTerminal::WatchDelClick()
 
 void TTerminal::ClearAll1Click()
 {
+    EnsureContents();
     ListBox1->clear();
     BufList->clear();
     WatchListChanged();
@@ -138,6 +148,7 @@ void TTerminal::ClearAll1Click()
 
 void TTerminal::ListBox1DblClick()
 {
+    EnsureContents();
     const int row = ListBox1->currentRow();
     if (row < 0 || row >= ListBox1->count())
         return;
@@ -161,6 +172,7 @@ void TTerminal::ListBox1DblClick()
 
 void TTerminal::WatchOpenClick()
 {
+    EnsureContents();
     if (CompiledLastCode < 0) {
         ShowMessage(kCompileFirst, kCaptionMessage, MsgIcon::Error);
         return;
@@ -183,6 +195,7 @@ void TTerminal::WatchOpenClick()
 
 void TTerminal::WatchSaveClick()
 {
+    EnsureContents();
     if (BufList->count() == 0) {
         ShowMessage(kWatchListEmpty, kCaptionMessage, MsgIcon::Warning);
         return;

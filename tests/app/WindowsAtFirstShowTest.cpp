@@ -4,16 +4,23 @@
 // shown, on every board type.
 #include "ide/Form_Wizard1.h"
 #include "terminal/Iowatch1.h"
+#include "terminal/Term.h"
 #include "platform/NamedWindows.h"
+#include "platform/PanelStatusBar.h"
 #include "tests/app/BoardWindowsFixture.h"
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTimer>
+
+#include <functional>
 
 namespace {
 
@@ -30,6 +37,7 @@ constexpr LateWindow kLateWindows[] = {
     {"FormXOLDirCMD", "PageControl1"},
     {"CAM_Editor", "PageControl1"},
     {"IOWatch", "PageControl1"},
+    {"Terminal", "Splitter1"},
 };
 
 // The window's own control of that name (windows of its own that it owns
@@ -74,11 +82,16 @@ TEST_P(WindowsAtFirstShow, EveryBigWindowIsWholeWhenShownAndHidesWhenClosed)
         ASSERT_NE(contents, nullptr);
         EXPECT_TRUE(contents->isVisible());
         window->close();
+        // Closing the terminal ends its session, whose loop hides it; none runs here.
+        if (window == Terminal)
+            window->hide();
         EXPECT_FALSE(window->isVisible());
         window->show();
         EXPECT_EQ(window->findChildren<QWidget*>(QLatin1String(late.contents), Qt::FindDirectChildrenOnly).size(), 1)
             << "built once";
         window->close();
+        if (window == Terminal)
+            window->hide();
     }
 }
 
@@ -120,6 +133,82 @@ TEST_P(WindowsAtFirstShow, ClosingWindowsNeverShownLeavesThemUnbuilt)
         SCOPED_TRACE(late.name);
         EXPECT_EQ(Contents(TopLevelNamed(late.name), late), nullptr);
     }
+}
+
+// Whatever other parts reach the terminal through before it was ever shown
+// builds its contents first, or leaves them unbuilt where there is nothing to
+// show yet.
+TEST_P(WindowsAtFirstShow, TheTerminalIsBuiltByWhatReachesItsControlsBeforeItIsShown)
+{
+    struct Case {
+        const char* what;
+        std::function<void()> call;
+        bool builds;
+    };
+    const Case cases[] = {
+        {"its board types' menus", [] { Terminal->Mostra(); }, true},
+        {"a session whose link cannot be opened", [] { RunTerminalSession(false); }, true},
+        {"a printed line", [] { PrintTerminalLine(QStringLiteral("line"), TermColour::Blue); }, true},
+        {"the board status line", [] { TheBoardStatusSink()->ShowBoardStatusText(QStringLiteral("PRG: 1 EXE: 0")); }, true},
+        {"the command line read", [] { (void)CommandLineText(); }, true},
+        {"the command line written", [] { AppendToCommandLine(QStringLiteral("X")); }, true},
+        {"the watch list read", [] { (void)TheWatchListView()->WatchLineCount(); }, true},
+        {"the watch list cleared by its menu", [] { Terminal->ClearAll1Click(); }, true},
+        {"the message lines read", [] { (void)Terminal->MessageLines(); }, true},
+        {"the Clear button", [] { Terminal->ToolButton6Click(); }, true},
+        {"the CAN interface's state", [] { (void)Terminal->CanInterfaceStopped(); }, true},
+        {"the I/O watch button",
+         [] {
+             Terminal->ToolButton17Click();
+             IOWatch->close();
+         },
+         true},
+        {"the session's names", [] { static_cast<TerminalLoopView*>(Terminal)->ShowBoardNames(BoardNames{}); }, true},
+        {"a document switched", [] { EmptyWatchList(); }, false},
+        {"the I/O watch window closed", [] { IOWatch->close(); }, false},
+        {"the window closed", [] { Terminal->close(); }, false},
+    };
+    bool first = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (!first) {
+            TearDown();
+            OpenWindows(true);
+        }
+        first = false;
+        ASSERT_NE(Terminal, nullptr);
+        ASSERT_EQ(Terminal->findChild<QWidget*>(QStringLiteral("Splitter1")), nullptr);
+        c.call();
+        EXPECT_EQ(Terminal->findChild<QWidget*>(QStringLiteral("Splitter1")) != nullptr, c.builds);
+        Terminal->show();
+        EXPECT_EQ(Terminal->findChildren<QWidget*>(QStringLiteral("Splitter1")).size(), 1);
+        EXPECT_NE(Terminal->StatusBar1, nullptr);
+        Terminal->hide();
+    }
+}
+
+TEST_P(WindowsAtFirstShow, TheTerminalKeepsWhatItWasGivenBeforeItIsShown)
+{
+    ASSERT_NE(Terminal, nullptr);
+    SetCommandLineText(QStringLiteral("PRINT "));
+    AppendToCommandLine(QStringLiteral("COUNTER"));
+    ResetTerminalLineCounter();
+    PrintTerminalLine(QStringLiteral("System Connected"), TermColour::Green);
+    TheBoardStatusSink()->ShowBoardStatusText(QStringLiteral("PRG: 1 EXE: 0"));
+    BoardNames names;
+    names.board = QStringLiteral("KXR00");
+    static_cast<TerminalLoopView*>(Terminal)->ShowBoardNames(names);
+    Terminal->show();
+    EXPECT_EQ(Terminal->Edit1->text(), QStringLiteral("PRINT COUNTER"));
+    EXPECT_EQ(CommandLineText(), QStringLiteral("PRINT COUNTER"));
+    EXPECT_EQ(Terminal->MessageLines(), QStringList({QStringLiteral("0000 : System Connected")}));
+    EXPECT_EQ(Terminal->StatusBar1->PanelText(2), QStringLiteral("PRG: 1 EXE: 0"));
+    EXPECT_EQ(Terminal->BRDNAME->text(), QStringLiteral("KXR00"));
+    // Shown by board type, as when built at once.
+    EXPECT_EQ(Terminal->PanelDisplay->isVisible(), GetParam() == 1);
+    EXPECT_EQ(Terminal->ButtonQPTX->isVisible(), GetParam() == 0);
+    EXPECT_EQ(Terminal->size(), QSize(818, 631));
+    Terminal->hide();
 }
 
 INSTANTIATE_TEST_SUITE_P(Boards, WindowsAtFirstShow, ::testing::Values(0u, 1u, 2u), BoardName);
