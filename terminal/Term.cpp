@@ -101,6 +101,10 @@ TTerminal::TTerminal(QWidget* parent)
     m_wake = new QTimer(this);
     m_wake->setSingleShot(true);
     m_wake->setTimerType(Qt::PreciseTimer);
+    // Placed when it is made, as the program's other windows stand then (their
+    // frames count in the centring), not when its contents are built.
+    resize(kClientWidth, kClientHeight);
+    CentreOnScreen(this);
 
     SetTerminalOutput(this);
     SetBoardStatusSink(this);
@@ -145,9 +149,6 @@ void TTerminal::BuildContents()
     setStatusBar(StatusBar1);
     BuildMenus();
     BuildPopups();
-
-    resize(kClientWidth, kClientHeight);
-    CentreOnScreen(this);
 
     TermMsg->clear();
 }
