@@ -54,10 +54,6 @@ TFormMotorFdbStd::TFormMotorFdbStd(QWidget* parent)
 {
     setObjectName(QStringLiteral("FormMotorFdbStd"));
     setWindowTitle(QStringLiteral("Motor Feedback Tuning"));
-    BuildControls();
-    m_plot = new ScopePlot(Chart, m_bottom);
-    connect(Chart, &QChart::plotAreaChanged, this, [this] { m_plot->PlotAreaChanged(); });
-    connect(m_bottom, &QValueAxis::rangeChanged, this, [this] { m_plot->RepaintAll(); });
     Timer1 = Named(new QTimer(this), "Timer1");
     // Each tick drains the ring and draws what came; it counts for the
     // milliseconds since the last.
@@ -66,6 +62,15 @@ TFormMotorFdbStd::TFormMotorFdbStd(QWidget* parent)
     m_redrawTimer = new QTimer(this);
     m_redrawTimer->setSingleShot(true);
     connect(m_redrawTimer, &QTimer::timeout, this, &TFormMotorFdbStd::Redraw);
+    StartContents([this] { BuildContents(); });
+}
+
+void TFormMotorFdbStd::BuildContents()
+{
+    BuildControls();
+    m_plot = new ScopePlot(Chart, m_bottom);
+    connect(Chart, &QChart::plotAreaChanged, this, [this] { m_plot->PlotAreaChanged(); });
+    connect(m_bottom, &QValueAxis::rangeChanged, this, [this] { m_plot->RepaintAll(); });
     resize(1200, 760);
 }
 
@@ -140,6 +145,7 @@ void TFormMotorFdbStd::closeEvent(QCloseEvent* event)
 
 void TFormMotorFdbStd::FormShow()
 {
+    EnsureContents();
     DRV_ID->setValue(int(Settings.BoardNodeId));
     CreateSeries();
     SetupFdbAxes();
@@ -196,7 +202,9 @@ void TFormMotorFdbStd::CreateSeries()
 void TFormMotorFdbStd::RemoveSeries()
 {
     for (int i = 0; i < kScopeSeriesCount; ++i) {
-        m_plot->SetTrace(i, {});
+        // A window closed before it was ever shown has no plot yet.
+        if (m_plot)
+            m_plot->SetTrace(i, {});
         if (m_series[size_t(i)]) {
             Chart->removeSeries(m_series[size_t(i)]);
             delete m_series[size_t(i)];
@@ -261,6 +269,7 @@ void TFormMotorFdbStd::Timer1Timer()
 
 void TFormMotorFdbStd::ShowRunStarting()
 {
+    EnsureContents();
     ClearAllSeries();
     SetBottomRange({0, double(m_timeFrame)});
     SetRunControls(true);
@@ -270,6 +279,7 @@ void TFormMotorFdbStd::ShowRunStarting()
 
 void TFormMotorFdbStd::ShowRunEnded()
 {
+    EnsureContents();
     SetRunControls(false);
     SetAxesShown(true);
     End_Time->setText(FormatMax3(MaxSeriesX() * 0.001));
@@ -293,12 +303,14 @@ bool TFormMotorFdbStd::RunTimerOn() const
 
 void TFormMotorFdbStd::ShowNewPoints()
 {
+    EnsureContents();
     Redraw();
 }
 
 // The status step: the end time in whole seconds, and the autoscroll.
 void TFormMotorFdbStd::ShowRunTime(double currentMs)
 {
+    EnsureContents();
     // Whole seconds: most status steps leave the text as it is, and a line
     // edit given its own text again still takes it apart.
     if (const QString seconds = QString::number(uint32_t(currentMs) / 1000); End_Time->text() != seconds)
@@ -315,6 +327,7 @@ void TFormMotorFdbStd::ShowMemoryLoad(uint32_t load)
 
 void TFormMotorFdbStd::ShowGains(const FdbGainTexts& texts)
 {
+    EnsureContents();
     for (size_t i = 0; i < texts.size(); ++i)
         GainFields[i]->setText(texts[i]);
 }

@@ -103,31 +103,31 @@ public:
     QValueAxis* SeriesAxis(int i) const { return m_axes[size_t(i)]; }
     uint32_t MemoryLoad() const { return m_session.MemoryLoad(); }
 
-    QChart* Chart;
-    ScopeChartView* ChartView;
-    QFrame* Panel1;
-    QFrame* Panel2;
-    QFrame* Panel3;
-    QLineEdit* Time_Frame;
-    QLineEdit* End_Time;
-    QLineEdit* STEP_TIME;
-    QLineEdit* S_CUR_VAL;
-    QPushButton* BitBtn5;
-    QPushButton* BitBtn6;
-    QPushButton* BitBtn7;
-    QPushButton* BitBtn8;
-    QCheckBox* AutoScroll;
-    QPushButton* BitBtnStart;
-    QPushButton* BitBtnStop;
-    QPushButton* BitBtnLoad;
-    QPushButton* BitBtnOption;
-    QPushButton* BitBtn1;
-    QPushButton* BitBtn2;
-    QCheckBox* CheckHiSpeed;
-    QSpinBox* DRV_ID;
-    QLabel* NodeIdLabel;
+    QChart* Chart = nullptr;
+    ScopeChartView* ChartView = nullptr;
+    QFrame* Panel1 = nullptr;
+    QFrame* Panel2 = nullptr;
+    QFrame* Panel3 = nullptr;
+    QLineEdit* Time_Frame = nullptr;
+    QLineEdit* End_Time = nullptr;
+    QLineEdit* STEP_TIME = nullptr;
+    QLineEdit* S_CUR_VAL = nullptr;
+    QPushButton* BitBtn5 = nullptr;
+    QPushButton* BitBtn6 = nullptr;
+    QPushButton* BitBtn7 = nullptr;
+    QPushButton* BitBtn8 = nullptr;
+    QCheckBox* AutoScroll = nullptr;
+    QPushButton* BitBtnStart = nullptr;
+    QPushButton* BitBtnStop = nullptr;
+    QPushButton* BitBtnLoad = nullptr;
+    QPushButton* BitBtnOption = nullptr;
+    QPushButton* BitBtn1 = nullptr;
+    QPushButton* BitBtn2 = nullptr;
+    QCheckBox* CheckHiSpeed = nullptr;
+    QSpinBox* DRV_ID = nullptr;
+    QLabel* NodeIdLabel = nullptr;
     std::array<QLineEdit*, kFdbParamEntries.size()> GainFields{};
-    QMenu* PopupMenu1;
+    QMenu* PopupMenu1 = nullptr;
     QTimer* Timer1;
 
 protected:
@@ -136,6 +136,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The chart, its axes and plot, the panels; the window's size.
+    void BuildContents();
     void BuildControls();
     QFrame* BuildPanel2();
     QFrame* BuildPanel1();

@@ -33,6 +33,11 @@ TGraph_Options::TGraph_Options(QWidget* parent) : ShownWindow(parent, Qt::Dialog
 {
     setObjectName(QStringLiteral("Graph_Options"));
     setWindowTitle(QStringLiteral("Chart Options"));
+    StartContents([this] { BuildContents(); });
+}
+
+void TGraph_Options::BuildContents()
+{
     ComboBox1 = Named(new QComboBox(this), "ComboBox1");
     GroupBox1 = Named(new QGroupBox(QStringLiteral("Serie Options"), this), "GroupBox1");
     // The group's boxes and edits, in the order of the options' table.
@@ -85,7 +90,8 @@ void TGraph_Options::OnShown()
 // Closing by the window's frame keeps the controls' options as OK does.
 void TGraph_Options::closeEvent(QCloseEvent* event)
 {
-    if (!m_finishing)
+    // A dialog never shown has no options of its own to keep.
+    if (!m_finishing && ContentsBuilt())
         ApplySeriesOptions();
     QDialog::closeEvent(event);
 }
@@ -97,6 +103,7 @@ bool TGraph_Options::ScopeChart() const
 
 void TGraph_Options::FormShow()
 {
+    EnsureContents();
     ComboBox1->clear();
     if (ScopeChart())
         for (int i = 0; i < kScopeSeriesCount; ++i)

@@ -31,28 +31,30 @@ public:
     void LoadSeriesOptions();
     void ApplySeriesOptions();
 
-    QComboBox* ComboBox1;
-    QGroupBox* GroupBox1;
-    QCheckBox* CheckBox1; // Visible
-    QCheckBox* CheckBox2; // Axis Visible
-    QCheckBox* CheckBox3; // Stairs
-    QCheckBox* CheckBox4; // Autoscale Y
-    QLineEdit* Edit1;     // Y Min
-    QLineEdit* Edit2;     // Y Max
-    QPushButton* BitBtn1; // OK
-    QPushButton* BitBtn2; // Cancel
+    QComboBox* ComboBox1 = nullptr;
+    QGroupBox* GroupBox1 = nullptr;
+    QCheckBox* CheckBox1 = nullptr; // Visible
+    QCheckBox* CheckBox2 = nullptr; // Axis Visible
+    QCheckBox* CheckBox3 = nullptr; // Stairs
+    QCheckBox* CheckBox4 = nullptr; // Autoscale Y
+    QLineEdit* Edit1 = nullptr;     // Y Min
+    QLineEdit* Edit2 = nullptr;     // Y Max
+    QPushButton* BitBtn1 = nullptr; // OK
+    QPushButton* BitBtn2 = nullptr; // Cancel
     // The chart library's own editor has no counterpart here: kept hidden.
-    QPushButton* BitBtn3; // Advanced
+    QPushButton* BitBtn3 = nullptr; // Advanced
 
 protected:
     void OnShown() override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // The series list, the group of options and the buttons.
+    void BuildContents();
     bool ScopeChart() const;
     void Finish(int result);
     bool m_finishing = false;
-    ControlBinding* m_binding; // the group's controls bound to one series' options
+    ControlBinding* m_binding = nullptr; // the group's controls bound to one series' options
 };
 
 extern TGraph_Options* Graph_Options;

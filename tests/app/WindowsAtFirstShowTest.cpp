@@ -3,6 +3,8 @@
 // its name, holds none of its pages until it is shown, and is whole when it is
 // shown, on every board type.
 #include "ide/Form_Wizard1.h"
+#include "panels/scope/FormMotorFdbStd1.h"
+#include "panels/scope/Graph_Options1.h"
 #include "terminal/Iowatch1.h"
 #include "terminal/Term.h"
 #include "platform/NamedWindows.h"
@@ -16,6 +18,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTimer>
@@ -38,6 +41,8 @@ constexpr LateWindow kLateWindows[] = {
     {"CAM_Editor", "PageControl1"},
     {"IOWatch", "PageControl1"},
     {"Terminal", "Splitter1"},
+    {"FormMotorFdbStd", "ChartView"},
+    {"Graph_Options", "GroupBox1"},
 };
 
 // The window's own control of that name (windows of its own that it owns
@@ -126,9 +131,10 @@ TEST_P(WindowsAtFirstShow, AViewUpdatedBeforeItsWindowIsShownKeepsWhatItWasGiven
 TEST_P(WindowsAtFirstShow, ClosingWindowsNeverShownLeavesThemUnbuilt)
 {
     for (const NamedWindow name : {NamedWindow::VCustomTarvo, NamedWindow::FormXOLDirCMD, NamedWindow::FormQPTX,
-                                   NamedWindow::CAM_Editor})
+                                   NamedWindow::CAM_Editor, NamedWindow::FormMotorFdbStd})
         CloseWindowNamed(name);
     IOWatch->close();
+    Graph_Options->close();
     for (const LateWindow& late : kLateWindows) {
         SCOPED_TRACE(late.name);
         EXPECT_EQ(Contents(TopLevelNamed(late.name), late), nullptr);
@@ -209,6 +215,41 @@ TEST_P(WindowsAtFirstShow, TheTerminalKeepsWhatItWasGivenBeforeItIsShown)
     EXPECT_EQ(Terminal->ButtonQPTX->isVisible(), GetParam() == 0);
     EXPECT_EQ(Terminal->size(), QSize(818, 631));
     Terminal->hide();
+}
+
+// The scope's session tells its window about a run, its gains and its time
+// whether the window was shown or not: the window is built then and holds it.
+TEST_P(WindowsAtFirstShow, TheScopeToldOfItsRunBeforeItIsShownHoldsWhatItWasTold)
+{
+    ASSERT_NE(FormMotorFdbStd, nullptr);
+    ScopeSessionView& view = *FormMotorFdbStd;
+    FdbGainTexts gains;
+    for (size_t i = 0; i < gains.size(); ++i)
+        gains[i] = QString::number(i + 1);
+    view.ShowGains(gains);
+    ASSERT_NE(FormMotorFdbStd->ChartView, nullptr);
+    for (size_t i = 0; i < gains.size(); ++i)
+        EXPECT_EQ(FormMotorFdbStd->GainFields[i]->text(), gains[i]);
+    view.ShowRunTime(12345);
+    EXPECT_EQ(FormMotorFdbStd->End_Time->text(), QStringLiteral("12"));
+    view.ShowRunStarting();
+    EXPECT_FALSE(FormMotorFdbStd->BitBtnStart->isEnabled());
+    view.ShowRunEnded();
+    EXPECT_TRUE(FormMotorFdbStd->BitBtnStart->isEnabled());
+    EXPECT_FALSE(FormMotorFdbStd->BitBtnStop->isEnabled());
+}
+
+// What other code asks of a window never shown loses nothing and builds
+// nothing: the options dialog finds the scope without series.
+TEST_P(WindowsAtFirstShow, WindowsNeverShownKeepWhatTheyHoldWithoutBeingBuilt)
+{
+    const FdbSeriesConfig none;
+    const FdbSeriesConfig options = FormMotorFdbStd->SeriesOptions(0);
+    EXPECT_EQ(options.active, none.active);
+    EXPECT_EQ(options.maximum, none.maximum);
+    FormMotorFdbStd->ApplySeriesOptions(0, options);
+    EXPECT_EQ(FormMotorFdbStd->SeriesTitle(0), QStringLiteral("RefSpeed"));
+    EXPECT_EQ(FormMotorFdbStd->ChartView, nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Boards, WindowsAtFirstShow, ::testing::Values(0u, 1u, 2u), BoardName);
