@@ -67,6 +67,11 @@ TMsgEdit::TMsgEdit(QWidget* parent) : ShownWindow(parent, Qt::Window | Qt::Windo
 {
     setObjectName(QStringLiteral("MsgEdit"));
     setWindowTitle(QStringLiteral("Edit Messages Table"));
+    StartContents([this] { BuildContents(); });
+}
+
+void TMsgEdit::BuildContents()
+{
     BuildGrid();
     BuildPopup();
     auto* layout = new QHBoxLayout(this);
@@ -157,6 +162,7 @@ void TMsgEdit::OnShown()
 
 void TMsgEdit::FormShow()
 {
+    EnsureContents();
     Grid->FillFromMsgText();
     ProgressBar1->setRange(0, kGetBlocks);
     ProgressBar1->setValue(0);
@@ -174,7 +180,9 @@ bool TMsgEdit::FormClose()
 {
     if (m_busy)
         return false;
-    GridToMsgText();
+    // A window never shown holds no texts of its own: the table stays as it is.
+    if (ContentsBuilt())
+        GridToMsgText();
     return true;
 }
 

@@ -35,28 +35,30 @@ public:
 
     bool Busy() const { return m_busy; }
 
-    QWidget* Panel1;
-    QWidget* Panel2;
-    QTableView* Griglia;
-    MsgGridModel* Grid;
-    QPushButton* BitBtn1;
-    QPushButton* BitBtn2;
-    QPushButton* BitBtn4;
-    QPushButton* BitBtn3;
-    QPushButton* BitBtn5;
-    QProgressBar* ProgressBar1;
-    QMenu* PopupMenu1;
-    QAction* Cut1;
-    QAction* Copy1;
-    QAction* Paste1;
-    QAction* Insert1;
-    QAction* Delete1;
+    QWidget* Panel1 = nullptr;
+    QWidget* Panel2 = nullptr;
+    QTableView* Griglia = nullptr;
+    MsgGridModel* Grid = nullptr;
+    QPushButton* BitBtn1 = nullptr;
+    QPushButton* BitBtn2 = nullptr;
+    QPushButton* BitBtn4 = nullptr;
+    QPushButton* BitBtn3 = nullptr;
+    QPushButton* BitBtn5 = nullptr;
+    QProgressBar* ProgressBar1 = nullptr;
+    QMenu* PopupMenu1 = nullptr;
+    QAction* Cut1 = nullptr;
+    QAction* Copy1 = nullptr;
+    QAction* Paste1 = nullptr;
+    QAction* Insert1 = nullptr;
+    QAction* Delete1 = nullptr;
 
 protected:
     void OnShown() override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // The grid, its popup and the buttons; the window's size.
+    void BuildContents();
     void BuildGrid();
     QWidget* BuildButtons();
     void BuildPopup();

@@ -57,6 +57,14 @@ TForm2::TForm2(QWidget* parent) : ShownWindow(parent, Qt::Window | Qt::WindowSta
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QStringLiteral("Show Listing File"));
     setMinimumSize(kSmallestSide, kSmallestSide);
+    Timer1 = Named(new QTimer(this), "Timer1");
+    Timer1->setInterval(kTimerMs);
+    connect(Timer1, &QTimer::timeout, this, &TForm2::Timer1Timer);
+    StartContents([this] { BuildContents(); });
+}
+
+void TForm2::BuildContents()
+{
     LstSource = Named(new MemoSource(this), "LstSource");
     LstFile = Named(new MemoView(LstSource, this), "LstFile");
     LstFile->setReadOnly(true);
@@ -79,9 +87,6 @@ TForm2::TForm2(QWidget* parent) : ShownWindow(parent, Qt::Window | Qt::WindowSta
 
     StatusBar1 = Named(new PanelStatusBar({60, 60, 150}, 2, this), "StatusBar1");
     setStatusBar(StatusBar1);
-    Timer1 = Named(new QTimer(this), "Timer1");
-    Timer1->setInterval(kTimerMs);
-    connect(Timer1, &QTimer::timeout, this, &TForm2::Timer1Timer);
     LstFind = Named(new MemoFindDialog(this), "LstFind");
     LstFind->SetMemo(LstFile);
     LstFind->SetForward(true);
@@ -194,6 +199,7 @@ void TForm2::ShowFreeBreakpoints() { StatusBar1->SetPanelText(2, FreeBreakpoints
 
 void TForm2::FormShow()
 {
+    EnsureContents();
     Timer1->start();
     LstFile->SetActiveLine(0);
     LstFile->SetActiveLineVisible(false);
@@ -368,6 +374,7 @@ void ShowListingWindow(const QStringList& lines)
         return;
     if (Form2->isVisible())
         Form2->close();
+    Form2->EnsureContents();
     Form2->LstFile->SetCursor(0, 0);
     Form2->LstSource->Clear();
     Form2->LstSource->Load(lines);

@@ -55,29 +55,29 @@ public:
     // The listing lines that carry a breakpoint mark.
     QList<int> MarkedLines() const;
 
-    MemoSource* LstSource;
-    MemoView* LstFile;
-    PanelStatusBar* StatusBar1;
-    QToolBar* ToolBar1;
-    QAction* GotoProgramCounter2;
-    QAction* GotoProgramLine2;
-    QAction* GotoEditorLine2;
-    QAction* GotoBreakpoint2;
-    QAction* ClearAllBreakpoints2;
-    QAction* Find2;
-    QAction* DebugStop;
-    QAction* DebugStart;
-    QAction* DebugStep;
-    QAction* DebugContinue;
-    QMenu* PopupMenu1;
-    QAction* GotoProgramCounter1;
-    QAction* GotoProgramLine1;
-    QAction* GotoEditorLine1;
-    QAction* GotoBreakpoint1;
-    QAction* ClearAllBreakpoints1;
-    QAction* Find1;
+    MemoSource* LstSource = nullptr;
+    MemoView* LstFile = nullptr;
+    PanelStatusBar* StatusBar1 = nullptr;
+    QToolBar* ToolBar1 = nullptr;
+    QAction* GotoProgramCounter2 = nullptr;
+    QAction* GotoProgramLine2 = nullptr;
+    QAction* GotoEditorLine2 = nullptr;
+    QAction* GotoBreakpoint2 = nullptr;
+    QAction* ClearAllBreakpoints2 = nullptr;
+    QAction* Find2 = nullptr;
+    QAction* DebugStop = nullptr;
+    QAction* DebugStart = nullptr;
+    QAction* DebugStep = nullptr;
+    QAction* DebugContinue = nullptr;
+    QMenu* PopupMenu1 = nullptr;
+    QAction* GotoProgramCounter1 = nullptr;
+    QAction* GotoProgramLine1 = nullptr;
+    QAction* GotoEditorLine1 = nullptr;
+    QAction* GotoBreakpoint1 = nullptr;
+    QAction* ClearAllBreakpoints1 = nullptr;
+    QAction* Find1 = nullptr;
     QTimer* Timer1;
-    MemoFindDialog* LstFind;
+    MemoFindDialog* LstFind = nullptr;
 
 protected:
     // Placed on its first showing and clear of the panels on each; FormShow
@@ -88,7 +88,11 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    friend void ShowListingWindow(const QStringList& lines);
     bool m_placedWithFrame = false;
+    // The listing's view and source, the status bar, the find dialog, the
+    // tool bar and the popup; the window's place.
+    void BuildContents();
     void BuildToolBar();
     void BuildPopup();
     void SetDebugControlsEnabled(bool enabled);

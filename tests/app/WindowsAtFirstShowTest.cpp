@@ -5,8 +5,13 @@
 #include "ide/Form_Wizard1.h"
 #include "panels/scope/FormMotorFdbStd1.h"
 #include "panels/scope/Graph_Options1.h"
+#include "platform/MemoSource.h"
+#include "terminal/Editmsg1.h"
 #include "terminal/Iowatch1.h"
+#include "terminal/MsgGrid.h"
+#include "terminal/MsgTable.h"
 #include "terminal/Term.h"
+#include "terminal/Unit2.h"
 #include "platform/NamedWindows.h"
 #include "platform/PanelStatusBar.h"
 #include "tests/app/BoardWindowsFixture.h"
@@ -43,6 +48,8 @@ constexpr LateWindow kLateWindows[] = {
     {"Terminal", "Splitter1"},
     {"FormMotorFdbStd", "ChartView"},
     {"Graph_Options", "GroupBox1"},
+    {"Form2", "LstFile"},
+    {"MsgEdit", "Panel1"},
 };
 
 // The window's own control of that name (windows of its own that it owns
@@ -131,10 +138,11 @@ TEST_P(WindowsAtFirstShow, AViewUpdatedBeforeItsWindowIsShownKeepsWhatItWasGiven
 TEST_P(WindowsAtFirstShow, ClosingWindowsNeverShownLeavesThemUnbuilt)
 {
     for (const NamedWindow name : {NamedWindow::VCustomTarvo, NamedWindow::FormXOLDirCMD, NamedWindow::FormQPTX,
-                                   NamedWindow::CAM_Editor, NamedWindow::FormMotorFdbStd})
+                                   NamedWindow::CAM_Editor, NamedWindow::FormMotorFdbStd, NamedWindow::Form2})
         CloseWindowNamed(name);
     IOWatch->close();
     Graph_Options->close();
+    MsgEdit->close();
     for (const LateWindow& late : kLateWindows) {
         SCOPED_TRACE(late.name);
         EXPECT_EQ(Contents(TopLevelNamed(late.name), late), nullptr);
@@ -239,10 +247,36 @@ TEST_P(WindowsAtFirstShow, TheScopeToldOfItsRunBeforeItIsShownHoldsWhatItWasTold
     EXPECT_FALSE(FormMotorFdbStd->BitBtnStop->isEnabled());
 }
 
+// The main window's Listing command loads the listing into a window that may
+// never have been opened: it opens with the lines it was given.
+TEST_P(WindowsAtFirstShow, TheListingOpensWithItsLinesTheFirstTime)
+{
+    ASSERT_NE(Form2, nullptr);
+    const QStringList lines{QStringLiteral("0000 LD 1"), QStringLiteral("0001 END")};
+    ShowListingWindow(lines);
+    EXPECT_TRUE(Form2->isVisible());
+    ASSERT_NE(Form2->LstSource, nullptr);
+    EXPECT_EQ(Form2->LstSource->Lines(), lines);
+    Form2->close();
+}
+
 // What other code asks of a window never shown loses nothing and builds
-// nothing: the options dialog finds the scope without series.
+// nothing: the messages table outlives its editor's closing, the options
+// dialog finds the scope without series.
 TEST_P(WindowsAtFirstShow, WindowsNeverShownKeepWhatTheyHoldWithoutBeingBuilt)
 {
+    ClearMsgText();
+    SetMsgText(0, 0, "Hello", 5);
+    MsgEdit->close();
+    EXPECT_STREQ(MsgText[0][0], "Hello");
+    EXPECT_EQ(MsgEdit->Grid, nullptr);
+    MsgEdit->show();
+    ASSERT_NE(MsgEdit->Grid, nullptr);
+    EXPECT_EQ(MsgEdit->Grid->data(MsgEdit->Grid->index(0, MsgGridModel::kFirstTextColumn), Qt::DisplayRole).toString(),
+              QStringLiteral("Hello"));
+    MsgEdit->close();
+    ClearMsgText();
+
     const FdbSeriesConfig none;
     const FdbSeriesConfig options = FormMotorFdbStd->SeriesOptions(0);
     EXPECT_EQ(options.active, none.active);
