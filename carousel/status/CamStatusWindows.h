@@ -76,6 +76,8 @@ public:
     QPushButton* ButtonNickFind = nullptr;
 
 private:
+    // The lamps, values and buttons.
+    void BuildContents();
     void ForcePlate(uint16_t reg);
     Lamps m_status, m_info, m_inputs, m_infoHigh;
 };
@@ -101,6 +103,7 @@ public:
     QLineEdit* CAM_DISP_ACTPHASE = nullptr;
 
 private:
+    void BuildContents();
     Lamps m_status, m_inputs, m_error, m_drive;
 };
 
@@ -119,6 +122,7 @@ public:
     QPushButton* Button1 = nullptr;
 
 private:
+    void BuildContents();
     Lamps m_inputs, m_outputs;
 };
 

@@ -2,6 +2,7 @@
 // their pages only when they are first shown: each exists from the start under
 // its name, holds none of its pages until it is shown, and is whole when it is
 // shown, on every board type.
+#include "carousel/status/CamStatusWindows.h"
 #include "ide/Form_Wizard1.h"
 #include "panels/scope/FormMotorFdbStd1.h"
 #include "panels/scope/Graph_Options1.h"
@@ -50,6 +51,9 @@ constexpr LateWindow kLateWindows[] = {
     {"Graph_Options", "GroupBox1"},
     {"Form2", "LstFile"},
     {"MsgEdit", "Panel1"},
+    {"CAM_PLATE_STATUS", "ButtonHoming"},
+    {"CAM_DISPENSER_STATUS", "PageControl1"},
+    {"FormKXRIO", "GroupBox1"},
 };
 
 // The window's own control of that name (windows of its own that it owns
@@ -284,6 +288,54 @@ TEST_P(WindowsAtFirstShow, WindowsNeverShownKeepWhatTheyHoldWithoutBeingBuilt)
     FormMotorFdbStd->ApplySeriesOptions(0, options);
     EXPECT_EQ(FormMotorFdbStd->SeriesTitle(0), QStringLiteral("RefSpeed"));
     EXPECT_EQ(FormMotorFdbStd->ChartView, nullptr);
+}
+
+// Closing a window never shown leaves it unbuilt.
+TEST_P(WindowsAtFirstShow, WindowsNeverShownAnswerAndCloseWithoutBuilding)
+{
+    for (QWidget* window : std::initializer_list<QWidget*>{CAM_PLATE_STATUS, CAM_DISPENSER_STATUS, FormKXRIO})
+        window->close();
+    for (const LateWindow& late : kLateWindows) {
+        SCOPED_TRACE(late.name);
+        EXPECT_EQ(Contents(TopLevelNamed(late.name), late), nullptr);
+    }
+}
+
+// The carousel window hands its board variant to the status windows whether
+// they were opened or not; they open with it.
+TEST_P(WindowsAtFirstShow, TheCarouselVariantReachesStatusWindowsNeverShown)
+{
+    CAM_DISPENSER_STATUS->ShowVariant(false);
+    FormKXRIO->ShowVariant(true);
+    CAM_DISPENSER_STATUS->show();
+    FormKXRIO->show();
+    EXPECT_FALSE(CAM_DISPENSER_STATUS->findChild<QWidget*>(QStringLiteral("ButtonAlarmReset"))->isVisible());
+    EXPECT_FALSE(CAM_DISPENSER_STATUS->findChild<QWidget*>(QStringLiteral("CAM_DISP_ALCODE"))->isVisible());
+    QTabWidget* pages = CAM_DISPENSER_STATUS->PageControl1;
+    EXPECT_FALSE(pages->isTabVisible(pages->indexOf(pages->findChild<QWidget*>(QStringLiteral("TabSheetDR")))));
+    EXPECT_EQ(FormKXRIO->findChild<QLabel*>(QStringLiteral("Label2"))->text(), QStringLiteral("1: Product Sensor"));
+    CAM_DISPENSER_STATUS->close();
+    FormKXRIO->close();
+}
+
+// A status window's redraw builds it, and it opens with what it drew.
+TEST_P(WindowsAtFirstShow, AStatusWindowRedrawnBeforeItIsShownKeepsWhatItDrew)
+{
+    const struct {
+        CamStatusWindow* window;
+        const char* value;
+    } cases[] = {{CAM_PLATE_STATUS, "CAM_PLATE_POS"},
+                 {CAM_DISPENSER_STATUS, "CAM_DISP_LABCNT"},
+                 {FormKXRIO, "CAM_KXR_ENC_PULSE_CNT"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        c.window->Timer1Timer();
+        c.window->show();
+        auto* value = c.window->findChild<QLineEdit*>(QLatin1String(c.value));
+        ASSERT_NE(value, nullptr);
+        EXPECT_FALSE(value->text().isEmpty());
+        c.window->close();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Boards, WindowsAtFirstShow, ::testing::Values(0u, 1u, 2u), BoardName);
