@@ -67,8 +67,10 @@ TCAM_Handle::TCAM_Handle(QWidget* parent) : ShownWindow(parent, Qt::Window | Qt:
 {
     setObjectName(QStringLiteral("CAM_Handle"));
     setWindowTitle(QStringLiteral("MORVAN Array Handling"));
-    BuildControls();
-    resize(520, 560);
+    StartContents([this] {
+        BuildControls();
+        resize(520, 560);
+    });
 }
 
 void TCAM_Handle::BuildControls()
@@ -199,11 +201,13 @@ void TCAM_Handle::SetWindowQuietly(ArrayWindow window)
 
 void TCAM_Handle::FillArrayGrid()
 {
+    EnsureContents();
     Grid->Fill(ARRAY_START->value(), ARRAY_NUM->value(), ChosenView());
 }
 
 bool TCAM_Handle::GridToArray()
 {
+    EnsureContents();
     const ArrayGridModel::TakeResult taken = Grid->Take(ChosenView());
     ArrayCount = ARRAY_NUM->value();
     ArrayStart = ARRAY_START->value();
@@ -223,6 +227,7 @@ void TCAM_Handle::OnShown()
 
 void TCAM_Handle::FormShow()
 {
+    EnsureContents();
     ArrayCapacity = CapacityForBoard(Settings.TargetBoard);
     {
         const QSignalBlocker blockStart(ARRAY_START);
@@ -235,7 +240,8 @@ void TCAM_Handle::FormShow()
 
 void TCAM_Handle::closeEvent(QCloseEvent* event)
 {
-    if (!Busy()) {
+    // A window never shown holds nothing the user typed, and nothing to fill.
+    if (!Busy() && ContentsBuilt()) {
         // A cell that cannot be read keeps the window open, with the user's text in it.
         if (!GridToArray()) {
             event->ignore();

@@ -55,26 +55,26 @@ public:
     // The view the type radios choose.
     ArrayView ChosenView() const;
 
-    QTableView* StringGrid1;
-    ArrayGridModel* Grid;
-    QSpinBox* ARRAY_START;
-    QSpinBox* ARRAY_NUM;
-    QRadioButton* SINT_DATA;
-    QRadioButton* INT_DATA;
-    QRadioButton* DINT_DATA;
-    QRadioButton* REAL_DATA;
-    QPushButton* Read_Data;
-    QPushButton* Write_Data;
-    QPushButton* Abort_Data;
-    QPushButton* BitBtn2;
-    QPushButton* Save_Data;
-    QPushButton* Load_Data;
-    QPushButton* ImportCAM;
-    QPushButton* BitBtn1;
-    QProgressBar* ProgressBar1;
-    QMenu* PopupMenu1;
-    QAction* CopytoClipboard1;
-    QAction* PasteFromClipboard1;
+    QTableView* StringGrid1 = nullptr;
+    ArrayGridModel* Grid = nullptr;
+    QSpinBox* ARRAY_START = nullptr;
+    QSpinBox* ARRAY_NUM = nullptr;
+    QRadioButton* SINT_DATA = nullptr;
+    QRadioButton* INT_DATA = nullptr;
+    QRadioButton* DINT_DATA = nullptr;
+    QRadioButton* REAL_DATA = nullptr;
+    QPushButton* Read_Data = nullptr;
+    QPushButton* Write_Data = nullptr;
+    QPushButton* Abort_Data = nullptr;
+    QPushButton* BitBtn2 = nullptr;
+    QPushButton* Save_Data = nullptr;
+    QPushButton* Load_Data = nullptr;
+    QPushButton* ImportCAM = nullptr;
+    QPushButton* BitBtn1 = nullptr;
+    QProgressBar* ProgressBar1 = nullptr;
+    QMenu* PopupMenu1 = nullptr;
+    QAction* CopytoClipboard1 = nullptr;
+    QAction* PasteFromClipboard1 = nullptr;
 
 signals:
     // A text for the main window's status bar (its panel 6): why the link could not be opened.

@@ -3,6 +3,7 @@
 // its name, holds none of its pages until it is shown, and is whole when it is
 // shown, on every board type.
 #include "carousel/status/CamStatusWindows.h"
+#include "ide/Cam_handle1.h"
 #include "ide/Form_Wizard1.h"
 #include "panels/scope/FormMotorFdbStd1.h"
 #include "panels/scope/Graph_Options1.h"
@@ -54,6 +55,7 @@ constexpr LateWindow kLateWindows[] = {
     {"CAM_PLATE_STATUS", "ButtonHoming"},
     {"CAM_DISPENSER_STATUS", "PageControl1"},
     {"FormKXRIO", "GroupBox1"},
+    {"CAM_Handle", "StringGrid1"},
 };
 
 // The window's own control of that name (windows of its own that it owns
@@ -293,7 +295,8 @@ TEST_P(WindowsAtFirstShow, WindowsNeverShownKeepWhatTheyHoldWithoutBeingBuilt)
 // Closing a window never shown leaves it unbuilt.
 TEST_P(WindowsAtFirstShow, WindowsNeverShownAnswerAndCloseWithoutBuilding)
 {
-    for (QWidget* window : std::initializer_list<QWidget*>{CAM_PLATE_STATUS, CAM_DISPENSER_STATUS, FormKXRIO})
+    for (QWidget* window : std::initializer_list<QWidget*>{CAM_PLATE_STATUS, CAM_DISPENSER_STATUS, FormKXRIO,
+                                                           CAM_Handle})
         window->close();
     for (const LateWindow& late : kLateWindows) {
         SCOPED_TRACE(late.name);
