@@ -51,7 +51,7 @@ TTask_Mon::TTask_Mon(QWidget* parent) : ShownWindow(parent, Qt::Dialog | Qt::Win
     setObjectName(QStringLiteral("Task_Mon"));
     setWindowTitle(QStringLiteral("Tasks Monitor"));
     setModal(false);
-    BuildControls();
+    StartContents([this] { BuildControls(); });
 }
 
 void TTask_Mon::BuildControls()
@@ -121,6 +121,7 @@ void TTask_Mon::OnShown()
 
 void TTask_Mon::FormShow()
 {
+    EnsureContents();
     for (int c = 0; c < kTaskColumns; ++c) {
         StringGrid1->horizontalHeaderItem(c)->setText(kTaskHeaders[size_t(c)]);
         StringGrid1->setColumnWidth(c, ColumnWidth(StringGrid1, c));
@@ -158,6 +159,7 @@ void TTask_Mon::BitBtn2Click()
 
 void TTask_Mon::ShowTaskData()
 {
+    EnsureContents();
     for (int r = 1; r <= kTaskCount; ++r) {
         TaskRow row;
         FillTaskColumns(DecodeTask(r - 1), row);

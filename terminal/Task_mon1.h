@@ -25,11 +25,11 @@ public:
     QString CellText(int row, int column) const;
     // Refused while a read runs.
 
-    QTableWidget* StringGrid1;
-    QPushButton* BitBtn2;
-    QPushButton* BitBtn1;
-    QPushButton* BitBtn3;
-    QProgressBar* ProgressBar1;
+    QTableWidget* StringGrid1 = nullptr;
+    QPushButton* BitBtn2 = nullptr;
+    QPushButton* BitBtn1 = nullptr;
+    QPushButton* BitBtn3 = nullptr;
+    QProgressBar* ProgressBar1 = nullptr;
 
 protected:
     void OnShown() override;

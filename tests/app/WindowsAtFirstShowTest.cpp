@@ -9,6 +9,7 @@
 #include "panels/scope/Graph_Options1.h"
 #include "platform/MemoSource.h"
 #include "terminal/Editmsg1.h"
+#include "terminal/Task_mon1.h"
 #include "terminal/Iowatch1.h"
 #include "terminal/MsgGrid.h"
 #include "terminal/MsgTable.h"
@@ -56,6 +57,7 @@ constexpr LateWindow kLateWindows[] = {
     {"CAM_DISPENSER_STATUS", "PageControl1"},
     {"FormKXRIO", "GroupBox1"},
     {"CAM_Handle", "StringGrid1"},
+    {"Task_Mon", "StringGrid1"},
 };
 
 // The window's own control of that name (windows of its own that it owns
@@ -296,7 +298,7 @@ TEST_P(WindowsAtFirstShow, WindowsNeverShownKeepWhatTheyHoldWithoutBeingBuilt)
 TEST_P(WindowsAtFirstShow, WindowsNeverShownAnswerAndCloseWithoutBuilding)
 {
     for (QWidget* window : std::initializer_list<QWidget*>{CAM_PLATE_STATUS, CAM_DISPENSER_STATUS, FormKXRIO,
-                                                           CAM_Handle})
+                                                           CAM_Handle, Task_Mon})
         window->close();
     for (const LateWindow& late : kLateWindows) {
         SCOPED_TRACE(late.name);
