@@ -40,10 +40,15 @@ QPushButton* Button(const QString& caption, const char* name, QWidget* parent)
 
 } // namespace
 
-TObj_Sel::TObj_Sel(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint)
+TObj_Sel::TObj_Sel(QWidget* parent) : ShownWindow(parent, Qt::Dialog | Qt::WindowStaysOnTopHint)
 {
     setObjectName(QStringLiteral("Obj_Sel"));
     setWindowTitle(QStringLiteral("MORVAN Resources List"));
+    StartContents([this] { BuildContents(); });
+}
+
+void TObj_Sel::BuildContents()
+{
     resize(380, 520);
 
     PageControl1 = Named(new QTabWidget(this), "PageControl1");
@@ -116,11 +121,12 @@ QWidget* TObj_Sel::BuildPage(ResourcePage page, const char* pageName, const char
 void TObj_Sel::showEvent(QShowEvent* event)
 {
     Inizializza();
-    QDialog::showEvent(event);
+    ShownWindow::showEvent(event);
 }
 
 void TObj_Sel::Inizializza()
 {
+    EnsureContents();
     if (ResourcesChanged == 1) {
         for (ResourcePage page : kPages) {
             m_sources[size_t(page)] = ResourceNames(page);
@@ -164,6 +170,7 @@ void TObj_Sel::PlaceAtRightEdge()
 
 void TObj_Sel::PageControl1Change()
 {
+    EnsureContents();
     const ResourcePage page = kPages[std::max(0, PageControl1->currentIndex())];
     ResourceKind = ResourceKindOf(page);
     const bool setButtons = page != ResourcePage::ConstDefs;
@@ -262,6 +269,7 @@ void TObj_Sel::Deliver(const PickRoute& route)
 
 void TObj_Sel::BeginWatchAdd()
 {
+    EnsureContents();
     hide();
     Panel2->hide();
     const int constDefs = PageControl1->indexOf(ConstDefs);
@@ -274,6 +282,7 @@ void TObj_Sel::BeginWatchAdd()
 
 void TObj_Sel::EndWatchAdd()
 {
+    EnsureContents();
     Panel2->show();
     PageControl1->setTabVisible(PageControl1->indexOf(ConstDefs), true);
 }

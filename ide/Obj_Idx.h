@@ -1,5 +1,6 @@
 #pragma once
 #include "ide/ResourcePicks.h"
+#include "platform/ShownWindow.h"
 
 #include <QDialog>
 #include <QStringList>
@@ -17,7 +18,7 @@ class QWidget;
 // variables, its STRING constants and its other constants, each page with a
 // filter. A picked name goes into the editor, or into the terminal's command
 // line while the terminal runs, or back to the watch list's add command.
-class TObj_Sel : public QDialog {
+class TObj_Sel : public ShownWindow<QDialog> {
     Q_OBJECT
 public:
     explicit TObj_Sel(QWidget* parent = nullptr);
@@ -41,25 +42,25 @@ public:
     void BeginWatchAdd();
     void EndWatchAdd();
 
-    QTabWidget* PageControl1;
-    QWidget* Obj;
-    QWidget* Vars;
-    QWidget* StrgDefs;
-    QWidget* ConstDefs;
-    QListWidget* ListResObj;
-    QListWidget* ListResVars;
-    QListWidget* ListResStrDefs;
-    QListWidget* ListResDefs;
-    QLineEdit* Src_Obj;
-    QLineEdit* Src_Vars;
-    QLineEdit* Src_StrDefs;
-    QLineEdit* Src_Defs;
-    QLabel* Label1;
-    QLineEdit* Edit1; // element index of an array object
-    QWidget* Panel2;  // the insert buttons
-    QPushButton* Button1;
-    QPushButton* Button2;
-    QPushButton* Button3;
+    QTabWidget* PageControl1 = nullptr;
+    QWidget* Obj = nullptr;
+    QWidget* Vars = nullptr;
+    QWidget* StrgDefs = nullptr;
+    QWidget* ConstDefs = nullptr;
+    QListWidget* ListResObj = nullptr;
+    QListWidget* ListResVars = nullptr;
+    QListWidget* ListResStrDefs = nullptr;
+    QListWidget* ListResDefs = nullptr;
+    QLineEdit* Src_Obj = nullptr;
+    QLineEdit* Src_Vars = nullptr;
+    QLineEdit* Src_StrDefs = nullptr;
+    QLineEdit* Src_Defs = nullptr;
+    QLabel* Label1 = nullptr;
+    QLineEdit* Edit1 = nullptr; // element index of an array object
+    QWidget* Panel2 = nullptr;  // the insert buttons
+    QPushButton* Button1 = nullptr;
+    QPushButton* Button2 = nullptr;
+    QPushButton* Button3 = nullptr;
 
     QListWidget* List(ResourcePage page) const { return m_lists[size_t(page)]; }
     QLineEdit* Filter(ResourcePage page) const { return m_filters[size_t(page)]; }
@@ -68,6 +69,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // The pages with their lists and filters, and the insert buttons.
+    void BuildContents();
     QWidget* BuildPage(ResourcePage page, const char* pageName, const char* listName, const char* filterName);
     void ApplyFilter(ResourcePage page);
     // The selected entry of the page of ResourceKind with its index suffix;

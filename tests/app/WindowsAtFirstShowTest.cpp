@@ -5,11 +5,13 @@
 #include "carousel/status/CamStatusWindows.h"
 #include "ide/Cam_handle1.h"
 #include "ide/Form_Wizard1.h"
+#include "ide/Obj_Idx.h"
 #include "panels/scope/FormMotorFdbStd1.h"
 #include "panels/scope/Graph_Options1.h"
 #include "platform/MemoSource.h"
 #include "terminal/Editmsg1.h"
 #include "terminal/Task_mon1.h"
+#include "terminal/WatchList.h"
 #include "terminal/Iowatch1.h"
 #include "terminal/MsgGrid.h"
 #include "terminal/MsgTable.h"
@@ -58,6 +60,7 @@ constexpr LateWindow kLateWindows[] = {
     {"FormKXRIO", "GroupBox1"},
     {"CAM_Handle", "StringGrid1"},
     {"Task_Mon", "StringGrid1"},
+    {"Obj_Sel", "PageControl1"},
 };
 
 // The window's own control of that name (windows of its own that it owns
@@ -298,7 +301,7 @@ TEST_P(WindowsAtFirstShow, WindowsNeverShownKeepWhatTheyHoldWithoutBeingBuilt)
 TEST_P(WindowsAtFirstShow, WindowsNeverShownAnswerAndCloseWithoutBuilding)
 {
     for (QWidget* window : std::initializer_list<QWidget*>{CAM_PLATE_STATUS, CAM_DISPENSER_STATUS, FormKXRIO,
-                                                           CAM_Handle, Task_Mon})
+                                                           CAM_Handle, Task_Mon, Obj_Sel})
         window->close();
     for (const LateWindow& late : kLateWindows) {
         SCOPED_TRACE(late.name);
@@ -341,6 +344,29 @@ TEST_P(WindowsAtFirstShow, AStatusWindowRedrawnBeforeItIsShownKeepsWhatItDrew)
         EXPECT_FALSE(value->text().isEmpty());
         c.window->close();
     }
+}
+
+// The watch list's add command puts the resources list into its choosing
+// state before the list was ever opened; it opens so, and comes back whole.
+TEST_P(WindowsAtFirstShow, TheWatchPickerChoosesFromAResourcesListNeverShown)
+{
+    const WatchPicker& picker = TheWatchPicker();
+    picker.begin();
+    ASSERT_NE(Obj_Sel->Panel2, nullptr);
+    bool panelShown = true;
+    bool constDefsShown = true;
+    QTimer::singleShot(0, Obj_Sel, [&] {
+        panelShown = Obj_Sel->Panel2->isVisible();
+        constDefsShown = Obj_Sel->PageControl1->isTabVisible(Obj_Sel->PageControl1->indexOf(Obj_Sel->ConstDefs));
+        Obj_Sel->reject();
+    });
+    QString name;
+    EXPECT_FALSE(picker.choose(name));
+    EXPECT_FALSE(panelShown);
+    EXPECT_FALSE(constDefsShown);
+    picker.end();
+    EXPECT_FALSE(Obj_Sel->Panel2->isHidden());
+    EXPECT_TRUE(Obj_Sel->PageControl1->isTabVisible(Obj_Sel->PageControl1->indexOf(Obj_Sel->ConstDefs)));
 }
 
 INSTANTIATE_TEST_SUITE_P(Boards, WindowsAtFirstShow, ::testing::Values(0u, 1u, 2u), BoardName);
