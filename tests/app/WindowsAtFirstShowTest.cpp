@@ -10,6 +10,7 @@
 #include "panels/scope/Graph_Options1.h"
 #include "platform/MemoSource.h"
 #include "terminal/Editmsg1.h"
+#include "terminal/Rtc.h"
 #include "terminal/Task_mon1.h"
 #include "terminal/WatchList.h"
 #include "terminal/Iowatch1.h"
@@ -61,6 +62,7 @@ constexpr LateWindow kLateWindows[] = {
     {"CAM_Handle", "StringGrid1"},
     {"Task_Mon", "StringGrid1"},
     {"Obj_Sel", "PageControl1"},
+    {"RTC_Form", "GroupBox1"},
 };
 
 // The window's own control of that name (windows of its own that it owns
@@ -298,10 +300,13 @@ TEST_P(WindowsAtFirstShow, WindowsNeverShownKeepWhatTheyHoldWithoutBeingBuilt)
 }
 
 // Closing a window never shown leaves it unbuilt.
+// What a window never shown is asked about itself it answers as before, and
+// closing it leaves it unbuilt.
 TEST_P(WindowsAtFirstShow, WindowsNeverShownAnswerAndCloseWithoutBuilding)
 {
+    EXPECT_TRUE(RTC_Form->Live());
     for (QWidget* window : std::initializer_list<QWidget*>{CAM_PLATE_STATUS, CAM_DISPENSER_STATUS, FormKXRIO,
-                                                           CAM_Handle, Task_Mon, Obj_Sel})
+                                                           CAM_Handle, Task_Mon, Obj_Sel, RTC_Form})
         window->close();
     for (const LateWindow& late : kLateWindows) {
         SCOPED_TRACE(late.name);
