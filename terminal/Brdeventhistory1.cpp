@@ -76,6 +76,11 @@ TBrdEventHistory::TBrdEventHistory(QWidget* parent) : ShownWindow(parent, Qt::Di
 {
     setObjectName(QStringLiteral("BrdEventHistory"));
     setWindowTitle(QStringLiteral("Board Events History"));
+    StartContents([this] { BuildContents(); });
+}
+
+void TBrdEventHistory::BuildContents()
+{
     Lista = Named(new QListWidget(this), "Lista");
     Lista->setItemDelegate(new EventLineDelegate(Lista));
     Lista->setFont(FixedPitchFont()); // the columns of the event lines line up
@@ -105,7 +110,7 @@ TBrdEventHistory::TBrdEventHistory(QWidget* parent) : ShownWindow(parent, Qt::Di
 
 int TBrdEventHistory::LineClass(int i) const
 {
-    const QListWidgetItem* item = Lista->item(i);
+    const QListWidgetItem* item = Lista ? Lista->item(i) : nullptr;
     return item ? item->data(kClassRole).toInt() : -1;
 }
 
@@ -132,6 +137,7 @@ void TBrdEventHistory::SetBusy(bool busy)
 
 void TBrdEventHistory::FormShow()
 {
+    EnsureContents();
     Lista->clear();
     SetBusy(true);
     ProgressBar1->setValue(0);

@@ -24,15 +24,17 @@ public:
     // The colour class of list line i (0 state, 1 alarm, 2 warning).
     int LineClass(int i) const;
 
-    QListWidget* Lista;
-    QPushButton* BitBtn1; // Clear History
-    QPushButton* BitBtn2; // Close
-    QProgressBar* ProgressBar1;
+    QListWidget* Lista = nullptr;
+    QPushButton* BitBtn1 = nullptr; // Clear History
+    QPushButton* BitBtn2 = nullptr; // Close
+    QProgressBar* ProgressBar1 = nullptr;
 
 protected:
     void OnShown() override;
 
 private:
+    // The list, its buttons and the progress bar.
+    void BuildContents();
     void SetBusy(bool busy);
 
 };

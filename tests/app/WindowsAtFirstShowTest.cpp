@@ -9,6 +9,7 @@
 #include "panels/scope/FormMotorFdbStd1.h"
 #include "panels/scope/Graph_Options1.h"
 #include "platform/MemoSource.h"
+#include "terminal/Brdeventhistory1.h"
 #include "terminal/Editmsg1.h"
 #include "terminal/Rtc.h"
 #include "terminal/Task_mon1.h"
@@ -27,8 +28,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -305,13 +308,15 @@ TEST_P(WindowsAtFirstShow, WindowsNeverShownKeepWhatTheyHoldWithoutBeingBuilt)
 TEST_P(WindowsAtFirstShow, WindowsNeverShownAnswerAndCloseWithoutBuilding)
 {
     EXPECT_TRUE(RTC_Form->Live());
-    for (QWidget* window : std::initializer_list<QWidget*>{CAM_PLATE_STATUS, CAM_DISPENSER_STATUS, FormKXRIO,
-                                                           CAM_Handle, Task_Mon, Obj_Sel, RTC_Form})
+    EXPECT_EQ(BrdEventHistory->LineClass(0), -1);
+    for (QWidget* window : std::initializer_list<QWidget*>{CAM_PLATE_STATUS, CAM_DISPENSER_STATUS, FormKXRIO, CAM_Handle,
+                                                          Task_Mon, Obj_Sel, RTC_Form, BrdEventHistory})
         window->close();
     for (const LateWindow& late : kLateWindows) {
         SCOPED_TRACE(late.name);
         EXPECT_EQ(Contents(TopLevelNamed(late.name), late), nullptr);
     }
+    EXPECT_EQ(BrdEventHistory->findChild<QWidget*>(QStringLiteral("Lista")), nullptr);
 }
 
 // The carousel window hands its board variant to the status windows whether
@@ -372,6 +377,29 @@ TEST_P(WindowsAtFirstShow, TheWatchPickerChoosesFromAResourcesListNeverShown)
     picker.end();
     EXPECT_FALSE(Obj_Sel->Panel2->isHidden());
     EXPECT_TRUE(Obj_Sel->PageControl1->isTabVisible(Obj_Sel->PageControl1->indexOf(Obj_Sel->ConstDefs)));
+}
+
+// The board's event history reads the board as it opens and cannot be closed
+// until the read ends: whole while it reads, built once.
+TEST_P(WindowsAtFirstShow, TheEventHistoryIsWholeWhileItReads)
+{
+    const auto readEnds = [] {
+        QElapsedTimer waited;
+        waited.start();
+        while (BrdEventHistory->Busy() && waited.elapsed() < 30000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        return !BrdEventHistory->Busy();
+    };
+    EXPECT_EQ(BrdEventHistory->findChild<QWidget*>(QStringLiteral("Lista")), nullptr);
+    for (int time = 0; time < 2; ++time) {
+        BrdEventHistory->show();
+        ASSERT_NE(BrdEventHistory->Lista, nullptr);
+        EXPECT_TRUE(BrdEventHistory->Lista->isVisible());
+        ASSERT_TRUE(readEnds());
+        BrdEventHistory->close();
+        EXPECT_FALSE(BrdEventHistory->isVisible());
+    }
+    EXPECT_EQ(BrdEventHistory->findChildren<QListWidget*>(QStringLiteral("Lista")).size(), 1) << "built once";
 }
 
 INSTANTIATE_TEST_SUITE_P(Boards, WindowsAtFirstShow, ::testing::Values(0u, 1u, 2u), BoardName);
