@@ -53,6 +53,6 @@ void TFormEnumerateComPort::ListBox1DblClick()
     // Characters 4..6 (1-based) hold the port number.
     const int n = item->text().mid(3, 3).trimmed().toInt();
     if (Setup && n >= 1)
-        Setup->SerialPortList->setCurrentIndex(n - 1);
+        Setup->SelectSerialPort(n - 1);
     accept();
 }

@@ -36,12 +36,16 @@ QLabel* NamedLabel(const QString& text, const char* name, QWidget* parent)
 
 } // namespace
 
-TSetup::TSetup(QWidget* parent) : QDialog(parent)
+TSetup::TSetup(QWidget* parent) : ShownWindow(parent)
 {
     setObjectName(QStringLiteral("Setup"));
     setWindowTitle(QStringLiteral("Setup Configuration"));
     setModal(true);
+    StartContents([this] { BuildContents(); });
+}
 
+void TSetup::BuildContents()
+{
     PageControl1 = Named(new QTabWidget(this), "PageControl1");
     PageControl1->addTab(BuildTargetPage(), QStringLiteral("Target"));
     PageControl1->addTab(BuildEditorPage(), QStringLiteral("Editor"));
@@ -237,7 +241,7 @@ QWidget* TSetup::BuildLinkPage()
 void TSetup::showEvent(QShowEvent* event)
 {
     Mostra();
-    QDialog::showEvent(event);
+    ShownWindow::showEvent(event);
 }
 
 namespace {
@@ -254,6 +258,7 @@ RecordImage SettingsImage()
 
 void TSetup::Mostra()
 {
+    EnsureContents();
     SerialPortList->clear();
     for (int n = 1; n <= 256; ++n)
         SerialPortList->addItem(QStringLiteral("COM%1").arg(n));
@@ -278,6 +283,7 @@ void TSetup::Mostra()
 
 void TSetup::RadioButtonSerialClick()
 {
+    EnsureContents();
     for (QWidget* w : std::initializer_list<QWidget*>{LabelPort, SerialPortList, BitBtn4, LabelBaud, ComboBox2,
                                                       RS422HD, ServiceSerial})
         w->setVisible(true);
@@ -288,6 +294,7 @@ void TSetup::RadioButtonSerialClick()
 
 void TSetup::RadioButtonEthClick()
 {
+    EnsureContents();
     for (QWidget* w : std::initializer_list<QWidget*>{IPAddress, LabelIp, LabelTcpPort, TCPPORT, Image2})
         w->setVisible(true);
     for (QWidget* w : std::initializer_list<QWidget*>{LabelPort, SerialPortList, BitBtn4, LabelBaud, ComboBox2,
@@ -297,6 +304,7 @@ void TSetup::RadioButtonEthClick()
 
 void TSetup::ServiceSerialClick()
 {
+    EnsureContents();
     const bool show = !ServiceSerial->isChecked() && RadioButtonSerial->isChecked();
     for (QWidget* w : std::initializer_list<QWidget*>{LabelBaud, ComboBox2, RS422HD, LabelNode, Edit1, UpDown1})
         w->setVisible(show);
@@ -309,6 +317,12 @@ void TSetup::Image2Click()
                 kCaptionMessage, MsgIcon::Information);
 }
 
+void TSetup::SelectSerialPort(int index)
+{
+    EnsureContents();
+    SerialPortList->setCurrentIndex(index);
+}
+
 void TSetup::BitBtn4Click()
 {
     if (FormEnumerateComPort)
@@ -317,6 +331,7 @@ void TSetup::BitBtn4Click()
 
 void TSetup::BitBtn1Click()
 {
+    EnsureContents();
     RecordImage image = SettingsImage();
     if (!m_binding->Apply(image))
         return;

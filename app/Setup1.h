@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/ShownWindow.h"
+
 #include <QDialog>
 
 class ControlBinding;
@@ -13,7 +15,7 @@ class QToolButton;
 class UpDown;
 
 // "Setup Configuration": target board, editor options and the board link.
-class TSetup : public QDialog {
+class TSetup : public ShownWindow<QDialog> {
     Q_OBJECT
 public:
     explicit TSetup(QWidget* parent = nullptr);
@@ -31,8 +33,10 @@ public:
 
     // The target chosen on the target page (0 KXR, 1 QMZ, 2 XOL00CT).
     int TargetTag() const { return m_targetTag; }
+    // Selects a port of the list (0 for COM1), as the system's port list does.
+    void SelectSerialPort(int index);
 
-    QComboBox* SerialPortList;
+    QComboBox* SerialPortList = nullptr;
 
 signals:
     // OK stored a font size; both editor views take it at once.
@@ -42,6 +46,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // The pages, the buttons and the binding of the controls to the settings.
+    void BuildContents();
     QWidget* BuildTargetPage();
     QWidget* BuildEditorPage();
     QWidget* BuildLinkPage();
@@ -49,35 +55,35 @@ private:
 
     int m_targetTag = 0;
     ControlBinding* m_binding = nullptr;
-    QTabWidget* PageControl1;
-    QRadioButton* RadioButton6;
-    QRadioButton* RadioButton5;
-    QRadioButton* RadioButton1;
-    QCheckBox* CheckBox1;
-    QCheckBox* CheckBox2;
-    QLineEdit* ASAVE_INT;
-    UpDown* UpDown3;
-    QLineEdit* FSIZE;
-    UpDown* UpDown4;
-    QRadioButton* RadioButtonSerial;
-    QRadioButton* RadioButtonEth;
-    QLabel* LabelPort;
-    QToolButton* BitBtn4;
-    QLabel* LabelBaud;
-    QComboBox* ComboBox2;
-    QCheckBox* RS422HD;
-    QCheckBox* ServiceSerial;
-    QLabel* LabelNode;
-    QLineEdit* Edit1;
-    UpDown* UpDown1;
-    QLabel* LabelIp;
-    QLineEdit* IPAddress;
-    QLabel* LabelTcpPort;
-    QLineEdit* TCPPORT;
-    QToolButton* Image2;
-    QPushButton* BitBtn1;
-    QPushButton* BitBtn2;
-    QPushButton* BitBtn3;
+    QTabWidget* PageControl1 = nullptr;
+    QRadioButton* RadioButton6 = nullptr;
+    QRadioButton* RadioButton5 = nullptr;
+    QRadioButton* RadioButton1 = nullptr;
+    QCheckBox* CheckBox1 = nullptr;
+    QCheckBox* CheckBox2 = nullptr;
+    QLineEdit* ASAVE_INT = nullptr;
+    UpDown* UpDown3 = nullptr;
+    QLineEdit* FSIZE = nullptr;
+    UpDown* UpDown4 = nullptr;
+    QRadioButton* RadioButtonSerial = nullptr;
+    QRadioButton* RadioButtonEth = nullptr;
+    QLabel* LabelPort = nullptr;
+    QToolButton* BitBtn4 = nullptr;
+    QLabel* LabelBaud = nullptr;
+    QComboBox* ComboBox2 = nullptr;
+    QCheckBox* RS422HD = nullptr;
+    QCheckBox* ServiceSerial = nullptr;
+    QLabel* LabelNode = nullptr;
+    QLineEdit* Edit1 = nullptr;
+    UpDown* UpDown1 = nullptr;
+    QLabel* LabelIp = nullptr;
+    QLineEdit* IPAddress = nullptr;
+    QLabel* LabelTcpPort = nullptr;
+    QLineEdit* TCPPORT = nullptr;
+    QToolButton* Image2 = nullptr;
+    QPushButton* BitBtn1 = nullptr;
+    QPushButton* BitBtn2 = nullptr;
+    QPushButton* BitBtn3 = nullptr;
 };
 
 extern TSetup* Setup;

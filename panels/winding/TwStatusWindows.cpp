@@ -97,6 +97,11 @@ void TimedStatusWindow::OnShown()
 TFormTWStatus::TFormTWStatus(QWidget* parent) : TimedStatusWindow(parent, "FormTWStatus", 1000)
 {
     setWindowTitle(QStringLiteral("Head Status / Alarms"));
+    StartContents([this] { BuildContents(); });
+}
+
+void TFormTWStatus::BuildContents()
+{
     auto* layout = new QVBoxLayout(this);
     PageControl1 = Named(new QTabWidget(this), "PageControl1");
     PageControl1->addTab(LedPage(HEAD_STATUS, "HEAD_STATUS_B", kStatusLabels, PageControl1), QStringLiteral("Status"));
@@ -106,11 +111,17 @@ TFormTWStatus::TFormTWStatus(QWidget* parent) : TimedStatusWindow(parent, "FormT
 
 void TFormTWStatus::Timer1Timer()
 {
+    EnsureContents();
     ShowBits(HEAD_STATUS, TwHeadStatus, true);
     ShowBits(HEAD_ALARM, TwHeadAlarms, true);
 }
 
 TDrvStatus::TDrvStatus(QWidget* parent) : TimedStatusWindow(parent, "DrvStatus", 500)
+{
+    StartContents([this] { BuildContents(); });
+}
+
+void TDrvStatus::BuildContents()
 {
     auto* layout = new QHBoxLayout(this);
     auto* drive = Named(new QGroupBox(QStringLiteral("Drive Register"), this), "GroupBox1");
@@ -123,16 +134,22 @@ TDrvStatus::TDrvStatus(QWidget* parent) : TimedStatusWindow(parent, "DrvStatus",
 
 void TDrvStatus::Timer1Timer()
 {
+    EnsureContents();
     const int index = Tag >= 0 && Tag < kTwDrives ? Tag : 0;
     setWindowTitle(QStringLiteral("Drive Register & Error Register - Drive ") + QString::number(index + 5));
     ShowBits(DR, DrvDriveRegister[index], false);
     ShowBits(ER, DrvErrorRegister[index], false);
 }
 
-TDebug_LoadCell::TDebug_LoadCell(QWidget* parent) : QDialog(parent, kFlags)
+TDebug_LoadCell::TDebug_LoadCell(QWidget* parent) : ShownWindow(parent, kFlags)
 {
     setObjectName(QStringLiteral("Debug_LoadCell"));
     setWindowTitle(QStringLiteral("LoadCell Debug"));
+    StartContents([this] { BuildContents(); });
+}
+
+void TDebug_LoadCell::BuildContents()
+{
     static const struct { const char* name; const char* label; const char* unit; } kRows[6] = {
         {"LOADCELL_TARGET", "P22.6 LoadCell Target:", "0.1 g"},
         {"LOADCELL_TARGET_ADJ", "P22.11 LoadCell Target Adj:", "0.1 g"},
@@ -162,7 +179,7 @@ bool TDebug_LoadCell::eventFilter(QObject* watched, QEvent* event)
         EditRegisterValue(Values[0], kTwLoadCellRegisters[0], 2);
         return true;
     }
-    return QDialog::eventFilter(watched, event);
+    return ShownWindow::eventFilter(watched, event);
 }
 
 void TDebug_LoadCell::ButtonLoadCellClick()

@@ -37,6 +37,10 @@ public:
     QTabWidget* PageControl1 = nullptr;
     std::array<LedIndicator*, 32> HEAD_STATUS{};  // HEAD_STATUS_B0..B31
     std::array<LedIndicator*, 32> HEAD_ALARM{};   // HEAD_ALARM_B0..B31
+
+private:
+    // The status and alarm pages with their LEDs.
+    void BuildContents();
 };
 
 // The drive and error registers of one additional drive (Tag 0..5: drives
@@ -50,11 +54,15 @@ public:
     int Tag = 0;
     std::array<LedIndicator*, 16> DR{};  // DR_B0..DR_B15
     std::array<LedIndicator*, 16> ER{};  // ER_B0..ER_B15
+
+private:
+    // The two register groups with their LEDs.
+    void BuildContents();
 };
 
 // "LoadCell Debug": six load-cell values the panel's poll writes, and the
 // calibration command.
-class TDebug_LoadCell : public QDialog {
+class TDebug_LoadCell : public ShownWindow<QDialog> {
     Q_OBJECT
 public:
     explicit TDebug_LoadCell(QWidget* parent = nullptr);
@@ -66,6 +74,10 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // The value rows and the calibration button.
+    void BuildContents();
 };
 
 // The registers of the six load-cell values, in the order of Values.

@@ -47,6 +47,14 @@ TFormTestXOL::TFormTestXOL(QWidget* parent) : ShownWindow(parent)
 {
     setObjectName(QStringLiteral("FormTestXOL"));
     setWindowTitle(QStringLiteral("Test XOL"));
+    Timer1 = Named(PollTimer(), "Timer1");
+    Timer1->setInterval(kUpdateMs);
+    connect(Timer1, &QTimer::timeout, this, &TFormTestXOL::Timer1Timer);
+    StartContents([this] { BuildContents(); });
+}
+
+void TFormTestXOL::BuildContents()
+{
     auto* layout = new QHBoxLayout(this);
 
     auto* left = new QVBoxLayout;
@@ -101,9 +109,6 @@ TFormTestXOL::TFormTestXOL(QWidget* parent) : ShownWindow(parent)
     }
     layout->addWidget(result);
 
-    Timer1 = Named(PollTimer(), "Timer1");
-    Timer1->setInterval(kUpdateMs);
-    connect(Timer1, &QTimer::timeout, this, &TFormTestXOL::Timer1Timer);
     connect(ONLINE, &QCheckBox::clicked, this, &TFormTestXOL::ONLINEClick);
     connect(ButtonClose, &QPushButton::clicked, this, &TFormTestXOL::ButtonCloseClick);
     connect(ButtonActivate, &QPushButton::clicked, this, &TFormTestXOL::ButtonActivateClick);
@@ -119,6 +124,7 @@ void TFormTestXOL::OnShown()
 
 void TFormTestXOL::ONLINEClick()
 {
+    EnsureContents();
     SetPolling(ONLINE->isChecked());
 }
 
@@ -126,6 +132,7 @@ void TFormTestXOL::ButtonCloseClick() { close(); }
 
 bool TFormTestXOL::Timer1Timer()
 {
+    EnsureContents();
     if (ReadResults())
         return true;
     Timer1->stop();

@@ -44,6 +44,8 @@ protected:
     void OnShown() override;
 
 private:
+    // The test fields, the analog values, the buttons and the result LEDs.
+    void BuildContents();
     bool ReadResults();
     void ShowTestState(int k, uint32_t value);
     // Writes through command on the link; failure tells text.

@@ -2,12 +2,17 @@
 // their pages only when they are first shown: each exists from the start under
 // its name, holds none of its pages until it is shown, and is whole when it is
 // shown, on every board type.
+#include "app/Setup1.h"
 #include "carousel/status/CamStatusWindows.h"
 #include "ide/Cam_handle1.h"
 #include "ide/Form_Wizard1.h"
 #include "ide/Obj_Idx.h"
 #include "panels/scope/FormMotorFdbStd1.h"
 #include "panels/scope/Graph_Options1.h"
+#include "panels/winding/TwCommands.h"
+#include "panels/winding/TwStatusWindows.h"
+#include "panels/xol/FormTestXOL1.h"
+#include "platform/LedIndicator.h"
 #include "platform/MemoSource.h"
 #include "terminal/Brdeventhistory1.h"
 #include "terminal/Editmsg1.h"
@@ -28,6 +33,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
@@ -38,6 +44,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <initializer_list>
 
 namespace {
 
@@ -66,6 +73,11 @@ constexpr LateWindow kLateWindows[] = {
     {"Task_Mon", "StringGrid1"},
     {"Obj_Sel", "PageControl1"},
     {"RTC_Form", "GroupBox1"},
+    {"Setup", "PageControl1"},
+    {"FormTWStatus", "PageControl1"},
+    {"DrvStatus", "GroupBox1"},
+    {"Debug_LoadCell", "ButtonLoadCell"},
+    {"FormTestXOL", "GroupTests"},
 };
 
 // The window's own control of that name (windows of its own that it owns
@@ -159,6 +171,8 @@ TEST_P(WindowsAtFirstShow, ClosingWindowsNeverShownLeavesThemUnbuilt)
     IOWatch->close();
     Graph_Options->close();
     MsgEdit->close();
+    for (QWidget* window : std::initializer_list<QWidget*>{::Setup, FormTWStatus, DrvStatus, Debug_LoadCell, FormTestXOL})
+        window->close();
     for (const LateWindow& late : kLateWindows) {
         SCOPED_TRACE(late.name);
         EXPECT_EQ(Contents(TopLevelNamed(late.name), late), nullptr);
@@ -400,6 +414,78 @@ TEST_P(WindowsAtFirstShow, TheEventHistoryIsWholeWhileItReads)
         EXPECT_FALSE(BrdEventHistory->isVisible());
     }
     EXPECT_EQ(BrdEventHistory->findChildren<QListWidget*>(QStringLiteral("Lista")).size(), 1) << "built once";
+}
+
+// What other windows and the panels' polls call in a window that was never
+// opened builds its contents and leaves it hidden.
+TEST_P(WindowsAtFirstShow, ACallFromOutsideBeforeTheFirstShowBuildsTheWindowHidden)
+{
+    const struct {
+        LateWindow late;
+        std::function<void()> call;
+    } kCases[] = {
+        {{"Setup", "PageControl1"}, [] { ::Setup->SelectSerialPort(4); }},
+        {{"FormTWStatus", "PageControl1"}, [] { FormTWStatus->Timer1Timer(); }},
+        {{"DrvStatus", "GroupBox1"}, [] { DrvStatus->Timer1Timer(); }},
+        {{"FormTestXOL", "GroupTests"}, [] { FormTestXOL->ONLINEClick(); }},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.late.name);
+        QWidget* window = TopLevelNamed(c.late.name);
+        ASSERT_NE(window, nullptr);
+        ASSERT_EQ(Contents(window, c.late), nullptr);
+        c.call();
+        EXPECT_NE(Contents(window, c.late), nullptr);
+        EXPECT_FALSE(window->isVisible());
+    }
+    EXPECT_FALSE(FormTestXOL->Timer1->isActive());
+}
+
+// A redraw or a poll before the first show is what the window opens with.
+TEST_P(WindowsAtFirstShow, AWindowRedrawnBeforeItsFirstShowOpensWithWhatItWasShown)
+{
+    TwHeadStatus = 1u << 15;
+    TwHeadAlarms = (1u << 16) | 1u;
+    FormTWStatus->Timer1Timer();
+    DrvStatus->Tag = 2;
+    DrvDriveRegister[2] = 1u << 12;
+    DrvErrorRegister[2] = 1u << 15;
+    DrvStatus->Timer1Timer();
+    // No board answers here: the failed read unticks On-Line.
+    ASSERT_EQ(FormTestXOL->ONLINE, nullptr);
+    EXPECT_FALSE(FormTestXOL->Timer1Timer());
+
+    FormTWStatus->show();
+    EXPECT_TRUE(FormTWStatus->HEAD_STATUS[15]->IsOn());
+    EXPECT_FALSE(FormTWStatus->HEAD_STATUS[0]->IsOn());
+    EXPECT_TRUE(FormTWStatus->HEAD_ALARM[0]->IsOn());
+    EXPECT_TRUE(FormTWStatus->HEAD_ALARM[16]->IsOn());
+    DrvStatus->show();
+    EXPECT_TRUE(DrvStatus->windowTitle().endsWith(QStringLiteral("Drive 7")));
+    EXPECT_TRUE(DrvStatus->DR[12]->IsOn());
+    EXPECT_TRUE(DrvStatus->ER[15]->IsOn());
+    EXPECT_FALSE(DrvStatus->DR[0]->IsOn());
+    ASSERT_NE(FormTestXOL->ONLINE, nullptr);
+    EXPECT_FALSE(FormTestXOL->ONLINE->isChecked());
+    ASSERT_NE(m_ui.Last(), nullptr);
+    EXPECT_EQ(m_ui.Last()->text, QStringLiteral("Error! Unable to read data!"));
+    FormTestXOL->show();
+    EXPECT_FALSE(FormTestXOL->Timer1->isActive());
+    for (QWidget* window : std::initializer_list<QWidget*>{FormTWStatus, DrvStatus, FormTestXOL})
+        window->close();
+}
+
+// The system's port list picks a port while the setup dialog is open; the
+// dialog opens with the stored port whatever was picked before.
+TEST_P(WindowsAtFirstShow, TheSetupOpensWithTheStoredPort)
+{
+    ::Setup->SelectSerialPort(4);
+    ::Setup->show();
+    EXPECT_EQ(::Setup->SerialPortList->count(), 256);
+    EXPECT_EQ(::Setup->SerialPortList->currentText(), QStringLiteral("COM256"));
+    ::Setup->SelectSerialPort(4);
+    EXPECT_EQ(::Setup->SerialPortList->currentText(), QStringLiteral("COM5"));
+    ::Setup->close();
 }
 
 INSTANTIATE_TEST_SUITE_P(Boards, WindowsAtFirstShow, ::testing::Values(0u, 1u, 2u), BoardName);
