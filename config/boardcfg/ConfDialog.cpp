@@ -102,6 +102,7 @@ QWidget* TConfDialogBase::CommandPanel(const QString& getCaption, const QString&
                                        const QString& sendHint)
 {
     auto* panel = new QWidget(this);
+    panel->setObjectName(QStringLiteral("CommandPanel"));
     auto* row = new QHBoxLayout(panel);
     row->setContentsMargins(0, 0, 0, 0);
     BitBtn4 = Button(panel, "BitBtn4", QStringLiteral("Load from Disk"), QStringLiteral("Load previously saved configuration"));
@@ -131,6 +132,7 @@ void TConfDialogBase::done(int result)
 
 void TConfDialogBase::ConfigToForm()
 {
+    EnsureContents();
     m_binding->Show(ConfigRecordOf(m_family));
     ApplyRules();
     m_binding->UpdateEnabled();
@@ -138,6 +140,7 @@ void TConfDialogBase::ConfigToForm()
 
 void TConfDialogBase::FormToConfig()
 {
+    EnsureContents();
     m_binding->Gather(ConfigRecordOf(m_family));
 }
 

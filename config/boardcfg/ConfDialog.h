@@ -34,7 +34,8 @@ public:
     ConfigFamily Family() const { return m_family; }
     ControlBinding* Binding() const { return m_binding; }
 
-    // Record to controls (then the enabling rules), controls to record.
+    // Record to controls (then the enabling rules), controls to record; the
+    // controls are built first where they wait for the window's first show.
     void ConfigToForm();
     void FormToConfig();
 
@@ -43,10 +44,10 @@ public:
     void BitBtn3Click(); // Get from the board
     void BitBtn1Click(); // Send to the board
 
-    QPushButton* BitBtn1;
-    QPushButton* BitBtn2;
-    QPushButton* BitBtn3;
-    QPushButton* BitBtn4;
+    QPushButton* BitBtn1 = nullptr;
+    QPushButton* BitBtn2 = nullptr;
+    QPushButton* BitBtn3 = nullptr;
+    QPushButton* BitBtn4 = nullptr;
 
 public slots:
     void done(int result) override;

@@ -62,6 +62,11 @@ TConf_COP::TConf_COP(QWidget* parent) : ShownWindow(parent, Qt::Dialog | Qt::Win
     setObjectName(QStringLiteral("Conf_COP"));
     setWindowTitle(QStringLiteral("More CANopen Master Options"));
     setModal(true);
+    StartContents([this] { BuildContents(); });
+}
+
+void TConf_COP::BuildContents()
+{
     auto* layout = new QVBoxLayout(this);
     const QString ms = QStringLiteral("ms");
     const auto group = [&](const char* name, const QString& title, QCheckBox* check, const QString& label, QSpinBox* spin) {
@@ -93,11 +98,13 @@ void TConf_COP::OnShown()
 
 void TConf_COP::FormShow()
 {
+    EnsureContents();
     m_binding->Show(KxrConfigRecord);
 }
 
 void TConf_COP::BitBtn1Click()
 {
+    EnsureContents();
     m_binding->Gather(KxrConfigRecord);
     accept();
 }
@@ -106,6 +113,11 @@ TConf_KXR::TConf_KXR(QWidget* parent) : TConfDialogBase(ConfigFamily::Kxr, KxrTe
 {
     setObjectName(QStringLiteral("Conf_KXR"));
     setWindowTitle(QStringLiteral("Board Configuration"));
+    StartContents([this] { BuildContents(); });
+}
+
+void TConf_KXR::BuildContents()
+{
     auto* layout = new QVBoxLayout(this);
     auto* columns = new QHBoxLayout;
     columns->addWidget(BuildLeft(), 0, Qt::AlignTop);
@@ -343,6 +355,7 @@ void TConf_KXR::ApplyRules()
 
 void TConf_KXR::SetKxrBoardVariant(int variant)
 {
+    EnsureContents();
     const bool yzk = variant == 1;
     GroupCanopen->setTitle(yzk ? QStringLiteral("CANopen Master Interface (X3)") : QStringLiteral("CANopen Master Interface"));
     GroupModbusMaster->setTitle(yzk ? QStringLiteral("Modbus RTU Master/Slave Interface (X2)")
@@ -359,6 +372,14 @@ void TConf_KXR::COP_MOREClick()
         Conf_COP->exec();
 }
 
-void TConf_KXR::PROFI_CREATE_GSDClick() { CreateGsdFileCommand(PROFI_IN_SIZE->value(), PROFI_OUT_SIZE->value()); }
+void TConf_KXR::PROFI_CREATE_GSDClick()
+{
+    EnsureContents();
+    CreateGsdFileCommand(PROFI_IN_SIZE->value(), PROFI_OUT_SIZE->value());
+}
 
-void TConf_KXR::DNET_CREATE_EDSClick() { CreateEdsFileCommand(DNET_IO_SIZE->currentIndex()); }
+void TConf_KXR::DNET_CREATE_EDSClick()
+{
+    EnsureContents();
+    CreateEdsFileCommand(DNET_IO_SIZE->currentIndex());
+}

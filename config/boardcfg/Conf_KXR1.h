@@ -18,14 +18,16 @@ public:
     explicit TConf_COP(QWidget* parent = nullptr);
     void FormShow();
     void BitBtn1Click(); // OK
-    QPushButton* BitBtn1;
+    QPushButton* BitBtn1 = nullptr;
     ControlBinding* Binding() const { return m_binding; }
 
 protected:
     void OnShown() override;
 
 private:
-    ControlBinding* m_binding;
+    // The three option groups, the OK button and their binding.
+    void BuildContents();
+    ControlBinding* m_binding = nullptr;
 };
 
 // "Board Configuration": the KXR family's record (Profibus-DP, CANopen master,
@@ -45,49 +47,51 @@ public:
     void PROFI_CREATE_GSDClick();
     void DNET_CREATE_EDSClick();
 
-    QRadioButton* KXR_BRD;
-    QRadioButton* YZK_BRD;
-    QLineEdit* CFGVERSION;
-    QGroupBox* GroupInternal;
-    QCheckBox* MUV_NVRAM;
-    QSlider* MORVAN_PRI;
-    QGroupBox* GroupProfibus;
-    QCheckBox* PROFI_ENABLE;
-    QSpinBox* PROFI_IN_SIZE;
-    QSpinBox* PROFI_OUT_SIZE;
-    QComboBox* PROFI_TASK_PRI;
-    QCheckBox* PROFI_SERVICE_ENABLE;
-    QPushButton* PROFI_CREATE_GSD;
-    QGroupBox* GroupCanopen;
-    QCheckBox* COP_ENABLE;
-    QComboBox* COP_BAUD;
-    QRadioButton* COP_32S;
-    QRadioButton* COP_64S;
-    QPushButton* COP_MORE;
-    QPushButton* PDO_CH0;
-    QPushButton* PDO_CH1;
-    QGroupBox* GroupDevicenet;
-    QCheckBox* DNET_ENABLE;
-    QComboBox* DNET_BAUD;
-    QComboBox* DNET_TASK_PRI;
-    QComboBox* DNET_IO_SIZE;
-    QCheckBox* DNET_SERVICE_ENABLE;
-    QPushButton* DNET_CREATE_EDS;
-    QGroupBox* GroupModbusSlave;
-    QCheckBox* MBS_ENABLE;
-    QComboBox* MBS_BAUD;
-    QComboBox* MBS_FORMAT;
-    QGroupBox* GroupModbusMaster;
-    QCheckBox* MBM_ENABLE;
-    QComboBox* MBM_BAUD;
-    QComboBox* MBM_FORMAT;
-    QCheckBox* MBM_MASTER;
-    QCheckBox* MBM_LITTLE;
+    QRadioButton* KXR_BRD = nullptr;
+    QRadioButton* YZK_BRD = nullptr;
+    QLineEdit* CFGVERSION = nullptr;
+    QGroupBox* GroupInternal = nullptr;
+    QCheckBox* MUV_NVRAM = nullptr;
+    QSlider* MORVAN_PRI = nullptr;
+    QGroupBox* GroupProfibus = nullptr;
+    QCheckBox* PROFI_ENABLE = nullptr;
+    QSpinBox* PROFI_IN_SIZE = nullptr;
+    QSpinBox* PROFI_OUT_SIZE = nullptr;
+    QComboBox* PROFI_TASK_PRI = nullptr;
+    QCheckBox* PROFI_SERVICE_ENABLE = nullptr;
+    QPushButton* PROFI_CREATE_GSD = nullptr;
+    QGroupBox* GroupCanopen = nullptr;
+    QCheckBox* COP_ENABLE = nullptr;
+    QComboBox* COP_BAUD = nullptr;
+    QRadioButton* COP_32S = nullptr;
+    QRadioButton* COP_64S = nullptr;
+    QPushButton* COP_MORE = nullptr;
+    QPushButton* PDO_CH0 = nullptr;
+    QPushButton* PDO_CH1 = nullptr;
+    QGroupBox* GroupDevicenet = nullptr;
+    QCheckBox* DNET_ENABLE = nullptr;
+    QComboBox* DNET_BAUD = nullptr;
+    QComboBox* DNET_TASK_PRI = nullptr;
+    QComboBox* DNET_IO_SIZE = nullptr;
+    QCheckBox* DNET_SERVICE_ENABLE = nullptr;
+    QPushButton* DNET_CREATE_EDS = nullptr;
+    QGroupBox* GroupModbusSlave = nullptr;
+    QCheckBox* MBS_ENABLE = nullptr;
+    QComboBox* MBS_BAUD = nullptr;
+    QComboBox* MBS_FORMAT = nullptr;
+    QGroupBox* GroupModbusMaster = nullptr;
+    QCheckBox* MBM_ENABLE = nullptr;
+    QComboBox* MBM_BAUD = nullptr;
+    QComboBox* MBM_FORMAT = nullptr;
+    QCheckBox* MBM_MASTER = nullptr;
+    QCheckBox* MBM_LITTLE = nullptr;
 
 protected:
     void ApplyRules() override;
 
 private:
+    // The three columns of groups, the command buttons and the binding table.
+    void BuildContents();
     QWidget* BuildLeft();
     QWidget* BuildMiddle();
     QWidget* BuildRight();

@@ -70,6 +70,11 @@ TConf_QMZCAN::TConf_QMZCAN(QWidget* parent) : TConfDialogBase(ConfigFamily::Qmz,
 {
     setObjectName(QStringLiteral("Conf_QMZCAN"));
     setWindowTitle(QStringLiteral("QMZ Board CAN Configuration"));
+    StartContents([this] { BuildContents(); });
+}
+
+void TConf_QMZCAN::BuildContents()
+{
     auto* layout = new QVBoxLayout(this);
     QGroupBox* canopen = Group(this, "GroupCanopen", QStringLiteral("CANopen Master Interface"));
     auto* form = new QFormLayout(canopen);
@@ -94,6 +99,11 @@ TConf_XOL00CT::TConf_XOL00CT(QWidget* parent) : TConfDialogBase(ConfigFamily::Xo
 {
     setObjectName(QStringLiteral("Conf_XOL00CT"));
     setWindowTitle(QStringLiteral("XOL00 Board Configuration"));
+    StartContents([this] { BuildContents(); });
+}
+
+void TConf_XOL00CT::BuildContents()
+{
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(VersionGroup(this));
 

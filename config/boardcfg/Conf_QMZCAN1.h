@@ -7,7 +7,11 @@ class TConf_QMZCAN : public TConfDialogBase {
 public:
     explicit TConf_QMZCAN(QWidget* parent = nullptr);
     void PDO_CH0Click() { OpenPdoWindow(0); }
-    QPushButton* PDO_CH0;
+    QPushButton* PDO_CH0 = nullptr;
+
+private:
+    // The CANopen group, the version, the command buttons and the binding table.
+    void BuildContents();
 };
 
 // "XOL00 Board Configuration": the XOL00CT board's two CAN ports and its
@@ -18,8 +22,12 @@ public:
     explicit TConf_XOL00CT(QWidget* parent = nullptr);
     void PDO_CH0Click() { OpenPdoWindow(0); }
     void PDO_CH1Click() { OpenPdoWindow(1); }
-    QPushButton* PDO_CH0;
-    QPushButton* PDO_CH1;
+    QPushButton* PDO_CH0 = nullptr;
+    QPushButton* PDO_CH1 = nullptr;
+
+private:
+    // The version, the CANopen and Modbus groups, the command buttons and the binding table.
+    void BuildContents();
 };
 
 extern TConf_QMZCAN* Conf_QMZCAN;

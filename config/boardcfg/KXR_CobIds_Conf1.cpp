@@ -36,6 +36,11 @@ TKXR_CobIds_Conf::TKXR_CobIds_Conf(QWidget* parent) : ShownWindow(parent, Qt::Di
     setObjectName(QStringLiteral("KXR_CobIds_Conf"));
     setWindowTitle(QStringLiteral("PDO Configuration"));
     setModal(true);
+    StartContents([this] { BuildContents(); });
+}
+
+void TKXR_CobIds_Conf::BuildContents()
+{
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(QStringLiteral("Available Cob Ids:"), this));
     PDO_Cob = Named(new QListWidget(this), "PDO_Cob");
@@ -66,6 +71,7 @@ void TKXR_CobIds_Conf::OnShown()
 
 void TKXR_CobIds_Conf::FormShow()
 {
+    EnsureContents();
     int selected = -1;
     const QStringList lines = FreeCobIdLines(FamilyPdoTables(PdoFamily), PdoChannel, PdoCobId, selected);
     PDO_Cob->clear();
@@ -79,6 +85,7 @@ void TKXR_CobIds_Conf::FormShow()
 
 void TKXR_CobIds_Conf::BitBtn4Click()
 {
+    EnsureContents();
     const QListWidgetItem* item = PDO_Cob->currentItem();
     if (item && item->isSelected())
         if (const std::optional<uint32_t> id = CobIdOfLine(item->text()))

@@ -19,16 +19,22 @@ public:
 
     void FormShow();
     void BitBtn4Click(); // OK
+    // Builds the controls before the PDO window fills them with the entry to edit.
+    using ShownWindow::EnsureContents;
 
-    QListWidget* PDO_Cob;
-    QSpinBox* PDO_Len;
-    QLineEdit* PDO_Desc;
-    QSpinBox* PDO_TType;
-    QSpinBox* PDO_ETimer;
-    QPushButton* BitBtn4;
+    QListWidget* PDO_Cob = nullptr;
+    QSpinBox* PDO_Len = nullptr;
+    QLineEdit* PDO_Desc = nullptr;
+    QSpinBox* PDO_TType = nullptr;
+    QSpinBox* PDO_ETimer = nullptr;
+    QPushButton* BitBtn4 = nullptr;
 
 protected:
     void OnShown() override;
+
+private:
+    // The COB-ID list, the entry's fields and the OK button.
+    void BuildContents();
 };
 
 extern TKXR_CobIds_Conf* KXR_CobIds_Conf;

@@ -67,6 +67,11 @@ TKXR_PDO_Conf::TKXR_PDO_Conf(QWidget* parent) : ShownWindow(parent, Qt::Dialog |
 {
     setObjectName(QStringLiteral("KXR_PDO_Conf"));
     setModal(true);
+    StartContents([this] { BuildContents(); });
+}
+
+void TKXR_PDO_Conf::BuildContents()
+{
     auto* layout = new QVBoxLayout(this);
     GroupBox1 = ListGroup(QStringLiteral("Transmit PDOs"), TPDO_List, "TPDO_List", BitBtn3, "BitBtn3", BitBtn1,
                           "BitBtn1", BitBtn5, "BitBtn5");
@@ -164,6 +169,7 @@ void TKXR_PDO_Conf::OnShown()
 
 void TKXR_PDO_Conf::FormShow()
 {
+    EnsureContents();
     GroupBox3->setVisible(BuiltInGroupShown());
     {
         const QSignalBlocker a(EN_NONE), b(EN_DIR_CMD_PDO), c(EN_CAM_PDO);
@@ -185,6 +191,7 @@ void TKXR_PDO_Conf::FormShow()
 
 void TKXR_PDO_Conf::RefreshPdoLists()
 {
+    EnsureContents();
     const PdoTableSet t = Tables();
     for (const bool tx : {true, false}) {
         QListWidget* list = tx ? TPDO_List : RPDO_List;
@@ -215,6 +222,7 @@ PdoEntry* TKXR_PDO_Conf::Selected(PdoKind kind) const
 
 void TKXR_PDO_Conf::Enable(PdoKind kind)
 {
+    EnsureContents();
     PdoEntry* e = Selected(kind);
     if (!e)
         return;
@@ -228,6 +236,7 @@ void TKXR_PDO_Conf::Enable(PdoKind kind)
 
 void TKXR_PDO_Conf::Disable(PdoKind kind)
 {
+    EnsureContents();
     PdoEntry* e = Selected(kind);
     if (!e)
         return;
@@ -237,6 +246,7 @@ void TKXR_PDO_Conf::Disable(PdoKind kind)
 
 void TKXR_PDO_Conf::Change(PdoKind kind)
 {
+    EnsureContents();
     PdoEntry* e = Selected(kind);
     if (!e)
         return;
@@ -247,6 +257,7 @@ void TKXR_PDO_Conf::Change(PdoKind kind)
     TKXR_CobIds_Conf* edit = KXR_CobIds_Conf;
     if (!edit)
         return;
+    edit->EnsureContents();
     const bool tx = kind == PdoKind::Tx;
     edit->PDO_Desc->setText(FromAnsi(QByteArray::fromStdString(PdoDescription(*e))));
     edit->PDO_Len->setValue(int(std::min<uint32_t>(e->Length, 8)));
@@ -273,6 +284,7 @@ void TKXR_PDO_Conf::BitBtn6Click() { Change(PdoKind::Rx); }
 
 void TKXR_PDO_Conf::ChooseSet(uint8_t recordCode)
 {
+    EnsureContents();
     if (!BuiltInGroupShown())
         return;
     ApplyBuiltInSet(Tables(), PdoChannel, recordCode);
@@ -294,6 +306,7 @@ uint8_t TKXR_PDO_Conf::TickedSet() const
 
 bool TKXR_PDO_Conf::FormClose()
 {
+    EnsureContents();
     if (const std::optional<CobIdConflict> conflict = FindCobIdConflict(Tables(), PdoChannel)) {
         ShowMessage(CobIdConflictText(*conflict), kCaptionMessage, MsgIcon::Error);
         return false;

@@ -35,23 +35,23 @@ public:
     void EN_DIR_CMD_PDOClick();
     void EN_CAM_PDOClick();
 
-    QGroupBox* GroupBox1; // Transmit PDOs
-    QGroupBox* GroupBox2; // Receive PDOs
-    QGroupBox* GroupBox3; // Enable Built-in PDOs
-    QListWidget* TPDO_List;
-    QListWidget* RPDO_List;
-    QPushButton* BitBtn1;
-    QPushButton* BitBtn3;
-    QPushButton* BitBtn4;
-    QPushButton* BitBtn5;
-    QPushButton* BitBtn6;
-    QPushButton* BitBtn7;
-    QPushButton* BitBtn2; // OK
-    QRadioButton* EN_CAM_PDO;
-    QRadioButton* EN_DIR_CMD_PDO;
-    QRadioButton* EN_NONE;
-    QMenu* PopupMenu1; // TX list
-    QMenu* PopupMenu2; // RX list
+    QGroupBox* GroupBox1 = nullptr; // Transmit PDOs
+    QGroupBox* GroupBox2 = nullptr; // Receive PDOs
+    QGroupBox* GroupBox3 = nullptr; // Enable Built-in PDOs
+    QListWidget* TPDO_List = nullptr;
+    QListWidget* RPDO_List = nullptr;
+    QPushButton* BitBtn1 = nullptr;
+    QPushButton* BitBtn3 = nullptr;
+    QPushButton* BitBtn4 = nullptr;
+    QPushButton* BitBtn5 = nullptr;
+    QPushButton* BitBtn6 = nullptr;
+    QPushButton* BitBtn7 = nullptr;
+    QPushButton* BitBtn2 = nullptr; // OK
+    QRadioButton* EN_CAM_PDO = nullptr;
+    QRadioButton* EN_DIR_CMD_PDO = nullptr;
+    QRadioButton* EN_NONE = nullptr;
+    QMenu* PopupMenu1 = nullptr; // TX list
+    QMenu* PopupMenu2 = nullptr; // RX list
 
 public slots:
     void done(int result) override;
@@ -61,6 +61,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // The two lists with their buttons and menus, the built-in sets and OK.
+    void BuildContents();
     QGroupBox* ListGroup(const QString& title, QListWidget*& list, const char* listName, QPushButton*& change,
                          const char* changeName, QPushButton*& enable, const char* enableName, QPushButton*& disable,
                          const char* disableName);

@@ -4,6 +4,8 @@
 // shown, on every board type.
 #include "app/Setup1.h"
 #include "carousel/status/CamStatusWindows.h"
+#include "config/boardcfg/Conf_KXR1.h"
+#include "config/boardcfg/KXR_CobIds_Conf1.h"
 #include "ide/Cam_handle1.h"
 #include "ide/Form_Wizard1.h"
 #include "ide/Obj_Idx.h"
@@ -39,6 +41,14 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <algorithm>
+#include <iterator>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTimer>
@@ -78,6 +88,12 @@ constexpr LateWindow kLateWindows[] = {
     {"DrvStatus", "GroupBox1"},
     {"Debug_LoadCell", "ButtonLoadCell"},
     {"FormTestXOL", "GroupTests"},
+    {"Conf_KXR", "CommandPanel"},
+    {"KXR_PDO_Conf", "GroupBox1"},
+    {"KXR_CobIds_Conf", "PDO_Cob"},
+    {"Conf_COP", "GroupSync"},
+    {"Conf_QMZCAN", "GroupCanopen"},
+    {"Conf_XOL00CT", "GroupCanopen"},
 };
 
 // The window's own control of that name (windows of its own that it owns
@@ -486,6 +502,42 @@ TEST_P(WindowsAtFirstShow, TheSetupOpensWithTheStoredPort)
     ::Setup->SelectSerialPort(4);
     EXPECT_EQ(::Setup->SerialPortList->currentText(), QStringLiteral("COM5"));
     ::Setup->close();
+}
+
+// What one configuration window hands another before that one was ever
+// shown builds it, and the window shows it when it opens.
+TEST_P(WindowsAtFirstShow, AConfigurationWindowFilledBeforeItsFirstShowKeepsWhatItWasGiven)
+{
+    ASSERT_NE(KXR_CobIds_Conf, nullptr);
+    KXR_CobIds_Conf->EnsureContents();
+    ASSERT_NE(KXR_CobIds_Conf->PDO_Desc, nullptr);
+    KXR_CobIds_Conf->PDO_Desc->setText(QStringLiteral("Drive 3"));
+    KXR_CobIds_Conf->PDO_Len->setValue(6);
+    KXR_CobIds_Conf->show();
+    EXPECT_EQ(KXR_CobIds_Conf->PDO_Desc->text(), QStringLiteral("Drive 3"));
+    EXPECT_EQ(KXR_CobIds_Conf->PDO_Len->value(), 6);
+    KXR_CobIds_Conf->close();
+
+    ASSERT_NE(Conf_KXR, nullptr);
+    Conf_KXR->SetKxrBoardVariant(1);
+    Conf_KXR->show();
+    EXPECT_EQ(Conf_KXR->GroupCanopen->title(), QStringLiteral("CANopen Master Interface (X3)"));
+    EXPECT_TRUE(Conf_KXR->GroupProfibus->isHidden());
+    Conf_KXR->close();
+}
+
+// Closing the configuration windows the menus reach builds none of them.
+TEST_P(WindowsAtFirstShow, TheConfigurationWindowsNeverShownStayUnbuiltWhenAskedOrClosed)
+{
+    for (const NamedWindow name : {NamedWindow::Conf_KXR, NamedWindow::Conf_QMZCAN, NamedWindow::Conf_XOL00CT})
+        CloseWindowNamed(name);
+    for (const char* name : {"Conf_KXR", "Conf_QMZCAN", "Conf_XOL00CT", "Conf_COP", "KXR_PDO_Conf", "KXR_CobIds_Conf"}) {
+        SCOPED_TRACE(name);
+        const auto late = std::find_if(std::begin(kLateWindows), std::end(kLateWindows),
+                                       [name](const LateWindow& w) { return qstrcmp(w.name, name) == 0; });
+        ASSERT_NE(late, std::end(kLateWindows));
+        EXPECT_EQ(Contents(TopLevelNamed(name), *late), nullptr);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Boards, WindowsAtFirstShow, ::testing::Values(0u, 1u, 2u), BoardName);
