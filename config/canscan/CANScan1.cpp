@@ -25,7 +25,7 @@ TCANScan1::TCANScan1(QWidget* parent) : ShownWindow(parent, Qt::Dialog | Qt::Win
 {
     setObjectName(QStringLiteral("CANScan1"));
     setWindowTitle(QStringLiteral("CANopen Network Scan"));
-    BuildControls();
+    StartContents([this] { BuildControls(); });
     m_scan.SetSinks({
         [this] { ListBox1->clear(); },
         [this](const QString& line) { AppendLine(line); },
@@ -103,6 +103,7 @@ void TCANScan1::OnShown()
 
 void TCANScan1::FormShow()
 {
+    EnsureContents();
     SetControlsEnabled(true);
     ListBox1->clear();
     m_scan.ClearFound();
@@ -141,6 +142,7 @@ void TCANScan1::SetControlsEnabled(bool enabled)
 
 void TCANScan1::BitBtn1Click()
 {
+    EnsureContents();
     if (m_scan.Scanning())
         return;
     const int last = ScanLastNode(Settings.TargetBoard, CN2Only->isChecked());
@@ -168,6 +170,7 @@ bool TCANScan1::RunDriveDialog(CanNetworkScan::DriveValues& values)
 
 void TCANScan1::BitBtn3Click()
 {
+    EnsureContents();
     if (m_scan.Scanning())
         return;
     const QList<QListWidgetItem*> selected = ListBox1->selectedItems();

@@ -26,20 +26,25 @@ public:
     void BitBtn3Click(); // Config
     void ListBox1DblClick();
 
-    CanNetworkScan& Scanner() { return m_scan; }
+    // The scan, whose lines and progress go to the window's controls.
+    CanNetworkScan& Scanner()
+    {
+        EnsureContents();
+        return m_scan;
+    }
     // While a scan runs.
     bool Busy() const override { return m_scan.Scanning(); }
 
-    QListWidget* ListBox1;
-    QProgressBar* ProgressBar1;
-    PanelStatusBar* StatusBar1;
-    QLabel* Label1;
-    QComboBox* CANBR;
-    QRadioButton* CN2Only;
-    QRadioButton* CN2CN3;
-    QPushButton* BitBtn1;
-    QPushButton* BitBtn2;
-    QPushButton* BitBtn3;
+    QListWidget* ListBox1 = nullptr;
+    QProgressBar* ProgressBar1 = nullptr;
+    PanelStatusBar* StatusBar1 = nullptr;
+    QLabel* Label1 = nullptr;
+    QComboBox* CANBR = nullptr;
+    QRadioButton* CN2Only = nullptr;
+    QRadioButton* CN2CN3 = nullptr;
+    QPushButton* BitBtn1 = nullptr;
+    QPushButton* BitBtn2 = nullptr;
+    QPushButton* BitBtn3 = nullptr;
 
 protected:
     void OnShown() override;

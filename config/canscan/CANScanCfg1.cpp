@@ -19,10 +19,15 @@ constexpr int kFirstNodeId = 1;
 constexpr int kLastNodeId = 64;
 } // namespace
 
-TCANScanCfg1::TCANScanCfg1(QWidget* parent) : QDialog(parent)
+TCANScanCfg1::TCANScanCfg1(QWidget* parent) : ShownWindow(parent)
 {
     setObjectName(QStringLiteral("CANScanCfg1"));
     setWindowTitle(QStringLiteral("Configure Device"));
+    StartContents([this] { BuildContents(); });
+}
+
+void TCANScanCfg1::BuildContents()
+{
     GroupBox1 = Named(new QGroupBox(QStringLiteral("Current Configuration"), this), "GroupBox1");
     Edit1 = Named(new QLineEdit(GroupBox1), "Edit1");
     Edit1->setReadOnly(true);
@@ -60,6 +65,7 @@ TCANScanCfg1::TCANScanCfg1(QWidget* parent) : QDialog(parent)
 
 void TCANScanCfg1::SetValues(int nodeId, int baud)
 {
+    EnsureContents();
     m_loading = true;
     m_nodeId = nodeId;
     m_baud = baud;
@@ -75,6 +81,8 @@ void TCANScanCfg1::SetValues(int nodeId, int baud)
 
 std::optional<int> TCANScanCfg1::ChangedNodeId() const
 {
+    // Read from the controls, built now if need be.
+    const_cast<TCANScanCfg1*>(this)->EnsureContents();
     if (!m_nodeIdTouched || DevNodeId->Position() == m_nodeId)
         return std::nullopt;
     return DevNodeId->Position();
@@ -82,6 +90,8 @@ std::optional<int> TCANScanCfg1::ChangedNodeId() const
 
 std::optional<int> TCANScanCfg1::ChangedBaud() const
 {
+    // Read from the controls, built now if need be.
+    const_cast<TCANScanCfg1*>(this)->EnsureContents();
     const int index = DevBaudRate->currentIndex();
     if (!m_baudTouched || index < 0 || index == m_baud)
         return std::nullopt;

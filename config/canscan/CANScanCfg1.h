@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/ShownWindow.h"
+
 #include <QDialog>
 
 #include <optional>
@@ -13,7 +15,7 @@ class UpDown;
 // drives, as read from it. A value that no control can hold (a node id outside
 // 1..64, a baud code above 3) is shown as the number it is, and counts as
 // changed only when the user changes that control.
-class TCANScanCfg1 : public QDialog {
+class TCANScanCfg1 : public ShownWindow<QDialog> {
     Q_OBJECT
 public:
     explicit TCANScanCfg1(QWidget* parent = nullptr);
@@ -24,13 +26,15 @@ public:
     std::optional<int> ChangedNodeId() const;
     std::optional<int> ChangedBaud() const;
 
-    QGroupBox* GroupBox1;
-    QLineEdit* Edit1;
-    UpDown* DevNodeId;
-    QComboBox* DevBaudRate;
-    QPushButton* BitBtn1; // Store
+    QGroupBox* GroupBox1 = nullptr;
+    QLineEdit* Edit1 = nullptr;
+    UpDown* DevNodeId = nullptr;
+    QComboBox* DevBaudRate = nullptr;
+    QPushButton* BitBtn1 = nullptr; // Store
 
 private:
+    // The current configuration's group and the Store button.
+    void BuildContents();
     int m_nodeId = 0;
     int m_baud = 0;
     bool m_loading = false;

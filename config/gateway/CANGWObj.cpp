@@ -49,6 +49,11 @@ TCANGWObj::TCANGWObj(QWidget* parent) : ShownWindow(parent)
 {
     setObjectName(QStringLiteral("CANGWObj"));
     setWindowTitle(QStringLiteral("CANopen Object Definition"));
+    StartContents([this] { BuildContents(); });
+}
+
+void TCANGWObj::BuildContents()
+{
     DevObjIdx = HexEdit(this, "DevObjIdx", 4);
     DevObjSub = HexEdit(this, "DevObjSub", 2);
     Edit1 = Named(new QLineEdit(this), "Edit1");
@@ -119,6 +124,7 @@ void TCANGWObj::OnShown()
 
 void TCANGWObj::FormShow()
 {
+    EnsureContents();
     if (DevObjLen->currentIndex() < 0)
         DevObjLen->setCurrentIndex(0);
     if (DevObjDType->currentIndex() < 0)
@@ -135,6 +141,7 @@ void TCANGWObj::TakeTypedNodeId()
 
 void TCANGWObj::accept()
 {
+    EnsureContents();
     TakeTypedNodeId();
     if (!DevObjIdx->hasAcceptableInput() || !DevObjSub->hasAcceptableInput()) {
         ShowMessage(QStringLiteral("Object Index and Sub Index must be hexadecimal numbers!"), kCaptionMessage,
@@ -153,6 +160,8 @@ void TCANGWObj::SetDescription(const QString& text)
 
 GatewayObject TCANGWObj::Definition() const
 {
+    // Read from the controls, built now if need be.
+    const_cast<TCANGWObj*>(this)->EnsureContents();
     return MakeGatewayObject(uint32_t(DevId->Position()), DevObjIdx->text().toUInt(nullptr, 16) & 0xFFFF,
                              DevObjSub->text().toUInt(nullptr, 16) & 0xFF,
                              kLengths[std::max(0, DevObjLen->currentIndex())],
@@ -161,6 +170,7 @@ GatewayObject TCANGWObj::Definition() const
 
 void TCANGWObj::SetDefinition(const GatewayObject& o)
 {
+    EnsureContents();
     DevId->SetPosition(int(o.node));
     DevObjIdx->setText(QString::asprintf("%04X", o.index & 0xFFFF));
     DevObjSub->setText(QString::asprintf("%02X", o.subindex & 0xFF));
@@ -171,6 +181,7 @@ void TCANGWObj::SetDefinition(const GatewayObject& o)
 
 void TCANGWObj::BitBtn3Click()
 {
+    EnsureContents();
     if (!CANObjZuna)
         return;
     CANObjZuna->PlaceBeside(this);

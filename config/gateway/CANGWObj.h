@@ -24,16 +24,16 @@ public:
     GatewayObject Definition() const;
     void SetDefinition(const GatewayObject& object);
 
-    QLineEdit* DevObjIdx;
-    QLineEdit* DevObjSub;
-    QLineEdit* Edit1; // the node id the up-down shows; typed too (1..127)
-    UpDown* DevId;
-    QComboBox* DevObjLen;
-    QComboBox* DevObjDType;
-    QLineEdit* DevObjDesc;
-    QPushButton* BitBtn1; // OK
-    QPushButton* BitBtn2; // Cancel
-    QPushButton* BitBtn3; // Zuna Obj
+    QLineEdit* DevObjIdx = nullptr;
+    QLineEdit* DevObjSub = nullptr;
+    QLineEdit* Edit1 = nullptr; // the node id the up-down shows; typed too (1..127)
+    UpDown* DevId = nullptr;
+    QComboBox* DevObjLen = nullptr;
+    QComboBox* DevObjDType = nullptr;
+    QLineEdit* DevObjDesc = nullptr;
+    QPushButton* BitBtn1 = nullptr; // OK
+    QPushButton* BitBtn2 = nullptr; // Cancel
+    QPushButton* BitBtn3 = nullptr; // Zuna Obj
 
 public slots:
     void accept() override;
@@ -42,6 +42,8 @@ protected:
     void OnShown() override;
 
 private:
+    // The fields of the object and the buttons.
+    void BuildContents();
     void SetDescription(const QString& text);
     void TakeTypedNodeId();
 };

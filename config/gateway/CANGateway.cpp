@@ -59,7 +59,10 @@ TCANGateway::TCANGateway(QWidget* parent)
     setObjectName(QStringLiteral("CANGateway"));
     setWindowTitle(QStringLiteral("CANopen Gateway"));
     setModal(false);
-    BuildControls();
+    Timer1 = Named(PollTimer(), "Timer1");
+    Timer1->setInterval(kTickMs);
+    connect(Timer1, &QTimer::timeout, this, &TCANGateway::Timer1Timer);
+    StartContents([this] { BuildControls(); });
 }
 
 TCANGateway::~TCANGateway() = default;
@@ -87,8 +90,6 @@ void TCANGateway::BuildControls()
     ProgressBar1->setTextVisible(false);
     SetProgressMaximum();
     StatusBar1 = Named(new PanelStatusBar({200}, 0, this), "StatusBar1");
-    Timer1 = Named(PollTimer(), "Timer1");
-    Timer1->setInterval(kTickMs);
 
     PopupMenu1 = Named(new QMenu(this), "PopupMenu1");
     AddObject1 = MenuItem("AddObject1", QStringLiteral("Add Object"), &TCANGateway::AddObject1Click);
@@ -110,7 +111,6 @@ void TCANGateway::BuildControls()
     layout->addWidget(ProgressBar1);
     layout->addWidget(StatusBar1);
 
-    connect(Timer1, &QTimer::timeout, this, &TCANGateway::Timer1Timer);
     connect(CheckCANObj, &QCheckBox::clicked, this, &TCANGateway::CheckCANObjClick);
     connect(ListBox1, &QListWidget::itemDoubleClicked, this, &TCANGateway::ChangeObjectValue1Click);
     connect(ListBox1, &QWidget::customContextMenuRequested, this,
@@ -135,6 +135,7 @@ void TCANGateway::PlaceWindow()
 
 void TCANGateway::FormShow()
 {
+    EnsureContents();
     PlaceWindow();
     StopRefresh();
     RebuildList();
@@ -142,6 +143,7 @@ void TCANGateway::FormShow()
 
 void TCANGateway::FormClose()
 {
+    EnsureContents();
     StopRefresh();
 }
 
@@ -159,6 +161,7 @@ QString TCANGateway::FormatGatewayObjectLine(int n) const
 
 void TCANGateway::AddGatewayListLine()
 {
+    EnsureContents();
     ListBox1->addItem(FormatGatewayObjectLine(GatewayObjects.count - 1));
 }
 
@@ -185,6 +188,7 @@ void TCANGateway::RebuildList()
 
 void TCANGateway::SetGatewayMenuIdle()
 {
+    EnsureContents();
     for (QAction* a : {AddObject1, DeleteObject1, DeleteAllObjects1, ChangeObjectDef1, LoadObjectList1, SaveObjectList1})
         a->setEnabled(true);
     ChangeObjectValue1->setEnabled(false);
@@ -192,6 +196,7 @@ void TCANGateway::SetGatewayMenuIdle()
 
 void TCANGateway::SetGatewayMenuRunning()
 {
+    EnsureContents();
     for (QAction* a : {AddObject1, DeleteObject1, DeleteAllObjects1, ChangeObjectDef1, LoadObjectList1, SaveObjectList1})
         a->setEnabled(false);
     ChangeObjectValue1->setEnabled(true);
@@ -208,6 +213,7 @@ int TCANGateway::SelectedObject() const
 
 void TCANGateway::CheckCANObjClick()
 {
+    EnsureContents();
     if (CheckCANObj->isChecked())
         StartRefresh();
     else
@@ -270,6 +276,7 @@ void TCANGateway::AbortRefresh(const QString& text, const QString& caption, MsgI
 
 void TCANGateway::Timer1Timer()
 {
+    EnsureContents();
     if (!Running())
         return;
     if (m_refresh.Phase() == 0)
@@ -300,6 +307,7 @@ void TCANGateway::Timer1Timer()
 
 void TCANGateway::ChangeObjectValue1Click()
 {
+    EnsureContents();
     // The value goes out with the refresh: nothing to do while it is stopped.
     if (!Running() || GatewayObjects.count == 0)
         return;
@@ -331,6 +339,7 @@ bool TCANGateway::RunDefinitionDialog()
 
 void TCANGateway::AddObject1Click()
 {
+    EnsureContents();
     if (GatewayObjects.count >= kMaxGatewayObjects) {
         ShowMessage(QStringLiteral("Max Objects Number Reached!"), kCaptionError, MsgIcon::Error);
         return;
@@ -348,6 +357,7 @@ void TCANGateway::AddObject1Click()
 
 void TCANGateway::ChangeObjectDef1Click()
 {
+    EnsureContents();
     const int n = SelectedObject();
     if (GatewayObjects.count == 0 || n < 0 || !CANGWObj)
         return;
@@ -360,6 +370,7 @@ void TCANGateway::ChangeObjectDef1Click()
 
 void TCANGateway::DeleteObject1Click()
 {
+    EnsureContents();
     const int n = SelectedObject();
     if (GatewayObjects.count == 0 || n < 0)
         return;
@@ -370,6 +381,7 @@ void TCANGateway::DeleteObject1Click()
 
 void TCANGateway::DeleteAllObjects1Click()
 {
+    EnsureContents();
     GatewayObjects.Clear();
     ListBox1->clear();
     SetProgressMaximum();
@@ -392,6 +404,7 @@ void TCANGateway::SaveObjectList1Click()
 
 void TCANGateway::LoadObjectList1Click()
 {
+    EnsureContents();
     FileDialogRequest request = CgoRequest("Load CANopen Objects List");
     request.mustExist = true;
     QString path;

@@ -48,19 +48,19 @@ public:
     bool Running() const;
     GatewayRefresh& Refresh() { return m_refresh; }
 
-    PanelStatusBar* StatusBar1;
-    QProgressBar* ProgressBar1;
-    QListWidget* ListBox1;
-    QCheckBox* CheckCANObj;
+    PanelStatusBar* StatusBar1 = nullptr;
+    QProgressBar* ProgressBar1 = nullptr;
+    QListWidget* ListBox1 = nullptr;
+    QCheckBox* CheckCANObj = nullptr;
     QTimer* Timer1;
-    QMenu* PopupMenu1;
-    QAction* AddObject1;
-    QAction* DeleteObject1;
-    QAction* ChangeObjectValue1;
-    QAction* ChangeObjectDef1;
-    QAction* DeleteAllObjects1;
-    QAction* LoadObjectList1;
-    QAction* SaveObjectList1;
+    QMenu* PopupMenu1 = nullptr;
+    QAction* AddObject1 = nullptr;
+    QAction* DeleteObject1 = nullptr;
+    QAction* ChangeObjectValue1 = nullptr;
+    QAction* ChangeObjectDef1 = nullptr;
+    QAction* DeleteAllObjects1 = nullptr;
+    QAction* LoadObjectList1 = nullptr;
+    QAction* SaveObjectList1 = nullptr;
 
 protected:
     void OnShown() override;

@@ -11,10 +11,15 @@
 
 TCANObjZuna* CANObjZuna = nullptr;
 
-TCANObjZuna::TCANObjZuna(QWidget* parent) : QDialog(parent)
+TCANObjZuna::TCANObjZuna(QWidget* parent) : ShownWindow(parent)
 {
     setObjectName(QStringLiteral("CANObjZuna"));
     setWindowTitle(QStringLiteral("ZUNA Drive CANopen Objects"));
+    StartContents([this] { BuildContents(); });
+}
+
+void TCANObjZuna::BuildContents()
+{
     ListBox1 = Named(new QListWidget(this), "ListBox1");
     for (const DriveObjectDef& def : DriveObjectDefs)
         ListBox1->addItem(QString::fromLatin1(def.name));
@@ -40,6 +45,7 @@ void TCANObjZuna::PlaceBeside(const QWidget* beside)
 {
     if (!beside)
         return;
+    EnsureContents();
     const QRect frame = beside->frameGeometry();
     resize(width(), beside->height());
     move(frame.right() + 1, frame.top());
@@ -47,6 +53,8 @@ void TCANObjZuna::PlaceBeside(const QWidget* beside)
 
 int TCANObjZuna::SelectedRow() const
 {
+    // Read from the controls, built now if need be.
+    const_cast<TCANObjZuna*>(this)->EnsureContents();
     const QList<QListWidgetItem*> selected = ListBox1->selectedItems();
     return selected.isEmpty() ? -1 : ListBox1->row(selected.first());
 }

@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/ShownWindow.h"
+
 #include <QDialog>
 
 class QListWidget;
@@ -6,7 +8,7 @@ class QPushButton;
 
 // "ZUNA Drive CANopen Objects": the predefined objects of the maker's drives,
 // in table order, the first one selected; a double click is OK.
-class TCANObjZuna : public QDialog {
+class TCANObjZuna : public ShownWindow<QDialog> {
     Q_OBJECT
 public:
     explicit TCANObjZuna(QWidget* parent = nullptr);
@@ -16,9 +18,13 @@ public:
     // The row chosen, or -1.
     int SelectedRow() const;
 
-    QListWidget* ListBox1;
-    QPushButton* BitBtn1; // OK
-    QPushButton* BitBtn2; // Cancel
+    QListWidget* ListBox1 = nullptr;
+    QPushButton* BitBtn1 = nullptr; // OK
+    QPushButton* BitBtn2 = nullptr; // Cancel
+
+private:
+    // The list of objects and the buttons.
+    void BuildContents();
 };
 
 extern TCANObjZuna* CANObjZuna;

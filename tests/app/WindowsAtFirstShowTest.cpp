@@ -6,6 +6,11 @@
 #include "carousel/status/CamStatusWindows.h"
 #include "config/boardcfg/Conf_KXR1.h"
 #include "config/boardcfg/KXR_CobIds_Conf1.h"
+#include "config/canscan/CANScan1.h"
+#include "config/canscan/CANScanCfg1.h"
+#include "config/gateway/CANGWObj.h"
+#include "config/gateway/CANGateway.h"
+#include "config/gateway/CANObjZuna.h"
 #include "ide/Cam_handle1.h"
 #include "ide/Form_Wizard1.h"
 #include "ide/Obj_Idx.h"
@@ -46,8 +51,10 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -89,11 +96,16 @@ constexpr LateWindow kLateWindows[] = {
     {"Debug_LoadCell", "ButtonLoadCell"},
     {"FormTestXOL", "GroupTests"},
     {"Conf_KXR", "CommandPanel"},
+    {"CANObjZuna", "ListBox1"},
+    {"CANGWObj", "DevObjIdx"},
+    {"CANGateway", "ListBox1"},
     {"KXR_PDO_Conf", "GroupBox1"},
     {"KXR_CobIds_Conf", "PDO_Cob"},
     {"Conf_COP", "GroupSync"},
     {"Conf_QMZCAN", "GroupCanopen"},
     {"Conf_XOL00CT", "GroupCanopen"},
+    {"CANScan1", "ListBox1"},
+    {"CANScanCfg1", "GroupBox1"},
 };
 
 // The window's own control of that name (windows of its own that it owns
@@ -508,6 +520,37 @@ TEST_P(WindowsAtFirstShow, TheSetupOpensWithTheStoredPort)
 // shown builds it, and the window shows it when it opens.
 TEST_P(WindowsAtFirstShow, AConfigurationWindowFilledBeforeItsFirstShowKeepsWhatItWasGiven)
 {
+    ASSERT_NE(CANGWObj, nullptr);
+    GatewayObject object = MakeGatewayObject(5, 0x6041, 0x02, 2, 3, QStringLiteral("Status word"));
+    CANGWObj->SetDefinition(object);
+    const GatewayObject back = CANGWObj->Definition();
+    EXPECT_EQ(back.node, 5u);
+    EXPECT_EQ(back.index, 0x6041u);
+    EXPECT_EQ(back.subindex, 0x02u);
+    EXPECT_EQ(back.length, 2u);
+    EXPECT_EQ(back.type, 3u);
+    EXPECT_EQ(back.Description(), QStringLiteral("Status word"));
+    CANGWObj->show();
+    EXPECT_EQ(CANGWObj->DevObjIdx->text(), QStringLiteral("6041"));
+    EXPECT_EQ(CANGWObj->DevObjDesc->text(), QStringLiteral("Status word"));
+    CANGWObj->close();
+
+    ASSERT_NE(CANObjZuna, nullptr);
+    EXPECT_EQ(CANObjZuna->SelectedRow(), 0) << "the first object is chosen until another is";
+    ASSERT_NE(CANObjZuna->ListBox1, nullptr);
+    CANGWObj->resize(CANGWObj->width(), 333);
+    CANObjZuna->PlaceBeside(CANGWObj);
+    EXPECT_EQ(CANObjZuna->height(), 333);
+
+    ASSERT_NE(CANScanCfg1, nullptr);
+    CANScanCfg1->SetValues(9, 2);
+    EXPECT_FALSE(CANScanCfg1->ChangedNodeId());
+    EXPECT_FALSE(CANScanCfg1->ChangedBaud());
+    CANScanCfg1->show();
+    EXPECT_EQ(CANScanCfg1->Edit1->text(), QStringLiteral("9"));
+    EXPECT_EQ(CANScanCfg1->DevBaudRate->currentIndex(), 2);
+    CANScanCfg1->close();
+
     ASSERT_NE(KXR_CobIds_Conf, nullptr);
     KXR_CobIds_Conf->EnsureContents();
     ASSERT_NE(KXR_CobIds_Conf->PDO_Desc, nullptr);
@@ -524,14 +567,23 @@ TEST_P(WindowsAtFirstShow, AConfigurationWindowFilledBeforeItsFirstShowKeepsWhat
     EXPECT_EQ(Conf_KXR->GroupCanopen->title(), QStringLiteral("CANopen Master Interface (X3)"));
     EXPECT_TRUE(Conf_KXR->GroupProfibus->isHidden());
     Conf_KXR->close();
+
+    ASSERT_NE(CANScan1, nullptr);
+    CANScan1->Scanner();
+    EXPECT_NE(CANScan1->ListBox1, nullptr);
 }
 
-// Closing the configuration windows the menus reach builds none of them.
+// Asking whether the gateway refreshes, and closing the configuration windows
+// the menus reach, builds none of them.
 TEST_P(WindowsAtFirstShow, TheConfigurationWindowsNeverShownStayUnbuiltWhenAskedOrClosed)
 {
-    for (const NamedWindow name : {NamedWindow::Conf_KXR, NamedWindow::Conf_QMZCAN, NamedWindow::Conf_XOL00CT})
+    ASSERT_NE(CANGateway, nullptr);
+    EXPECT_FALSE(CANGateway->Running());
+    for (const NamedWindow name : {NamedWindow::CANGateway, NamedWindow::CANScan1, NamedWindow::Conf_KXR,
+                                   NamedWindow::Conf_QMZCAN, NamedWindow::Conf_XOL00CT})
         CloseWindowNamed(name);
-    for (const char* name : {"Conf_KXR", "Conf_QMZCAN", "Conf_XOL00CT", "Conf_COP", "KXR_PDO_Conf", "KXR_CobIds_Conf"}) {
+    for (const char* name : {"CANGateway", "CANScan1", "Conf_KXR", "Conf_QMZCAN", "Conf_XOL00CT", "Conf_COP",
+                             "KXR_PDO_Conf", "KXR_CobIds_Conf", "CANGWObj", "CANObjZuna", "CANScanCfg1"}) {
         SCOPED_TRACE(name);
         const auto late = std::find_if(std::begin(kLateWindows), std::end(kLateWindows),
                                        [name](const LateWindow& w) { return qstrcmp(w.name, name) == 0; });
