@@ -21,18 +21,18 @@
 #include "panels/xol/FormTestXOL1.h"
 #include "platform/LedIndicator.h"
 #include "platform/MemoSource.h"
+#include "platform/NamedWindows.h"
+#include "platform/PanelStatusBar.h"
 #include "terminal/Brdeventhistory1.h"
 #include "terminal/Editmsg1.h"
-#include "terminal/Rtc.h"
-#include "terminal/Task_mon1.h"
-#include "terminal/WatchList.h"
 #include "terminal/Iowatch1.h"
 #include "terminal/MsgGrid.h"
 #include "terminal/MsgTable.h"
+#include "terminal/Rtc.h"
+#include "terminal/Task_mon1.h"
 #include "terminal/Term.h"
 #include "terminal/Unit2.h"
-#include "platform/NamedWindows.h"
-#include "platform/PanelStatusBar.h"
+#include "terminal/WatchList.h"
 #include "tests/app/BoardWindowsFixture.h"
 
 #include <gtest/gtest.h>
@@ -42,26 +42,20 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <algorithm>
-#include <iterator>
-
-#include <QApplication>
-#include <QCheckBox>
-#include <QComboBox>
-#include <QGroupBox>
-#include <QLineEdit>
-#include <QListWidget>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTimer>
 
+#include <algorithm>
 #include <functional>
 #include <initializer_list>
+#include <iterator>
 
 namespace {
 
@@ -344,7 +338,6 @@ TEST_P(WindowsAtFirstShow, WindowsNeverShownKeepWhatTheyHoldWithoutBeingBuilt)
     EXPECT_EQ(FormMotorFdbStd->ChartView, nullptr);
 }
 
-// Closing a window never shown leaves it unbuilt.
 // What a window never shown is asked about itself it answers as before, and
 // closing it leaves it unbuilt.
 TEST_P(WindowsAtFirstShow, WindowsNeverShownAnswerAndCloseWithoutBuilding)
