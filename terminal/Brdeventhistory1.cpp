@@ -76,11 +76,6 @@ TBrdEventHistory::TBrdEventHistory(QWidget* parent) : ShownWindow(parent, Qt::Di
 {
     setObjectName(QStringLiteral("BrdEventHistory"));
     setWindowTitle(QStringLiteral("Board Events History"));
-    StartContents([this] { BuildContents(); });
-}
-
-void TBrdEventHistory::BuildContents()
-{
     Lista = Named(new QListWidget(this), "Lista");
     Lista->setItemDelegate(new EventLineDelegate(Lista));
     Lista->setFont(FixedPitchFont()); // the columns of the event lines line up
@@ -110,7 +105,7 @@ void TBrdEventHistory::BuildContents()
 
 int TBrdEventHistory::LineClass(int i) const
 {
-    const QListWidgetItem* item = Lista ? Lista->item(i) : nullptr;
+    const QListWidgetItem* item = Lista->item(i);
     return item ? item->data(kClassRole).toInt() : -1;
 }
 
@@ -137,7 +132,6 @@ void TBrdEventHistory::SetBusy(bool busy)
 
 void TBrdEventHistory::FormShow()
 {
-    EnsureContents();
     Lista->clear();
     SetBusy(true);
     ProgressBar1->setValue(0);

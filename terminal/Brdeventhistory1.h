@@ -24,17 +24,15 @@ public:
     // The colour class of list line i (0 state, 1 alarm, 2 warning).
     int LineClass(int i) const;
 
-    QListWidget* Lista = nullptr;
-    QPushButton* BitBtn1 = nullptr; // Clear History
-    QPushButton* BitBtn2 = nullptr; // Close
-    QProgressBar* ProgressBar1 = nullptr;
+    QListWidget* Lista;
+    QPushButton* BitBtn1; // Clear History
+    QPushButton* BitBtn2; // Close
+    QProgressBar* ProgressBar1;
 
 protected:
     void OnShown() override;
 
 private:
-    // The list, its buttons and the progress bar.
-    void BuildContents();
     void SetBusy(bool busy);
 
 };

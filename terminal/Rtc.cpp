@@ -52,14 +52,15 @@ TRTC_Form::TRTC_Form(QWidget* parent) : ShownWindow(parent, Qt::Dialog | Qt::Win
     setObjectName(QStringLiteral("RTC_Form"));
     setWindowTitle(QStringLiteral("Board Real Time Clock"));
     setModal(false);
-    Timer1 = Named(PollTimer(), "Timer1");
-    Timer1->setInterval(kTickMs);
-    connect(Timer1, &QTimer::timeout, this, &TRTC_Form::Timer1Timer);
-    StartContents([this] { BuildControls(); });
+    BuildControls();
 }
 
 void TRTC_Form::BuildControls()
 {
+    Timer1 = Named(PollTimer(), "Timer1");
+    Timer1->setInterval(kTickMs);
+    connect(Timer1, &QTimer::timeout, this, &TRTC_Form::Timer1Timer);
+
     BitBtn1 = Named(new QPushButton(QStringLiteral("&Close"), this), "BitBtn1");
     BitBtn1->setAutoDefault(false);
     connect(BitBtn1, &QPushButton::clicked, this, &QDialog::close);
@@ -146,8 +147,7 @@ QGroupBox* TRTC_Form::BuildFlagsGroup()
 
 bool TRTC_Form::Live() const
 {
-    // A window never shown has its box unticked.
-    return !CheckBox1 || !CheckBox1->isChecked();
+    return !CheckBox1->isChecked();
 }
 
 void TRTC_Form::SetLive(bool live)
@@ -177,7 +177,6 @@ void TRTC_Form::OnHidden()
 
 void TRTC_Form::FormShow()
 {
-    EnsureContents();
     SetLive(true);
 }
 
@@ -215,7 +214,6 @@ void TRTC_Form::Timer1Timer()
 {
     if (!Timer1->isActive())
         return;
-    EnsureContents();
     const int result = WithLinkForCommand([&] { return ReadRtc([this](uint16_t reg, uint16_t value) { ShowRegister(reg, value); }); });
     if (result == 0)
         return;

@@ -28,23 +28,23 @@ public:
 
     bool Live() const;
 
-    QGroupBox* GroupBox1 = nullptr; // Time
-    QLineEdit* Edit1 = nullptr;     // hours
-    QLineEdit* Edit2 = nullptr;     // minutes
-    QLineEdit* Edit3 = nullptr;     // seconds
-    QGroupBox* GroupBox2 = nullptr; // Date
-    QLineEdit* Edit4 = nullptr;     // day
-    QComboBox* ComboBox1 = nullptr; // month
-    QLineEdit* Edit5 = nullptr;     // year
-    QGroupBox* GroupBox3 = nullptr; // RTC Control
-    QCheckBox* CheckBox1 = nullptr;
-    QPushButton* BitBtn2 = nullptr;
-    QPushButton* BitBtn3 = nullptr;
-    QGroupBox* GroupBox4 = nullptr; // Flags
-    QCheckBox* CheckBox2 = nullptr; // Battery Low
-    QCheckBox* CheckBox3 = nullptr; // No Battery
-    QCheckBox* CheckBox4 = nullptr; // No NVRAM
-    QPushButton* BitBtn1 = nullptr; // Close
+    QGroupBox* GroupBox1; // Time
+    QLineEdit* Edit1;     // hours
+    QLineEdit* Edit2;     // minutes
+    QLineEdit* Edit3;     // seconds
+    QGroupBox* GroupBox2; // Date
+    QLineEdit* Edit4;     // day
+    QComboBox* ComboBox1; // month
+    QLineEdit* Edit5;     // year
+    QGroupBox* GroupBox3; // RTC Control
+    QCheckBox* CheckBox1;
+    QPushButton* BitBtn2;
+    QPushButton* BitBtn3;
+    QGroupBox* GroupBox4; // Flags
+    QCheckBox* CheckBox2; // Battery Low
+    QCheckBox* CheckBox3; // No Battery
+    QCheckBox* CheckBox4; // No NVRAM
+    QPushButton* BitBtn1; // Close
     QTimer* Timer1;
 
 protected:

@@ -177,11 +177,6 @@ const CamStatusWindow::LampSpec kPlateInputLamps[] = {
 TCAM_PLATE_STATUS::TCAM_PLATE_STATUS(QWidget* parent)
     : CamStatusWindow(parent, "CAM_PLATE_STATUS", QStringLiteral("Plate Status & Info"), 250)
 {
-    StartContents([this] { BuildContents(); });
-}
-
-void TCAM_PLATE_STATUS::BuildContents()
-{
     auto* layout = new QGridLayout(this);
     QGridLayout* g = nullptr;
     layout->addWidget(Group(QStringLiteral("Plate Status"), this, g), 0, 0, 3, 1);
@@ -206,7 +201,6 @@ void TCAM_PLATE_STATUS::BuildContents()
 
 void TCAM_PLATE_STATUS::Timer1Timer()
 {
-    EnsureContents();
     const int tag = Tag();
     if (tag < 0 || tag >= kCamStatusPlates)
         return;
@@ -317,11 +311,6 @@ const CamStatusWindow::LampSpec kDispErrorLamps[] = {
 TCAM_DISPENSER_STATUS::TCAM_DISPENSER_STATUS(QWidget* parent)
     : CamStatusWindow(parent, "CAM_DISPENSER_STATUS", QStringLiteral("Dispenser Status & Info"), 250)
 {
-    StartContents([this] { BuildContents(); });
-}
-
-void TCAM_DISPENSER_STATUS::BuildContents()
-{
     auto* layout = new QGridLayout(this);
     QGridLayout* g = nullptr;
     layout->addWidget(Group(QStringLiteral("Digital Inputs"), this, g), 0, 0);
@@ -369,7 +358,6 @@ void TCAM_DISPENSER_STATUS::BuildContents()
 
 void TCAM_DISPENSER_STATUS::Timer1Timer()
 {
-    EnsureContents();
     const int tag = Tag();
     if (tag < 0 || tag >= kCamStatusDispensers)
         return;
@@ -389,7 +377,6 @@ void TCAM_DISPENSER_STATUS::Timer1Timer()
 
 void TCAM_DISPENSER_STATUS::ShowVariant(bool zdt)
 {
-    EnsureContents();
     for (const char* n : {"ButtonAlarmReset", "CAM_DISP_ALCODE", "CAM_DISP_ACTPHASE", "CAM_DISP_ALCODE_Label",
                           "CAM_DISP_ACTPHASE_Label"})
         if (QWidget* w = findChild<QWidget*>(QString::fromLatin1(n)))
@@ -452,18 +439,13 @@ const CamStatusWindow::LampSpec kBoardOutputLamps[] = {
 
 TFormKXRIO::TFormKXRIO(QWidget* parent) : CamStatusWindow(parent, "FormKXRIO", QStringLiteral("KXR I/O"), 500)
 {
-    StartContents([this] { BuildContents(); });
-}
-
-void TFormKXRIO::BuildContents()
-{
     auto* layout = new QGridLayout(this);
     QGridLayout* g = nullptr;
-    layout->addWidget(Named(Group(QStringLiteral("Digital Inputs"), this, g), "GroupBox1"), 0, 0);
+    layout->addWidget(Group(QStringLiteral("Digital Inputs"), this, g), 0, 0);
     m_inputs = AddLamps(g, 0, 0, kBoardInputLamps, 8);
-    layout->addWidget(Named(Group(QStringLiteral("Digital Outputs"), this, g), "GroupBox2"), 0, 1);
+    layout->addWidget(Group(QStringLiteral("Digital Outputs"), this, g), 0, 1);
     m_outputs = AddLamps(g, 0, 0, kBoardOutputLamps, 8);
-    layout->addWidget(Named(Group(QStringLiteral("Encoder Pulse Counter"), this, g), "GroupBox3"), 1, 0, 1, 2);
+    layout->addWidget(Group(QStringLiteral("Encoder Pulse Counter"), this, g), 1, 0, 1, 2);
     CAM_KXR_ENC_PULSE_CNT = AddValue(g, 0, "Actual:", "CAM_KXR_ENC_PULSE_CNT");
     CAM_KXR_ENC_PULSE_CNT_LAST = AddValue(g, 1, "Last:", "CAM_KXR_ENC_PULSE_CNT_LAST");
     Button1 = Named(new QPushButton(QStringLiteral("Reset"), this), "Button1");
@@ -473,7 +455,6 @@ void TFormKXRIO::BuildContents()
 
 void TFormKXRIO::Timer1Timer()
 {
-    EnsureContents();
     ShowBits(m_inputs, CamIOWords.inputs);
     ShowBits(m_outputs, CamIOWords.outputs);
     CAM_KXR_ENC_PULSE_CNT->setText(Decimal(CamIOWords.pulseActual));
@@ -482,7 +463,6 @@ void TFormKXRIO::Timer1Timer()
 
 void TFormKXRIO::ShowVariant(bool zdt)
 {
-    EnsureContents();
     ShowVariantCaptions({
                             {"Label2", "1: Product Sensor", "1: Not Used"},
                             {"Label3", "2: xMOVE / Nick Find Error", "2: Not Used"},

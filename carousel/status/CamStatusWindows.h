@@ -76,8 +76,6 @@ public:
     QPushButton* ButtonNickFind = nullptr;
 
 private:
-    // The lamps, values and buttons.
-    void BuildContents();
     void ForcePlate(uint16_t reg);
     Lamps m_status, m_info, m_inputs, m_infoHigh;
 };
@@ -103,7 +101,6 @@ public:
     QLineEdit* CAM_DISP_ACTPHASE = nullptr;
 
 private:
-    void BuildContents();
     Lamps m_status, m_inputs, m_error, m_drive;
 };
 
@@ -122,7 +119,6 @@ public:
     QPushButton* Button1 = nullptr;
 
 private:
-    void BuildContents();
     Lamps m_inputs, m_outputs;
 };
 
