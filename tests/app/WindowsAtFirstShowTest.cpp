@@ -345,6 +345,9 @@ TEST_P(WindowsAtFirstShow, WindowsNeverShownKeepWhatTheyHoldWithoutBeingBuilt)
 // closing it leaves it unbuilt.
 // Closing a window never shown leaves it unbuilt.
 TEST_P(WindowsAtFirstShow, WindowsNeverShownAnswerAndCloseWithoutBuilding)
+// Closing a window never shown, by its own close, leaves it unbuilt: what it
+// does when closed needs none of its controls then.
+TEST_P(WindowsAtFirstShow, AWindowNeverShownClosesWithoutBuilding)
 {
     for (QWidget* window : std::initializer_list<QWidget*>{CAM_Handle, Task_Mon, Obj_Sel})
         window->close();
