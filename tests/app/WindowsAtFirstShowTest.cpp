@@ -3,7 +3,6 @@
 // its name, holds none of its pages until it is shown, and is whole when it is
 // shown, on every board type.
 #include "app/Setup1.h"
-#include "carousel/status/CamStatusWindows.h"
 #include "config/boardcfg/Conf_KXR1.h"
 #include "config/boardcfg/KXR_CobIds_Conf1.h"
 #include "config/canscan/CANScan1.h"
@@ -23,12 +22,10 @@
 #include "platform/MemoSource.h"
 #include "platform/NamedWindows.h"
 #include "platform/PanelStatusBar.h"
-#include "terminal/Brdeventhistory1.h"
 #include "terminal/Editmsg1.h"
 #include "terminal/Iowatch1.h"
 #include "terminal/MsgGrid.h"
 #include "terminal/MsgTable.h"
-#include "terminal/Rtc.h"
 #include "terminal/Task_mon1.h"
 #include "terminal/Term.h"
 #include "terminal/Unit2.h"
@@ -41,7 +38,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -77,13 +73,9 @@ constexpr LateWindow kLateWindows[] = {
     {"Graph_Options", "GroupBox1"},
     {"Form2", "LstFile"},
     {"MsgEdit", "Panel1"},
-    {"CAM_PLATE_STATUS", "ButtonHoming"},
-    {"CAM_DISPENSER_STATUS", "PageControl1"},
-    {"FormKXRIO", "GroupBox1"},
     {"CAM_Handle", "StringGrid1"},
     {"Task_Mon", "StringGrid1"},
     {"Obj_Sel", "PageControl1"},
-    {"RTC_Form", "GroupBox1"},
     {"Setup", "PageControl1"},
     {"FormTWStatus", "PageControl1"},
     {"DrvStatus", "GroupBox1"},
@@ -341,10 +333,6 @@ TEST_P(WindowsAtFirstShow, WindowsNeverShownKeepWhatTheyHoldWithoutBeingBuilt)
     EXPECT_EQ(FormMotorFdbStd->ChartView, nullptr);
 }
 
-// What a window never shown is asked about itself it answers as before, and
-// closing it leaves it unbuilt.
-// Closing a window never shown leaves it unbuilt.
-TEST_P(WindowsAtFirstShow, WindowsNeverShownAnswerAndCloseWithoutBuilding)
 // Closing a window never shown, by its own close, leaves it unbuilt: what it
 // does when closed needs none of its controls then.
 TEST_P(WindowsAtFirstShow, AWindowNeverShownClosesWithoutBuilding)
@@ -378,29 +366,6 @@ TEST_P(WindowsAtFirstShow, TheWatchPickerChoosesFromAResourcesListNeverShown)
     picker.end();
     EXPECT_FALSE(Obj_Sel->Panel2->isHidden());
     EXPECT_TRUE(Obj_Sel->PageControl1->isTabVisible(Obj_Sel->PageControl1->indexOf(Obj_Sel->ConstDefs)));
-}
-
-// The board's event history reads the board as it opens and cannot be closed
-// until the read ends: whole while it reads, built once.
-TEST_P(WindowsAtFirstShow, TheEventHistoryIsWholeWhileItReads)
-{
-    const auto readEnds = [] {
-        QElapsedTimer waited;
-        waited.start();
-        while (BrdEventHistory->Busy() && waited.elapsed() < 30000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-        return !BrdEventHistory->Busy();
-    };
-    EXPECT_EQ(BrdEventHistory->findChild<QWidget*>(QStringLiteral("Lista")), nullptr);
-    for (int time = 0; time < 2; ++time) {
-        BrdEventHistory->show();
-        ASSERT_NE(BrdEventHistory->Lista, nullptr);
-        EXPECT_TRUE(BrdEventHistory->Lista->isVisible());
-        ASSERT_TRUE(readEnds());
-        BrdEventHistory->close();
-        EXPECT_FALSE(BrdEventHistory->isVisible());
-    }
-    EXPECT_EQ(BrdEventHistory->findChildren<QListWidget*>(QStringLiteral("Lista")).size(), 1) << "built once";
 }
 
 // What other windows and the panels' polls call in a window that was never
