@@ -16,6 +16,7 @@
 #include "platform/BusyDialog.h"
 #include "platform/NamedWindows.h"
 #include "platform/QtUiService.h"
+#include "platform/WindowContents.h"
 #include "platform/UiService.h"
 #include "sim/SimBoard.h"
 #include "terminal/Term.h"
@@ -322,6 +323,8 @@ protected:
         SetUi(&m_ui);
         m_serial = std::make_unique<TSerial>();
         SerialPort = m_serial.get();
+        // As the program makes them: the big windows build at their first show.
+        SetContentsBuiltAtFirstShow(true);
         CreateForms();
         Form1->show();
         Terminal->Mostra();
@@ -333,6 +336,7 @@ protected:
         CloseComm();
         delete Form1;
         Form1 = nullptr;
+        SetContentsBuiltAtFirstShow(false);
         SerialPort = nullptr;
         SetUi(nullptr);
         m_board.reset();
