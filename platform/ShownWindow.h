@@ -42,12 +42,13 @@ public:
         Base::setVisible(visible);
     }
 
+    // For what reaches the contents while the window may not have been shown
+    // yet (a view the logic updates, a call of another window, a query).
+    void EnsureContents() const { m_contents.Ensure(); }
+
 protected:
     void StartContents(std::function<void()> build) { m_contents.Start(std::move(build)); }
     bool ContentsBuilt() const { return m_contents.Built(); }
-    // For what reaches the contents while the window may not have been shown
-    // yet (a view the logic updates, a call of another window).
-    void EnsureContents() { m_contents.Ensure(); }
 
     virtual void OnShown() {}
     virtual void OnHidden() {}
@@ -85,5 +86,6 @@ protected:
 
 private:
     QTimer* m_pollTimer = nullptr;
-    WindowContents m_contents;
+    // Built when first needed, from const queries too.
+    mutable WindowContents m_contents;
 };

@@ -85,7 +85,7 @@ QLineEdit* DisplayLine(const char* name, QWidget* parent)
 } // namespace
 
 TTerminal::TTerminal(QWidget* parent)
-    : QMainWindow(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |
+    : ShownWindow(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |
                               Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint)
 {
     setObjectName(QStringLiteral("Terminal"));
@@ -119,14 +119,14 @@ TTerminal::TTerminal(QWidget* parent)
         });
     SetWatchListClearHook([this] {
         // Lists not built yet are empty.
-        if (!m_contents.Built())
+        if (!ContentsBuilt())
             return;
         ListBox1->clear();
         BufList->clear();
     });
     SetWatchListView(this);
     InstallWatchReplyHook();
-    m_contents.Start([this] { BuildContents(); });
+    StartContents([this] { BuildContents(); });
 }
 
 void TTerminal::BuildContents()
@@ -151,13 +151,6 @@ void TTerminal::BuildContents()
     BuildPopups();
 
     TermMsg->clear();
-}
-
-void TTerminal::setVisible(bool visible)
-{
-    if (visible)
-        EnsureContents();
-    QMainWindow::setVisible(visible);
 }
 
 TTerminal::~TTerminal()

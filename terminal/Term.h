@@ -1,6 +1,6 @@
 #pragma once
 #include "link/BoardStatus.h"
-#include "platform/WindowContents.h"
+#include "platform/ShownWindow.h"
 #include "terminal/TermPrint.h"
 #include "terminal/TerminalLoop.h"
 #include "terminal/WatchList.h"
@@ -30,7 +30,7 @@ class QToolBar;
 // the printer's output and the board status line's place. Windows of other
 // parts that the menus open are found by their names; one that does not exist
 // is not opened.
-class TTerminal : public QMainWindow, public TerminalOutput, public BoardStatusSink, public TerminalLoopView,
+class TTerminal : public ShownWindow<QMainWindow>, public TerminalOutput, public BoardStatusSink, public TerminalLoopView,
                   public WatchListView {
     Q_OBJECT
 public:
@@ -42,9 +42,6 @@ public:
     void RunSession(bool debugEnabled);
     // The session's loop while one runs, else null.
     TerminalLoop* Loop() const { return m_loop; }
-    // The panes, the toolbars, the menus and the status bar are built before
-    // the first show, or when other code first reaches them.
-    void setVisible(bool visible) override;
     // The I/O watch window closed: its button is released.
     void ReleaseIOWatchButton();
 
@@ -223,9 +220,9 @@ protected:
 private:
     // Both display lines show that nothing was read yet.
     void ShowUnreadDisplay();
+    // The panes, the toolbars, the menus and the status bar: built before the
+    // first show, or when other code first reaches them.
     void BuildContents();
-    // For what reaches the controls while the window may not have been shown yet.
-    void EnsureContents() const { m_contents.Ensure(); }
     void BuildToolBar();
     void BuildLeftPane(QWidget* pane);
     void BuildRightPane(QWidget* pane);
@@ -239,9 +236,6 @@ private:
 
     TerminalLoop* m_loop = nullptr;
     QTimer* m_wake; // ends an idle wait of the session's pump when the next poll is due
-    // Building them leaves every answer of the window as it was: mutable, so
-    // that what only reads the controls builds them too.
-    mutable WindowContents m_contents;
 };
 
 extern TTerminal* Terminal;

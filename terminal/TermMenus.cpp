@@ -250,7 +250,7 @@ void TTerminal::ToolButton17Click()
 void TTerminal::ReleaseIOWatchButton()
 {
     // A button not built yet is not pressed.
-    if (m_contents.Built())
+    if (ContentsBuilt())
         ToolButton17->setChecked(false);
 }
 

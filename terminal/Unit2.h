@@ -88,7 +88,6 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    friend void ShowListingWindow(const QStringList& lines);
     bool m_placedWithFrame = false;
     // The listing's view and source, the status bar, the find dialog, the
     // tool bar and the popup; the window's place.

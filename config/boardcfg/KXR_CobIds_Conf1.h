@@ -19,9 +19,6 @@ public:
 
     void FormShow();
     void BitBtn4Click(); // OK
-    // Builds the controls before the PDO window fills them with the entry to edit.
-    using ShownWindow::EnsureContents;
-
     QListWidget* PDO_Cob = nullptr;
     QSpinBox* PDO_Len = nullptr;
     QLineEdit* PDO_Desc = nullptr;

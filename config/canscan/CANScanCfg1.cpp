@@ -82,7 +82,7 @@ void TCANScanCfg1::SetValues(int nodeId, int baud)
 std::optional<int> TCANScanCfg1::ChangedNodeId() const
 {
     // Read from the controls, built now if need be.
-    const_cast<TCANScanCfg1*>(this)->EnsureContents();
+    EnsureContents();
     if (!m_nodeIdTouched || DevNodeId->Position() == m_nodeId)
         return std::nullopt;
     return DevNodeId->Position();
@@ -91,7 +91,7 @@ std::optional<int> TCANScanCfg1::ChangedNodeId() const
 std::optional<int> TCANScanCfg1::ChangedBaud() const
 {
     // Read from the controls, built now if need be.
-    const_cast<TCANScanCfg1*>(this)->EnsureContents();
+    EnsureContents();
     const int index = DevBaudRate->currentIndex();
     if (!m_baudTouched || index < 0 || index == m_baud)
         return std::nullopt;

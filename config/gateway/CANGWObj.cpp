@@ -161,7 +161,7 @@ void TCANGWObj::SetDescription(const QString& text)
 GatewayObject TCANGWObj::Definition() const
 {
     // Read from the controls, built now if need be.
-    const_cast<TCANGWObj*>(this)->EnsureContents();
+    EnsureContents();
     return MakeGatewayObject(uint32_t(DevId->Position()), DevObjIdx->text().toUInt(nullptr, 16) & 0xFFFF,
                              DevObjSub->text().toUInt(nullptr, 16) & 0xFF,
                              kLengths[std::max(0, DevObjLen->currentIndex())],

@@ -54,7 +54,7 @@ void TCANObjZuna::PlaceBeside(const QWidget* beside)
 int TCANObjZuna::SelectedRow() const
 {
     // Read from the controls, built now if need be.
-    const_cast<TCANObjZuna*>(this)->EnsureContents();
+    EnsureContents();
     const QList<QListWidgetItem*> selected = ListBox1->selectedItems();
     return selected.isEmpty() ? -1 : ListBox1->row(selected.first());
 }
