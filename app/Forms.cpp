@@ -53,18 +53,28 @@
 #include "panels/xol/FormXOLDirCMD1.h"
 #include "panels/xol/XolDirCommands.h"
 #include "platform/BoxOwner.h"
+#include "platform/FirstPaint.h"
 #include "platform/PanelStatusBar.h"
 
 
-void CreateForms()
+namespace {
+// How long the start waits for the splash to reach the screen before it goes
+// on making the windows all the same.
+constexpr uint32_t kSplashPaintWaitMs = 1000;
+}
+
+void CreateForms(SplashTime splash)
 {
     // The main window loads the board tables, which select the PDO tables too.
     SetPdoTableSelector(SelectDefaultPdoTables);
     Form1 = new TForm1;
+    AboutBox = new TAboutBox(Form1);
+    if (splash == SplashTime::First)
+        ShowUntilPainted(AboutBox, kSplashPaintWaitMs);
+    Form1->EnsureContents();
     Setup = new TSetup(Form1);
     FormEnumerateComPort = new TFormEnumerateComPort(Setup);
     QObject::connect(Setup, &TSetup::FontSizeStored, Form1, &TForm1::SetEditorFontSize);
-    AboutBox = new TAboutBox(Form1);
     FormCheckUpd = new TFormCheckUpd(Form1);
     FormUpd = new TFormUpd(Form1);
     FormRemoteSupport = new TFormRemoteSupport(Form1);
@@ -131,5 +141,9 @@ void CreateForms()
 
 void ShowSplash()
 {
+    // A splash shown while the windows were made has closed itself already
+    // where making them took longer than its 3 s: it is not shown again.
+    if (!AboutBox->isVisible() && AboutBox->result() == QDialog::Accepted)
+        return;
     AboutBox->exec();
 }

@@ -1,6 +1,18 @@
 #pragma once
 
+// When the about box first shows as the splash screen.
+enum class SplashTime {
+    // After every window has been made (ShowSplash).
+    AfterTheWindows,
+    // As soon as the main window has loaded the settings and the about box
+    // exists: the start waits until it has been painted (input is held back
+    // meanwhile), then builds the main window's controls and makes the other
+    // windows while the user already sees the program start.
+    First,
+};
+
 // Creates every window of the program once, the main window first.
-void CreateForms();
-// Shows the about box as a splash screen for 3000 ms.
+void CreateForms(SplashTime splash = SplashTime::AfterTheWindows);
+// Shows the about box as a splash screen (modal) until it closes itself,
+// 3000 ms after it first showed.
 void ShowSplash();

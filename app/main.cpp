@@ -20,9 +20,10 @@ int main(int argc, char** argv)
         SetApplicationTitle(QStringLiteral("Morvan for KXR"));
         // Every window is made here; the costly parts of the big ones wait for
         // their first showing, so that the program starts sooner and a window
-        // that is never opened takes no memory.
+        // that is never opened takes no memory. The splash is on the screen
+        // while the rest is made.
         SetContentsBuiltAtFirstShow(true);
-        CreateForms();
+        CreateForms(SplashTime::First);
         const auto serialPort = std::make_unique<TSerial>(&app);
         SerialPort = serialPort.get();
         ShowSplash();

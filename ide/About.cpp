@@ -8,12 +8,47 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QPainter>
+#include <QPixmap>
 #include <QScreen>
-#include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
 
 TAboutBox* AboutBox = nullptr;
+
+namespace {
+
+// The maker's mark beside the title: a controller board, drawn here rather
+// than looked up in the desktop's icon theme, which would keep the splash off
+// the screen while the theme and the image readers load.
+QPixmap BoardPicture(int size)
+{
+    QPixmap picture(size, size);
+    picture.fill(Qt::transparent);
+    QPainter p(&picture);
+    p.setRenderHint(QPainter::Antialiasing);
+    const qreal unit = size / 16.0;
+    p.setPen(Qt::NoPen);
+    // The board and the chip on it.
+    p.setBrush(QColor(0x1F, 0x6B, 0x3A));
+    p.drawRoundedRect(QRectF(1 * unit, 1 * unit, 14 * unit, 14 * unit), 2 * unit, 2 * unit);
+    // The chip's pins, four to a side, then the chip over their inner ends.
+    p.setBrush(QColor(0xC8, 0xA0, 0x3C));
+    for (int i = 0; i < 4; ++i) {
+        const qreal at = (4.875 + 1.75 * i) * unit;
+        p.drawRect(QRectF(at, 3 * unit, unit, 2 * unit));
+        p.drawRect(QRectF(at, 11 * unit, unit, 2 * unit));
+        p.drawRect(QRectF(3 * unit, at, 2 * unit, unit));
+        p.drawRect(QRectF(11 * unit, at, 2 * unit, unit));
+    }
+    p.setBrush(QColor(0x22, 0x22, 0x2A));
+    p.drawRoundedRect(QRectF(4.5 * unit, 4.5 * unit, 7 * unit, 7 * unit), 0.6 * unit, 0.6 * unit);
+    p.setBrush(QColor(0x55, 0x55, 0x60));
+    p.drawEllipse(QRectF(5.4 * unit, 5.4 * unit, 1.2 * unit, 1.2 * unit));
+    return picture;
+}
+
+} // namespace
 
 QString AboutVersionLine(const QString& fileVersion, bool experimental)
 {
@@ -32,7 +67,7 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent)
 
     Image2 = new QLabel(this);
     Image2->setObjectName(QStringLiteral("Image2"));
-    Image2->setPixmap(style()->standardIcon(QStyle::SP_ComputerIcon).pixmap(64, 64));
+    Image2->setPixmap(BoardPicture(64));
     Image2->setCursor(Qt::PointingHandCursor);
     Image2->installEventFilter(this);
 

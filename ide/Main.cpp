@@ -65,7 +65,7 @@ QString BoardApplicationTitle()
 
 TForm1::TForm1(QWidget* parent) : TForm1(QCoreApplication::arguments().mid(1), parent) {}
 
-TForm1::TForm1(const QStringList& arguments, QWidget* parent) : QMainWindow(parent)
+TForm1::TForm1(const QStringList& arguments, QWidget* parent) : ShownWindow(parent)
 {
     Construct(arguments);
 }
@@ -97,6 +97,17 @@ void TForm1::Construct(const QStringList& arguments)
     TimerTerminal->setInterval(5);
     connect(TimerTerminal, &QTimer::timeout, this, &TForm1::TimerTerminalTimer);
 
+    RegisterAutoSaveTimer(AutoSave);
+    LoadSettings();
+    const QString workingFolder = PathFieldText(Settings.WorkingFolder);
+    if (!workingFolder.isEmpty())
+        m_dialogDir = workingFolder;
+    SetApplicationTitle(BoardApplicationTitle());
+    StartContents([this, arguments] { BuildContents(arguments); });
+}
+
+void TForm1::BuildContents(const QStringList& arguments)
+{
     BuildEditor();
     BuildPages();
     ConnectSymbolPages();
@@ -116,15 +127,9 @@ void TForm1::Construct(const QStringList& arguments)
     BuildPopup();
     setMinimumSize(PageControl1->width() + 150, 250);
 
-    RegisterAutoSaveTimer(AutoSave);
-    LoadSettings();
-    const QString workingFolder = PathFieldText(Settings.WorkingFolder);
-    if (!workingFolder.isEmpty())
-        m_dialogDir = workingFolder;
     const QString lastFile = PathFieldText(Settings.LastFile1);
     Last1->setText(QString(PathFileName(lastFile)).replace(QLatin1Char('&'), QStringLiteral("&&")));
     Last1->setVisible(!lastFile.isEmpty());
-    SetApplicationTitle(BoardApplicationTitle());
 
     Untitled = 1;
     AcceptCommandLine(arguments);
@@ -292,7 +297,7 @@ void TForm1::SetStatusMessage(const QString& text) { StatusBar1->SetPanelText(6,
 
 void TForm1::showEvent(QShowEvent* event)
 {
-    QMainWindow::showEvent(event);
+    ShownWindow::showEvent(event);
     if (!m_shownOnce) {
         m_shownOnce = true;
         FormShow();

@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/ShownWindow.h"
+
 #include <QMainWindow>
 #include <QPointer>
 #include <QStringList>
@@ -27,7 +29,12 @@ class QToolBar;
 // The main window: the program editor with its two views on one text, the
 // source-file commands, printing and search, the symbol and bookmark pages,
 // the build commands and the menus that open every other window.
-class TForm1 : public QMainWindow {
+//
+// The constructor loads the settings; the controls are built at once, or,
+// where windows build their contents at their first show, when
+// EnsureContents is called: the program does so right after its splash has
+// been painted, before it makes its other windows.
+class TForm1 : public ShownWindow<QMainWindow> {
     Q_OBJECT
 public:
     // The command line is the application's (its first argument names a source file).
@@ -156,55 +163,55 @@ public:
     void EditorGutterDblClick(MemoView* view, int line);
 
     // The shared text, its two views and its styler.
-    MemoSource* Source1;
-    MemoView* Editor1;
-    MemoView* Editor2;
-    MemoStyler* AdvPascalMemoStyler1;
-    QSplitter* Splitter1;
-    MemoFindDialog* Find1;
-    MemoReplaceDialog* Replace1;
-    PanelStatusBar* StatusBar1;
+    MemoSource* Source1 = nullptr;
+    MemoView* Editor1 = nullptr;
+    MemoView* Editor2 = nullptr;
+    MemoStyler* AdvPascalMemoStyler1 = nullptr;
+    QSplitter* Splitter1 = nullptr;
+    MemoFindDialog* Find1 = nullptr;
+    MemoReplaceDialog* Replace1 = nullptr;
+    PanelStatusBar* StatusBar1 = nullptr;
 
-    QTimer* Timer1;
-    QTimer* AutoSave;
-    QTimer* TimerTerminal;
+    QTimer* Timer1 = nullptr;
+    QTimer* AutoSave = nullptr;
+    QTimer* TimerTerminal = nullptr;
 
     // The left-hand pages: symbol lists (with their filters and refresh
     // buttons) and the bookmarks.
-    QTabWidget* PageControl1;
-    QListWidget* InstrList;
-    QListWidget* ObjList;
-    QListWidget* VarsList;
-    QListWidget* DefsList;
-    QListWidget* TasksList;
-    QListWidget* LabelsList;
-    QListWidget* ListBook;
-    QLineEdit* Src_Instr;
-    QLineEdit* Src_Obj;
-    QLineEdit* Src_Vars;
-    QLineEdit* Src_Defs;
-    QLineEdit* Src_Tasks;
-    QLineEdit* Src_Labs;
-    QPushButton* Button1;
-    QPushButton* Button2;
-    QPushButton* Button3;
-    QPushButton* Button4;
-    QCheckBox* Inc_System_Defs;
+    QTabWidget* PageControl1 = nullptr;
+    QListWidget* InstrList = nullptr;
+    QListWidget* ObjList = nullptr;
+    QListWidget* VarsList = nullptr;
+    QListWidget* DefsList = nullptr;
+    QListWidget* TasksList = nullptr;
+    QListWidget* LabelsList = nullptr;
+    QListWidget* ListBook = nullptr;
+    QLineEdit* Src_Instr = nullptr;
+    QLineEdit* Src_Obj = nullptr;
+    QLineEdit* Src_Vars = nullptr;
+    QLineEdit* Src_Defs = nullptr;
+    QLineEdit* Src_Tasks = nullptr;
+    QLineEdit* Src_Labs = nullptr;
+    QPushButton* Button1 = nullptr;
+    QPushButton* Button2 = nullptr;
+    QPushButton* Button3 = nullptr;
+    QPushButton* Button4 = nullptr;
+    QCheckBox* Inc_System_Defs = nullptr;
 
-    QToolBar* ToolBar1;
-    QMenu* PopupMenu1;
-    QAction* Last1;
-    QAction* HowtoUseHelp1;
-    QAction* ConfigureKXR1;
-    QAction* ConfigureKXR2;
-    QAction* QMZCANBoardConfig1;
-    QAction* QMZMachineSelection1;
-    QAction* BoardNVRAMUtility1;
-    QAction* BoardMessageTable1;
-    QAction* N10;
-    QAction* N11;
-    QAction* ImportCAM1;
-    QAction* ImportCAM2;
+    QToolBar* ToolBar1 = nullptr;
+    QMenu* PopupMenu1 = nullptr;
+    QAction* Last1 = nullptr;
+    QAction* HowtoUseHelp1 = nullptr;
+    QAction* ConfigureKXR1 = nullptr;
+    QAction* ConfigureKXR2 = nullptr;
+    QAction* QMZCANBoardConfig1 = nullptr;
+    QAction* QMZMachineSelection1 = nullptr;
+    QAction* BoardNVRAMUtility1 = nullptr;
+    QAction* BoardMessageTable1 = nullptr;
+    QAction* N10 = nullptr;
+    QAction* N11 = nullptr;
+    QAction* ImportCAM1 = nullptr;
+    QAction* ImportCAM2 = nullptr;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -213,6 +220,7 @@ protected:
 
 private:
     void Construct(const QStringList& arguments);
+    void BuildContents(const QStringList& arguments);
     void BuildEditor();
     void BuildPages();
     QWidget* BuildSymbolPage(QListWidget*& list, QLineEdit*& filter, const char* listName,

@@ -21,8 +21,8 @@ class BoardWindows : public ::testing::TestWithParam<uint32_t> {
 protected:
     void SetUp() override { OpenWindows(false); }
     // contentsAtFirstShow: the big windows build their pages at their first
-    // show, as the program has them.
-    void OpenWindows(bool contentsAtFirstShow)
+    // show, as the program has them; splash: when the splash first shows.
+    void OpenWindows(bool contentsAtFirstShow, SplashTime splash = SplashTime::AfterTheWindows)
     {
         ResetTerminalState();
         DefaultSettings();
@@ -33,7 +33,7 @@ protected:
         m_serial = std::make_unique<TSerial>();
         SerialPort = m_serial.get();
         SetContentsBuiltAtFirstShow(contentsAtFirstShow);
-        CreateForms();
+        CreateForms(splash);
         Form1->show();
     }
     void TearDown() override

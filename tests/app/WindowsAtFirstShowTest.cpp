@@ -10,6 +10,7 @@
 #include "config/gateway/CANGWObj.h"
 #include "config/gateway/CANGateway.h"
 #include "config/gateway/CANObjZuna.h"
+#include "ide/About.h"
 #include "ide/Cam_handle1.h"
 #include "ide/Form_Wizard1.h"
 #include "ide/Obj_Idx.h"
@@ -22,6 +23,7 @@
 #include "platform/MemoSource.h"
 #include "platform/NamedWindows.h"
 #include "platform/PanelStatusBar.h"
+#include "platform/Pump.h"
 #include "terminal/Editmsg1.h"
 #include "terminal/Iowatch1.h"
 #include "terminal/MsgGrid.h"
@@ -31,6 +33,7 @@
 #include "terminal/Unit2.h"
 #include "terminal/WatchList.h"
 #include "tests/app/BoardWindowsFixture.h"
+#include "tests/support/PaintCounter.h"
 
 #include <gtest/gtest.h>
 
@@ -517,5 +520,66 @@ TEST_P(WindowsAtFirstShow, TheConfigurationWindowsNeverShownStayUnbuiltWhenAsked
 }
 
 INSTANTIATE_TEST_SUITE_P(Boards, WindowsAtFirstShow, ::testing::Values(0u, 1u, 2u), BoardName);
+
+// The start as the program makes it: the splash is on the screen before the
+// main window builds its controls and before the other windows are made.
+class SplashFirst : public BoardWindows {
+protected:
+    void SetUp() override {}
+    void TearDown() override
+    {
+        SetProcessMessagesHook(nullptr);
+        BoardWindows::TearDown();
+    }
+};
+
+TEST_P(SplashFirst, TheSplashIsPaintedBeforeTheRestIsMadeAndStaysUntilItClosesItself)
+{
+    bool sawSplash = false;
+    bool mainWindowBuilt = true;
+    bool setupMade = true;
+    PaintCounter splash;
+    // The start's wait for the splash lets the message loop run through here.
+    SetProcessMessagesHook([&] {
+        if (!sawSplash && AboutBox && AboutBox->isVisible()) {
+            sawSplash = true;
+            mainWindowBuilt = Form1->Editor1 != nullptr;
+            setupMade = TopLevelNamed("Setup") != nullptr;
+            AboutBox->installEventFilter(&splash);
+        }
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    });
+    OpenWindows(true, SplashTime::First);
+    SetProcessMessagesHook(nullptr);
+
+    ASSERT_TRUE(sawSplash);
+    EXPECT_FALSE(mainWindowBuilt);
+    EXPECT_FALSE(setupMade);
+    EXPECT_GE(splash.paints, 1);
+    AboutBox->removeEventFilter(&splash);
+    // Then everything is made and whole, the splash still up with its 3 s running.
+    EXPECT_NE(Form1->Editor1, nullptr);
+    EXPECT_NE(Form1->StatusBar1, nullptr);
+    EXPECT_NE(TopLevelNamed("Setup"), nullptr);
+    for (const LateWindow& late : kLateWindows)
+        EXPECT_NE(TopLevelNamed(late.name), nullptr) << late.name;
+    EXPECT_TRUE(AboutBox->isVisible());
+    EXPECT_TRUE(AboutBox->Timer1->isActive());
+    AboutBox->Timeout();
+    EXPECT_FALSE(AboutBox->isVisible());
+    EXPECT_TRUE(Form1->isVisible());
+    // A splash that closed itself before the windows were all made is not shown again.
+    bool shownAgain = false;
+    QTimer::singleShot(0, AboutBox, [&] {
+        shownAgain = AboutBox->isVisible();
+        if (shownAgain)
+            AboutBox->Timeout();
+    });
+    ShowSplash();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(shownAgain);
+}
+
+INSTANTIATE_TEST_SUITE_P(Boards, SplashFirst, ::testing::Values(0u, 1u, 2u), BoardName);
 
 } // namespace

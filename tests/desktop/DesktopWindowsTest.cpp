@@ -10,6 +10,7 @@
 #include "app/Forms.h"
 #include "app/settings/Settings.h"
 #include "config/boardcfg/ConfDialog.h"
+#include "ide/About.h"
 #include "ide/Main.h"
 #include "link/Exchange.h"
 #include "link/Serial.h"
@@ -658,5 +659,35 @@ TEST_P(Desktop, WindowsOpenedModallyShowAboveTheTerminal)
 std::string BoardName(const ::testing::TestParamInfo<BoardCase>& info) { return info.param.name; }
 
 INSTANTIATE_TEST_SUITE_P(Boards, Desktop, ::testing::ValuesIn(kBoards), BoardName);
+
+// The start as the program makes it: the splash is up, centred on the screen
+// and on top, while the windows are made; it closes itself and the main
+// window stands in its place, active.
+TEST(DesktopStart, TheSplashStandsCentredWhileTheWindowsAreMadeThenGivesWayToTheMainWindow)
+{
+    ResetTerminalState();
+    DefaultSettings();
+    SaveSettings();
+    SetContentsBuiltAtFirstShow(true);
+    CreateForms(SplashTime::First);
+    ASSERT_TRUE(AboutBox->isVisible());
+    ASSERT_TRUE(WaitFor([] { return Stacking().contains(AboutBox->winId()); }));
+    const QRect screen = AboutBox->screen()->geometry();
+    EXPECT_TRUE(CentredIn(XFrame(AboutBox), screen)) << Text(XFrame(AboutBox)) << " on " << Text(screen);
+    EXPECT_EQ(Stacking().last(), AboutBox->winId());
+    // What the screen shows there is the splash as it paints itself.
+    EXPECT_EQ(OnScreen(AboutBox).convertToFormat(QImage::Format_RGB32),
+              AboutBox->grab().toImage().convertToFormat(QImage::Format_RGB32));
+
+    ShowSplash(); // until it closes itself
+    EXPECT_FALSE(AboutBox->isVisible());
+    EXPECT_TRUE(Form1->isVisible());
+    EXPECT_TRUE(WaitFor([] { return ActiveWindow() == Form1->winId(); }));
+    EXPECT_FALSE(Stacking().contains(AboutBox->winId()));
+
+    delete Form1;
+    Form1 = nullptr;
+    SetContentsBuiltAtFirstShow(false);
+}
 
 } // namespace
