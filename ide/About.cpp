@@ -8,7 +8,9 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QPaintEvent>
 #include <QPainter>
+#include <QPalette>
 #include <QPixmap>
 #include <QScreen>
 #include <QTimer>
@@ -71,7 +73,14 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent)
     Image2->setCursor(Qt::PointingHandCursor);
     Image2->installEventFilter(this);
 
-    auto* title = new QLabel(QStringLiteral("<b style='font-size:20pt'>MORVAN</b>"), this);
+    // Plain text in a large bold font: a rich-text label would lay out a text
+    // document before the splash can paint.
+    auto* title = new QLabel(QStringLiteral("MORVAN"), this);
+    title->setTextFormat(Qt::PlainText);
+    QFont titleFont = title->font();
+    titleFont.setPointSize(20);
+    titleFont.setBold(true);
+    title->setFont(titleFont);
     auto* label1 = new QLabel(QStringLiteral("Integrated Development Environment"), this);
     label1->setObjectName(QStringLiteral("Label1"));
     // Plain text: the "&" shows as itself.
@@ -88,7 +97,12 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent)
         l->setAlignment(Qt::AlignHCenter);
         layout->addWidget(l);
     }
-    setStyleSheet(QStringLiteral("TAboutBox { border: 2px solid #445; background: white; }"));
+    // White, in a 2-pixel border (paintEvent), without a style sheet, which
+    // would load the style-sheet machinery before the splash can paint.
+    QPalette white = palette();
+    white.setColor(QPalette::Window, Qt::white);
+    setPalette(white);
+    setAutoFillBackground(true);
     adjustSize();
 
     Timer1 = new QTimer(this);
@@ -106,6 +120,18 @@ void TAboutBox::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
 }
 
+void TAboutBox::paintEvent(QPaintEvent* event)
+{
+    QDialog::paintEvent(event);
+    constexpr int kBorder = 2;
+    const QColor border(0x44, 0x44, 0x55);
+    QPainter p(this);
+    p.fillRect(0, 0, width(), kBorder, border);
+    p.fillRect(0, height() - kBorder, width(), kBorder, border);
+    p.fillRect(0, 0, kBorder, height(), border);
+    p.fillRect(width() - kBorder, 0, kBorder, height(), border);
+}
+
 bool TAboutBox::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == Image2 && event->type() == QEvent::MouseButtonRelease)
@@ -117,7 +143,9 @@ void TAboutBox::Visualize()
 {
     const bool experimental = OwnVersionIsExperimental();
     Label5->setText(AboutVersionLine(OwnVersionText(), experimental));
-    Label5->setStyleSheet(experimental ? QStringLiteral("color: red;") : QStringLiteral("color: navy;"));
+    QPalette colours = Label5->palette();
+    colours.setColor(QPalette::WindowText, experimental ? QColor(0xFF, 0x00, 0x00) : QColor(0x00, 0x00, 0x80));
+    Label5->setPalette(colours);
     Timer1->start();
 }
 
