@@ -4,39 +4,28 @@
 #include "platform/Pump.h"
 
 #include <QEvent>
-#include <QObject>
 #include <QWidget>
 
-namespace {
-
-class PaintWatch : public QObject {
-public:
-    bool painted = false;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            painted = true;
-        return false;
-    }
-};
-
-} // namespace
+bool PaintCounter::eventFilter(QObject*, QEvent* event)
+{
+    if (event->type() == QEvent::Paint)
+        ++paints;
+    return false;
+}
 
 void ShowUntilPainted(QWidget* window, uint32_t timeoutMs)
 {
-    PaintWatch watch;
-    window->installEventFilter(&watch);
+    PaintCounter counter;
+    window->installEventFilter(&counter);
     window->show();
     Clock& clock = TheClock();
     const uint32_t start = clock.TickMs();
-    while (!watch.painted && clock.TickMs() - start < timeoutMs) {
+    while (counter.paints == 0 && clock.TickMs() - start < timeoutMs) {
         ProcessMessagesExceptInput();
-        if (!watch.painted)
+        if (counter.paints == 0)
             clock.Sleep(1);
     }
-    window->removeEventFilter(&watch);
+    window->removeEventFilter(&counter);
     // Once more, so that what the paint drew is sent to the display now.
     ProcessMessagesExceptInput();
 }

@@ -22,6 +22,7 @@
 #include "platform/LedIndicator.h"
 #include "platform/MemoSource.h"
 #include "platform/NamedWindows.h"
+#include "platform/FirstPaint.h"
 #include "platform/PanelStatusBar.h"
 #include "platform/Pump.h"
 #include "terminal/Editmsg1.h"
@@ -33,7 +34,6 @@
 #include "terminal/Unit2.h"
 #include "terminal/WatchList.h"
 #include "tests/app/BoardWindowsFixture.h"
-#include "tests/support/PaintCounter.h"
 
 #include <gtest/gtest.h>
 

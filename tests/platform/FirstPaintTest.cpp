@@ -3,7 +3,6 @@
 #include "platform/FirstPaint.h"
 
 #include "platform/Clock.h"
-#include "tests/support/PaintCounter.h"
 
 #include <QEvent>
 #include <QWidget>
