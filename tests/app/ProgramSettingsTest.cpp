@@ -56,6 +56,10 @@ protected:
         QFile file(ProgramSettings::FilePath());
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write(text);
+        // Written out first: the buffered bytes, written at close, would set
+        // the time to now again, and two texts of one size written within
+        // one tick of the file system's clock would look like one.
+        ASSERT_TRUE(file.flush());
         ASSERT_TRUE(file.setFileTime(m_time = m_time.addSecs(10), QFileDevice::FileModificationTime));
     }
     QDateTime m_time = QDateTime::currentDateTime();
