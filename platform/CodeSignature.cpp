@@ -1,4 +1,4 @@
-#include "platform/CodeSignature.h"
+#include "platform/NetImplementation.h"
 
 #include <openssl/evp.h>
 #include <openssl/pem.h>
@@ -16,6 +16,8 @@ struct MdFree {
     void operator()(EVP_MD_CTX* c) const { EVP_MD_CTX_free(c); }
 };
 } // namespace
+
+namespace net {
 
 bool VerifyDetachedSignature(const QByteArray& content, const QByteArray& signature, const QString& publicKeyPem,
                              QString* why)
@@ -44,3 +46,5 @@ bool VerifyDetachedSignature(const QByteArray& content, const QByteArray& signat
         return fail("the signature does not match");
     return true;
 }
+
+} // namespace net

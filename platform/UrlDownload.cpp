@@ -1,4 +1,4 @@
-#include "platform/UrlDownload.h"
+#include "platform/NetImplementation.h"
 
 #include <QEventLoop>
 #include <QFile>
@@ -6,6 +6,8 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QSaveFile>
+
+namespace net {
 
 bool DownloadUrlToFile(const QUrl& url, const QString& path, int timeoutMs,
                        const std::function<void(qint64, qint64)>& progress, QString* error)
@@ -51,3 +53,5 @@ bool DownloadUrlToFile(const QUrl& url, const QString& path, int timeoutMs,
     }
     return file.commit();
 }
+
+} // namespace net
