@@ -9,12 +9,17 @@
 // median of several downloads with their spread, and sets that beside the
 // time the same block needs on a real serial line at 115200 baud: its frame
 // bytes at 10 bits each plus the pause after each reply.
+// A pseudo-terminal takes no time on the line, so a download there makes
+// about four exchanges in the time a real line makes one. The serial download
+// with the pauses is therefore run twice: on the bare pseudo-terminal, and
+// with a second board that answers as late as a line at 115200 baud would
+// (morvan-sim --line-time): the share of a core that a user's download takes.
 // Each serial download with the pauses is paired with a floor run right after
-// it: the same three exchanges per block (a 32-register write, a 1-register
-// write and a 1-register read) by bare system calls (discard the input, write,
-// one wait and one read for the reply, sleep the pause), nothing else. Its CPU
-// is what the waits themselves cost on this machine, the least any program can
-// spend on the same traffic.
+// it, on the same board: the same three exchanges per block (a 32-register
+// write, a 1-register write and a 1-register read) by bare system calls
+// (discard the input, write, one wait and one read for the reply, sleep the
+// pause), nothing else. Its CPU is what the waits themselves cost on this
+// machine, the least any program can spend on the same traffic.
 //   download_bench [--runs N] [--sim PATH_TO_morvan-sim] [benchmark options]
 #include "app/settings/Settings.h"
 #include "bench/SimLink.h"
@@ -52,7 +57,10 @@ namespace {
 
 constexpr size_t kImageBytes = 256 * 1024;
 constexpr double kBlocks = double(kImageBytes / 64);
+// The board on the bare pseudo-terminal and TCP, and the one that answers at line speed.
 SimProcess* g_board = nullptr;
+SimProcess* g_lineBoard = nullptr;
+constexpr int kLineComPort = kBenchComPort + 1;
 constexpr int kFloorBlocks = 1024;
 constexpr double kCpuTargetPercent = 1;
 
@@ -125,9 +133,9 @@ struct Floor {
 };
 
 // kFloorBlocks blocks of the floor on the board's pseudo-terminal at 115200 baud.
-Floor FloorRun()
+Floor FloorRun(const SimProcess& board)
 {
-    const int fd = open(g_board->PtyPath().c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    const int fd = open(board.PtyPath().c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
         return {};
     termios t{};
@@ -154,9 +162,14 @@ Floor FloorRun()
     return blocks == kFloorBlocks ? floor : Floor{};
 }
 
-void Download(benchmark::State& state, bool tcp, bool pauses)
+// The links a download runs on.
+enum class Line { Tcp, Pty, PtyLineTime };
+
+void Download(benchmark::State& state, Line line, bool pauses)
 {
-    UseSimLink(*g_board, tcp);
+    const bool tcp = line == Line::Tcp;
+    const SimProcess& board = line == Line::PtyLineTime ? *g_lineBoard : *g_board;
+    UseSimLink(board, tcp, line == Line::PtyLineTime ? kLineComPort : kBenchComPort);
     LinkPauses = pauses;
     double cpuUs = 0, threadUs = 0;
     std::vector<double> floorCpu, floorWall;
@@ -167,7 +180,7 @@ void Download(benchmark::State& state, bool tcp, bool pauses)
         threadUs += ThreadCpuUs() - threadBefore;
         if (!tcp && pauses) {
             state.PauseTiming();
-            const Floor floor = FloorRun();
+            const Floor floor = FloorRun(board);
             floorCpu.push_back(floor.cpuUs);
             floorWall.push_back(floor.wallUs);
             state.ResumeTiming();
@@ -184,9 +197,20 @@ void Download(benchmark::State& state, bool tcp, bool pauses)
     }
 }
 
-std::string Name(bool tcp, bool pauses)
+std::string Name(Line line, bool pauses)
 {
-    return std::string(tcp ? "tcp" : "pty") + "/download256k/" + (pauses ? "with_pauses" : "without_pauses");
+    const char* link = line == Line::Tcp ? "tcp" : line == Line::Pty ? "pty" : "pty_line_time";
+    return std::string(link) + "/download256k/" + (pauses ? "with_pauses" : "without_pauses");
+}
+
+// The runs, in the order they run and are shown: a board answering at line
+// speed only matters with the pauses.
+const std::vector<std::pair<Line, bool>>& Runs()
+{
+    static const std::vector<std::pair<Line, bool>> runs{{Line::Tcp, true},  {Line::Tcp, false},
+                                                         {Line::Pty, true},  {Line::Pty, false},
+                                                         {Line::PtyLineTime, true}};
+    return runs;
 }
 
 // Keeps each download's figures for the table at the end.
@@ -214,37 +238,43 @@ public:
                     kBlockFrameBytes, kLineUsPerBlock);
         std::printf("%-32s %-24s %-24s %-24s %10s %12s\n", "run", "wall us", "process cpu us", "its thread cpu us",
                     "line / cpu", "cpu % core");
-        for (bool tcp : {true, false})
-            for (bool pauses : {true, false}) {
-                const std::string name = Name(tcp, pauses);
-                const auto it = m_figures.find(name);
-                if (it == m_figures.end())
-                    continue;
-                const Spread wall = SpreadOf(it->second.wallUs);
-                const Spread cpu = SpreadOf(it->second.cpuUs);
-                std::printf("%-32s %-24s %-24s %-24s %10.1f %12.2f\n", name.c_str(), SpreadText(wall, 1).c_str(),
-                            SpreadText(cpu, 1).c_str(), SpreadText(SpreadOf(it->second.threadUs), 1).c_str(),
-                            cpu.median > 0 ? kLineUsPerBlock / cpu.median : 0.0, Share(cpu, wall));
-                if (!it->second.floorCpuUs.empty()) {
-                    const Spread floorWall = SpreadOf(it->second.floorWallUs);
-                    const Spread floorCpu = SpreadOf(it->second.floorCpuUs);
-                    std::printf("%-32s %-24s %-24s %-24s %10s %12.2f\n", "  floor (bare calls), paired",
-                                SpreadText(floorWall, 1).c_str(), SpreadText(floorCpu, 1).c_str(), "", "",
-                                Share(floorCpu, floorWall));
-                }
-            }
-        std::printf("without_pauses is the cost of our own code alone; line / cpu > 1: our code keeps up with the line.\n");
-        const auto it = m_figures.find(Name(false, true));
-        if (it != m_figures.end()) {
+        for (const auto& [line, pauses] : Runs()) {
+            const std::string name = Name(line, pauses);
+            const auto it = m_figures.find(name);
+            if (it == m_figures.end())
+                continue;
             const Spread wall = SpreadOf(it->second.wallUs);
             const Spread cpu = SpreadOf(it->second.cpuUs);
-            std::printf("\n%-66s %10s %10s\n", "figure", "measured", "target");
-            std::printf("%-66s %8.2f %% %8.2f %%\n", "download over the serial link (pty, with the pauses), CPU of the program",
-                        Share(cpu, wall), kCpuTargetPercent);
-            if (!it->second.floorCpuUs.empty())
-                std::printf("%-66s %8.2f %%\n", "  the same traffic by bare system calls on this machine (floor)",
-                            Share(SpreadOf(it->second.floorCpuUs), SpreadOf(it->second.floorWallUs)));
+            std::printf("%-32s %-24s %-24s %-24s %10.1f %12.2f\n", name.c_str(), SpreadText(wall, 1).c_str(),
+                        SpreadText(cpu, 1).c_str(), SpreadText(SpreadOf(it->second.threadUs), 1).c_str(),
+                        cpu.median > 0 ? kLineUsPerBlock / cpu.median : 0.0, Share(cpu, wall));
+            if (!it->second.floorCpuUs.empty()) {
+                const Spread floorWall = SpreadOf(it->second.floorWallUs);
+                const Spread floorCpu = SpreadOf(it->second.floorCpuUs);
+                std::printf("%-32s %-24s %-24s %-24s %10s %12.2f\n", "  floor (bare calls), paired",
+                            SpreadText(floorWall, 1).c_str(), SpreadText(floorCpu, 1).c_str(), "", "",
+                            Share(floorCpu, floorWall));
+            }
         }
+        std::printf("without_pauses is the cost of our own code alone; line / cpu > 1: our code keeps up with the line.\n"
+                    "pty_line_time: the board answers as late as a line at 115200 baud would (morvan-sim --line-time).\n");
+        std::printf("\n%-76s %10s %10s\n", "figure", "measured", "target");
+        const auto figure = [this](Line line, const char* text, bool target) {
+            const auto it = m_figures.find(Name(line, true));
+            if (it == m_figures.end())
+                return;
+            const double share = Share(SpreadOf(it->second.cpuUs), SpreadOf(it->second.wallUs));
+            if (target)
+                std::printf("%-76s %8.2f %% %8.2f %%  %s\n", text, share, kCpuTargetPercent,
+                            share <= kCpuTargetPercent ? "met" : "missed");
+            else
+                std::printf("%-76s %8.2f %%\n", text, share);
+            if (!it->second.floorCpuUs.empty())
+                std::printf("%-76s %8.2f %%\n", "  the same traffic by bare system calls on this machine (floor)",
+                            Share(SpreadOf(it->second.floorCpuUs), SpreadOf(it->second.floorWallUs)));
+        };
+        figure(Line::PtyLineTime, "download over the serial link at 115200 baud, CPU of the program", true);
+        figure(Line::Pty, "the same on a bare pty, no time on the line (4x the exchanges a second)", false);
     }
 
 private:
@@ -297,24 +327,25 @@ int main(int argc, char** argv)
     image.write(bytes.data(), qint64(bytes.size()));
     image.close();
 
-    SimProcess board;
-    if (!board.Start(sim, {"--board", "kxr"})) {
+    SimProcess board, lineBoard;
+    if (!board.Start(sim, {"--board", "kxr"}) || !lineBoard.Start(sim, {"--board", "kxr", "--no-tcp", "--line-time"})) {
         std::fprintf(stderr, "simulated board: %s does not start\n", sim.c_str());
         return 1;
     }
     g_board = &board;
+    g_lineBoard = &lineBoard;
     LinkBenchComPort(board);
+    LinkBenchComPort(lineBoard, kLineComPort);
     TSerial serial;
     SerialPort = &serial;
 
-    for (bool tcp : {true, false})
-        for (bool pauses : {true, false})
-            benchmark::RegisterBenchmark(Name(tcp, pauses).c_str(), Download, tcp, pauses)
-                ->UseRealTime()
-                ->Iterations(1)
-                ->Repetitions(runs)
-                ->ReportAggregatesOnly(false)
-                ->Unit(benchmark::kMillisecond);
+    for (const auto& [line, pauses] : Runs())
+        benchmark::RegisterBenchmark(Name(line, pauses).c_str(), Download, line, pauses)
+            ->UseRealTime()
+            ->Iterations(1)
+            ->Repetitions(runs)
+            ->ReportAggregatesOnly(false)
+            ->Unit(benchmark::kMillisecond);
     benchmark::Initialize(&argc, argv);
     BlockReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
@@ -322,5 +353,6 @@ int main(int argc, char** argv)
     SetTransmitView(nullptr);
     SerialPort = nullptr;
     board.Stop();
+    lineBoard.Stop();
     return 0;
 }

@@ -215,6 +215,11 @@ void SimBoard::SetEcho(bool on)
     m_echo = on;
 }
 
+void SimBoard::SetLineTime(bool on)
+{
+    m_lineTime = on;
+}
+
 std::vector<SimRequest> SimBoard::Log() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -259,6 +264,19 @@ bool SimBoard::Pause(int ms)
     pollfd p{m_wake[0], POLLIN, 0};
     poll(&p, 1, ms);
     return !m_stop;
+}
+
+bool SimBoard::PauseUntil(std::chrono::steady_clock::time_point until)
+{
+    for (;;) {
+        const auto left = until - std::chrono::steady_clock::now();
+        if (left <= std::chrono::steady_clock::duration::zero() || m_stop)
+            return !m_stop;
+        const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(left).count();
+        const timespec wait{time_t(ns / 1'000'000'000), long(ns % 1'000'000'000)};
+        pollfd p{m_wake[0], POLLIN, 0};
+        ppoll(&p, 1, &wait, nullptr);
+    }
 }
 
 void SimBoard::Serve()
@@ -338,6 +356,7 @@ void SimBoard::OnRtuFrame(const std::vector<uint8_t>& frame, bool complete)
         logBad();
         return;
     }
+    const auto arrived = std::chrono::steady_clock::now();
     const int baud = m_pty->Baud();
     if (Refuse(SimLinkKind::Rtu, req, length, baud) != SimOutcome::Replied)
         return;
@@ -345,6 +364,11 @@ void SimBoard::OnRtuFrame(const std::vector<uint8_t>& frame, bool complete)
     AfterAnswer(SimLinkKind::Rtu, answer, baud);
     if (answer.delayMs > 0 && !Pause(answer.delayMs))
         return;
+    if (m_lineTime && baud > 0 && !answer.bytes.empty()) {
+        const auto bits = int64_t(frame.size() + answer.bytes.size()) * 10;
+        if (!PauseUntil(arrived + std::chrono::nanoseconds(bits * 1'000'000'000 / baud)))
+            return;
+    }
     if (!answer.bytes.empty())
         m_pty->Send(answer.bytes);
 }

@@ -84,6 +84,10 @@ public:
     void AnswerAgain();
     // Echo every byte received on the pty back at once (a half-duplex line's echo).
     void SetEcho(bool on);
+    // Answer on the pty as late as a serial line at the rate the other side set
+    // would: the request's bytes, then the reply's, 10 bits a byte, counted from
+    // the request's arrival; the reply is handed over whole.
+    void SetLineTime(bool on);
 
     // The request log, oldest first.
     std::vector<SimRequest> Log() const;
@@ -110,6 +114,8 @@ private:
     Answer Execute(SimLinkKind link, const uint8_t* req, int length, SimUnit& unit, SimRequest& entry);
     void Record(SimRequest entry);
     bool Pause(int ms);
+    // Waits until the given time (false: the board stops).
+    bool PauseUntil(std::chrono::steady_clock::time_point until);
     // Before a request is dispatched: not taken while the board restarts, or (RTU)
     // when it came at another rate than the line takes; logged then.
     // Replied: taken.
@@ -126,6 +132,7 @@ private:
     std::vector<SimRequest> m_log;
     std::function<void(const SimRequest&)> m_logHook;
     std::atomic<bool> m_echo{false};
+    std::atomic<bool> m_lineTime{false};
     std::atomic<int> m_tcpAccepted{0};
     std::atomic<int> m_lineSpeed{0};
     std::chrono::steady_clock::time_point m_restartUntil{}; // with m_mutex

@@ -71,6 +71,9 @@ const char kUsage[] =
     "                       whose first register is REG (-1: to every request)\n"
     "  --echo               echo every byte received on the pseudo-terminal\n"
     "                       (the local echo of a half-duplex RS-422 line)\n"
+    "  --line-time          answer on the pseudo-terminal as late as a serial line\n"
+    "                       at the baud rate set there would: the request's bytes,\n"
+    "                       then the reply's, at 10 bits each\n"
     "\n"
     "Board services (board types kxr, zdt, yzk, qmz, xol00ct, drive):\n"
     "  --boot-mode          the board runs its boot code\n"
@@ -248,6 +251,7 @@ struct Options {
     bool trace = false;
     int stepsPerRead = 1;
     bool echo = false;
+    bool lineTime = false;
     bool log = false;
     bool noNetwork = false;
     int zeroTurnReads = 4;
@@ -493,6 +497,8 @@ int ParseOptions(int argc, char** argv, Options& o)
             o.sdo.noBaudRegister = true;
         } else if (arg == "--echo") {
             o.echo = true;
+        } else if (arg == "--line-time") {
+            o.lineTime = true;
         } else if (arg == "--log") {
             o.log = true;
         } else if (arg == "--no-network") {
@@ -589,6 +595,7 @@ int main(int argc, char** argv)
     if (o.silentAfter >= 0)
         board.FallSilentAfter(o.silentAfter);
     board.SetEcho(o.echo);
+    board.SetLineTime(o.lineTime);
     int lastBaud = 0;
     if (o.log)
         board.SetLogHook([&](const SimRequest& r) {

@@ -3,6 +3,7 @@
 // interface skips, the half-duplex echo, the broadcast, the wait for a reply.
 #include "tests/link/LinkFixture.h"
 
+#include <chrono>
 #include <vector>
 
 namespace {
@@ -141,6 +142,23 @@ TEST_F(RtuLinkBasics, EchoWithoutHalfDuplexSettingIsTakenForTheReply)
     ASSERT_EQ(OpenComm(), 0);
     // The echoed request's third byte (register high, 0x40) stands where the byte count should.
     EXPECT_EQ(ReadRegs(1, 0x4000, 1), 3);
+}
+
+TEST_F(RtuLinkBasics, BoardAtLineTimeAnswersNoSoonerThanTheLineCarriesBothFrames)
+{
+    // The benchmarks' board on a line at 115200 baud: a read of 125 registers
+    // is 8 request bytes and 255 reply bytes, 10 bits each.
+    m_board.SetLineTime(true);
+    m_board.SetRegister(1, 0x0100, 0x1234);
+    m_board.SetRegister(1, 0x0100 + 124, 0x5678);
+    ASSERT_EQ(OpenComm(), 0);
+    const auto start = std::chrono::steady_clock::now();
+    uint16_t values[125] = {};
+    ASSERT_EQ(ReadRegWords(1, 0x0100, 125, values), 0);
+    const auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_GE(took, std::chrono::microseconds((8 + 255) * 10 * 1'000'000LL / 115200));
+    EXPECT_EQ(values[0], 0x1234);
+    EXPECT_EQ(values[124], 0x5678);
 }
 
 TEST_F(RtuLinkBasics, WriteNoWaitSendsOnceAndExpectsNothing)
