@@ -44,8 +44,8 @@ LoadedModule Load()
     return {entries, {}};
 }
 
-} // namespace
-
+// The module's entries, loaded at the first call. Null when it can't be loaded
+// or does not fit, with the reason in why.
 const NetEntries* LoadNetModule(QString* why)
 {
     static const LoadedModule loaded = Load();
@@ -53,6 +53,8 @@ const NetEntries* LoadNetModule(QString* why)
         *why = loaded.why;
     return loaded.entries;
 }
+
+} // namespace
 
 bool DownloadUrlToFile(const QUrl& url, const QString& path, int timeoutMs,
                        const std::function<void(qint64, qint64)>& progress, QString* error)

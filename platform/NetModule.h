@@ -25,8 +25,3 @@ inline constexpr char kNetModuleFile[] = "libmorvan_net.so";
 
 // The module's one exported symbol.
 extern "C" const NetEntries* MorvanNetEntries();
-
-// The module's entries, loaded at the first call from the program's own folder
-// (else from the build folder, for the tests). Null when it can't be loaded or
-// does not fit, with the reason in why.
-const NetEntries* LoadNetModule(QString* why = nullptr);

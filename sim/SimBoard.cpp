@@ -261,9 +261,7 @@ void SimBoard::Record(SimRequest entry)
 
 bool SimBoard::Pause(int ms)
 {
-    pollfd p{m_wake[0], POLLIN, 0};
-    poll(&p, 1, ms);
-    return !m_stop;
+    return PauseUntil(std::chrono::steady_clock::now() + std::chrono::milliseconds(ms));
 }
 
 bool SimBoard::PauseUntil(std::chrono::steady_clock::time_point until)

@@ -113,8 +113,8 @@ private:
     Answer Dispatch(SimLinkKind link, const uint8_t* req, int length, int baud = 0);
     Answer Execute(SimLinkKind link, const uint8_t* req, int length, SimUnit& unit, SimRequest& entry);
     void Record(SimRequest entry);
+    // Wait ms milliseconds, or until the given time; false: the board stops.
     bool Pause(int ms);
-    // Waits until the given time (false: the board stops).
     bool PauseUntil(std::chrono::steady_clock::time_point until);
     // Before a request is dispatched: not taken while the board restarts, or (RTU)
     // when it came at another rate than the line takes; logged then.
