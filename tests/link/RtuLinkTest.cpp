@@ -138,10 +138,14 @@ TEST_F(RtuLinkBasics, HalfDuplexSettingWithoutEchoEatsTheReply)
 
 TEST_F(RtuLinkBasics, EchoWithoutHalfDuplexSettingIsTakenForTheReply)
 {
+    // Only the echo comes back: a reply would come after it, and one that came
+    // late would be taken by the next attempt, which purged before it came.
     m_board.SetEcho(true);
+    m_board.InjectFault({SimFault::NoReply, SimFaultSpec::kAlways});
     ASSERT_EQ(OpenComm(), 0);
     // The echoed request's third byte (register high, 0x40) stands where the byte count should.
     EXPECT_EQ(ReadRegs(1, 0x4000, 1), 3);
+    EXPECT_EQ(LastLinkFailure, LinkFailure::WrongCount);
 }
 
 TEST_F(RtuLinkBasics, BoardAtLineTimeAnswersNoSoonerThanTheLineCarriesBothFrames)
