@@ -2,6 +2,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QUrl>
+#include <cstdint>
 #include <functional>
 
 // Downloads and signature checks live in a module of their own,
