@@ -131,23 +131,18 @@ void MsgGridModel::Paste(int column, int row, const QString& text)
     int c = column;
     int r = row;
     At(c, r).clear();
-    bool emptyFirst = false; // the current cell is still to be emptied
+    // A cell a Tab or a line end moved to is emptied when the first character
+    // goes into it: one that gets none keeps its text.
+    bool emptyFirst = false;
     bool afterLineEnd = false;
     bool skipToLineEnd = false;
     int lastRow = row;
-    auto enter = [&] {
-        if (emptyFirst) {
-            At(c, r).clear();
-            emptyFirst = false;
-        }
-    };
     for (const QChar ch : pasted) {
         const bool lineEnd = ch == QLatin1Char('\r') || ch == QLatin1Char('\n');
         if (lineEnd) {
             skipToLineEnd = false;
             if (afterLineEnd)
                 continue;
-            enter();
             if (r == kRows - 1)
                 break;
             afterLineEnd = true;
@@ -160,7 +155,6 @@ void MsgGridModel::Paste(int column, int row, const QString& text)
         afterLineEnd = false;
         if (skipToLineEnd)
             continue;
-        enter();
         if (ch == QLatin1Char('\t')) {
             if (c == kLastTextColumn) {
                 skipToLineEnd = true;
@@ -169,6 +163,10 @@ void MsgGridModel::Paste(int column, int row, const QString& text)
             ++c;
             emptyFirst = true;
             continue;
+        }
+        if (emptyFirst) {
+            At(c, r).clear();
+            emptyFirst = false;
         }
         At(c, r) += ch;
     }

@@ -44,8 +44,9 @@ public:
     // The clipboard text (its first 4096 characters) from (column, row) on:
     // a Tab goes to the next column (the rest of the line is dropped in the
     // last one), a line end (CR, LF or several of them) back to the column one
-    // row down; it stops at the last row. A cell is emptied before its first
-    // character goes in.
+    // row down; it stops at the last row. The cell at (column, row) is emptied
+    // at once, any other cell before its first character goes in: a cell that
+    // gets no character keeps its text.
     void Paste(int column, int row, const QString& text);
     // Insert: the column's cells from row on move one down (the last row's text
     // is lost), the cell at row is emptied. Delete: the cells below row move one

@@ -13,12 +13,14 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <string>
 
@@ -226,6 +228,27 @@ TEST_P(MsgEditWindow, PopupCommandsWorkOnTheSelectedCell)
     W().Delete1->trigger();
     EXPECT_EQ(Cell(1, 4), QStringLiteral("a"));
     EXPECT_EQ(Cell(1, 5), QStringLiteral("c"));
+}
+
+// As the user pastes: a right click on the cell, then "Paste" in the popup.
+TEST_P(MsgEditWindow, APasteChangesOnlyTheCellsItFills)
+{
+    Type(1, 24, QStringLiteral("first"));
+    Type(2, 24, QStringLiteral("second"));
+    Type(1, 25, QStringLiteral("third"));
+    QGuiApplication::clipboard()->setText(QStringLiteral("k\t\r\nm"));
+    const QModelIndex cell = W().Grid->index(24, 2);
+    W().Griglia->scrollTo(cell);
+    QWidget* viewport = W().Griglia->viewport();
+    const QPoint at = W().Griglia->visualRect(cell).center();
+    QContextMenuEvent rightClick(QContextMenuEvent::Mouse, at, viewport->mapToGlobal(at));
+    QApplication::sendEvent(viewport, &rightClick);
+    ASSERT_TRUE(W().PopupMenu1->isVisible());
+    QTest::mouseClick(W().PopupMenu1, Qt::LeftButton, {}, W().PopupMenu1->actionGeometry(W().Paste1).center());
+    EXPECT_FALSE(W().PopupMenu1->isVisible());
+    EXPECT_EQ(Cell(1, 24), QStringLiteral("k"));
+    EXPECT_EQ(Cell(2, 24), QStringLiteral("second")) << "the Tab's cell got no character";
+    EXPECT_EQ(Cell(1, 25), QStringLiteral("m"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Links, MsgEditWindow, ::testing::Values(Link::Tcp), LinkName);
