@@ -4,13 +4,26 @@
 #include <QString>
 
 #include <algorithm>
-#include <charconv>
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+
+#include <locale.h>
 
 namespace {
 
 bool IsAsciiBlank(char c)
 {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+// How many blanks the text starts with.
+qsizetype BlanksBefore(QStringView text)
+{
+    qsizetype at = 0;
+    while (at < text.size() && text[at].isSpace())
+        ++at;
+    return at;
 }
 
 char16_t At(QStringView text, qsizetype i)
@@ -120,10 +133,7 @@ std::optional<uint64_t> WholeHexNumber(QStringView text, uint64_t max)
 
 std::optional<int64_t> LeadingWholeNumber(QStringView text, int64_t min, int64_t max, OutOfRange outside)
 {
-    qsizetype at = 0;
-    while (at < text.size() && text[at].isSpace())
-        ++at;
-    const Digits d = ScanSignedDigits(text, at);
+    const Digits d = ScanSignedDigits(text, BlanksBefore(text));
     if (!d.any)
         return std::nullopt;
     return InRange(d, min, max, outside);
@@ -131,18 +141,20 @@ std::optional<int64_t> LeadingWholeNumber(QStringView text, int64_t min, int64_t
 
 std::optional<double> LeadingReal(QStringView text)
 {
-    QString typed = text.toString();
-    if (const qsizetype comma = typed.indexOf(u','); comma >= 0)
-        typed[comma] = u'.';
-    const QByteArray number = typed.toUtf8().trimmed();
-    const char* begin = number.constData();
-    const char* end = begin + number.size();
-    if (begin != end && *begin == '+')
-        ++begin;
-    double value = 0;
-    const auto [stop, error] = std::from_chars(begin, end, value);
-    if (error != std::errc())
+    // Past the blanks every character strtod takes is ASCII: the bytes of the
+    // rest, with a decimal comma made a point, read as the text does.
+    const QStringView rest = text.sliced(BlanksBefore(text));
+    QByteArray number = rest.toUtf8();
+    if (const qsizetype comma = number.indexOf(','); comma >= 0)
+        number[comma] = '.';
+    static const locale_t c = newlocale(LC_ALL_MASK, "C", locale_t(nullptr));
+    char* stop = nullptr;
+    errno = 0;
+    const double value = strtod_l(number.constData(), &stop, c);
+    if (stop == number.constData())
         return std::nullopt;
+    if (errno == ERANGE && std::isinf(value))
+        return std::nullopt; // beyond a double; below its smallest it reads as zero or the nearest
     return value;
 }
 

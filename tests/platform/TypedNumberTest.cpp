@@ -142,20 +142,57 @@ TEST(TypedNumber, LeadingWholeNumberAsACScanReadsIt)
     EXPECT_EQ(LeadingWholeNumber(QStringLiteral("\uFF15")), kNone) << "a full-width five";
 }
 
-TEST(TypedNumber, LeadingRealInCNotation)
+TEST(TypedNumber, LeadingRealAsStrtodReadsIt)
 {
     const struct {
         const char* text;
         std::optional<double> value;
     } cases[] = {
-        {"2,5", 2.5}, {" 3.25s", 3.25}, {"+1", 1.0}, {"-0.5", -0.5}, {"1e3", 1000.0}, {"1,5,7", 1.5},
-        {"7", 7.0},   {".5", 0.5},      {"abc", std::nullopt},      {"", std::nullopt},
-        {"+", std::nullopt}, {"1e400", std::nullopt},
+        {"2,5", 2.5},        {" 3.25s", 3.25},        {"+1", 1.0},          {"-0.5", -0.5},
+        {"1e3", 1000.0},     {"1,5,7", 1.5},          {"7", 7.0},           {".5", 0.5},
+        {"\t\r\n 2", 2.0},   {"1e", 1.0},             {"1e+2x", 100.0},     {"5.", 5.0},
+        {"0x10", 16.0},      {"0X1p-3", 0.125},       {"-0x.8", -0.5},      {"0x", 0.0},
+        {"0xg", 0.0},        {"1e-400", 0.0},         {"-1e-400", -0.0},    {"abc", std::nullopt},
+        {"", std::nullopt},  {"+", std::nullopt},     {"-", std::nullopt},  {".", std::nullopt},
+        {"+-5", std::nullopt}, {"-+5", std::nullopt}, {"- 5", std::nullopt}, {"1e400", std::nullopt},
+        {"-1e400", std::nullopt}, {"x1", std::nullopt}, {",5", 0.5},
     };
     for (const auto& c : cases)
         EXPECT_EQ(LeadingReal(Text(c.text)), c.value) << c.text;
-    EXPECT_TRUE(std::isinf(LeadingReal(QStringLiteral("inf")).value_or(0)));
+    EXPECT_TRUE(std::signbit(LeadingReal(QStringLiteral("-1e-400")).value_or(1))) << "below the smallest double";
+    EXPECT_GT(LeadingReal(QStringLiteral("1e-310")).value_or(0), 0) << "a subnormal double";
+    EXPECT_EQ(LeadingReal(QStringLiteral("inf")), HUGE_VAL);
+    EXPECT_EQ(LeadingReal(QStringLiteral("-Infinity")), -HUGE_VAL);
     EXPECT_TRUE(std::isnan(LeadingReal(QStringLiteral("nan")).value_or(0)));
+    EXPECT_TRUE(std::isnan(LeadingReal(QStringLiteral("NAN(1)x")).value_or(0)));
+}
+
+// Blanks and signs are one rule for every number, whole or real.
+TEST(TypedNumber, EveryRuleTakesTheSameBlanksAndSigns)
+{
+    const struct {
+        QString text;
+        std::optional<int64_t> whole;        // WholeNumber
+        std::optional<int64_t> leadingWhole; // LeadingWholeNumber
+        std::optional<double> leadingReal;   // LeadingReal
+    } cases[] = {
+        {QStringLiteral("5"), 5, 5, 5.0},
+        {QStringLiteral("\u00A05"), 5, 5, 5.0},
+        {QStringLiteral("\u2003\u00A0 -5"), -5, -5, -5.0},
+        {QStringLiteral("\u3000+5\u00A0"), 5, 5, 5.0},
+        {QStringLiteral("+-5"), kNone, kNone, std::nullopt},
+        {QStringLiteral("-+5"), kNone, kNone, std::nullopt},
+        {QStringLiteral("--5"), kNone, kNone, std::nullopt},
+        {QStringLiteral("- 5"), kNone, kNone, std::nullopt},
+        {QStringLiteral("\u22125"), kNone, kNone, std::nullopt}, // a minus sign
+        {QStringLiteral("\uFF15"), kNone, kNone, std::nullopt},  // a full-width five
+        {QStringLiteral("\u00A0"), kNone, kNone, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(WholeNumber(c.text), c.whole) << c.text.toStdString();
+        EXPECT_EQ(LeadingWholeNumber(c.text), c.leadingWhole) << c.text.toStdString();
+        EXPECT_EQ(LeadingReal(c.text), c.leadingReal) << c.text.toStdString();
+    }
 }
 
 } // namespace
