@@ -65,13 +65,6 @@ QString StartPath(const FileDialogRequest& request)
     return QDir(request.initialDir).filePath(request.fileName);
 }
 
-QString WithDefaultExt(const QString& path, const QString& ext)
-{
-    if (ext.isEmpty() || !QFileInfo(path).suffix().isEmpty())
-        return path;
-    return path + QLatin1Char('.') + ext;
-}
-
 // A short box is made as wide as its caption needs, so the window manager
 // does not cut the title ("Syste... uest").
 void FitCaption(QMessageBox& box)
@@ -111,14 +104,19 @@ bool RunInputDialog(const QString& caption, const QString& prompt, QLineEdit::Ec
     return true;
 }
 
-// A file dialog: the chosen path, or an empty text when cancelled.
+// A file dialog: the chosen path, or an empty text when cancelled. A name
+// typed without an extension gets `defaultSuffix` inside the dialog, so the
+// dialog looks for that file when it opens one and asks about replacing it
+// when it saves.
 QString RunFileDialog(const QString& title, const QString& start, const QString& filter, QFileDialog::FileMode mode,
-                      QFileDialog::AcceptMode accept, QFileDialog::Options options)
+                      QFileDialog::AcceptMode accept, QFileDialog::Options options,
+                      const QString& defaultSuffix = QString())
 {
     QFileDialog dialog(BoxOwner(), title, start, filter);
     dialog.setOptions(options);
     dialog.setFileMode(mode);
     dialog.setAcceptMode(accept);
+    dialog.setDefaultSuffix(defaultSuffix);
     if (ExecBox(&dialog) != QDialog::Accepted)
         return {};
     const QStringList chosen = dialog.selectedFiles();
@@ -157,7 +155,7 @@ bool QtUiService::PasswordQuery(const QString& caption, const QString& prompt, i
 bool QtUiService::OpenFileName(const FileDialogRequest& request, QString& path)
 {
     const QString chosen = RunFileDialog(request.title, StartPath(request), QtFilterFromPairs(request.filter),
-                                         QFileDialog::ExistingFile, QFileDialog::AcceptOpen, {});
+                                         QFileDialog::ExistingFile, QFileDialog::AcceptOpen, {}, request.defaultExt);
     if (chosen.isEmpty())
         return false;
     path = chosen;
@@ -170,10 +168,10 @@ bool QtUiService::SaveFileName(const FileDialogRequest& request, QString& path)
     if (!request.confirmOverwrite)
         options |= QFileDialog::DontConfirmOverwrite;
     const QString chosen = RunFileDialog(request.title, StartPath(request), QtFilterFromPairs(request.filter),
-                                         QFileDialog::AnyFile, QFileDialog::AcceptSave, options);
+                                         QFileDialog::AnyFile, QFileDialog::AcceptSave, options, request.defaultExt);
     if (chosen.isEmpty())
         return false;
-    path = WithDefaultExt(chosen, request.defaultExt);
+    path = chosen;
     return true;
 }
 

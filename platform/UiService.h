@@ -16,7 +16,7 @@ enum class MsgResult { Ok, Cancel, Yes, No, Abort, Retry, Ignore };
 struct FileDialogRequest {
     QString title;
     QString filter;        // "MORVAN Source Files|*.mrv" style: pairs of caption|pattern
-    QString defaultExt;    // without the dot
+    QString defaultExt;    // without the dot; the dialog gives it to a name typed without one
     QString initialDir;
     QString fileName;      // proposed file name or path
     bool mustExist = false;         // open: the file and its path must exist

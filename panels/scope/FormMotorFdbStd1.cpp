@@ -728,6 +728,7 @@ void TFormMotorFdbStd::BitBtnLoadClick()
     FileDialogRequest request;
     request.title = QStringLiteral("Open Data File");
     request.filter = kFdbFilter;
+    request.defaultExt = QStringLiteral("fdbsm");
     request.mustExist = true;
     QString path;
     if (!Ui().OpenFileName(request, path))
@@ -774,6 +775,7 @@ void TFormMotorFdbStd::LoadChartConfig1Click()
     FileDialogRequest request;
     request.title = QStringLiteral("Open Chart Config");
     request.filter = kFdbCfgFilter;
+    request.defaultExt = QStringLiteral("fdbcfg");
     request.mustExist = true;
     QString path;
     if (!Ui().OpenFileName(request, path))

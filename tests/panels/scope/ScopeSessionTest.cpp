@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -82,6 +83,11 @@ TEST_P(ScopeSessionOnSim, ARunShowsItselfAndSendsGainsBlocksAndOneStopWrite)
     m_session.Start(1);
     EXPECT_EQ(m_view.shown, (QStringList{"starting", "gains", "timer on"}));
     EXPECT_EQ(m_view.gains[1], QStringLiteral("1200"));
+    const auto save = std::find_if(m_ui.shown.begin(), m_ui.shown.end(),
+                                   [](const ScriptedUi::Shown& s) { return s.kind == QLatin1String("save"); });
+    ASSERT_NE(save, m_ui.shown.end());
+    EXPECT_EQ(save->file.title, QStringLiteral("Save Data to File"));
+    EXPECT_EQ(save->file.defaultExt, QStringLiteral("fdbsm"));
     TickUntil(100);
     m_session.Stop();
     EXPECT_EQ(m_view.shown, (QStringList{"starting", "gains", "timer on", "timer off", "ended"}));

@@ -1,0 +1,173 @@
+// Every open and save dialog of the program, run from its command: each asks
+// with its kind of file's default extension, the one its filter names, so a
+// name typed without one is the file with it. (The scope's "Save Data to File"
+// asks at the start of a run on a board: tests/panels/scope/ScopeSessionTest.cpp.)
+#include "app/Forms.h"
+#include "app/settings/ProgramSettings.h"
+#include "app/settings/Settings.h"
+#include "carousel/editor/CAM_Editor1.h"
+#include "compiler/SymbolTables.h"
+#include "config/boardcfg/Conf_KXR1.h"
+#include "config/boardcfg/Conf_QMZCAN1.h"
+#include "config/firmware/Download1.h"
+#include "config/gateway/CANGateway.h"
+#include "config/gateway/GatewayObjects.h"
+#include "ide/Cam_handle1.h"
+#include "ide/CheckUpd.h"
+#include "ide/Main.h"
+#include "ide/UnitDownloadFile.h"
+#include "link/Serial.h"
+#include "panels/labelling/FormQPTX1.h"
+#include "panels/scope/FormMotorFdbStd1.h"
+#include "panels/winding/VCustomTarvo1.h"
+#include "platform/Clock.h"
+#include "terminal/Editmsg1.h"
+#include "terminal/Nvramutility1.h"
+#include "terminal/Task_mon1.h"
+#include "terminal/Term.h"
+#include "terminal/TerminalState.h"
+#include "tests/support/ScriptedUi.h"
+
+#include <gtest/gtest.h>
+
+#include <QListWidget>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+struct FileDialogCase {
+    const char* title;
+    const char* kind; // "open" or "save"
+    const char* defaultExt;
+    std::function<void()> command;
+};
+
+// Every window as at start-up; the serial port cannot be opened, so no
+// command reaches a board.
+class FileDialogs : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ResetTerminalState();
+        DefaultSettings();
+        Settings.ComPort = 256;
+        SaveSettings();
+        SetClock(&m_clock);
+        m_serial = std::make_unique<TSerial>();
+        SerialPort = m_serial.get();
+        CreateForms();
+        Form1->show();
+    }
+    void TearDown() override
+    {
+        delete Form1; // owns every other window
+        Form1 = nullptr;
+        SerialPort = nullptr;
+        SetClock(nullptr);
+    }
+
+    ScriptedUi m_ui;
+    FakeClock m_clock{10};
+    std::unique_ptr<TSerial> m_serial;
+};
+
+TEST_F(FileDialogs, EveryDialogAsksWithItsDefaultExtension)
+{
+    // What the commands need before they ask: a compiled program for the watch
+    // list, a name in it, an object of the gateway, the maker's values for the
+    // device files.
+    CompiledLastCode = 0;
+    Terminal->BufList->addItem(QStringLiteral("COUNTER"));
+    GatewayObjects.Append(MakeGatewayObject(1, 0x6041, 0, 2, 0));
+    ProgramSettings::SetValue(QStringLiteral("Device/ProfibusIdent"), QStringLiteral("0x0A1B"));
+    ProgramSettings::SetValue(QStringLiteral("Device/DeviceNetVendorId"), QStringLiteral("1234"));
+    ProgramSettings::SetValue(QStringLiteral("Device/VendorName"), QStringLiteral("Zuna Srl"));
+    const auto yes = [this] { m_ui.messageAnswers.enqueue(MsgResult::Yes); };
+
+    const FileDialogCase cases[] = {
+        {"Open", "open", "MRV", [] { Form1->Open2Click(); }},
+        {"Save As", "save", "MRV", [] { Form1->SaveAs1Click(); }},
+        {"Save Setup File", "save", "exe", [] { DownloadAndRunUpdate(); }},
+        {"Open MORVAN Application Object", "open", "bobj", [] { FormDownloadFile->BitBtn3Click(); }},
+        {"Save data to disk", "save", "kxrdat", [] { CAM_Handle->Save_DataClick(); }},
+        {"Load data from disk", "open", "kxrdat", [] { CAM_Handle->Load_DataClick(); }},
+        {"Import PELDO-4 format file", "open", "asc", [] { CAM_Handle->ImportCAMClick(); }},
+        {"Open Watch List", "open", "wtc", [] { Terminal->WatchOpenClick(); }},
+        {"Save Watch List", "save", "wtc", [] { Terminal->WatchSaveClick(); }},
+        {"Save to Text File", "save", "txt", [] { Terminal->SaveToTextFile1Click(); }},
+        {"Save Tasks Performance Data", "save", "txt", [] { Task_Mon->BitBtn3Click(); }},
+        {"Save Messages File", "save", "msg", [] { MsgEdit->BitBtn4Click(); }},
+        {"Open Messages File", "open", "msg", [] { MsgEdit->BitBtn2Click(); }},
+        {"Save NVRAM Content to disk", "save", "nvram", [] { NVRAMUtility->Button1Click(); }},
+        {"Restore NVRAM Content from disk", "open", "nvram", [&] { yes(); NVRAMUtility->Button4Click(); }},
+        {"Save Current CANopen Objects List", "save", "cgo", [] { CANGateway->SaveObjectList1Click(); }},
+        {"Load CANopen Objects List", "open", "cgo", [] { CANGateway->LoadObjectList1Click(); }},
+        {"Save KXR Configuration File", "save", "kxrcfg", [] { Conf_KXR->BitBtn2Click(); }},
+        {"Load KXR Configuration File", "open", "kxrcfg", [] { Conf_KXR->BitBtn4Click(); }},
+        {"Save QMZ Configuration File", "save", "qmzcfg", [] { Conf_QMZCAN->BitBtn2Click(); }},
+        {"Load QMZ Configuration File", "open", "qmzcfg", [] { Conf_QMZCAN->BitBtn4Click(); }},
+        {"Save XOL Configuration File", "save", "xolcfg", [] { Conf_XOL00CT->BitBtn2Click(); }},
+        {"Load XOL Configuration File", "open", "xolcfg", [] { Conf_XOL00CT->BitBtn4Click(); }},
+        {"Create GSD File", "save", "gsd", [] { Conf_KXR->PROFI_CREATE_GSDClick(); }},
+        {"Create EDS File", "save", "eds", [] { Conf_KXR->DNET_CREATE_EDSClick(); }},
+        {"Open Firmware File", "open", "ebi", [] { DOWNLOAD->BitBtn1Click(); }},
+        {"Load Carousel Application Configuration File", "open", "ccfg", [] { CAM_Editor->ButtonOpenClick(); }},
+        {"Save Carousel Application Configuration File", "save", "ccfg",
+         [] {
+             CAM_Editor->show(); // its fields show the parameters
+             CAM_Editor->ButtonSaveClick();
+         }},
+        {"Open QPTX Labelling Machine Configuration", "open", "llcfg", [] { FormQPTX->ButtonOpenClick(); }},
+        {"Save QPTX Labelling Machine Configuration", "save", "llcfg",
+         [] {
+             FormQPTX->show();
+             FormQPTX->ButtonSaveClick();
+         }},
+        {"Open Data File", "open", "fdbsm", [] { FormMotorFdbStd->BitBtnLoadClick(); }},
+        {"Save Chart Config", "save", "fdbcfg", [] { FormMotorFdbStd->SaveChartConfig1Click(); }},
+        {"Open Chart Config", "open", "fdbcfg", [] { FormMotorFdbStd->LoadChartConfig1Click(); }},
+        {"Load TW Application File", "open", "twcfg", [] { VCustomTarvo->ButtonOpenClick(); }},
+        {"Save TW Application File", "save", "twcfg", [] { VCustomTarvo->ButtonSaveClick(); }},
+        {"Load Text File", "open", "txt",
+         [] {
+             VCustomTarvo->SetTargetGrid(VCustomTarvo->StringTapering);
+             VCustomTarvo->LoadTextFile1Click();
+         }},
+        {"Save Text File", "save", "txt",
+         [] {
+             VCustomTarvo->SetTargetGrid(VCustomTarvo->StringTapering);
+             VCustomTarvo->SaveTextFile1Click();
+         }},
+    };
+    for (const FileDialogCase& c : cases) {
+        SCOPED_TRACE(c.title);
+        m_ui.shown.clear();
+        m_ui.messageAnswers.clear();
+        c.command();
+        const ScriptedUi::Shown* dialog = nullptr;
+        for (const ScriptedUi::Shown& s : m_ui.shown)
+            if (s.kind == QLatin1String("open") || s.kind == QLatin1String("save")) {
+                dialog = &s;
+                break;
+            }
+        if (!dialog) {
+            ADD_FAILURE() << "no file dialog; shown: " << m_ui.Messages().join(u'|').toStdString();
+            continue;
+        }
+        EXPECT_EQ(dialog->file.title, QString::fromLatin1(c.title));
+        EXPECT_EQ(dialog->kind, QString::fromLatin1(c.kind));
+        EXPECT_EQ(dialog->file.defaultExt, QString::fromLatin1(c.defaultExt));
+        EXPECT_TRUE(dialog->file.filter.contains(QStringLiteral("|*.") + QString::fromLatin1(c.defaultExt),
+                                                 Qt::CaseInsensitive))
+            << dialog->file.filter.toStdString();
+    }
+    CompiledLastCode = -1;
+    Terminal->BufList->clear();
+    ResetGatewayObjects();
+    for (const char* key : {"Device/ProfibusIdent", "Device/DeviceNetVendorId", "Device/VendorName"})
+        ProgramSettings::SetValue(QString::fromLatin1(key), QString());
+}
+
+} // namespace
