@@ -16,35 +16,67 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# -displayfd: the server takes the first free display and writes its number.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$workdir/display" 2>"$workdir/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 1 200); do
-    [ -s "$workdir/display" ] && break
-    kill -0 "$xvfb_pid" 2>/dev/null || break
-    sleep 0.1
-done
-if [ ! -s "$workdir/display" ]; then
-    echo "Xvfb did not start:" >&2
-    cat "$workdir/xvfb.log" >&2
-    exit 1
-fi
-export DISPLAY=":$(head -n1 "$workdir/display")"
+# Waits up to 30 s for a condition (a command), while the process $2 runs.
+wait_for() {
+    local condition=$1 pid=$2
+    for _ in $(seq 1 300); do
+        eval "$condition" && return 0
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    eval "$condition"
+}
 
-# openbox with its own empty configuration folder, so no user's settings count.
-export XDG_CONFIG_HOME="$workdir/config"
-mkdir -p "$XDG_CONFIG_HOME"
-openbox --sm-disable >"$workdir/openbox.log" 2>&1 &
-wm_pid=$!
-for _ in $(seq 1 200); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
-    kill -0 "$wm_pid" 2>/dev/null || break
-    sleep 0.1
-done
-if ! xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; then
-    echo "openbox did not start:" >&2
-    cat "$workdir/openbox.log" >&2
-    exit 1
+# A heading and a log file on stderr.
+show_log() {
+    echo "$1" >&2
+    if [ -s "$2" ]; then cat "$2" >&2; else echo "(nothing written)" >&2; fi
+}
+
+wm_running() {
+    timeout 5 xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"
+}
+
+stop_servers() {
+    [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null && wait "$wm_pid" 2>/dev/null
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+    wm_pid=""
+    xvfb_pid=""
+}
+
+# An X server that answers a client, then openbox with its own empty
+# configuration folder, so no user's settings count. -displayfd: the server
+# takes the first free display and writes its number; -noreset: the server
+# does not start over when its last client (the probe) leaves, which would
+# refuse the window manager meanwhile. False, with what went wrong on
+# stderr, when either does not come up.
+start_servers() {
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$workdir/display" 2>"$workdir/xvfb.log" &
+    xvfb_pid=$!
+    if ! wait_for '[ -s "$workdir/display" ]' "$xvfb_pid"; then
+        show_log "Xvfb did not start:" "$workdir/xvfb.log"
+        return 1
+    fi
+    export DISPLAY=":$(head -n1 "$workdir/display")"
+    if ! wait_for 'timeout 5 xdpyinfo >/dev/null 2>&1' "$xvfb_pid"; then
+        show_log "Xvfb on $DISPLAY does not answer:" "$workdir/xvfb.log"
+        return 1
+    fi
+    mkdir -p "$workdir/config"
+    XDG_CONFIG_HOME="$workdir/config" openbox --sm-disable >"$workdir/openbox.log" 2>&1 &
+    wm_pid=$!
+    if ! wait_for wm_running "$wm_pid"; then
+        show_log "openbox did not start on $DISPLAY:" "$workdir/openbox.log"
+        show_log "The X server's log:" "$workdir/xvfb.log"
+        return 1
+    fi
+}
+
+# On a busy machine a start can fail once: one more try before giving up.
+if ! start_servers; then
+    stop_servers
+    echo "Starting the X server and openbox once more." >&2
+    start_servers || exit 1
 fi
 
 unset XDG_CONFIG_HOME
