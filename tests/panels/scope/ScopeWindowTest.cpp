@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <QtCharts/QLineSeries>
 #include <QtCharts/QValueAxis>
@@ -201,6 +202,49 @@ TEST_P(ScopeWindow, ANewRunAsksBeforeTheDataGoes)
     EXPECT_TRUE(m_form->BitBtnStart->isEnabled());
     EXPECT_EQ(m_ui.Messages(), QStringList{QStringLiteral("Warning! Current data will be lost! Continue?")});
     EXPECT_EQ(m_form->Store(0).Size(), 1u);
+}
+
+// The window has no key that closes it: Escape, on the window or in one of its
+// fields, leaves it and its run as they were; closing it then ends the run and
+// writes its file as Stop does.
+TEST_P(ScopeWindow, EscapeLeavesTheWindowAndItsRunAsTheyAre)
+{
+    m_form->show();
+    const QString path = m_dir.filePath(QStringLiteral("escape.fdbsm"));
+    m_ui.messageAnswers.enqueue(MsgResult::Yes); // save
+    m_ui.fileAnswers.enqueue(path);
+    m_form->BitBtnStart->click();
+    const auto readSoFar = [&](size_t n) {
+        QElapsedTimer reading;
+        reading.start();
+        while (m_form->Store(0).Size() <= n && reading.elapsed() < 60000)
+            QApplication::processEvents(QEventLoop::AllEvents, 5);
+        return m_form->Store(0).Size() > n;
+    };
+    ASSERT_TRUE(readSoFar(10));
+    for (QWidget* target : {static_cast<QWidget*>(m_form), static_cast<QWidget*>(m_form->S_CUR_VAL)}) {
+        QTest::keyClick(target, Qt::Key_Escape);
+        QApplication::processEvents();
+        EXPECT_TRUE(m_form->isVisible()) << target->objectName().toStdString();
+        EXPECT_TRUE(m_form->Timer1->isActive()) << target->objectName().toStdString();
+        EXPECT_TRUE(m_form->Acquisition().Running()) << target->objectName().toStdString();
+    }
+    const size_t before = m_form->Store(0).Size();
+    ASSERT_TRUE(readSoFar(before + 10)) << "the run goes on";
+
+    m_board.ClearLog();
+    const size_t samples = m_form->Store(0).Size();
+    m_form->close();
+    EXPECT_FALSE(m_form->Timer1->isActive());
+    EXPECT_FALSE(m_form->Acquisition().Running());
+    const FdbSampleLoad file = ReadFdbSampleFile(path);
+    ASSERT_EQ(file.result, FdbLoadResult::Ok);
+    EXPECT_GE(file.records.size(), 10 * samples);
+    EXPECT_EQ(file.records.size() % 10, 0u);
+    bool stopWrite = false;
+    for (const SimRequest& r : Requests())
+        stopWrite |= r.function == 16 && r.first == 0x2440 && r.count == 57 && r.values[0] == 0;
+    EXPECT_TRUE(stopWrite);
 }
 
 INSTANTIATE_TEST_SUITE_P(Links, ScopeWindow, ::testing::Values(Link::Tcp, Link::Rtu), LinkName);
