@@ -8,6 +8,7 @@
 #include "platform/ControlBinding.h"
 #include "sim/drive/DriveScope.h"
 #include "tests/link/ServicesFixture.h"
+#include "tests/support/ChartTexts.h"
 #include "tests/support/ScriptedUi.h"
 
 #include <QApplication>
@@ -419,6 +420,26 @@ TEST_F(ScopeWindowOffline, AutoScaleAndOptionsDialog)
     m_form->BitBtnOption->click();
     EXPECT_DOUBLE_EQ(m_form->SeriesAxis(0)->max(), 1.5);
     EXPECT_DOUBLE_EQ(m_form->SeriesAxis(0)->min(), -1);
+}
+
+// Every label of the chart shows its whole text at the window's size: as
+// shown, and after Auto Scale over a run's values an hour into the run.
+TEST_F(ScopeWindowOffline, EveryLabelShowsItsWholeText)
+{
+    const auto expectWhole = [this](const char* view) {
+        RunEventsFor(50);
+        const QStringList cut = CutChartTexts(ShownChartTexts(*m_form->ChartView));
+        EXPECT_TRUE(cut.isEmpty()) << view << ": " << cut.join(QStringLiteral(", ")).toStdString();
+    };
+    expectWhole("as shown");
+    // Speeds, currents, the bus voltage, the stall error, positions, the following and speed errors.
+    const double reach[kScopeSeriesCount] = {3000, 2987.5, 7999, 7421, 398.6, 327.67, 655360, 654321.5, 999.9, 1499.9};
+    for (int i = 0; i < kScopeSeriesCount; ++i)
+        for (int t = 0; t <= 100; ++t)
+            m_form->AddPoint(i, 3600000.0 + t * 50, reach[i] * (t - 50) / 50.0 + 0.125);
+    m_form->BitBtn1Click();
+    m_form->SetBottomRange({3600000, 3605000});
+    expectWhole("auto scaled, an hour into the run");
 }
 
 // The group's every box and edit is bound by the options' table, once.
