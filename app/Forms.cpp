@@ -56,6 +56,7 @@
 #include "platform/FirstPaint.h"
 #include "platform/PanelStatusBar.h"
 
+#include <QApplication>
 
 namespace {
 // How long the start waits for the splash to reach the screen before it goes
@@ -137,6 +138,14 @@ void CreateForms(SplashTime splash)
     SetXolTerminalOnlineProbe([] { return TerminalOnline == 1; });
     FormXOLDirCMD = new TFormXOLDirCMD(Form1);
     FormTestXOL = new TFormTestXOL(VCustomTarvo);
+}
+
+int RunProgram()
+{
+    ShowSplash();
+    if (!Form1->HasExited())
+        Form1->show();
+    return Form1->HasExited() ? 0 : QApplication::exec();
 }
 
 void ShowSplash()

@@ -16,3 +16,8 @@ void CreateForms(SplashTime splash = SplashTime::AfterTheWindows);
 // Shows the about box as a splash screen (modal) until it closes itself,
 // 3000 ms after it first showed.
 void ShowSplash();
+// Shows the splash, then the main window, and runs the message loop until the
+// program ends. A program that ended while its main window was first shown
+// (the start-up update started its setup) ends at once, without the loop and
+// without showing the window again. The loop's exit code.
+int RunProgram();

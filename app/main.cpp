@@ -26,11 +26,9 @@ int main(int argc, char** argv)
         CreateForms(SplashTime::First);
         const auto serialPort = std::make_unique<TSerial>(&app);
         SerialPort = serialPort.get();
-        ShowSplash();
         // The 1 ms system timer resolution of the original has no counterpart here:
         // Linux timers and sleeps are already that fine.
-        Form1->show();
-        app.exec();
+        RunProgram();
         SerialPort = nullptr;
     } catch (const std::exception& e) {
         ReportEscapedException(QString::fromLocal8Bit(e.what()));

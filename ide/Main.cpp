@@ -308,6 +308,8 @@ void TForm1::FormShow()
 {
     if (Settings.CheckUpdatesAtStart)
         CheckUpdatesAtStartup();
+    if (m_exiting) // the update's setup was started
+        return;
     if (OpenFromCommandLine) {
         OpenFromCommandLine = 0;
         QStringList lines;

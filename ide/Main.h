@@ -86,6 +86,10 @@ public:
     void PrintSetup1Click();
     void Last1Click();
     void Exit1Click();
+    // The program's exit was accepted (Exit, or the window closed): the window
+    // is closed for good. The start-up update can end the program so while the
+    // window is first shown, before the message loop runs.
+    bool HasExited() const { return m_exiting; }
     // Shut-down: asks to save, stores the last file and the working folder,
     // saves the settings, ends a terminal session. False when the user cancelled.
     bool Fine();

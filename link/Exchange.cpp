@@ -217,6 +217,7 @@ void ResetLink()
     {
         LinkLock lock;
         CloseCommUnlocked();
+        g_rtu.ForgetLateReply();
         TCPModBus().SetUnitId(1);
         TCPModBus().SetTimeoutMs(TModbusTcpClient::kDefaultTimeoutMs);
         TCPModBus().SetConnectTimeoutMs(TModbusTcpClient::kDefaultConnectTimeoutMs);

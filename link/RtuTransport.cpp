@@ -5,6 +5,7 @@
 #include "link/RegisterWords.h"
 #include "link/Serial.h"
 #include "link/SerialLine.h"
+#include "platform/Clock.h"
 
 #include <algorithm>
 #include <cstring>
@@ -93,17 +94,46 @@ int ReadByteTimeout(int ms)
 
 RtuTransport::RtuTransport(LineSource line) : m_line(std::move(line)) {}
 
-// Discards what waits in the input queue, writes the frame and drops the local
-// echo of a half-duplex line, one byte per byte sent.
+// Discards what waits in the input queue (after a time-out, once a late reply
+// has gone by), writes the frame and drops the local echo of a half-duplex
+// line, one byte per byte sent.
 void RtuTransport::SendFrame(int length)
 {
     SerialLine* line = m_line();
     if (!line)
         return;
+    if (m_late.on)
+        DropLateReply(*line);
     line->Purge(true, false);
     line->Write(TxFrame, uint32_t(length));
     if (Settings.Rs422HalfDuplex == 1)
         DropEcho(*line, length);
+}
+
+// A reply that did not come within its wait may still come, and the board
+// answers the requests in turn: its late reply, or the rest of one cut short,
+// must not be taken for the answer to the next request (which may ask for
+// the same unit, function and count). The next request goes out only once it
+// has gone by.
+void RtuTransport::WatchForLateReply(int replyWaitMs, bool heard)
+{
+    m_late = {true, heard, TheClock().TickMs() + uint32_t(replyWaitMs), replyWaitMs};
+}
+
+// Until the reply time-out has passed since the time-out, the line is listened
+// to and what arrives is dropped; once bytes came, the wait ends when the line
+// has been silent for the inter-byte time-out, the gap that ends a frame.
+void RtuTransport::DropLateReply(SerialLine& line)
+{
+    uint8_t late[kFrameSize];
+    for (;;) {
+        const int left = std::clamp(int(int32_t(m_late.dueMs - TheClock().TickMs())), 0, m_late.waitMs);
+        const int wait = m_late.heard ? std::min(left, int(InterByteTimeout)) : left;
+        if (wait <= 0 || line.Receive(late, sizeof late, wait) <= 0)
+            break;
+        m_late.heard = true;
+    }
+    m_late = {};
 }
 
 // Each echoed byte is waited for kEchoByteMs, and those that have arrived are
@@ -144,15 +174,21 @@ LinkFailure RtuTransport::ReceiveUpTo(int until, int limit, int& wait)
 LinkFailure RtuTransport::ReceiveFrame(int expected, bool waitLong)
 {
     RxCount = 0;
-    int wait = waitLong ? kFirstByteLongMs : Settings.TargetBoard == 1 ? kFirstByteQmzMs : kFirstByteMs;
+    const int replyWait = waitLong ? kFirstByteLongMs : Settings.TargetBoard == 1 ? kFirstByteQmzMs : kFirstByteMs;
+    int wait = replyWait;
+    const auto timedOut = [&](LinkFailure failure) {
+        if (failure == LinkFailure::NoReply || failure == LinkFailure::ShortReply)
+            WatchForLateReply(replyWait, RxCount != 0);
+        return failure;
+    };
     if (const LinkFailure header = ReceiveUpTo(kReplyHeaderBytes, expected, wait); header != LinkFailure::None)
-        return header;
+        return timedOut(header);
     if (RxFrame[1] & 0x80) {
         const LinkFailure rest = ReceiveUpTo(kExceptionReplyBytes, kExceptionReplyBytes, wait);
-        return rest != LinkFailure::None ? rest : LinkFailure::ExceptionReply;
+        return rest != LinkFailure::None ? timedOut(rest) : LinkFailure::ExceptionReply;
     }
     if (const LinkFailure rest = ReceiveUpTo(expected, expected, wait); rest != LinkFailure::None)
-        return rest;
+        return timedOut(rest);
     if (LinkPauses)
         m_line()->DelaymSec(int(ReplyPauseTable[BaudIndexForPause()]));
     return LinkFailure::None;

@@ -12,10 +12,13 @@
 #include <QChartView>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontMetricsF>
 #include <QLineEdit>
 #include <QLineSeries>
 #include <QTableWidget>
 #include <QValueAxis>
+
+#include <algorithm>
 
 namespace {
 
@@ -37,17 +40,49 @@ const SeriesLook kLooks[kCamSeriesCount] = {
 // The windows are see-through, so the rotation curve shows through them.
 constexpr int kWindowAlpha = 90;
 
-// A tick step of 1, 2 or 5 times a power of ten that gives eight ticks or a few more.
-double TickStep(double range)
+// The chart draws a vertical axis's label only where the height between two
+// ticks holds it and its padding above and below; else it shows "...".
+constexpr double kLabelPaddingPx = 2 * 4.0;
+// Room to spare: the text's own margins and rounding.
+constexpr double kLabelRoomFactor = 1.25;
+
+// The least step of 1, 2 or 5 times a power of ten (at least 1) that is rough or more.
+double NiceStepAtLeast(double rough)
 {
-    const double rough = range / 8.0;
+    double decade = 1.0;
+    while (decade * 10.0 < rough)
+        decade *= 10.0;
+    for (const double m : {1.0, 2.0, 5.0})
+        if (decade * m >= rough)
+            return decade * m;
+    return decade * 10.0;
+}
+
+// A tick step of 1, 2 or 5 times a power of ten that gives eight ticks or a
+// few more, or as many as the axis's height can label, whichever is fewer.
+double TickStep(double range, int mostTicks)
+{
     double step = 1.0;
-    while (step * 10.0 <= rough)
+    while (step * 10.0 <= range / 8.0)
         step *= 10.0;
     for (const double m : {5.0, 2.0})
-        if (step * m <= rough)
-            return step * m;
-    return step;
+        if (step * m <= range / 8.0) {
+            step *= m;
+            break;
+        }
+    return std::max(step, NiceStepAtLeast(range / std::max(1, mostTicks - 1)));
+}
+
+// How many labels fit one above the other on the left axis at the chart's size.
+int MostLeftTicks(const QChart& chart, const QValueAxis& axis)
+{
+    const double row = QFontMetricsF(axis.labelsFont()).height() * kLabelRoomFactor + kLabelPaddingPx;
+    return std::max(2, int(chart.plotArea().height() / row));
+}
+
+void FitLeftTicks(const QChart& chart, QValueAxis& left)
+{
+    left.setTickInterval(TickStep(left.max() - left.min(), MostLeftTicks(chart, left)));
 }
 
 QValueAxis* Axis(QChart* chart, const char* name)
@@ -173,6 +208,9 @@ QChartView* MakeRotationChart(QWidget* parent)
         series->attachAxis(s == SeriesCam ? left : right);
     }
 
+    // The labels are spaced anew whenever the chart's size changes.
+    QObject::connect(chart, &QChart::plotAreaChanged, left, [chart, left] { FitLeftTicks(*chart, *left); });
+
     auto* view = Named(new QChartView(chart, parent), "Chart1");
     view->setRenderHint(QPainter::Antialiasing);
     view->setRubberBand(QChartView::NoRubberBand);
@@ -191,7 +229,7 @@ void DrawRotationChart(const QWidget& window)
                 points->replace(data.series[size_t(s)]);
         if (QValueAxis* left = Axis(chart, "LeftAxis")) {
             left->setRange(data.axisMin, data.axisMax);
-            left->setTickInterval(TickStep(data.axisMax - data.axisMin));
+            FitLeftTicks(*chart, *left);
         }
     }
 }

@@ -13,6 +13,7 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -139,6 +140,18 @@ void TFormMotorFdbStd::closeEvent(QCloseEvent* event)
 {
     FormClose();
     QDialog::closeEvent(event);
+}
+
+// The window has no key that closes it. Escape would end it as a dialog,
+// without its close sequence, and leave a run going with its file open behind
+// a window that is no longer there: here it does nothing.
+void TFormMotorFdbStd::keyPressEvent(QKeyEvent* event)
+{
+    if (event->matches(QKeySequence::Cancel)) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 // Show and close.

@@ -1,10 +1,15 @@
+#include "app/Forms.h"
 #include "app/settings/ProgramSettings.h"
 #include "app/settings/Settings.h"
 #include "ide/About.h"
 #include "ide/CheckUpd.h"
+#include "ide/IdeGlobals.h"
+#include "ide/Main.h"
 #include "ide/RemoteSupport.h"
 #include "ide/UpdateCheck.h"
 #include "link/OwnVersion.h"
+#include "platform/MemoView.h"
+#include "terminal/TerminalState.h"
 #include "tests/support/LocalHttpServer.h"
 #include "tests/support/RecordingShell.h"
 #include "tests/support/ScriptedUi.h"
@@ -12,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -179,6 +185,78 @@ TEST_F(UpdateServer, SignedSetupIsStartedAfterConfirmation)
     EXPECT_EQ(save.fileName, QStringLiteral("MORVAN_KXR_Setup.exe"));
     EXPECT_TRUE(save.confirmOverwrite);
 }
+
+// The program as it starts (splash, main window, message loop) with a newer,
+// verified setup published: once the setup is started the program ends, having
+// asked to save the modified document as Exit does, whether the update was
+// taken at start (while the splash's loop runs, or after the splash closed
+// itself while the windows were made) or through "Download Update".
+struct EndCase {
+    const char* name;
+    bool atStart;
+    bool splash; // the splash is still to be shown
+};
+
+void PrintTo(const EndCase& c, std::ostream* os) { *os << c.name; }
+
+class UpdateEndsTheProgram : public UpdateServer, public ::testing::WithParamInterface<EndCase> {
+protected:
+    void TearDown() override
+    {
+        delete Form1; // and the about box
+        Form1 = nullptr;
+        AboutBox = nullptr;
+        SetWatchListClearHook(nullptr);
+        UpdateServer::TearDown();
+    }
+};
+
+TEST_P(UpdateEndsTheProgram, OnceTheSetupIsStarted)
+{
+    const EndCase& c = GetParam();
+    ResetIdeGlobals();
+    ResetTerminalState();
+    Publish(kRunnableSetup, kRunnableSetup);
+    server.Put(kVersionPath, "9.9.9\r\n");
+    Settings.CheckUpdatesAtStart = c.atStart ? 1 : 0;
+    SetPathField(Settings.WorkingFolder, dir.path());
+    SaveSettings();
+    Form1 = new TForm1;
+    AboutBox = new TAboutBox(Form1);
+    if (!c.splash)
+        AboutBox->setResult(QDialog::Accepted); // it has shown and closed itself
+    Form1->EnsureContents();
+    Form1->Editor1->InsertText(QStringLiteral("unsaved work"));
+    const QString target = dir.filePath(QStringLiteral("setup.sh"));
+    ui.fileAnswers.enqueue(target);
+    QTimer click;
+    if (c.atStart) {
+        ui.messageAnswers << MsgResult::Yes; // download it now
+    } else {
+        ui.messageAnswers << MsgResult::Ok << MsgResult::Yes; // downloaded; apply it now
+        click.setSingleShot(true);
+        QObject::connect(&click, &QTimer::timeout, FormCheckUpd, [] { FormCheckUpd->Update_LinkClick(); });
+        click.start(0);
+    }
+    ui.messageAnswers << MsgResult::No; // do not save the document
+    // A program that goes on running is stopped here, after a generous time.
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    QObject::connect(&watchdog, &QTimer::timeout, [] { QCoreApplication::exit(2); });
+    watchdog.start(60000);
+
+    EXPECT_EQ(RunProgram(), 0) << "the program went on running";
+    EXPECT_EQ(shell.started, QStringList{target});
+    EXPECT_TRUE(Form1->HasExited());
+    EXPECT_FALSE(Form1->isVisible());
+    EXPECT_EQ(ui.Messages().count(QStringLiteral("Save the current document?")), 1) << ui.Messages().join(" | ").toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, UpdateEndsTheProgram,
+                         ::testing::Values(EndCase{"AtStartInTheSplash", true, true},
+                                           EndCase{"AtStartAfterTheSplash", true, false},
+                                           EndCase{"DownloadUpdate", false, false}),
+                         [](const ::testing::TestParamInfo<EndCase>& info) { return std::string(info.param.name); });
 
 TEST_F(UpdateServer, TamperedSetupIsDeletedAndNeverStarted)
 {

@@ -213,8 +213,8 @@ TEST_F(RtuLinkBasics, ReopenedPortFindsTheBoardAgain)
 
 // How long the exchange waits for the first reply byte, seen from a board that
 // answers 1.7 s late: within a long (15 s) or QMZ (2 s) wait one request is
-// enough; with the normal 1.5 s the exchange gives up and asks again (and takes
-// the late reply as the answer to its second request).
+// enough; with the normal 1.5 s the exchange gives up, lets the late reply go
+// by and asks again.
 struct WaitCase {
     const char* name;
     bool write;
@@ -250,5 +250,57 @@ const WaitCase kWaitCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Waits, RtuWaitTable, ::testing::ValuesIn(kWaitCases), CaseName<WaitCase>);
+
+// A board that answers reads of one register 1.7 s late, after the reply
+// time-out: its late reply is never taken for the answer to a later request
+// of the same unit, function and count, which would show the value of one
+// register under another's name. The board answers in turn, so a request sent
+// while it still works on a late one gets its answer after the late reply.
+struct LateCase {
+    const char* name;
+    uint8_t commAbort;  // one attempt only
+    int lateReplies;    // the requests for the register that are answered late
+    int readCode;       // the result of the read that met the late board
+};
+
+void PrintTo(const LateCase& c, std::ostream* os) { *os << c.name; }
+
+class RtuLateReplies : public RtuOnSim, public ::testing::WithParamInterface<LateCase> {};
+
+TEST_P(RtuLateReplies, AreNeverTakenForTheNextRequest)
+{
+    const LateCase& c = GetParam();
+    constexpr uint16_t kLate = 0x0300;
+    constexpr uint16_t kNext = 0x0310;
+    m_board.SetLineTime(true);
+    m_board.SetRegister(1, kLate, 0x1111);
+    m_board.SetRegister(1, kNext, 0x2222);
+    ASSERT_EQ(OpenComm(), 0);
+    SimFaultSpec late{SimFault::Delay, c.lateReplies, 1700};
+    late.onlyRegister = kLate;
+    m_board.InjectFault(late);
+    CommAbort = c.commAbort;
+    uint32_t value = 0;
+    EXPECT_EQ(ReadRegValue(1, kLate, 1, value), c.readCode);
+    if (c.readCode == 0) {
+        EXPECT_EQ(value, 0x1111u);
+    }
+    CommAbort = 0;
+    ASSERT_EQ(ReadRegValue(1, kNext, 1, value), 0);
+    EXPECT_EQ(value, 0x2222u) << "the late reply was taken for the next read";
+    ASSERT_EQ(ReadRegValue(1, kLate, 1, value), 0);
+    EXPECT_EQ(value, 0x1111u);
+}
+
+const LateCase kLateCases[] = {
+    // The next read goes out while the board still works on the late one.
+    {"OneAttempt", 1, 1, 1},
+    // Each attempt's late reply is let go by before the next attempt.
+    {"EveryAttemptLate", 0, 3, 1},
+    // The second attempt is answered in time: the first one's late reply is not taken for it.
+    {"FirstAttemptLate", 0, 1, 0},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, RtuLateReplies, ::testing::ValuesIn(kLateCases), CaseName<LateCase>);
 
 } // namespace

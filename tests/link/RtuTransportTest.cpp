@@ -3,6 +3,7 @@
 #include "link/Crc16.h"
 #include "link/LinkState.h"
 #include "link/RtuTransport.h"
+#include "platform/Clock.h"
 #include "tests/support/ScriptedSerialLine.h"
 
 #include <gtest/gtest.h>
@@ -118,6 +119,7 @@ TEST_F(RtuOnScriptedLine, BadRepliesGiveTheirCodesAfterThreeAttempts)
         {"BadCrc", [](const Bytes& r) { Bytes b = ReadReply(r); b.back() ^= 1; return b; }, 4, LinkFailure::BadCrc},
     };
     for (const BadReply& c : cases) {
+        m_rtu.ForgetLateReply(); // each case on a link as opened, with no late reply to let go by
         m_line.respond = c.respond;
         m_line.written.clear();
         m_line.waits.clear();
@@ -196,6 +198,66 @@ TEST_F(RtuOnScriptedLine, TheHalfDuplexEchoIsDroppedByteForByte)
         if (c.code == 0)
             EXPECT_EQ(m_values[0], 0x0100) << c.name;
     }
+}
+
+// A line on which what the board sends late comes after a wait that found the
+// line empty (the reply's time-out), ahead of anything sent after it.
+class LateLine : public ScriptedSerialLine {
+public:
+    Bytes late;
+    int Receive(uint8_t* buffer, uint32_t n, int timeoutMs) override
+    {
+        if (m_missed) {
+            input.insert(input.begin(), late.begin(), late.end());
+            late.clear();
+        }
+        m_missed = m_missed || (input.empty() && !late.empty());
+        return ScriptedSerialLine::Receive(buffer, n, timeoutMs);
+    }
+
+private:
+    bool m_missed = false;
+};
+
+// After a time-out the next request waits, up to the reply's time-out, for a
+// late reply and drops it once the line has been silent for the inter-byte
+// time-out; exchanges that get their reply wait for nothing more.
+TEST(RtuLateReply, IsDroppedBeforeTheNextRequestGoesOut)
+{
+    ResetLinkState();
+    Settings = SettingsRecord{};
+    FakeClock clock(0);
+    SetClock(&clock);
+    LateLine line;
+    RtuTransport rtu{[&]() -> SerialLine* { return &line; }};
+    ASSERT_EQ(rtu.Open(), 0);
+    line.respond = [&](const Bytes& request) {
+        if (line.written.size() > 1)
+            return ReadReply(request);
+        line.late = WithCrc({request[0], request[1], 2, 0xAA, 0xAA});
+        return Bytes{};
+    };
+    uint16_t value = 0;
+    CommAbort = 1;
+    EXPECT_EQ(rtu.ReadRegisters(1, 0x3000, 1, &value), 1);
+    CommAbort = 0;
+    EXPECT_EQ(LastLinkFailure.load(), LinkFailure::NoReply);
+    EXPECT_EQ(line.waits, std::vector<int>{1500});
+    ASSERT_EQ(line.written.size(), 1u);
+
+    line.waits.clear();
+    ASSERT_EQ(rtu.ReadRegisters(1, 0x3100, 1, &value), 0);
+    EXPECT_EQ(value, 0x0100) << "the late reply was taken for the answer";
+    EXPECT_EQ(line.waits, (std::vector<int>{1500, 100, 1500})) << "the late reply's wait, its end, the reply's";
+    EXPECT_EQ(line.written.size(), 2u);
+
+    line.waits.clear();
+    ASSERT_EQ(rtu.ReadRegisters(1, 0x3100, 1, &value), 0);
+    EXPECT_EQ(line.waits, std::vector<int>{1500}) << "after a good reply nothing more is waited for";
+    rtu.Close();
+    SetClock(nullptr);
+    ResetLinkState();
+    Settings = SettingsRecord{};
 }
 
 TEST_F(RtuOnScriptedLine, AClosedLineFailsAtOnce)

@@ -2,6 +2,7 @@
 // controls; the picture is taken from a set read from the simulated board.
 #include "carousel/chart/CamProfile.h"
 #include "tests/carousel/CamWindowFixture.h"
+#include "tests/support/ChartTexts.h"
 
 #include <QApplication>
 #include <QAreaSeries>
@@ -94,5 +95,72 @@ TEST_F(CamGraphWindow, RefreshDrawsTheGridAndTheTickedWindows)
     EXPECT_DOUBLE_EQ(LeftAxis()->min(), -70.0);
     EXPECT_DOUBLE_EQ(LeftAxis()->max(), 10.0);
 }
+
+// Every label of the chart shows its whole text at the window's size, and the
+// "Plate Position" axis is labelled with whole numbers at its ticks whatever
+// range the rotations give it, at the window's first size and when it is made
+// smaller or larger.
+struct AxisCase {
+    const char* name;
+    const char* start;
+    const char* end;
+    const char* rotation;
+    double min;
+    double max;
+};
+
+void PrintTo(const AxisCase& c, std::ostream* os) { *os << c.name; }
+
+class CamGraphLabels : public CamGraphWindow, public ::testing::WithParamInterface<AxisCase> {};
+
+TEST_P(CamGraphLabels, ShowTheirWholeNumbers)
+{
+    const AxisCase& c = GetParam();
+    CamAngleTenths = 0;
+    for (int row = 1; row <= kCamRotationRows; ++row)
+        for (int column = 1; column <= 3; ++column)
+            Cell(row, column, QStringLiteral("0"));
+    Cell(1, 1, QString::fromLatin1(c.start));
+    Cell(1, 2, QString::fromLatin1(c.end));
+    Cell(1, 3, QString::fromLatin1(c.rotation));
+    W().PageControl1->setCurrentIndex(TCAM_Editor::PageCam);
+    W().Find<QPushButton>("BitBtn1")->click();
+    ASSERT_DOUBLE_EQ(LeftAxis()->min(), c.min);
+    ASSERT_DOUBLE_EQ(LeftAxis()->max(), c.max);
+    auto* view = W().Find<QChartView>("Chart1");
+    const QSize first = W().size();
+    for (const QSize size : {first, view->minimumSize() + (W().size() - view->size()), first * 2}) {
+        W().resize(size);
+        QApplication::processEvents();
+        const std::vector<ChartText> texts = ShownChartTexts(*view);
+        const QStringList cut = CutChartTexts(texts);
+        EXPECT_TRUE(cut.isEmpty()) << c.name << " at " << size.width() << "x" << size.height() << ": "
+                                   << cut.join(QStringLiteral(", ")).toStdString();
+        const QRectF plot = Chart()->plotArea();
+        int labels = 0;
+        QStringList outside; // not a whole number within the axis's range
+        for (const ChartText& t : texts) {
+            if (t.at.x() >= plot.left() || t.at.y() < plot.top() - 1 || t.at.y() > plot.bottom() + 1 ||
+                t.text == LeftAxis()->titleText())
+                continue; // not a label of the left axis
+            bool number = false;
+            const int value = t.text.toInt(&number);
+            if (!number || value < c.min || value > c.max)
+                outside << t.text;
+            ++labels;
+        }
+        EXPECT_TRUE(outside.isEmpty()) << c.name << ": " << outside.join(QStringLiteral(", ")).toStdString();
+        EXPECT_GE(labels, 3) << c.name << " at " << size.width() << "x" << size.height();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Ranges, CamGraphLabels,
+                         ::testing::Values(AxisCase{"Rise45", "90", "180", "45", -10, 55},
+                                           AxisCase{"Rise18", "0", "9", "18", -10, 28},
+                                           AxisCase{"Rise90", "90", "180", "90", -10, 100},
+                                           AxisCase{"Fall60", "0", "120", "-60", -70, 10},
+                                           AxisCase{"Rise30", "0", "120", "30", -10, 40},
+                                           AxisCase{"Rise3600", "0", "100", "3600", -10, 3610}),
+                         [](const ::testing::TestParamInfo<AxisCase>& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "platform/ControlBinding.h"
 #include "sim/drive/DriveScope.h"
 #include "tests/link/ServicesFixture.h"
+#include "tests/support/ChartTexts.h"
 #include "tests/support/ScriptedUi.h"
 
 #include <QApplication>
@@ -18,6 +19,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <QtCharts/QLineSeries>
 #include <QtCharts/QValueAxis>
@@ -203,6 +205,49 @@ TEST_P(ScopeWindow, ANewRunAsksBeforeTheDataGoes)
     EXPECT_EQ(m_form->Store(0).Size(), 1u);
 }
 
+// The window has no key that closes it: Escape, on the window or in one of its
+// fields, leaves it and its run as they were; closing it then ends the run and
+// writes its file as Stop does.
+TEST_P(ScopeWindow, EscapeLeavesTheWindowAndItsRunAsTheyAre)
+{
+    m_form->show();
+    const QString path = m_dir.filePath(QStringLiteral("escape.fdbsm"));
+    m_ui.messageAnswers.enqueue(MsgResult::Yes); // save
+    m_ui.fileAnswers.enqueue(path);
+    m_form->BitBtnStart->click();
+    const auto readSoFar = [&](size_t n) {
+        QElapsedTimer reading;
+        reading.start();
+        while (m_form->Store(0).Size() <= n && reading.elapsed() < 60000)
+            QApplication::processEvents(QEventLoop::AllEvents, 5);
+        return m_form->Store(0).Size() > n;
+    };
+    ASSERT_TRUE(readSoFar(10));
+    for (QWidget* target : {static_cast<QWidget*>(m_form), static_cast<QWidget*>(m_form->S_CUR_VAL)}) {
+        QTest::keyClick(target, Qt::Key_Escape);
+        QApplication::processEvents();
+        EXPECT_TRUE(m_form->isVisible()) << target->objectName().toStdString();
+        EXPECT_TRUE(m_form->Timer1->isActive()) << target->objectName().toStdString();
+        EXPECT_TRUE(m_form->Acquisition().Running()) << target->objectName().toStdString();
+    }
+    const size_t before = m_form->Store(0).Size();
+    ASSERT_TRUE(readSoFar(before + 10)) << "the run goes on";
+
+    m_board.ClearLog();
+    const size_t samples = m_form->Store(0).Size();
+    m_form->close();
+    EXPECT_FALSE(m_form->Timer1->isActive());
+    EXPECT_FALSE(m_form->Acquisition().Running());
+    const FdbSampleLoad file = ReadFdbSampleFile(path);
+    ASSERT_EQ(file.result, FdbLoadResult::Ok);
+    EXPECT_GE(file.records.size(), 10 * samples);
+    EXPECT_EQ(file.records.size() % 10, 0u);
+    bool stopWrite = false;
+    for (const SimRequest& r : Requests())
+        stopWrite |= r.function == 16 && r.first == 0x2440 && r.count == 57 && r.values[0] == 0;
+    EXPECT_TRUE(stopWrite);
+}
+
 INSTANTIATE_TEST_SUITE_P(Links, ScopeWindow, ::testing::Values(Link::Tcp, Link::Rtu), LinkName);
 
 // Without a board: files, view and options.
@@ -375,6 +420,26 @@ TEST_F(ScopeWindowOffline, AutoScaleAndOptionsDialog)
     m_form->BitBtnOption->click();
     EXPECT_DOUBLE_EQ(m_form->SeriesAxis(0)->max(), 1.5);
     EXPECT_DOUBLE_EQ(m_form->SeriesAxis(0)->min(), -1);
+}
+
+// Every label of the chart shows its whole text at the window's size: as
+// shown, and after Auto Scale over a run's values an hour into the run.
+TEST_F(ScopeWindowOffline, EveryLabelShowsItsWholeText)
+{
+    const auto expectWhole = [this](const char* view) {
+        RunEventsFor(50);
+        const QStringList cut = CutChartTexts(ShownChartTexts(*m_form->ChartView));
+        EXPECT_TRUE(cut.isEmpty()) << view << ": " << cut.join(QStringLiteral(", ")).toStdString();
+    };
+    expectWhole("as shown");
+    // Speeds, currents, the bus voltage, the stall error, positions, the following and speed errors.
+    const double reach[kScopeSeriesCount] = {3000, 2987.5, 7999, 7421, 398.6, 327.67, 655360, 654321.5, 999.9, 1499.9};
+    for (int i = 0; i < kScopeSeriesCount; ++i)
+        for (int t = 0; t <= 100; ++t)
+            m_form->AddPoint(i, 3600000.0 + t * 50, reach[i] * (t - 50) / 50.0 + 0.125);
+    m_form->BitBtn1Click();
+    m_form->SetBottomRange({3600000, 3605000});
+    expectWhole("auto scaled, an hour into the run");
 }
 
 // The group's every box and edit is bound by the options' table, once.
