@@ -597,8 +597,8 @@ TEST_F(CamWindowPages, OpenAndSaveKeepTheReservedBytes)
     QByteArray saved;
     ASSERT_TRUE(ReadFileBytes(out, saved));
     ASSERT_EQ(saved.size(), kCamParamsSize);
-    for (const auto& r : std::vector<std::pair<int, int>>{{232, 867}, {1324, 2347}, {2544, 5011}, {5272, 5279}})
-        EXPECT_EQ(saved.mid(r.first, r.second - r.first + 1), image.mid(r.first, r.second - r.first + 1)) << r.first;
+    for (const CamReservedRange& r : CamReservedRanges())
+        EXPECT_EQ(saved.mid(r.first, r.last - r.first + 1), image.mid(r.first, r.last - r.first + 1)) << r.first;
     EXPECT_EQ(m_ui.Last()->kind, "save");
     EXPECT_EQ(m_ui.Last()->file.title, "Save Carousel Application Configuration File");
 
