@@ -220,7 +220,7 @@ int TextRoom(const RecordField& f)
 } // namespace
 
 ControlBinding::ControlBinding(QWidget* form, const RecordLayout& layout, std::vector<Binding> rows, QObject* parent)
-    : QObject(parent), m_form(form), m_layout(&layout), m_rows(std::move(rows)), m_invalidText(&ControlBinding::DefaultInvalidText)
+    : QObject(parent), m_form(form), m_layout(&layout), m_rows(std::move(rows))
 {
     m_fields.assign(m_rows.size(), nullptr);
     m_widgets.resize(m_rows.size());
@@ -536,7 +536,7 @@ bool ControlBinding::Validate() const
         auto* edit = qobject_cast<QLineEdit*>(w);
         if ((!edit && !HasCell(b, w)) || ParsedNumber(i))
             continue;
-        ShowMessage(m_invalidText(b, *m_fields[i]), kCaptionError, b.errorIcon ? MsgIcon::Error : MsgIcon::Warning);
+        ShowMessage(InvalidText(b, *m_fields[i]), kCaptionError, b.errorIcon ? MsgIcon::Error : MsgIcon::Warning);
         if (edit) {
             edit->setFocus();
             edit->selectAll();
@@ -569,7 +569,7 @@ bool ControlBinding::Apply(RecordImage& record) const
     return true;
 }
 
-QString ControlBinding::DefaultInvalidText(const Binding& row, const RecordField& f)
+QString ControlBinding::InvalidText(const Binding& row, const RecordField& f)
 {
     const QString name = row.label.isEmpty() ? NameOf(f.name) : row.label;
     if (row.conversion == Conversion::Hex) {
@@ -579,11 +579,6 @@ QString ControlBinding::DefaultInvalidText(const Binding& row, const RecordField
     }
     return QStringLiteral("%1: enter a number from %2 to %3.")
         .arg(name, NumberText(row, f, Lowest(row, f)), NumberText(row, f, Highest(row, f)));
-}
-
-void ControlBinding::SetInvalidText(std::function<QString(const Binding&, const RecordField&)> text)
-{
-    m_invalidText = text ? std::move(text) : &ControlBinding::DefaultInvalidText;
 }
 
 void ControlBinding::AddEnableGroup(const QStringList& controls, std::function<bool(const RecordImage&)> rule)

@@ -137,10 +137,8 @@ public:
     // True when the user changed that control since the last Show.
     bool Edited(const QString& control) const;
 
-    // The text of the message Validate shows for a row (for a window whose
-    // own messages differ); the default names the field and its range.
-    void SetInvalidText(std::function<QString(const Binding&, const RecordField&)> text);
-    static QString DefaultInvalidText(const Binding& row, const RecordField& f);
+    // The message Validate shows for a row: it names the field and its range.
+    static QString InvalidText(const Binding& row, const RecordField& f);
     // The text a row's edit or cell holds.
     QString TypedText(const Binding& row) const;
 
@@ -172,6 +170,5 @@ private:
     std::vector<bool> m_edited;
     std::vector<EnableGroup> m_groups;
     std::optional<RecordImage> m_shown; // the record of the last Show
-    std::function<QString(const Binding&, const RecordField&)> m_invalidText;
     QString m_problem;
 };

@@ -31,6 +31,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <string_view>
 #include <utility>
 
 TCAM_Editor* CAM_Editor = nullptr;
@@ -344,7 +345,7 @@ void TCAM_Editor::AddControl(const CamControlSpec& spec)
     grid->addWidget(caption, row, 0);
     grid->addWidget(control, row, 1, 1, spec.kind == CamCtl::Octet ? 1 : 1, Qt::AlignLeft);
     if (*spec.unit) {
-        auto* unit = new QLabel(*spec.unit == '@' ? Text(AngleUnitText(CamAngleTenths)) : Text(spec.unit), panel);
+        auto* unit = new QLabel(std::string_view(spec.unit) == kCamAngleUnitMark ? Text(AngleUnitText(CamAngleTenths)) : Text(spec.unit), panel);
         unit->setObjectName(name + QStringLiteral("_Unit"));
         m_units.insert(name, unit);
         grid->addWidget(unit, row, spec.kind == CamCtl::Octet ? 5 : 2);

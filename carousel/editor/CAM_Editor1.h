@@ -196,6 +196,7 @@ private:
     void SetUnit(const char* name, const QString& text);
     void SetGridRows(QTableWidget* grid, int rows);
     bool ReadWithLink(int dispenserOnly);
+    void WriteCamParams(const struct CamWriteCommand& command);
     int WriteCommandBits(uint16_t reg, uint16_t setMask, uint16_t clearMask);
     void PulseCommandBit(uint16_t reg, int bit, uint32_t ms);
     void ResetProductCounter(uint16_t which);

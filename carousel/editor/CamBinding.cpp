@@ -17,11 +17,3 @@ std::vector<Binding> CamBindingRows()
 {
     return BindingRows(CamParamTable(), &CamControlLabel);
 }
-
-QString InvalidValueText(const QString& what, const QString& text, int64_t min, int64_t max)
-{
-    return QStringLiteral("Invalid value \"%1\" for %2! Enter a whole number from %3 to %4.")
-        .arg(text, what)
-        .arg(min)
-        .arg(max);
-}

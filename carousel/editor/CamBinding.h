@@ -3,8 +3,6 @@
 
 #include <QString>
 
-#include <cstdint>
-#include <optional>
 #include <vector>
 
 struct Binding;
@@ -17,5 +15,3 @@ std::vector<Binding> CamBindingRows();
 // How a message names a control: its caption and component name.
 QString CamControlLabel(const ParamRow& row);
 
-// "Invalid value "x" for Plates #: (CAM_NUM_PLATES)! Enter a whole number from 1 to 30."
-QString InvalidValueText(const QString& what, const QString& text, int64_t min, int64_t max);

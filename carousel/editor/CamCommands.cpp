@@ -98,39 +98,54 @@ void TCAM_Editor::ButtonReadClick()
     ShowCamParams();
 }
 
-void TCAM_Editor::ButtonWriteClick()
+// The two write commands: the whole set, checked and refused while the
+// machine is on-line, then committed; or the dispenser part, then stored.
+struct CamWriteCommand {
+    int dispenserOnly;
+    bool checkedOffline; // the record is checked and the machine must be off-line
+    int (*store)();      // the store command after the send
+    const char* stored;  // the message at the end
+};
+
+namespace {
+
+constexpr CamWriteCommand kWriteSettings = {0, true, &CommitCamParams, "New CAM parameters stored succesfully to KXR."};
+constexpr CamWriteCommand kWriteWorkParam = {1, false, &StoreDispParams,
+                                             "New Dispensers parameters stored succesfully to KXR."};
+
+} // namespace
+
+void TCAM_Editor::WriteCamParams(const CamWriteCommand& command)
 {
-    if (!GetCamParams() || CheckCamParams(CamParams) != 0)
+    if (!GetCamParams() || (command.checkedOffline && CheckCamParams(CamParams) != 0))
         return;
     LinkForCommand link;
     if (!LinkUp(link))
         return;
-    const int online = MachineOnline();
-    if (online < 0)
-        return;
-    if (online) {
-        Error(QStringLiteral("Cannot send new CAM parameters while in Online Mode. Switch KXR to Offline!"));
-        return;
+    if (command.checkedOffline) {
+        const int online = MachineOnline();
+        if (online < 0)
+            return;
+        if (online) {
+            Error(QStringLiteral("Cannot send new CAM parameters while in Online Mode. Switch KXR to Offline!"));
+            return;
+        }
     }
-    if (CheckSettingsPassword() != 0 || SendCamParams(0) != 0 || CommitCamParams() != 0) {
+    if (CheckSettingsPassword() != 0 || SendCamParams(command.dispenserOnly) != 0 || command.store() != 0) {
         Error(kWriteFailed);
         return;
     }
-    Information(QStringLiteral("New CAM parameters stored succesfully to KXR."));
+    Information(QString::fromLatin1(command.stored));
+}
+
+void TCAM_Editor::ButtonWriteClick()
+{
+    WriteCamParams(kWriteSettings);
 }
 
 void TCAM_Editor::ButtonWriteDispClick()
 {
-    if (!GetCamParams())
-        return;
-    LinkForCommand link;
-    if (!LinkUp(link))
-        return;
-    if (CheckSettingsPassword() != 0 || SendCamParams(1) != 0 || StoreDispParams() != 0) {
-        Error(kWriteFailed);
-        return;
-    }
-    Information(QStringLiteral("New Dispensers parameters stored succesfully to KXR."));
+    WriteCamParams(kWriteWorkParam);
 }
 
 void TCAM_Editor::ButtonOpenClick()

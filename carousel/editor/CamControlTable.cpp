@@ -4,6 +4,7 @@
 
 #include <deque>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -80,15 +81,12 @@ const std::vector<CamPlace>& CamPlaces()
 
 const std::vector<const char*>& CamAngleEdits()
 {
-    static const std::vector<const char*> names = {
-        "CAM_PLATE_SHIFT", "CAM_PROD_SENSOR_START_ANGLE", "CAM_PROD_SENSOR_END_ANGLE",
-        "CAM_ORIENTATION_START_ANGLE", "CAM_ORIENTATION_END_ANGLE", "CAM_ORIENTATION1",
-        "CAM_ORIENTATION2_START_ANGLE", "CAM_ORIENTATION2_END_ANGLE", "CAM_ORIENTATION2",
-        "CAM_ORIENTATION3_START_ANGLE", "CAM_ORIENTATION3_END_ANGLE", "CAM_ORIENTATION3",
-        "CAM_HOMING_START_ANGLE", "CAM_HOMING_END_ANGLE", "CAM_HOMING_OFFSET", "CAM_HOMING_OFFSET_ADJ",
-        "CAM_HOMING_OVERRUN", "CAM_NICK_FIND_START_ANGLE", "CAM_NICK_FIND_END_ANGLE",
-        "CAM_NICK_FIND_START_ANGLE2", "CAM_NICK_FIND_END_ANGLE2", "CAM_NICK_FIND_OFFSET",
-        "CAM_NICK_FIND_OVERRUN", "CAM_BOS_START_ADJUST_ROTATION", "CAM_BOS_END_ADJUST_ROTATION",
-    };
+    static const std::vector<const char*> names = [] {
+        std::vector<const char*> all;
+        for (const CamControlSpec& s : CamControlSpecs())
+            if (std::string_view(s.unit) == kCamAngleUnitMark)
+                all.push_back(s.name);
+        return all;
+    }();
     return names;
 }

@@ -39,5 +39,8 @@ struct CamPlace {
 };
 const std::vector<CamPlace>& CamPlaces();
 
-// The angle edits whose unit follows the angle unit flag.
+// The unit of an edit whose label follows the angle unit flag.
+constexpr const char* kCamAngleUnitMark = "@";
+// The angle edits whose unit follows the angle unit flag: those whose unit is
+// the mark, in table order.
 const std::vector<const char*>& CamAngleEdits();

@@ -13,11 +13,6 @@
 void TCAM_Editor::BuildBinding()
 {
     m_binding = new ControlBinding(this, CamParamsLayout(), CamBindingRows(), this);
-    m_binding->SetInvalidText([this](const Binding& row, const RecordField& f) {
-        return InvalidValueText(row.label.isEmpty() ? QString::fromLatin1(f.name.data(), int(f.name.size())) : row.label,
-                                m_binding->TypedText(row), row.hasRange ? row.min : f.Lowest(),
-                                row.hasRange ? row.max : f.Highest());
-    });
 }
 
 void TCAM_Editor::ShowCamParams()

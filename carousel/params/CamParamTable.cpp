@@ -17,13 +17,15 @@ constexpr uint8_t Coding(CamCoding c) { return uint8_t(c); }
 
 ParamRow F(std::string_view name, int offset) { return param::Field(field::S32(name, offset)); }
 
+} // namespace
+
 // The machine part and the dispensers' common part, in the order the window
 // shows their controls; the words with no control of their own after them.
 // The rotation columns travel row by row; a send puts the per-plate nick-find
 // adjusts (step 62) after the nick-find velocity (step 66).
 // (Built on first use: the record CamParams is made from the table while the
 // program's statics are being constructed.)
-std::vector<ParamRow> MachineRows()
+std::vector<ParamRow> CamMachineRows()
 {
     return {
     F("CAM_NUM_PLATES", 0).Board(1, 0x6081, 1).Control(K::UpDown, "CAM_NUM_PLATES").Caption("Plates #:").Place("layout").TypedRange(1, kCamPlates),
@@ -162,6 +164,8 @@ std::vector<ParamRow> MachineRows()
     };
 }
 
+namespace {
+
 // The rows of one dispenser's page: its bit of the present word, its two
 // blocks of words (block A: 7 words from 1008 + 28d; block B: 7 words from a
 // base that puts dispensers 3..5 before 1 and 2) and the boxes of the option
@@ -278,16 +282,19 @@ void AddRegisterRanges(std::vector<ParamRow>& rows)
 
 } // namespace
 
+ParamTable BuildCamParamTable(std::vector<ParamRow> machineRows)
+{
+    std::vector<ParamRow> rows = std::move(machineRows);
+    for (int d = 0; d < kCamDispensers; ++d)
+        AddDispenser(rows, d);
+    for (const ParamRow& r : GridRows())
+        rows.push_back(r);
+    AddRegisterRanges(rows);
+    return ParamTable("CamParams", kCamParamsSize, std::move(rows));
+}
+
 const ParamTable& CamParamTable()
 {
-    static const ParamTable table = [] {
-        std::vector<ParamRow> rows = MachineRows();
-        for (int d = 0; d < kCamDispensers; ++d)
-            AddDispenser(rows, d);
-        for (const ParamRow& r : GridRows())
-            rows.push_back(r);
-        AddRegisterRanges(rows);
-        return ParamTable("CamParams", kCamParamsSize, std::move(rows));
-    }();
+    static const ParamTable table = BuildCamParamTable(CamMachineRows());
     return table;
 }

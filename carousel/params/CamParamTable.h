@@ -2,6 +2,7 @@
 #include "platform/ParamTable.h"
 
 #include <cstdint>
+#include <vector>
 
 // How a register's value and its record word relate.
 enum class CamCoding : uint8_t {
@@ -19,6 +20,14 @@ enum class CamCoding : uint8_t {
 // panel it sits on. The record layout, the register map and the window's
 // controls and bindings are all derived from this one table.
 const ParamTable& CamParamTable();
+
+// The machine part's rows and the dispensers' common rows, in the order the
+// window shows their controls (a parameter is added there).
+std::vector<ParamRow> CamMachineRows();
+// A table from these machine rows, with the five dispensers' rows, the grids
+// and the register ranges of typed values added (CamParamTable() is the one
+// from CamMachineRows()).
+ParamTable BuildCamParamTable(std::vector<ParamRow> machineRows);
 
 constexpr int kCamFirstDispenserStep = 107;
 constexpr int kCamLastMachineStep = kCamFirstDispenserStep - 1;

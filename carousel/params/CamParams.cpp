@@ -76,12 +76,29 @@ int CamFieldOffset(const std::string& name, int index)
     return f->offset + 4 * index;
 }
 
+std::vector<CamReservedRange> CamReservedRangesOf(const RecordLayout& layout)
+{
+    std::vector<bool> taken(size_t(layout.Size()), false);
+    for (const RecordField& f : layout.Fields())
+        for (int i = 0; i < f.count; ++i)
+            for (int b = f.ElementOffset(i); b < f.ElementOffset(i) + f.width; ++b)
+                if (b >= 0 && b < layout.Size())
+                    taken[size_t(b)] = true;
+    std::vector<CamReservedRange> free;
+    for (int b = 0; b < layout.Size(); ++b) {
+        if (taken[size_t(b)])
+            continue;
+        if (!free.empty() && free.back().last == b - 1)
+            free.back().last = b;
+        else
+            free.push_back({b, b});
+    }
+    return free;
+}
+
 const std::vector<CamReservedRange>& CamReservedRanges()
 {
-    static const std::vector<CamReservedRange> ranges = {
-        {232, 867},   {1212, 1227}, {1272, 1275}, {1280, 1283}, {1296, 1299}, {1324, 2347},
-        {2392, 2415}, {2456, 2479}, {2520, 2543}, {2544, 5011}, {5144, 5151}, {5272, 5279},
-    };
+    static const std::vector<CamReservedRange> ranges = CamReservedRangesOf(CamParamsLayout());
     return ranges;
 }
 

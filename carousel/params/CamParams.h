@@ -57,12 +57,15 @@ const CamField* FindCamField(const std::string& name);
 // or an index outside the field.
 int CamFieldOffset(const std::string& name, int index = 0);
 
-// Byte ranges [first, last] that hold no parameter and travel nowhere.
+// Byte ranges [first, last] that hold no parameter and travel nowhere: the
+// bytes no field of the layout takes, adjacent ones in one range.
 struct CamReservedRange {
     int first;
     int last;
 };
 const std::vector<CamReservedRange>& CamReservedRanges();
+// The same for another layout of the record (a table with a row more).
+std::vector<CamReservedRange> CamReservedRangesOf(const RecordLayout& layout);
 
 // Fields of dispenser d (0..4): block A word k at 1008 + 28d + 4k, block B word
 // k at a base that puts dispensers 3..5 before 1 and 2.

@@ -207,7 +207,10 @@ TEST_F(Windows, WatchPaneSaysWhichNamesDidNotResolve)
                              "index: Analog_In. These items are not read."));
     Terminal->ClearAll1Click();
     EXPECT_TRUE(Terminal->WatchStatus->isHidden());
-    EXPECT_TRUE(WatchRefusalReason(QStringLiteral("Analog_In")).contains(QStringLiteral("Index:")));
+    EXPECT_EQ(WatchRefusalReason(QStringLiteral("Analog_In")),
+              QStringLiteral("Analog_In is an array of objects: type the element in Index:"));
+    EXPECT_EQ(WatchRefusalReason(QStringLiteral("NO_SUCH_NAME")),
+              QStringLiteral("NO_SUCH_NAME is no variable, object or constant of the compiled program"));
 }
 
 } // namespace

@@ -525,16 +525,28 @@ TEST_F(BuildCommands, RefreshKeepsTheFiltersOfTheProgramPages)
 
 TEST_F(BuildCommands, StylerFollowsTheSettingAndTheBoard)
 {
+    // Entry 5 colours the board's interrupt vectors: the KXR's 11 (two CAN
+    // nodes, the timer, the rising and falling edges of inputs B0..B3), and on
+    // a motor board such as the XOL 8 motor vectors after them.
+    constexpr int kVectorEntry = 5;
+    constexpr qsizetype kKxrVectors = 11;
+    constexpr qsizetype kMotorVectors = 8;
     Settings.SyntaxHighlight = 0;
     Start(kBoardXol);
     EXPECT_FALSE(Form1->AdvPascalMemoStyler1->Highlight());
-    EXPECT_EQ(Form1->AdvPascalMemoStyler1->Words(5).size(), 19);
+    const QStringList xol = Form1->AdvPascalMemoStyler1->Words(kVectorEntry);
+    EXPECT_EQ(xol.size(), kKxrVectors + kMotorVectors);
+    EXPECT_EQ(xol.value(kKxrVectors), QStringLiteral("Vector_Motor_Running"));
+    EXPECT_EQ(xol.value(kKxrVectors + kMotorVectors - 1), QStringLiteral("Vector_Motor_Sensor_Error"));
     Settings.SyntaxHighlight = 1;
     Settings.TargetBoard = kBoardKxr;
     LoadBoardTables(Settings.TargetBoard);
     Form1->RefreshStylerLists();
     EXPECT_TRUE(Form1->AdvPascalMemoStyler1->Highlight());
-    EXPECT_EQ(Form1->AdvPascalMemoStyler1->Words(5).size(), 11);
+    const QStringList kxr = Form1->AdvPascalMemoStyler1->Words(kVectorEntry);
+    EXPECT_EQ(kxr.size(), kKxrVectors);
+    EXPECT_EQ(kxr.value(0), QStringLiteral("Vector_NMM_CAN1"));
+    EXPECT_EQ(kxr.value(kKxrVectors - 1), QStringLiteral("Vector_Falling_Edge_B3_Input"));
     EXPECT_EQ(Form1->AdvPascalMemoStyler1->HintFor(QStringLiteral("cal")), QStringLiteral("CAL(<Label>)"));
 }
 

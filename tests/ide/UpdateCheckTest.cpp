@@ -319,7 +319,9 @@ TEST(AboutBox, VersionLineTexts)
               QStringLiteral("Experimental: 2.8.4  (Build: 17)"));
     TAboutBox box;
     box.Visualize();
-    EXPECT_EQ(box.Label5->text(), AboutVersionLine(OwnVersionText(), OwnVersionIsExperimental()));
+    // The version the program is built with (the top CMakeLists.txt: 2.8.4.0).
+    EXPECT_EQ(box.Label5->text(), OwnVersionIsExperimental() ? QStringLiteral("Experimental: 2.8.4  (Build: 0)")
+                                                             : QStringLiteral("Release: 2.8.4  (Build: 0)"));
     EXPECT_TRUE(box.Timer1->isActive());
     EXPECT_EQ(box.Timer1->interval(), 3000);
     box.show();

@@ -121,136 +121,171 @@ std::vector<uint8_t> Stored(SimBoard& board, uint8_t area)
     return data;
 }
 
-TEST_P(Transfers, ConfigurationBlockEndsWithOneRegister)
+// The message table, written or read.
+BlockTransferOptions MessageTable()
 {
-    const std::vector<uint8_t> image = Image(4162, 5);
-    size_t progress = 0;
-    BlockTransferOptions o = ConfigWrite();
-    o.afterBlock = [&](size_t done, size_t size) {
-        EXPECT_EQ(size, 4162u);
-        EXPECT_GT(done, progress);
-        progress = done;
-    };
-    BlockTransfer t(o);
-    ASSERT_EQ(t.Write(image.data(), image.size()), BtResult::Done);
-    EXPECT_EQ(progress, 4162u);
-
-    LogReader log(Requests());
-    log.Read(kRegBtCommand, 1);
-    log.Offset(0);
-    log.Command(0x0401);
-    log.Read(kRegBtStatus, 1);
-    log.BlockLength(32);
-    log.Offset(0);
-    for (size_t block = 0; block < 65; ++block) {
-        log.Window(image, block * 64, 64);
-        log.Command(0x0402);
-    }
-    log.BlockLength(1);
-    log.Window(image, 65 * 64, 2);
-    log.Command(0x0402);
-    log.Command(0x0400);
-    log.End();
-    EXPECT_EQ(Stored(m_board, kAreaConfig), image);
-}
-
-TEST_P(Transfers, MessageTableEndsWithAFullBlockOfLength32)
-{
-    const std::vector<uint8_t> image = Image(65536, 77);
     BlockTransferOptions o;
     o.area = kAreaMessages;
     o.probe = BtProbe::StatusRegister;
-    BlockTransfer t(o);
-    ASSERT_EQ(t.Write(image.data(), image.size()), BtResult::Done);
-
-    LogReader log(Requests());
-    log.Read(kRegBtStatus, 1);
-    log.Command(0x1001);
-    log.Read(kRegBtStatus, 1);
-    log.BlockLength(32);
-    log.Offset(0);
-    for (size_t block = 0; block < 1023; ++block) {
-        log.Window(image, block * 64, 64);
-        log.Command(0x1002);
-    }
-    log.BlockLength(32);
-    log.Window(image, 1023 * 64, 64);
-    log.Command(0x1002);
-    log.Command(0x1000);
-    log.End();
-    EXPECT_EQ(Stored(m_board, kAreaMessages), image);
+    return o;
 }
 
-TEST_P(Transfers, FirmwareOf65BytesEndsWithABlockOfLength0)
+BlockTransferOptions ApplicationWrite()
 {
-    const std::vector<uint8_t> image = Image(65, 200);
-    BlockTransfer t(FirmwareWrite());
-    ASSERT_EQ(t.Write(image.data(), image.size()), BtResult::Done);
-
-    LogReader log(Requests());
-    log.Read(kRegBtCommand, 1);
-    log.Offset(65);
-    log.Command(0x0101);
-    log.Read(kRegBtStatus, 1);
-    log.BlockLength(32);
-    log.Offset(0);
-    log.Window(image, 0, 64);
-    log.Command(0x0102);
-    log.BlockLength(0);
-    log.Window(image, 64, 1);
-    log.Command(0x0102);
-    log.Command(0x0100);
-    log.End();
-    EXPECT_EQ(Stored(m_board, kAreaFirmware), image) << "the board told the length takes the odd last byte";
-}
-
-TEST_P(Transfers, WithoutEmptyLastBlockTheOddByteIsNotSent)
-{
-    const std::vector<uint8_t> image = Image(65, 1);
-    BlockTransfer t(ConfigWrite());
-    ASSERT_EQ(t.Write(image.data(), image.size()), BtResult::Done);
-    LogReader log(Requests());
-    log.Read(kRegBtCommand, 1);
-    log.Offset(0);
-    log.Command(0x0401);
-    log.Read(kRegBtStatus, 1);
-    log.BlockLength(32);
-    log.Offset(0);
-    log.Window(image, 0, 64);
-    log.Command(0x0402);
-    log.Command(0x0400);
-    log.End();
-}
-
-TEST_P(Transfers, ApplicationImageGoesInWholeZeroPaddedBlocks)
-{
-    const std::vector<uint8_t> image = Image(100, 9);
     BlockTransferOptions o;
     o.area = kAreaApplication;
     o.probe = BtProbe::StatusRegister;
     o.lastBlock = BtLastBlock::ZeroPadded;
     o.statusAfterEachBlock = true;
+    return o;
+}
+
+BlockTransferOptions ConfigRead()
+{
+    BlockTransferOptions o;
+    o.area = kAreaConfig;
+    o.sendEmptyLastBlock = true;
+    return o;
+}
+
+// One piece of the requests a transfer makes, in the order the board sees them.
+struct Expect {
+    enum Kind {
+        ReadCommand,    // the command register read (a probe)
+        ReadStatus,     // the status register read
+        Command,        // value: the command written
+        Offset,         // value: the offset written (two registers)
+        BlockLength,    // value: the block length written (registers)
+        Window,         // the window written with `bytes` image bytes from `from`
+        Blocks,         // `count` whole blocks from block `from`: the window, then the command `value`
+        ReadBlocks,     // `count` blocks read: the command `value`, then the window read
+    } kind;
+    uint32_t value = 0;
+    size_t from = 0;
+    size_t count = 0;
+};
+
+Expect ReadCommand() { return {Expect::ReadCommand}; }
+Expect ReadStatus() { return {Expect::ReadStatus}; }
+Expect Command(uint16_t c) { return {Expect::Command, c}; }
+Expect Offset(uint32_t offset) { return {Expect::Offset, offset}; }
+Expect BlockLength(uint16_t n) { return {Expect::BlockLength, n}; }
+Expect Window(size_t from, size_t bytes) { return {Expect::Window, 0, from, bytes}; }
+Expect Blocks(size_t first, size_t count, uint16_t command) { return {Expect::Blocks, command, first, count}; }
+Expect ReadBlocks(size_t count, uint16_t command) { return {Expect::ReadBlocks, command, 0, count}; }
+
+void Follow(LogReader& log, const std::vector<uint8_t>& image, const Expect& e)
+{
+    switch (e.kind) {
+    case Expect::ReadCommand: log.Read(kRegBtCommand, 1); break;
+    case Expect::ReadStatus: log.Read(kRegBtStatus, 1); break;
+    case Expect::Command: log.Command(uint16_t(e.value)); break;
+    case Expect::Offset: log.Offset(e.value); break;
+    case Expect::BlockLength: log.BlockLength(uint16_t(e.value)); break;
+    case Expect::Window: log.Window(image, e.from, e.count); break;
+    case Expect::Blocks:
+        for (size_t block = e.from; block < e.from + e.count; ++block) {
+            log.Window(image, block * 64, 64);
+            log.Command(uint16_t(e.value));
+        }
+        break;
+    case Expect::ReadBlocks:
+        for (size_t block = 0; block < e.count; ++block) {
+            log.Command(uint16_t(e.value));
+            log.ReadWindow();
+        }
+        break;
+    }
+}
+
+// A whole transfer: its options, the image (size and seed), every request it
+// makes, what the area holds after it and the progress it reports.
+struct SequenceCase {
+    const char* name;
+    BlockTransferOptions (*options)();
+    bool read;
+    size_t size;
+    uint8_t seed;
+    std::vector<Expect> requests;
+    size_t stored;        // a write: the area holds the image zero-padded to this size (0: not looked at)
+    size_t lastProgress;  // the bytes the last progress call reports (0: not looked at)
+    const char* storedWhy = "";
+};
+
+class Sequences : public ServicesTable<SequenceCase> {
+protected:
+    void SetUp() override
+    {
+        ServicesTable<SequenceCase>::SetUp();
+        With<SimFirmwareBoot>([](SimFirmwareBoot& boot) {
+            boot.SetSwitchesSpeed(false);
+            boot.SetRestartMs(0);
+        });
+    }
+};
+
+TEST_P(Sequences, RequestByRequest)
+{
+    const SequenceCase& c = C();
+    const std::vector<uint8_t> image = Image(c.size, c.seed);
+    BlockTransferOptions o = c.options();
+    size_t progress = 0;
+    if (c.lastProgress != 0)
+        o.afterBlock = [&](size_t done, size_t size) {
+            EXPECT_EQ(size, c.size);
+            EXPECT_GT(done, progress);
+            progress = done;
+        };
     BlockTransfer t(o);
-    ASSERT_EQ(t.Write(image.data(), image.size()), BtResult::Done);
+    std::vector<uint8_t> got(c.size, 0xEE);
+    if (c.read) {
+        With<SimBlockTransfer>([&](SimBlockTransfer& b) { b.SetData(o.area, image); });
+        ASSERT_EQ(t.Read(got.data(), got.size()), BtResult::Done);
+        EXPECT_EQ(got, image);
+    } else {
+        ASSERT_EQ(t.Write(image.data(), image.size()), BtResult::Done);
+    }
+    if (c.lastProgress != 0) {
+        EXPECT_EQ(progress, c.lastProgress);
+    }
 
     LogReader log(Requests());
-    log.Read(kRegBtStatus, 1);
-    log.Command(0x0201);
-    log.Read(kRegBtStatus, 1);
-    log.BlockLength(32);
-    log.Offset(0);
-    log.Window(image, 0, 64);
-    log.Command(0x0202);
-    log.Read(kRegBtStatus, 1);
-    log.Window(image, 64, 36);
-    log.Command(0x0202);
-    log.Read(kRegBtStatus, 1);
-    log.Command(0x0200);
+    for (const Expect& e : c.requests)
+        Follow(log, image, e);
     log.End();
-    std::vector<uint8_t> padded = image;
-    padded.resize(128, 0);
-    EXPECT_EQ(Stored(m_board, kAreaApplication), padded);
+    if (c.stored != 0) {
+        std::vector<uint8_t> padded = image;
+        padded.resize(c.stored, 0);
+        EXPECT_EQ(Stored(m_board, o.area), padded) << c.storedWhy;
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(Transfers, Sequences, ::testing::Combine(::testing::Values(Link::Tcp, Link::Rtu), ::testing::Values(
+    SequenceCase{"ConfigurationBlockEndsWithOneRegister", &ConfigWrite, false, 4162, 5,
+                 {ReadCommand(), Offset(0), Command(0x0401), ReadStatus(), BlockLength(32), Offset(0),
+                  Blocks(0, 65, 0x0402), BlockLength(1), Window(65 * 64, 2), Command(0x0402), Command(0x0400)},
+                 4162, 4162},
+    SequenceCase{"MessageTableEndsWithAFullBlockOfLength32", &MessageTable, false, 65536, 77,
+                 {ReadStatus(), Command(0x1001), ReadStatus(), BlockLength(32), Offset(0), Blocks(0, 1023, 0x1002),
+                  BlockLength(32), Window(1023 * 64, 64), Command(0x1002), Command(0x1000)},
+                 65536, 0},
+    SequenceCase{"FirmwareOf65BytesEndsWithABlockOfLength0", &FirmwareWrite, false, 65, 200,
+                 {ReadCommand(), Offset(65), Command(0x0101), ReadStatus(), BlockLength(32), Offset(0),
+                  Window(0, 64), Command(0x0102), BlockLength(0), Window(64, 1), Command(0x0102), Command(0x0100)},
+                 65, 0, "the board told the length takes the odd last byte"},
+    SequenceCase{"WithoutEmptyLastBlockTheOddByteIsNotSent", &ConfigWrite, false, 65, 1,
+                 {ReadCommand(), Offset(0), Command(0x0401), ReadStatus(), BlockLength(32), Offset(0),
+                  Window(0, 64), Command(0x0402), Command(0x0400)},
+                 0, 0},
+    SequenceCase{"ApplicationImageGoesInWholeZeroPaddedBlocks", &ApplicationWrite, false, 100, 9,
+                 {ReadStatus(), Command(0x0201), ReadStatus(), BlockLength(32), Offset(0), Window(0, 64),
+                  Command(0x0202), ReadStatus(), Window(64, 36), Command(0x0202), ReadStatus(), Command(0x0200)},
+                 128, 0},
+    SequenceCase{"ReadsTheConfigurationBlock", &ConfigRead, true, 4162, 31,
+                 {ReadCommand(), BlockLength(32), Offset(0), ReadBlocks(65, 0x0404), BlockLength(1),
+                  ReadBlocks(1, 0x0404), Command(0x0400)},
+                 0, 0})),
+    TableCaseName<SequenceCase>);
 
 TEST_P(Transfers, StepsLeaveRoomForTheUsersOwnWork)
 {
@@ -274,41 +309,12 @@ TEST_P(Transfers, StepsLeaveRoomForTheUsersOwnWork)
     EXPECT_EQ(Stored(m_board, kAreaApplication), image);
 }
 
-TEST_P(Transfers, ReadsTheConfigurationBlockAndTheMessageTable)
+TEST_P(Transfers, ReadsTheMessageTableWithoutAnOpen)
 {
-    const std::vector<uint8_t> config = Image(4162, 31);
     const std::vector<uint8_t> messages = Image(65536, 62);
-    With<SimBlockTransfer>([&](SimBlockTransfer& b) {
-        b.SetData(kAreaConfig, config);
-        b.SetData(kAreaMessages, messages);
-    });
-
-    BlockTransferOptions o;
-    o.area = kAreaConfig;
-    o.sendEmptyLastBlock = true;
-    std::vector<uint8_t> got(4162, 0xEE);
-    ASSERT_EQ(BlockTransfer(o).Read(got.data(), got.size()), BtResult::Done);
-    EXPECT_EQ(got, config);
-    LogReader log(Requests());
-    log.Read(kRegBtCommand, 1);
-    log.BlockLength(32);
-    log.Offset(0);
-    for (int block = 0; block < 65; ++block) {
-        log.Command(0x0404);
-        log.ReadWindow();
-    }
-    log.BlockLength(1);
-    log.Command(0x0404);
-    log.ReadWindow();
-    log.Command(0x0400);
-    log.End();
-
-    m_board.ClearLog();
-    o.area = kAreaMessages;
-    o.probe = BtProbe::StatusRegister;
-    o.sendEmptyLastBlock = false;
-    got.assign(65536, 0xEE);
-    ASSERT_EQ(BlockTransfer(o).Read(got.data(), got.size()), BtResult::Done);
+    With<SimBlockTransfer>([&](SimBlockTransfer& b) { b.SetData(kAreaMessages, messages); });
+    std::vector<uint8_t> got(65536, 0xEE);
+    ASSERT_EQ(BlockTransfer(MessageTable()).Read(got.data(), got.size()), BtResult::Done);
     EXPECT_EQ(got, messages);
     const auto reads = Requests();
     EXPECT_EQ(reads.size(), 3u + 2 * 1024 + 1 + 1) << "probe, length, offset, 1024 blocks, the last length, end";

@@ -127,10 +127,13 @@ TEST(ShownWindow, PlainWidgetsAndMainWindowsTakeTheSameShowAction)
 // when it was first shown.
 class PagedWindow : public ShownWindow<QDialog> {
 public:
-    PagedWindow()
+    // outside: a count of the builds that outlives the window.
+    explicit PagedWindow(int* outside = nullptr)
     {
-        StartContents([this] {
+        StartContents([this, outside] {
             ++builds;
+            if (outside)
+                ++*outside;
             page = new QWidget(this);
         });
     }
@@ -183,10 +186,13 @@ TEST_F(AtFirstShow, AModalShowingBuildsTheContentsToo)
 
 TEST_F(AtFirstShow, AWindowNeverShownIsDestroyedWithoutItsContents)
 {
-    auto w = std::make_unique<PagedWindow>();
+    int built = 0;
+    auto w = std::make_unique<PagedWindow>(&built);
     w->hide();
+    EXPECT_EQ(built, 0) << "hiding a window never shown builds nothing";
+    EXPECT_EQ(w->findChild<QWidget*>(), nullptr);
     w.reset();
-    SUCCEED();
+    EXPECT_EQ(built, 0) << "nor does destroying it";
 }
 
 TEST_F(AtFirstShow, ContentsAskedForWhileTheyAreBuiltAreBuiltOnce)

@@ -110,6 +110,14 @@ TEST(RtcFieldChecks, NoMonthSelectedGivesJanuary)
     EXPECT_EQ(setting.year, 2024);
 }
 
+// The registers one tick of the window reads, each with its value.
+std::map<uint16_t, uint16_t> ReadBoardClock()
+{
+    std::map<uint16_t, uint16_t> values;
+    EXPECT_EQ(ReadRtc([&](uint16_t reg, uint16_t value) { values[reg] = value; }), 0);
+    return values;
+}
+
 // The board's clock, on simulated time that the test moves.
 class ClockOnSim : public ServicesBase, public ::testing::WithParamInterface<Link> {
 protected:
@@ -122,12 +130,7 @@ protected:
     {
         With<SimRtc>([&](SimRtc& rtc) { rtc.SetClock(BoardSeconds(year, month, day, h, m, s)); });
     }
-    std::map<uint16_t, uint16_t> Read()
-    {
-        std::map<uint16_t, uint16_t> values;
-        EXPECT_EQ(ReadRtc([&](uint16_t reg, uint16_t value) { values[reg] = value; }), 0);
-        return values;
-    }
+    std::map<uint16_t, uint16_t> Read() { return ReadBoardClock(); }
     std::atomic<int64_t> m_simMs{0};
 };
 
@@ -162,8 +165,33 @@ TEST_P(ClockOnSim, AFailedReadKeepsWhatWasShownBeforeIt)
     EXPECT_EQ(shown, (std::vector<uint16_t>{kRtcFlagsRegister, kRtcSecondsRegister, kRtcMinutesRegister}));
 }
 
-TEST_P(ClockOnSim, ChangeWritesInSetModeAndTheBoardTakesIt)
+// A change, taken by the board or refused at one of its writes: a write that
+// fails stops the sequence, and the clock is still taken out of set mode.
+struct ChangeCase {
+    const char* name;
+    uint16_t failingRegister; // 0: none fails
+    size_t writesBeforeIt;    // the writes of the sequence made before the failing one (all 7 when none fails)
+};
+
+// On simulated time that stands still, so what was set reads back.
+class ClockChanges : public ServicesTable<ChangeCase> {
+protected:
+    void SetUp() override
+    {
+        ServicesTable<ChangeCase>::SetUp();
+        With<SimRtc>([](SimRtc& rtc) { rtc.SetTimeSource([] { return int64_t(0); }); });
+    }
+};
+
+TEST_P(ClockChanges, WriteInSetModeAndLeaveItAfterwards)
 {
+    const ChangeCase& c = C();
+    const bool serial = std::get<0>(GetParam()) == Link::Rtu;
+    if (c.failingRegister != 0) {
+        SimFaultSpec fault{SimFault::Exception, serial ? 3 : 1}; // every attempt of that one write
+        fault.onlyRegister = c.failingRegister;
+        m_board.InjectFault(fault);
+    }
     RtcSetting s;
     s.seconds = 9;
     s.minutes = 4;
@@ -171,62 +199,30 @@ TEST_P(ClockOnSim, ChangeWritesInSetModeAndTheBoardTakesIt)
     s.day = 5;
     s.month = 3;
     s.year = 2024;
-    ASSERT_EQ(WriteRtc(s), 0);
-    const std::vector<std::pair<uint16_t, uint16_t>> expected = {
-        {0x3099, 128}, {0x309A, 9}, {0x309B, 4}, {0x309C, 10}, {0x309D, 5}, {0x309E, 3}, {0x309F, 2024}, {0x3099, 0}};
-    EXPECT_EQ(TakenWrites(Requests()), expected);
+    EXPECT_EQ(WriteRtc(s), c.failingRegister != 0 ? 1 : 0);
+    const std::vector<std::pair<uint16_t, uint16_t>> sequence = {
+        {0x3099, 128}, {0x309A, 9}, {0x309B, 4}, {0x309C, 10}, {0x309D, 5}, {0x309E, 3}, {0x309F, 2024}};
+    std::vector<std::pair<uint16_t, uint16_t>> expected(sequence.begin(), sequence.begin() + long(c.writesBeforeIt));
+    expected.emplace_back(0x3099, 0);
+    EXPECT_EQ(TakenWrites(Requests()), expected) << "the writes after a failure are not made, set mode is left";
+    With<SimRtc>([](SimRtc& rtc) { EXPECT_FALSE(rtc.InSetMode()) << "the board's clock is not left stopped"; });
+    if (c.failingRegister != 0)
+        return;
     m_board.ClearLog();
-    const auto values = Read();
+    const auto values = ReadBoardClock();
     EXPECT_EQ(values.at(kRtcSecondsRegister), 9);
     EXPECT_EQ(values.at(kRtcDayRegister), 5);
     EXPECT_EQ(values.at(kRtcYearRegister), 2024);
-    With<SimRtc>([](SimRtc& rtc) {
-        EXPECT_FALSE(rtc.InSetMode());
-        EXPECT_EQ(rtc.SetModeEntries(), 1);
-    });
-}
-
-// A write that fails stops the sequence, and the clock is still taken out of set mode.
-struct FailCase {
-    const char* name;
-    uint16_t failingRegister;
-    size_t writesBeforeIt;
-};
-
-class ClockChangeFailures : public ServicesBase, public ::testing::WithParamInterface<std::tuple<Link, FailCase>> {
-protected:
-    void SetUp() override { StartServices(std::get<0>(GetParam())); }
-};
-
-TEST_P(ClockChangeFailures, LeaveSetModeAfterwards)
-{
-    const FailCase& c = std::get<1>(GetParam());
-    const bool serial = std::get<0>(GetParam()) == Link::Rtu;
-    SimFaultSpec fault{SimFault::Exception, serial ? 3 : 1}; // every attempt of that one write
-    fault.onlyRegister = c.failingRegister;
-    m_board.InjectFault(fault);
-    RtcSetting s;
-    s.seconds = 1;
-    s.minutes = 2;
-    s.hours = 3;
-    s.day = 4;
-    s.month = 5;
-    s.year = 2006;
-    EXPECT_EQ(WriteRtc(s), 1);
-    const std::vector<std::pair<uint16_t, uint16_t>> sequence = {
-        {0x3099, 128}, {0x309A, 1}, {0x309B, 2}, {0x309C, 3}, {0x309D, 4}, {0x309E, 5}, {0x309F, 2006}};
-    std::vector<std::pair<uint16_t, uint16_t>> expected(sequence.begin(), sequence.begin() + long(c.writesBeforeIt));
-    expected.emplace_back(0x3099, 0);
-    EXPECT_EQ(TakenWrites(Requests()), expected) << "the writes after the failure are not made, set mode is left";
-    With<SimRtc>([](SimRtc& rtc) { EXPECT_FALSE(rtc.InSetMode()) << "the board's clock is not left stopped"; });
+    With<SimRtc>([](SimRtc& rtc) { EXPECT_EQ(rtc.SetModeEntries(), 1); });
 }
 
 INSTANTIATE_TEST_SUITE_P(Links, ClockOnSim, ::testing::Values(Link::Tcp, Link::Rtu), LinkName);
-INSTANTIATE_TEST_SUITE_P(Steps, ClockChangeFailures,
+INSTANTIATE_TEST_SUITE_P(Steps, ClockChanges,
                          ::testing::Combine(::testing::Values(Link::Tcp, Link::Rtu),
-                                            ::testing::Values(FailCase{"Minutes", 0x309B, 2},
-                                                              FailCase{"Year", 0x309F, 6},
-                                                              FailCase{"SetMode", 0x3099, 0})),
-                         TableCaseName<FailCase>);
+                                            ::testing::Values(ChangeCase{"Taken", 0, 7},
+                                                              ChangeCase{"Minutes", 0x309B, 2},
+                                                              ChangeCase{"Year", 0x309F, 6},
+                                                              ChangeCase{"SetMode", 0x3099, 0})),
+                         TableCaseName<ChangeCase>);
 
 } // namespace

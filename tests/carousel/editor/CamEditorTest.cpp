@@ -130,15 +130,15 @@ TEST_P(CamWindowOnSim, WriteSettingsStopsAtEachRefusalWithNothingWritten)
     };
     const Refusal refusals[] = {
         {"not a number", [this] { Edit("CAM_CAROUSEL_CIRCUMF")->setText("12abc"); },
-         "Invalid value \"12abc\" for Carousel Circumference (CAM_CAROUSEL_CIRCUMF)! Enter a whole number from -32768 to 65535."},
+         "Carousel Circumference (CAM_CAROUSEL_CIRCUMF): enter a number from -32768 to 65535."},
         {"out of range", [this] { Edit("CAM_PLATE_SHIFT")->setText("70000"); },
-         "Invalid value \"70000\" for Plate Shift Tolerance (CAM_PLATE_SHIFT)! Enter a whole number from -32768 to 65535."},
+         "Plate Shift Tolerance (CAM_PLATE_SHIFT): enter a number from -32768 to 65535."},
         {"octet", [this] { Edit("IP_GW_B2")->setText("300"); },
-         "Invalid value \"300\" for IP_GW_B2! Enter a whole number from 0 to 255."},
+         "IP_GW_B2: enter a number from 0 to 255."},
         {"plate count kept by the binding", [this] { Edit("CAM_NOMINAL_CURRENT")->setText(""); },
-         "Invalid value \"\" for Nominal Current (CAM_NOMINAL_CURRENT)! Enter a whole number from -32768 to 65535."},
+         "Nominal Current (CAM_NOMINAL_CURRENT): enter a number from -32768 to 65535."},
         {"grid cell", [this] { W().CAM_POSITIONS->item(3, 2)->setText("1.5"); },
-         "Invalid value \"1.5\" for CAM Rotations: position 3, column 2! Enter a whole number from -32768 to 65535."},
+         "CAM Rotations: position 3, column 2: enter a number from -32768 to 65535."},
         {"zero encoder", [this] { Edit("CAM_MASTER_ENC_RES")->setText("0"); },
          "Master Encoder Resolution cannot be zero! Write to KXR aborted!"},
         {"online", [this] { SetOnline(true); },
@@ -597,8 +597,8 @@ TEST_F(CamWindowPages, OpenAndSaveKeepTheReservedBytes)
     QByteArray saved;
     ASSERT_TRUE(ReadFileBytes(out, saved));
     ASSERT_EQ(saved.size(), kCamParamsSize);
-    for (const auto& r : std::vector<std::pair<int, int>>{{232, 867}, {1324, 2347}, {2544, 5011}, {5272, 5279}})
-        EXPECT_EQ(saved.mid(r.first, r.second - r.first + 1), image.mid(r.first, r.second - r.first + 1)) << r.first;
+    for (const CamReservedRange& r : CamReservedRanges())
+        EXPECT_EQ(saved.mid(r.first, r.last - r.first + 1), image.mid(r.first, r.last - r.first + 1)) << r.first;
     EXPECT_EQ(m_ui.Last()->kind, "save");
     EXPECT_EQ(m_ui.Last()->file.title, "Save Carousel Application Configuration File");
 

@@ -3,6 +3,7 @@
 #include "carousel/params/CamEncodings.h"
 #include "carousel/params/CamFiles.h"
 #include "carousel/params/CamMotorTable.h"
+#include "carousel/params/CamParamTable.h"
 #include "carousel/params/CamParams.h"
 #include "carousel/params/CamRegisterMap.h"
 #include "platform/TextFile.h"
@@ -85,65 +86,84 @@ TEST(CamMap, NoRegisterTwiceAndTheStepsInOrder)
             EXPECT_GE(t.step, lastStep) << t.field;
         lastStep = std::max(lastStep, t.step);
     }
-    EXPECT_EQ(plan.size(), 100u + 2 * 29 + 3 * 10 + 3 + 11 + 35 + 1 + 35);
+    size_t elements = 0;
+    for (const ParamRow& r : CamParamTable().Rows())
+        if (r.DefinesField() && r.OnBoard())
+            elements += size_t(CamParamTable().FieldOf(r).count);
+    EXPECT_EQ(plan.size(), elements) << "every element of every field on the board travels once";
     EXPECT_EQ(plan.front().field, "CAM_NUM_PLATES");
     EXPECT_EQ(plan.back().field, "CAM_DISP_D5_LABELS_ENDROLL");
 }
 
+// A transfer at its place in a plan: `after` transfers after the first one of
+// step `from` (so a case says what comes right after what, whatever travels
+// before).
 struct OrderCase {
-    size_t index;
+    int from;
+    size_t after;
     int step;
     uint16_t reg;
     int offset;
     const char* field;
 };
 
+void ExpectOrder(const std::vector<CamTransfer>& plan, const OrderCase& c)
+{
+    SCOPED_TRACE(c.field);
+    const auto first = std::find_if(plan.begin(), plan.end(), [&](const CamTransfer& t) { return t.step == c.from; });
+    ASSERT_NE(first, plan.end()) << "no step " << c.from;
+    const size_t index = size_t(first - plan.begin()) + c.after;
+    ASSERT_LT(index, plan.size());
+    EXPECT_EQ(plan[index].step, c.step);
+    EXPECT_EQ(plan[index].reg, c.reg);
+    EXPECT_EQ(plan[index].offset, c.offset);
+    EXPECT_EQ(plan[index].field, c.field);
+}
+
 TEST(CamMap, TransferOrderAsTheBoardExpectsIt)
 {
     const auto read = CamTransferPlan(CamDirection::Read, false);
     const auto send = CamTransferPlan(CamDirection::Send, false);
-    // Read: 0..49 steps 1..50, 50..79 homing offsets, 80 step 52 ... 89 step 61, 90..119 nick adjusts.
+    // Read: steps 1..50, the 30 homing offsets, steps 52..61, the 30 nick adjusts, ...
     const OrderCase readCases[] = {
-        {0, 1, 0x6081, 0, "CAM_NUM_PLATES"},
-        {9, 10, 0x676E, 1152, "CAM_NEW_CONF"},
-        {50, 51, 0x6150, 5152, "CAM_HOMING_OFFSETS[0]"},
-        {79, 51, 0x616D, 5268, "CAM_HOMING_OFFSETS[29]"},
-        {80, 52, 0x60B3, 68, "CAM_NICK_FIND_ENABLE"},
-        {90, 62, 0x64B8, 5024, "CAM_NICK_FIND_ADJ[0]"},
-        {120, 63, 0x6009, 96, "CAM_NICK_FIND_OVERRUN"},
-        {158, 101, 0x600A, 2352, "CAM_ROT_START[0]"},
-        {159, 102, 0x600B, 2416, "CAM_ROT_END[0]"},
-        {160, 103, 0x600C, 2480, "CAM_ROT_ANGLE[0]"},
-        {161, 101, 0x600D, 2356, "CAM_ROT_START[1]"},
-        {188, 104, 0x3A80, 5332, "IP_ADDR"},
-        {191, 107, 0x6400, 868, "CAM_DISP_PRESENT"},
-        {202, 118, 0x6302, 1008, "CAM_DISP_D1_START_DELAY"},
-        {203, 119, 0x630B, 1036, "CAM_DISP_D2_START_DELAY"},
-        {206, 122, 0x6326, 1120, "CAM_DISP_D5_START_DELAY"},
-        {207, 123, 0x6303, 1012, "CAM_DISP_D1_STOP_COURSE"},
-        {232, 148, 0x6308, 1032, "CAM_DISP_D1_OPTIONS"},
-        {237, 153, 0x632F, 1148, "CAM_CAROUSEL_SPEED"},
-        {238, 154, 0x6330, 1156, "CAM_DISP_D1_PRINT_DELAY"},
-        {240, 156, 0x6342, 924, "CAM_DISP_D3_PRINT_DELAY"},
-        {272, 188, 0x635A, 1004, "CAM_DISP_D5_LABELS_ENDROLL"},
+        {1, 0, 1, 0x6081, 0, "CAM_NUM_PLATES"},
+        {1, 9, 10, 0x676E, 1152, "CAM_NEW_CONF"},
+        {1, 50, 51, 0x6150, 5152, "CAM_HOMING_OFFSETS[0]"},
+        {51, 29, 51, 0x616D, 5268, "CAM_HOMING_OFFSETS[29]"},
+        {51, 30, 52, 0x60B3, 68, "CAM_NICK_FIND_ENABLE"},
+        {52, 10, 62, 0x64B8, 5024, "CAM_NICK_FIND_ADJ[0]"},
+        {62, 30, 63, 0x6009, 96, "CAM_NICK_FIND_OVERRUN"},
+        {101, 0, 101, 0x600A, 2352, "CAM_ROT_START[0]"},
+        {101, 1, 102, 0x600B, 2416, "CAM_ROT_END[0]"},
+        {101, 2, 103, 0x600C, 2480, "CAM_ROT_ANGLE[0]"},
+        {101, 3, 101, 0x600D, 2356, "CAM_ROT_START[1]"},
+        {101, 30, 104, 0x3A80, 5332, "IP_ADDR"},
+        {104, 3, 107, 0x6400, 868, "CAM_DISP_PRESENT"},
+        {107, 11, 118, 0x6302, 1008, "CAM_DISP_D1_START_DELAY"},
+        {118, 1, 119, 0x630B, 1036, "CAM_DISP_D2_START_DELAY"},
+        {118, 4, 122, 0x6326, 1120, "CAM_DISP_D5_START_DELAY"},
+        {118, 5, 123, 0x6303, 1012, "CAM_DISP_D1_STOP_COURSE"},
+        {118, 30, 148, 0x6308, 1032, "CAM_DISP_D1_OPTIONS"},
+        {118, 35, 153, 0x632F, 1148, "CAM_CAROUSEL_SPEED"},
+        {153, 1, 154, 0x6330, 1156, "CAM_DISP_D1_PRINT_DELAY"},
+        {153, 3, 156, 0x6342, 924, "CAM_DISP_D3_PRINT_DELAY"},
+        {153, 35, 188, 0x635A, 1004, "CAM_DISP_D5_LABELS_ENDROLL"},
     };
-    for (const OrderCase& c : readCases) {
-        SCOPED_TRACE(c.field);
-        ASSERT_LT(c.index, read.size());
-        EXPECT_EQ(read[c.index].step, c.step);
-        EXPECT_EQ(read[c.index].reg, c.reg);
-        EXPECT_EQ(read[c.index].offset, c.offset);
-        EXPECT_EQ(read[c.index].field, c.field);
-    }
+    for (const OrderCase& c : readCases)
+        ExpectOrder(read, c);
     // Send: the nick-find adjusts follow the nick-find velocity (step 66).
     ASSERT_EQ(send.size(), read.size());
-    EXPECT_EQ(send[89].field, "CAM_NICK_FIND_OFFSET");
-    EXPECT_EQ(send[90].field, "CAM_NICK_FIND_OVERRUN");
-    EXPECT_EQ(send[93].field, "CAM_NICK_FIND_VELOCITY");
-    EXPECT_EQ(send[94].field, "CAM_NICK_FIND_ADJ[0]");
-    EXPECT_EQ(send[123].field, "CAM_NICK_FIND_ADJ[29]");
-    EXPECT_EQ(send[124].field, "CAM_BOS_ENABLE");
-    // The dispenser part alone is the tail of both plans.
+    const OrderCase sendCases[] = {
+        {61, 0, 61, 0x6008, 92, "CAM_NICK_FIND_OFFSET"},
+        {61, 1, 63, 0x6009, 96, "CAM_NICK_FIND_OVERRUN"},
+        {61, 4, 66, 0x6802, 108, "CAM_NICK_FIND_VELOCITY"},
+        {61, 5, 62, 0x64B8, 5024, "CAM_NICK_FIND_ADJ[0]"},
+        {61, 34, 62, 0x64D5, 5140, "CAM_NICK_FIND_ADJ[29]"},
+        {61, 35, 67, 0x60CC, 5280, "CAM_BOS_ENABLE"},
+    };
+    for (const OrderCase& c : sendCases)
+        ExpectOrder(send, c);
+    // The dispenser part alone (steps 107..188, one register each) is the tail of both plans.
     const auto disp = CamTransferPlan(CamDirection::Send, true);
     ASSERT_EQ(disp.size(), 82u);
     EXPECT_EQ(disp.front().step, 107);

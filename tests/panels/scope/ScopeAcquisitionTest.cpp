@@ -9,6 +9,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
+#include <memory>
 #include <thread>
 
 namespace {
@@ -299,26 +301,42 @@ TEST(ScopeReader, EndRunWaitsForTheReadInProgress)
     EXPECT_FALSE(acq.ReaderBusy());
 }
 
+// Waits, through the one clock, until done() holds or limitMs have passed.
+bool WaitUntil(const std::function<bool()>& done, uint32_t limitMs)
+{
+    const uint32_t start = TheClock().TickMs();
+    while (!done()) {
+        if (TheClock().TickMs() - start > limitMs)
+            return false;
+        TheClock().Sleep(1);
+    }
+    return true;
+}
+
+constexpr uint32_t kTimerLimitMs = 10000; // generous: a loaded machine runs the timer's thread late
+
 TEST(ScopeTimerThread, CallsAfterItsDueTimeAndStopsWhenAsked)
 {
     std::atomic<int> calls{0};
+    auto token = std::make_shared<int>(0); // held by the callback for as long as the timer keeps it
+    const std::weak_ptr<int> held = token;
     ScopeTimer timer;
     const auto start = std::chrono::steady_clock::now();
     std::chrono::steady_clock::time_point first;
     timer.Start(
-        [&] {
+        [&, token] {
             if (calls++ == 0)
                 first = std::chrono::steady_clock::now();
         },
         std::chrono::milliseconds(100), std::chrono::milliseconds(16));
-    while (calls < 5)
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    token.reset();
+    ASSERT_TRUE(WaitUntil([&] { return calls >= 5; }, kTimerLimitMs)) << calls.load() << " calls";
     timer.Stop();
+    const int atStop = calls;
     EXPECT_FALSE(timer.Active());
     EXPECT_GE(first - start, std::chrono::milliseconds(100));
-    const int after = calls;
-    std::this_thread::sleep_for(std::chrono::milliseconds(40));
-    EXPECT_EQ(calls.load(), after);
+    ASSERT_TRUE(WaitUntil([&] { return held.expired(); }, kTimerLimitMs)) << "a stopped timer lets go of its callback";
+    EXPECT_EQ(calls.load(), atStop) << "no call after Stop";
 }
 
 } // namespace

@@ -15,6 +15,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <vector>
+
 namespace {
 
 class ScopeFiles : public ::testing::Test {
@@ -159,7 +161,7 @@ struct LoadCase {
     const char* name;
     QByteArray bytes;
     FdbLoadResult result;
-    size_t records;
+    std::vector<FdbFileRecord> records; // series, time, value of each record taken, in file order
 };
 
 class SampleFileLoads : public ::testing::TestWithParam<LoadCase> {};
@@ -168,23 +170,30 @@ TEST_P(SampleFileLoads, AsTheyAre)
 {
     const FdbSampleLoad load = ParseFdbSampleBytes(GetParam().bytes);
     EXPECT_EQ(load.result, GetParam().result);
-    EXPECT_EQ(load.records.size(), GetParam().records);
+    const std::vector<FdbFileRecord>& expected = GetParam().records;
+    ASSERT_EQ(load.records.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(load.records[i].series, expected[i].series);
+        EXPECT_EQ(load.records[i].timeMs, expected[i].timeMs);
+        EXPECT_EQ(load.records[i].value, expected[i].value);
+    }
 }
 
 const QByteArray kHeader("FDB_TUNE V1.0\n");
 
 INSTANTIATE_TEST_SUITE_P(
     Table, SampleFileLoads,
-    ::testing::Values(LoadCase{"HeaderOnly", kHeader, FdbLoadResult::Ok, 0},
+    ::testing::Values(LoadCase{"HeaderOnly", kHeader, FdbLoadResult::Ok, {}},
                       LoadCase{"IncompleteLastRecordIgnored", kHeader + Record(0, 1, 2) + QByteArray(7, 'x'),
-                               FdbLoadResult::Ok, 1},
+                               FdbLoadResult::Ok, {{0, 1, 2}}},
                       LoadCase{"SeriesTenStopsAndKeepsEarlier",
-                               kHeader + Record(0, 1, 2) + Record(9, 1, 2) + Record(10, 1, 2) + Record(1, 1, 1),
-                               FdbLoadResult::BadData, 2},
+                               kHeader + Record(0, 1, 2) + Record(9, 3.5, -2.25) + Record(10, 1, 2) + Record(1, 1, 1),
+                               FdbLoadResult::BadData, {{0, 1, 2}, {9, 3.5, -2.25}}},
                       LoadCase{"OtherHeader", QByteArray("FDB_TUNE V1.1\n") + Record(0, 1, 2),
-                               FdbLoadResult::NotRecognized, 0},
-                      LoadCase{"HeaderWithZero", QByteArray("FDB_TUNE V1.0", 14), FdbLoadResult::NotRecognized, 0},
-                      LoadCase{"Short", QByteArray("FDB_TU"), FdbLoadResult::NotRecognized, 0}),
+                               FdbLoadResult::NotRecognized, {}},
+                      LoadCase{"HeaderWithZero", QByteArray("FDB_TUNE V1.0", 14), FdbLoadResult::NotRecognized, {}},
+                      LoadCase{"Short", QByteArray("FDB_TU"), FdbLoadResult::NotRecognized, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ScopeFiles, MissingSampleFileDoesNotOpen)
