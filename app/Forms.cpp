@@ -2,7 +2,11 @@
 
 #include "app/Formenumeratecomport1.h"
 #include "app/Setup1.h"
+#include "app/settings/LoadSettings.h"
+#include "app/settings/Settings.h"
 #include "compiler/BoardTables.h"
+#include "carousel/editor/CAM_Editor1.h"
+#include "carousel/params/CamAngleUnit.h"
 #include "carousel/params/CamMotorTable.h"
 #include "carousel/password/FormPWD1.h"
 #include "carousel/status/CamStatusPage.h"
@@ -63,10 +67,17 @@ namespace {
 constexpr uint32_t kSplashPaintWaitMs = 1000;
 }
 
+void InstallSettingsLoadedHook()
+{
+    SetSettingsLoadedHook([] { LoadBoardTables(Settings.TargetBoard); });
+}
+
 void CreateForms(SplashTime splash)
 {
-    // The main window loads the board tables, which select the PDO tables too.
+    // The main window loads the settings and with them the board tables, which
+    // select the PDO tables too.
     SetPdoTableSelector(SelectDefaultPdoTables);
+    InstallSettingsLoadedHook();
     Form1 = new TForm1;
     AboutBox = new TAboutBox(Form1);
     if (splash == SplashTime::First)

@@ -3,6 +3,7 @@
 // during a terminal session), the terminal command, the commands disabled
 // while a job runs, and the clicks, double-clicks and filters of the pages.
 // Stand-in compile passes fill the tables as the real ones would.
+#include "app/Forms.h"
 #include "app/settings/LoadSettings.h"
 #include "app/settings/Settings.h"
 #include "compiler/BoardTables.h"
@@ -111,6 +112,7 @@ protected:
         DefaultSettings();
         SetPathField(Settings.WorkingFolder, dir.path());
         SetCompilerPasses(StandInPasses(program));
+        InstallSettingsLoadedHook();
     }
     void TearDown() override
     {
