@@ -36,6 +36,7 @@
 #include "ide/RemoteSupport.h"
 #include "panels/labelling/FormQPTX1.h"
 #include "terminal/Editmsg1.h"
+#include "terminal/IOWatch.h"
 #include "terminal/Iowatch1.h"
 #include "terminal/Nvramutility1.h"
 #include "terminal/Brdeventhistory1.h"
@@ -97,6 +98,7 @@ void CreateForms(SplashTime splash)
     Obj_Sel = new TObj_Sel(Form1);
     FormLabel = new TFormLabel(Form1);
     Terminal = new TTerminal(Form1);
+    InstallTerminalView(Terminal);
     Form2 = new TForm2(Form1);
     WaitPlsForm = new TWaitPlsForm(Form1);
     const auto mainStatus = [](const QString& text) { Form1->SetStatusMessage(text); };
@@ -112,6 +114,7 @@ void CreateForms(SplashTime splash)
     Lista_Errori = new TLista_Errori(Form1);
     BrdEventHistory = new TBrdEventHistory(Form1);
     IOWatch = new TIOWatch(Form1);
+    SetIOWatchView(IOWatch);
     KXR_PDO_Conf = new TKXR_PDO_Conf(Form1);
     KXR_CobIds_Conf = new TKXR_CobIds_Conf(KXR_PDO_Conf);
     FormQPTX = new TFormQPTX(Form1);
@@ -131,6 +134,7 @@ void CreateForms(SplashTime splash)
     Conf_XOL00CT = new TConf_XOL00CT(Form1);
     LoadCamMotorTable(CamMotorTablePath());
     CreateCarouselWindows(Form1);
+    SetAngleUnitHook(TCAM_Editor::ShowAngleUnit);
     FormPWD = new TFormPWD(Form1);
     DOWNLOAD = new TDOWNLOAD(Form1);
     SetEndTerminalSession([] { TerminalClosed = 1; });

@@ -132,6 +132,7 @@ protected:
         SaveSettings();
         Form1 = new TForm1(QStringList{});
         Terminal = new TTerminal(Form1);
+        InstallTerminalView(Terminal);
         Form2 = new TForm2(Form1);
         Form1->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(Form1));
