@@ -2,7 +2,11 @@
 
 #include "app/Formenumeratecomport1.h"
 #include "app/Setup1.h"
+#include "app/settings/LoadSettings.h"
+#include "app/settings/Settings.h"
 #include "compiler/BoardTables.h"
+#include "carousel/editor/CAM_Editor1.h"
+#include "carousel/params/CamAngleUnit.h"
 #include "carousel/params/CamMotorTable.h"
 #include "carousel/password/FormPWD1.h"
 #include "carousel/status/CamStatusPage.h"
@@ -32,6 +36,7 @@
 #include "ide/RemoteSupport.h"
 #include "panels/labelling/FormQPTX1.h"
 #include "terminal/Editmsg1.h"
+#include "terminal/IOWatch.h"
 #include "terminal/Iowatch1.h"
 #include "terminal/Nvramutility1.h"
 #include "terminal/Brdeventhistory1.h"
@@ -64,10 +69,17 @@ namespace {
 constexpr uint32_t kSplashPaintWaitMs = 1000;
 }
 
+void InstallSettingsLoadedHook()
+{
+    SetSettingsLoadedHook([] { LoadBoardTables(Settings.TargetBoard); });
+}
+
 void CreateForms(SplashTime splash)
 {
-    // The main window loads the board tables, which select the PDO tables too.
+    // The main window loads the settings and with them the board tables, which
+    // select the PDO tables too.
     SetPdoTableSelector(SelectDefaultPdoTables);
+    InstallSettingsLoadedHook();
     Form1 = new TForm1;
     AboutBox = new TAboutBox(Form1);
     if (splash == SplashTime::First)
@@ -87,6 +99,7 @@ void CreateForms(SplashTime splash)
     Obj_Sel = new TObj_Sel(Form1);
     FormLabel = new TFormLabel(Form1);
     Terminal = new TTerminal(Form1);
+    InstallTerminalView(Terminal);
     Form2 = new TForm2(Form1);
     WaitPlsForm = new TWaitPlsForm(Form1);
     const auto mainStatus = [](const QString& text) { Form1->SetStatusMessage(text); };
@@ -102,6 +115,7 @@ void CreateForms(SplashTime splash)
     Lista_Errori = new TLista_Errori(Form1);
     BrdEventHistory = new TBrdEventHistory(Form1);
     IOWatch = new TIOWatch(Form1);
+    SetIOWatchView(IOWatch);
     KXR_PDO_Conf = new TKXR_PDO_Conf(Form1);
     KXR_CobIds_Conf = new TKXR_CobIds_Conf(KXR_PDO_Conf);
     FormQPTX = new TFormQPTX(Form1);
@@ -121,6 +135,7 @@ void CreateForms(SplashTime splash)
     Conf_XOL00CT = new TConf_XOL00CT(Form1);
     LoadCamMotorTable(CamMotorTablePath());
     CreateCarouselWindows(Form1);
+    SetAngleUnitHook(TCAM_Editor::ShowAngleUnit);
     FormPWD = new TFormPWD(Form1);
     DOWNLOAD = new TDOWNLOAD(Form1);
     SetEndTerminalSession([] { TerminalClosed = 1; });

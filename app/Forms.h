@@ -13,6 +13,11 @@ enum class SplashTime {
 
 // Creates every window of the program once, the main window first.
 void CreateForms(SplashTime splash = SplashTime::AfterTheWindows);
+// What the program does with the settings once the main window has loaded
+// them: loads the language tables of the chosen board. CreateForms installs it
+// before it makes the main window; a test that makes the main window alone
+// installs it first.
+void InstallSettingsLoadedHook();
 // Shows the about box as a splash screen (modal) until it closes itself,
 // 3000 ms after it first showed.
 void ShowSplash();

@@ -78,8 +78,7 @@ void RunCompile(benchmark::State& state, uint32_t board, bool checkOnly, bool li
     BenchCompiler compiler(blocks, board);
     int result = 0;
     for (auto _ : state) {
-        int line = 0;
-        result = CompileProgram(line, checkOnly, listingOnly);
+        result = CompileProgram(checkOnly, listingOnly).Error;
         benchmark::DoNotOptimize(result);
     }
     state.counters["records"] = double(LastCode + 1);

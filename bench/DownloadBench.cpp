@@ -26,6 +26,7 @@
 #include "bench/SimProcess.h"
 #include "bench/Spread.h"
 #include "compiler/CompileContext.h"
+#include "ide/BuildReports.h"
 #include "ide/Download.h"
 #include "ide/Trasm1.h"
 #include "link/Exchange.h"
@@ -175,7 +176,7 @@ void Download(benchmark::State& state, Line line, bool pauses)
     std::vector<double> floorCpu, floorWall;
     for (auto _ : state) {
         const double before = ProcessCpuUs(), threadBefore = ThreadCpuUs();
-        TransmitApplication();
+        TransmitApplication(ImagePathForSource(CurrentFileName));
         cpuUs += ProcessCpuUs() - before;
         threadUs += ThreadCpuUs() - threadBefore;
         if (!tcp && pauses) {

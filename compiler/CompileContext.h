@@ -16,8 +16,8 @@ extern QString CurrentFileName;
 // compile that is not check-only; the listing and the image are this path
 // with ".LST" and ".BOBJ".
 extern QString OutputBasePath;
-// A path scratch: the compiler leaves in it the last output path it wrote,
-// Save As builds its backup path in it.
+// A path scratch: Save As builds its backup path in it. (A compile gives the
+// paths it wrote back with its result, ProgramCompile.)
 extern QString ScratchPath;
 
 // Back to the start-up values (tests).

@@ -49,11 +49,13 @@ CompileProgressView* CompileProgressViewInUse() { return g_view; }
 
 bool CompileRunning() { return g_running; }
 
-int CompileProgram(int& errorLine, bool checkOnly, bool listingOnly)
+ProgramCompile CompileProgram(bool checkOnly, bool listingOnly)
 {
-    errorLine = 0;
-    if (g_running)
-        return ErrCompilerBusy;
+    ProgramCompile result;
+    if (g_running) {
+        result.Error = ErrCompilerBusy;
+        return result;
+    }
     const RunningFlag running;
     CompileJob job;
     job.Board = Settings.TargetBoard;
@@ -65,8 +67,14 @@ int CompileProgram(int& errorLine, bool checkOnly, bool listingOnly)
         job.Progress = ShowProgress;
     }
     const CompileOutcome outcome = CompileSource(ProgramSourceLines(), job);
-    if (!outcome.LastOutputPath.empty())
-        ScratchPath = QString::fromStdString(outcome.LastOutputPath);
-    errorLine = outcome.ErrorLine;
-    return outcome.Error;
+    result.Error = outcome.Error;
+    result.ErrorLine = outcome.ErrorLine;
+    result.ImageSize = outcome.ImageSize;
+    result.HasCode = outcome.HasCode;
+    if (outcome.Error == CompileOk && !checkOnly) {
+        result.ListingPath = ListingPathFor(OutputBasePath);
+        if (!listingOnly)
+            result.ImagePath = ImagePathFor(OutputBasePath);
+    }
+    return result;
 }

@@ -31,18 +31,33 @@ public:
 void SetCompileProgressView(CompileProgressView* view);
 CompileProgressView* CompileProgressViewInUse();
 
+// What a compile of the program gives back.
+struct ProgramCompile {
+    // 0 or an index of CompilerErrorText.
+    int Error = 0;
+    // The 0-based editor line of the error (0 for errors of the listing and the image).
+    int ErrorLine = 0;
+    // The board image's size in bytes once the image pass ran: the written
+    // image's, or with ErrImageTooBig what the image needs (else 0).
+    int32_t ImageSize = 0;
+    // Whether the program holds an instruction.
+    bool HasCode = false;
+    // The files a compile without error wrote (empty when it wrote none):
+    // OutputBasePath + ".LST" and, for a full compile, + ".BOBJ".
+    QString ListingPath;
+    QString ImagePath;
+};
+
 // Compiles the program source for the board family in Settings.TargetBoard:
 //   checkOnly: the tables only (the symbol lists); nothing is shown or written
 //              and OutputBasePath stays as it is;
 //   listingOnly: the tables and the listing;
 //   neither: the tables, the listing and the board image.
-// Returns 0 or an index of CompilerErrorText, with the 0-based editor line of
-// the error in errorLine (0 for errors of the listing and the image). The
-// first error ends the compile: nothing after it is written, and files of an
-// earlier compile stay as they were. While the passes run, pending messages
+// The first error ends the compile: nothing after it is written, and files of
+// an earlier compile stay as they were. While the passes run, pending messages
 // are processed every 32 lines (not in check-only mode), user input excepted;
 // a compile asked for meanwhile is refused with ErrCompilerBusy.
-int CompileProgram(int& errorLine, bool checkOnly, bool listingOnly);
+ProgramCompile CompileProgram(bool checkOnly, bool listingOnly);
 
 // Whether a compile is running (its message processing is on the stack).
 bool CompileRunning();

@@ -50,9 +50,12 @@ int WriteImage(const std::string& imagePath, std::string_view outputBase, uint32
     return MakeObjectImageFile(imagePath, header, BoardImageLimit(board), progress);
 }
 
+// The listing, then (unless listing-only) the image; the outcome takes the
+// last path tried and the image's size.
 int WriteOutputs(const SourceLines& lines, const CompileJob& job, const CompileProgressFn& progress,
-                 std::string& lastOutput)
+                 CompileOutcome& outcome)
 {
+    std::string& lastOutput = outcome.LastOutputPath;
     // Both paths are fixed before the listing makes its folder the current directory.
     const std::string listingPath = AbsoluteCleanPath(ListingPathOf(job.OutputBase));
     const std::string imagePath = AbsoluteCleanPath(ImagePathOf(job.OutputBase));
@@ -63,7 +66,9 @@ int WriteOutputs(const SourceLines& lines, const CompileJob& job, const CompileP
     if (job.ListingOnly)
         return CompileOk;
     lastOutput = imagePath;
-    return WriteImage(imagePath, job.OutputBase, job.Board, stamp, progress);
+    const int error = WriteImage(imagePath, job.OutputBase, job.Board, stamp, progress);
+    outcome.ImageSize = ObjectImageLast;
+    return error;
 }
 
 } // namespace
@@ -87,12 +92,13 @@ CompileOutcome CompileSource(const SourceLines& lines, const CompileJob& job)
     CompileOutcome outcome;
     const CompileProgressFn progress = job.Progress ? job.Progress : CompileProgressFn([](int) {});
     outcome.Error = RunPasses(lines, outcome.ErrorLine, progress);
+    outcome.HasCode = LastCode != -1;
     if (outcome.Error != CompileOk || job.CheckOnly)
         return outcome;
     outcome.Error = g_passes.OpenBlocks(outcome.ErrorLine);
     if (outcome.Error != CompileOk)
         return outcome;
     outcome.ErrorLine = 0;
-    outcome.Error = WriteOutputs(lines, job, progress, outcome.LastOutputPath);
+    outcome.Error = WriteOutputs(lines, job, progress, outcome);
     return outcome;
 }

@@ -47,6 +47,12 @@ struct CompileOutcome {
     int ErrorLine = 0;
     // The last output file the compile wrote or tried to write (empty when none).
     std::string LastOutputPath;
+    // The board image's size in bytes once the image pass ran (ObjectImageLast):
+    // the written image's size, or with ErrImageTooBig the bytes the image needs;
+    // 0 when the compile ended before it.
+    int32_t ImageSize = 0;
+    // Whether the code pass left an instruction (LastCode is not -1).
+    bool HasCode = false;
 };
 
 // The first error ends the compile: nothing after it is written, and files of

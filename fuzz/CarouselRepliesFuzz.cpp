@@ -85,12 +85,13 @@ void GetThenWrite(FuzzBoard& board)
             CamParams.SetWord(field.offset + 4 * i, int32_t(0x5A5A0000u | uint32_t(field.offset + i)));
     const QByteArray before = CamParams.ToByteArray();
     const uint8_t tenthsBefore = CamAngleTenths;
-    if (ReadCamParams(dispenserOnly) != 0) {
+    int failedStep = -1;
+    if (ReadCamParams(dispenserOnly, &failedStep) != 0) {
         FUZZ_CHECK(CamParams.ToByteArray() == before && CamAngleTenths == tenthsBefore);
-        FUZZ_CHECK(CamLastFailedStep() > 0);
+        FUZZ_CHECK(failedStep > 0);
         return;
     }
-    FUZZ_CHECK(CamLastFailedStep() == 0);
+    FUZZ_CHECK(failedStep == 0);
     board.StopFuzzing();
     const std::vector<uint16_t> held = board.regs;
     const size_t from = board.requests.size();

@@ -21,8 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     ResetSymbolTables();
     ResetObjectImage();
     SetProgramSource([&lines] { return lines; });
-    int errorLine = 0;
-    CompileProgram(errorLine, true, false);
+    CompileProgram(true, false);
     SetProgramSource(nullptr);
     return 0;
 }

@@ -5,6 +5,7 @@
 #include "app/settings/LoadSettings.h"
 #include "app/settings/Settings.h"
 #include "app/settings/SettingsFileBytes.h"
+#include "compiler/BoardTables.h"
 #include "fuzz/FuzzInput.h"
 
 #include <QCoreApplication>
@@ -22,6 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static QTimer timer;
     static const QString startFolder = QDir::currentPath();
     RegisterAutoSaveTimer(&timer);
+    SetSettingsLoadedHook([] { LoadBoardTables(Settings.TargetBoard); }); // as the program's start installs it
     std::array<uint8_t, kSettingsFileSize> bytes{};
     std::memcpy(bytes.data(), data, std::min(size, bytes.size()));
     TakeSettingsBytes(bytes);

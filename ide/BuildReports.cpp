@@ -22,3 +22,5 @@ QString CompileSuccessReport(int32_t imageLast, uint32_t targetBoard)
 }
 
 QString ListingPathForSource(const QString& sourcePath) { return ListingPathFor(OutputBaseFor(sourcePath)); }
+
+QString ImagePathForSource(const QString& sourcePath) { return ImagePathFor(OutputBaseFor(sourcePath)); }

@@ -35,3 +35,5 @@ inline const QString kErrorFoundCaption = QStringLiteral("Error found");
 // the source, its extension replaced by ".LST"; a name without a folder stays
 // relative to the current directory).
 QString ListingPathForSource(const QString& sourcePath);
+// The board image of a source file, beside it in the same way (".BOBJ").
+QString ImagePathForSource(const QString& sourcePath);

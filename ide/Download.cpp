@@ -123,8 +123,9 @@ ImageLoadError ReadApplicationImage(QFile& file, std::vector<uint8_t>& image, si
 // told the user and closed the link.
 class Transmission {
 public:
-    Transmission()
-        : m_unit(uint8_t(Settings.BoardNodeId)),
+    explicit Transmission(const QString& imagePath)
+        : m_imagePath(imagePath),
+          m_unit(uint8_t(Settings.BoardNodeId)),
           m_target(Settings.TargetBoard),
           m_values(InitialValueWrites()),
           m_transfer(ProgressOptions(m_unit))
@@ -167,6 +168,7 @@ private:
     bool TransferFailed(BtResult result);
     void State(const QString& state);
 
+    QString m_imagePath;
     uint8_t m_unit;
     uint32_t m_target;
     std::vector<VariableWrite> m_values;
@@ -215,8 +217,8 @@ bool Transmission::OpenLink()
 
 bool Transmission::LoadImage()
 {
-    OutputBasePath = OutputBaseFor(CurrentFileName);
-    const QString path = ImagePathFor(OutputBasePath);
+    OutputBasePath = OutputBaseFor(m_imagePath);
+    const QString& path = m_imagePath;
     if (g_view)
         g_view->ShowFileName(PathFileName(path));
     QFile file(path);
@@ -358,12 +360,12 @@ void ShowDownloadStatus(const QString& text) { Panel(text); }
 
 bool DownloadRunning() { return g_running; }
 
-void TransmitApplication()
+void TransmitApplication(const QString& imagePath)
 {
     if (g_running)
         return;
     RunningMark running;
-    Transmission().Run();
+    Transmission(imagePath).Run();
 }
 
 bool FirmwareMatchesTarget(std::string_view identification, uint32_t targetBoard)

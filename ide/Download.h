@@ -47,14 +47,15 @@ void SetDownloadStatusPanel(std::function<void(const QString&)> panel);
 // Puts a text there (the download-by-file window's link message).
 void ShowDownloadStatus(const QString& text);
 
-// Opens the link, reads the image file ImagePathFor(OutputBaseFor(
-// CurrentFileName)) (and sets OutputBasePath), checks the board (ready, not an
-// old boot, its firmware made for Settings.TargetBoard), erases the
-// application area, sends the image with the status read after each block,
+// Opens the link, reads the image file at imagePath, the one the compile
+// before it wrote (ProgramCompile::ImagePath; OutputBasePath := that path
+// without ".BOBJ"), checks the board (ready, not an old boot, its firmware
+// made for Settings.TargetBoard), erases the application area, sends the
+// image with the status read after each block,
 // writes the initial values (not in boot mode), sends the end command and
 // closes the link. Every outcome is told in a box and in the status panel;
 // the link is closed whatever happens. A call while a download runs does nothing.
-void TransmitApplication();
+void TransmitApplication(const QString& imagePath);
 // Whether a download (either kind) is running now.
 bool DownloadRunning();
 

@@ -25,6 +25,7 @@ class QSplitter;
 class QTabWidget;
 class QTimer;
 class QToolBar;
+struct ProgramCompile;
 
 // The main window: the program editor with its two views on one text, the
 // source-file commands, printing and search, the symbol and bookmark pages,
@@ -259,8 +260,8 @@ private:
     void SetBuildCommandsEnabled(bool enabled);
     void PauseForBuild();
     void ResumeAfterBuild(bool refreshLists);
-    int CompileWithProgress(int& line);
-    void ShowCompileError(int code, int line, bool toStatusPanel);
+    ProgramCompile CompileWithProgress();
+    void ShowCompileError(const ProgramCompile& compile, bool toStatusPanel);
     void SetErrorHighlight(bool on, int line = -1);
     void MoveLineToTop(MemoView* view, int line);
     void RunListing();

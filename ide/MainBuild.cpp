@@ -5,8 +5,6 @@
 #include "app/settings/Settings.h"
 #include "compiler/CompileProgram.h"
 #include "compiler/CompilerErrors.h"
-#include "compiler/ObjectImage.h"
-#include "compiler/SymbolTables.h"
 #include "ide/BuildReports.h"
 #include "ide/Download.h"
 #include "ide/IdeGlobals.h"
@@ -116,15 +114,15 @@ void TForm1::ResumeAfterBuild(bool refreshLists)
 }
 
 // A full compile (listing and image) with the progress window shown.
-int TForm1::CompileWithProgress(int& line)
+ProgramCompile TForm1::CompileWithProgress()
 {
     QWidget* progress = FindWindowNamed(NamedWindow::Compiler);
     if (progress)
         progress->show();
-    const int code = CompileProgram(line, false, false);
+    ProgramCompile compile = CompileProgram(false, false);
     if (progress)
         progress->hide();
-    return code;
+    return compile;
 }
 
 void TForm1::MoveLineToTop(MemoView* view, int line)
@@ -143,9 +141,10 @@ void TForm1::SetErrorHighlight(bool on, int line)
     }
 }
 
-void TForm1::ShowCompileError(int code, int line, bool toStatusPanel)
+void TForm1::ShowCompileError(const ProgramCompile& compile, bool toStatusPanel)
 {
-    const QString report = CompileErrorReport(code, line, ObjectImageLast, Settings.TargetBoard);
+    const int line = compile.ErrorLine;
+    const QString report = CompileErrorReport(compile.Error, line, compile.ImageSize, Settings.TargetBoard);
     ShowMessage(report, kErrorFoundCaption, MsgIcon::Error);
     if (ActiveEditor)
         MoveLineToTop(ActiveEditor, line);
@@ -163,13 +162,12 @@ void TForm1::ToolButton9Click()
     const BuildJob job(this);
     TerminalClosed = 1;
     PauseForBuild();
-    int line = 0;
-    const int code = CompileWithProgress(line);
-    if (code != CompileOk) {
-        ShowCompileError(code, line, true);
+    const ProgramCompile compile = CompileWithProgress();
+    if (compile.Error != CompileOk) {
+        ShowCompileError(compile, true);
     } else {
-        const bool hasCode = LastCode != -1;
-        ShowMessage(hasCode ? CompileSuccessReport(ObjectImageLast, Settings.TargetBoard) : kNoInstructionText,
+        const bool hasCode = compile.HasCode;
+        ShowMessage(hasCode ? CompileSuccessReport(compile.ImageSize, Settings.TargetBoard) : kNoInstructionText,
                     kCaptionMessage, MsgIcon::Information);
         SetStatusMessage(hasCode ? kCompiledText : kNoInstructionText);
         SetErrorHighlight(false);
@@ -191,13 +189,13 @@ void TForm1::ToolButton16Click()
 
 void TForm1::RunListing()
 {
-    int line = 0;
-    if (CompileProgram(line, false, true) != CompileOk) {
+    const ProgramCompile compile = CompileProgram(false, true);
+    if (compile.Error != CompileOk) {
         ShowMessage(kListingErrorsText, kCaptionMessage, MsgIcon::Error);
         return;
     }
     QStringList lines;
-    if (!ReadTextLines(ListingPathForSource(CurrentFileName), lines)) {
+    if (!ReadTextLines(compile.ListingPath, lines)) {
         ShowMessage(kNoListingText, kCaptionError, MsgIcon::Error);
         return;
     }
@@ -231,18 +229,17 @@ void TForm1::TimerTerminalTimer()
 void TForm1::RunDownload()
 {
     PauseForBuild();
-    int line = 0;
-    const int code = CompileWithProgress(line);
-    if (code != CompileOk) {
-        ShowCompileError(code, line, false);
+    const ProgramCompile compile = CompileWithProgress();
+    if (compile.Error != CompileOk) {
+        ShowCompileError(compile, false);
         ResumeAfterBuild(false);
         return;
     }
     SetErrorHighlight(false);
-    if (LastCode == -1)
+    if (!compile.HasCode)
         ShowMessage(kNoInstructionDownloadText, kCaptionMessage, MsgIcon::Information);
     else
-        TransmitApplication();
+        TransmitApplication(compile.ImagePath);
     ResumeAfterBuild(true);
 }
 
@@ -265,8 +262,7 @@ void TForm1::ToolButton21Click()
     int code = CompileOk;
     if (Source1->Modified()) {
         const BuildJob job(this);
-        int line = 0;
-        code = CompileProgram(line, false, true);
+        code = CompileProgram(false, true).Error;
     }
     if (code != CompileOk)
         ShowMessage(kTerminalErrorsText, kCaptionMessage, MsgIcon::Error);

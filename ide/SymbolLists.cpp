@@ -133,8 +133,7 @@ void TForm1::RefreshSymbols()
     if (m_jobRunning)
         return; // the job refreshes the lists when it ends
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    int line = 0;
-    CompileProgram(line, true, false); // the lists show whatever the check reached
+    CompileProgram(true, false); // the lists show whatever the check reached
     RefreshStylerLists();
     FillResourceLists();
     QApplication::restoreOverrideCursor();

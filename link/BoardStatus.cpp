@@ -5,14 +5,6 @@
 #include "link/BoardState.h"
 #include "link/Exchange.h"
 
-namespace {
-BoardStatusSink* g_sink = nullptr;
-}
-
-void SetBoardStatusSink(BoardStatusSink* sink) { g_sink = sink; }
-
-BoardStatusSink* TheBoardStatusSink() { return g_sink; }
-
 QString BoardStatusLine(uint16_t statusWord, uint32_t mailboxStatus, uint32_t targetBoard)
 {
     if (statusWord & kStatusBootMode)
@@ -25,7 +17,7 @@ QString BoardStatusLine(uint16_t statusWord, uint32_t mailboxStatus, uint32_t ta
     return QStringLiteral("PRG: %1 EXE: %2 CAN: %3").arg(prg).arg(exe).arg(can);
 }
 
-int ShowBoardStatus(uint8_t unit)
+int ShowBoardStatus(uint8_t unit, QString& line)
 {
     uint32_t status = 0;
     if (ReadRegValue(unit, kRegBoardStatus, 2, status) != 0)
@@ -39,14 +31,13 @@ int ShowBoardStatus(uint8_t unit)
             return 1;
         BoardMailboxStatus = mailbox;
     }
-    const QString line = BoardStatusLine(BoardStatusWord, BoardMailboxStatus, Settings.TargetBoard);
+    const QString read = BoardStatusLine(BoardStatusWord, BoardMailboxStatus, Settings.TargetBoard);
     if (!boot && !(BoardStatusWord & kStatusExecuting)) {
         uint32_t counter = 0;
         if (ReadRegValue(uint8_t(Settings.BoardNodeId), kRegProgramCounter, 1, counter) != 0)
             return 1;
         ProgramCounter = counter;
     }
-    if (g_sink)
-        g_sink->ShowBoardStatusText(line);
+    line = read;
     return 0;
 }

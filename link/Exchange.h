@@ -14,8 +14,9 @@ class TModbusTcpClient;
 // Results: 0 = ok. Serial reads: 1 = no reply, an exception reply, a short reply,
 // given up through CommAbort, the link not open or a count out of range; 2 = the
 // reply's unit or function differs; 3 = its byte count is not 2 x count; 4 = CRC
-// error. Writes and every TCP failure: 1. LastLinkFailure tells the cause. None
-// of these functions shows anything or processes GUI events.
+// error. Writes and every TCP failure: 1. LastLinkFailure tells the calling
+// thread the cause. None of these functions shows anything or processes GUI
+// events.
 //
 // Threads: one exchange at a time. Each call holds the link lock for its whole
 // length, retries included (CommBusy is 1 meanwhile); a caller on another thread

@@ -19,7 +19,7 @@ uint8_t TxFrame[kFrameSize] = {};
 uint8_t RxFrame[kFrameSize] = {};
 uint32_t RxCount = 0;
 uint32_t ReplyPauseTable[7] = {kReplyPauseDefaults[0], kReplyPauseDefaults[1], kReplyPauseDefaults[2], kReplyPauseDefaults[3], kReplyPauseDefaults[4], kReplyPauseDefaults[5], kReplyPauseDefaults[6]};
-std::atomic<LinkFailure> LastLinkFailure{LinkFailure::None};
+thread_local LinkFailure LastLinkFailure = LinkFailure::None;
 std::atomic<bool> LinkPauses{true};
 
 QString LinkFailureText(LinkFailure failure)

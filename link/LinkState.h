@@ -35,8 +35,11 @@ extern uint32_t RxCount;
 // Pause after a good serial reply, in milliseconds, by BaudIndex.
 extern uint32_t ReplyPauseTable[7];
 
-// Why the last exchange failed: finer than its result code, with a text for
-// messages and logs. Written by the exchange under the link lock.
+// Why the last exchange of the calling thread failed: finer than its result
+// code, with a text for messages and logs. Each thread has its own, written by
+// its exchanges, so the scope's reader thread, which exchanges beside the
+// windows, never puts its cause in place of the one a window reads after its
+// own exchange.
 enum class LinkFailure : uint8_t {
     None,
     NotOpen,        // the link was not open: nothing was sent
@@ -52,7 +55,7 @@ enum class LinkFailure : uint8_t {
     Rejected,       // TCP: an exception reply or a malformed reply
     Connection,     // TCP: the connection failed twice (time-out, dropped, refused)
 };
-extern std::atomic<LinkFailure> LastLinkFailure;
+extern thread_local LinkFailure LastLinkFailure;
 QString LinkFailureText(LinkFailure failure);
 
 // Measurement switch: false skips the reply pause of the serial link and the

@@ -7,6 +7,8 @@
 #include <QDialog>
 #include <QWidget>
 
+#include <iterator>
+
 void ShowWindow(QWidget* window)
 {
     if (!window)
@@ -22,31 +24,18 @@ void CloseShownWindow(QWidget* window)
         window->close();
 }
 
+namespace {
+// The form names, in the order of the list.
+#define MORVAN_NAMED_WINDOW_TEXT(name) #name,
+constexpr const char* kWindowNames[] = {MORVAN_NAMED_WINDOWS(MORVAN_NAMED_WINDOW_TEXT)};
+#undef MORVAN_NAMED_WINDOW_TEXT
+static_assert(std::size(kWindowNames) == std::size(kNamedWindows));
+} // namespace
+
 QString WindowName(NamedWindow window)
 {
-    switch (window) {
-    case NamedWindow::Obj_Sel: return QStringLiteral("Obj_Sel");
-    case NamedWindow::Compiler: return QStringLiteral("Compiler");
-    case NamedWindow::Setup: return QStringLiteral("Setup");
-    case NamedWindow::Terminal: return QStringLiteral("Terminal");
-    case NamedWindow::Form2: return QStringLiteral("Form2");
-    case NamedWindow::NVRAMUtility: return QStringLiteral("NVRAMUtility");
-    case NamedWindow::CANGateway: return QStringLiteral("CANGateway");
-    case NamedWindow::CANScan1: return QStringLiteral("CANScan1");
-    case NamedWindow::Conf_KXR: return QStringLiteral("Conf_KXR");
-    case NamedWindow::Conf_QMZCAN: return QStringLiteral("Conf_QMZCAN");
-    case NamedWindow::Conf_XOL00CT: return QStringLiteral("Conf_XOL00CT");
-    case NamedWindow::QMZ_Machine: return QStringLiteral("QMZ_Machine");
-    case NamedWindow::DOWNLOAD: return QStringLiteral("DOWNLOAD");
-    case NamedWindow::CAM_Editor: return QStringLiteral("CAM_Editor");
-    case NamedWindow::CAM_PLATE_STATUS: return QStringLiteral("CAM_PLATE_STATUS");
-    case NamedWindow::FormKXRIO: return QStringLiteral("FormKXRIO");
-    case NamedWindow::VCustomTarvo: return QStringLiteral("VCustomTarvo");
-    case NamedWindow::FormQPTX: return QStringLiteral("FormQPTX");
-    case NamedWindow::FormXOLDirCMD: return QStringLiteral("FormXOLDirCMD");
-    case NamedWindow::FormMotorFdbStd: return QStringLiteral("FormMotorFdbStd");
-    }
-    return {};
+    const auto index = size_t(window);
+    return index < std::size(kWindowNames) ? QString::fromLatin1(kWindowNames[index]) : QString();
 }
 
 QWidget* FindWindowNamed(NamedWindow window)

@@ -12,45 +12,45 @@ class QWidget;
 //
 // One name per window that another subsystem reaches; each stands for the form
 // name (the object name) that window gives itself. A name that is not listed
-// here does not build.
-enum class NamedWindow {
-    // ide
-    Obj_Sel,      // the resources list
-    // compiler
-    Compiler,     // the compile's progress window
-    // app
-    Setup,
-    // terminal
-    Terminal,
-    Form2,        // the listing window
-    NVRAMUtility,
-    // config
-    CANGateway,
-    CANScan1,
-    Conf_KXR,
-    Conf_QMZCAN,
-    Conf_XOL00CT,
-    QMZ_Machine,
-    DOWNLOAD,
-    // carousel
-    CAM_Editor,
-    CAM_PLATE_STATUS,
-    FormKXRIO,
-    // panels
-    VCustomTarvo,
-    FormQPTX,
-    FormXOLDirCMD,
-    FormMotorFdbStd,
-};
+// here does not build. The list is said once: the enum, kNamedWindows and
+// WindowName all come from it, so a window added here is added everywhere.
+#define MORVAN_NAMED_WINDOWS(X)                                                                            \
+    /* ide */                                                                                              \
+    X(Obj_Sel) /* the resources list */                                                                    \
+    /* compiler */                                                                                         \
+    X(Compiler) /* the compile's progress window */                                                        \
+    /* app */                                                                                              \
+    X(Setup)                                                                                               \
+    /* terminal */                                                                                         \
+    X(Terminal)                                                                                            \
+    X(Form2) /* the listing window */                                                                      \
+    X(NVRAMUtility)                                                                                        \
+    /* config */                                                                                           \
+    X(CANGateway)                                                                                          \
+    X(CANScan1)                                                                                            \
+    X(Conf_KXR)                                                                                            \
+    X(Conf_QMZCAN)                                                                                         \
+    X(Conf_XOL00CT)                                                                                        \
+    X(QMZ_Machine)                                                                                         \
+    X(DOWNLOAD)                                                                                            \
+    /* carousel */                                                                                         \
+    X(CAM_Editor)                                                                                          \
+    X(CAM_PLATE_STATUS)                                                                                    \
+    X(FormKXRIO)                                                                                           \
+    /* panels */                                                                                           \
+    X(VCustomTarvo)                                                                                        \
+    X(FormQPTX)                                                                                            \
+    X(FormXOLDirCMD)                                                                                       \
+    X(FormMotorFdbStd)
+
+#define MORVAN_NAMED_WINDOW_ENUM(name) name,
+enum class NamedWindow { MORVAN_NAMED_WINDOWS(MORVAN_NAMED_WINDOW_ENUM) };
+#undef MORVAN_NAMED_WINDOW_ENUM
 
 // Every name above, in that order.
-inline constexpr NamedWindow kNamedWindows[] = {
-    NamedWindow::Obj_Sel,       NamedWindow::Compiler,      NamedWindow::Setup,           NamedWindow::Terminal,
-    NamedWindow::Form2,         NamedWindow::NVRAMUtility,  NamedWindow::CANGateway,      NamedWindow::CANScan1,
-    NamedWindow::Conf_KXR,      NamedWindow::Conf_QMZCAN,   NamedWindow::Conf_XOL00CT,    NamedWindow::QMZ_Machine,
-    NamedWindow::DOWNLOAD,      NamedWindow::CAM_Editor,    NamedWindow::CAM_PLATE_STATUS, NamedWindow::FormKXRIO,
-    NamedWindow::VCustomTarvo,  NamedWindow::FormQPTX,      NamedWindow::FormXOLDirCMD,   NamedWindow::FormMotorFdbStd,
-};
+#define MORVAN_NAMED_WINDOW_VALUE(name) NamedWindow::name,
+inline constexpr NamedWindow kNamedWindows[] = {MORVAN_NAMED_WINDOWS(MORVAN_NAMED_WINDOW_VALUE)};
+#undef MORVAN_NAMED_WINDOW_VALUE
 
 // What the functions below do with a window at hand (a global form variable
 // of the caller's own subsystem); nothing when it is null. Shows it and brings

@@ -61,7 +61,6 @@ TIOWatch::TIOWatch(QWidget* parent) : ShownWindow(parent, Qt::Window | Qt::Windo
     Timer1 = Named(new QTimer(this), "Timer1");
     Timer1->setInterval(kRefreshMs);
     connect(Timer1, &QTimer::timeout, this, &TIOWatch::Timer1Timer);
-    SetIOWatchView(this);
     StartContents([this] { BuildContents(); });
 }
 

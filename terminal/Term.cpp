@@ -106,26 +106,6 @@ TTerminal::TTerminal(QWidget* parent)
     resize(kClientWidth, kClientHeight);
     CentreOnScreen(this);
 
-    SetTerminalOutput(this);
-    SetBoardStatusSink(this);
-    SetCommandLineHooks(
-        [this] {
-            EnsureContents();
-            return Edit1->text();
-        },
-        [this](const QString& text) {
-            EnsureContents();
-            Edit1->setText(text);
-        });
-    SetWatchListClearHook([this] {
-        // Lists not built yet are empty.
-        if (!ContentsBuilt())
-            return;
-        ListBox1->clear();
-        BufList->clear();
-    });
-    SetWatchListView(this);
-    InstallWatchReplyHook();
     StartContents([this] { BuildContents(); });
 }
 
@@ -155,15 +135,7 @@ void TTerminal::BuildContents()
 
 TTerminal::~TTerminal()
 {
-    SetTerminalOutput(nullptr);
-    if (TheBoardStatusSink() == this)
-        SetBoardStatusSink(nullptr);
-    SetCommandLineHooks(nullptr, nullptr);
-    SetWatchListClearHook(nullptr);
-    if (TheWatchListView() == this) {
-        SetWatchListView(nullptr);
-        SetWatchReplyHook(nullptr);
-    }
+    RemoveTerminalView(this);
     if (Terminal == this)
         Terminal = nullptr;
 }
@@ -451,6 +423,27 @@ void TTerminal::SetConnectionText(const QString& text)
 {
     EnsureContents();
     StatusBar1->SetPanelText(0, text);
+}
+
+QString TTerminal::CommandLine()
+{
+    EnsureContents();
+    return Edit1->text();
+}
+
+void TTerminal::SetCommandLine(const QString& text)
+{
+    EnsureContents();
+    Edit1->setText(text);
+}
+
+void TTerminal::ClearWatchLists()
+{
+    // Lists not built yet are empty.
+    if (!ContentsBuilt())
+        return;
+    ListBox1->clear();
+    BufList->clear();
 }
 
 void TTerminal::ClearBoardStatus()

@@ -1,9 +1,6 @@
 #pragma once
-#include "link/BoardStatus.h"
 #include "platform/ShownWindow.h"
-#include "terminal/TermPrint.h"
 #include "terminal/TerminalLoop.h"
-#include "terminal/WatchList.h"
 
 #include <QMainWindow>
 
@@ -26,12 +23,11 @@ class QToolBar;
 // ends, so "the terminal window is visible" is what the main window tests to
 // learn that a session it asked to end has ended.
 //
-// The window is the loop's view (names, status panels, Connect button, timers),
-// the printer's output and the board status line's place. Windows of other
-// parts that the menus open are found by their names; one that does not exist
-// is not opened.
-class TTerminal : public ShownWindow<QMainWindow>, public TerminalOutput, public BoardStatusSink, public TerminalLoopView,
-                  public WatchListView {
+// The window is the terminal's one view (TerminalLoopView: names, status
+// panels, Connect button, timers, the printed lines, the watch lists and the
+// command line), which app/Forms.cpp installs. Windows of other parts that the
+// menus open are found by their names; one that does not exist is not opened.
+class TTerminal : public ShownWindow<QMainWindow>, public TerminalLoopView {
     Q_OBJECT
 public:
     explicit TTerminal(QWidget* parent = nullptr);
@@ -110,11 +106,10 @@ public:
     // The message window's lines, oldest first.
     QStringList MessageLines() const;
 
-    // TerminalOutput
+    // TerminalLoopView: the printed lines,
     void AppendTerminalLine(const QString& line, TermColour colour) override;
-    // BoardStatusSink
+    // the loop's controls,
     void ShowBoardStatusText(const QString& text) override;
-    // TerminalLoopView
     void SetConnectionText(const QString& text) override;
     void ClearBoardStatus() override;
     void ShowBoardNames(const BoardNames& names) override;
@@ -128,7 +123,11 @@ public:
     bool MarkIOWatchOffline() override;
     void ShowTerminal() override;
     void CloseSessionWindows() override;
-    // WatchListView: BufList and ListBox1.
+    // the command line Edit1,
+    QString CommandLine() override;
+    void SetCommandLine(const QString& text) override;
+    // the watch lists BufList and ListBox1.
+    void ClearWatchLists() override;
     int WatchLineCount() const override;
     QString WatchName(int i) const override;
     QString WatchLine(int i) const override;

@@ -17,6 +17,7 @@
 #include "terminal/TermReply.h"
 #include "terminal/TerminalState.h"
 #include "terminal/TypedCommand.h"
+#include "terminal/WatchList.h"
 #include "terminal/WatchBatch.h"
 
 #include <algorithm>
@@ -45,7 +46,32 @@ QString ChecksumHex(uint32_t value)
     return QStringLiteral("%1H").arg(value & 0xFFFF, 4, 16, QLatin1Char('0')).toUpper();
 }
 
+TerminalLoopView* g_installed = nullptr;
+
 } // namespace
+
+void InstallTerminalView(TerminalLoopView* view)
+{
+    g_installed = view;
+    SetTerminalOutput(view);
+    SetWatchListView(view);
+    if (!view) {
+        SetCommandLineHooks(nullptr, nullptr);
+        SetWatchListClearHook(nullptr);
+        SetWatchReplyHook(nullptr);
+        return;
+    }
+    SetCommandLineHooks([view] { return view->CommandLine(); },
+                        [view](const QString& text) { view->SetCommandLine(text); });
+    SetWatchListClearHook([view] { view->ClearWatchLists(); });
+    InstallWatchReplyHook();
+}
+
+void RemoveTerminalView(const TerminalLoopView* view)
+{
+    if (view && view == g_installed)
+        InstallTerminalView(nullptr);
+}
 
 TerminalPump DefaultTerminalPump()
 {
@@ -170,7 +196,7 @@ TerminalLoop::Pass TerminalLoop::RunPass()
 
 void TerminalLoop::Poll()
 {
-    if (ShowBoardStatus(Unit()) != 0) {
+    if (!PollBoardStatus()) {
         GoOffline();
         return;
     }
@@ -301,8 +327,17 @@ void TerminalLoop::FetchReply()
         return;
     }
     // A further reply waiting in the mailbox is seen at the next pass.
-    if (ShowBoardStatus(Unit()) != 0)
+    if (!PollBoardStatus())
         GoOffline();
+}
+
+bool TerminalLoop::PollBoardStatus()
+{
+    QString line;
+    if (ShowBoardStatus(Unit(), line) != 0)
+        return false;
+    m_view.ShowBoardStatusText(line);
+    return true;
 }
 
 void TerminalLoop::GoOffline()

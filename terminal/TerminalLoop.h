@@ -1,5 +1,7 @@
 #pragma once
 #include "link/BoardNames.h"
+#include "terminal/TermPrint.h"
+#include "terminal/WatchList.h"
 
 #include <QString>
 
@@ -20,13 +22,18 @@ inline const QString kWrongBoardText =
     QStringLiteral("ERROR: The connected Target Board is different than the one selected in the MORVAN Compiler "
                    "Setup.\nChange the Target Device from MORVAN Compiler Setup!!");
 
-// What the loop drives on the terminal window (the window implements it; tests
-// record it).
-class TerminalLoopView {
+// The terminal window as the terminal drives it, the one way back to it: what
+// the loop shows (names, status panels, the Connect button, timers), the
+// printed lines (TerminalOutput), the watch pane's two lists (WatchListView)
+// and the command line. The window implements it, app/Forms.cpp installs it
+// for the printing, the watch list and the command line (InstallTerminalView),
+// and a session's loop gets it when it is made; tests record it.
+class TerminalLoopView : public TerminalOutput, public WatchListView {
 public:
-    virtual ~TerminalLoopView() = default;
     // Status bar panel 0.
     virtual void SetConnectionText(const QString& text) = 0;
+    // Status bar panel 2: the board status line that ShowBoardStatus read.
+    virtual void ShowBoardStatusText(const QString& text) = 0;
     // Status bar panel 2 (the board status line) := "".
     virtual void ClearBoardStatus() = 0;
     virtual void ShowBoardNames(const BoardNames& names) = 0;
@@ -46,7 +53,20 @@ public:
     virtual void ShowTerminal() = 0;
     // Closes the windows that live only in a session and hides the terminal.
     virtual void CloseSessionWindows() = 0;
+    // The command line (Edit1): its text, and its text replaced.
+    virtual QString CommandLine() = 0;
+    virtual void SetCommandLine(const QString& text) = 0;
+    // Empties the watch pane's two lists (the names and the lines shown).
+    virtual void ClearWatchLists() = 0;
 };
+
+// Makes view the terminal's window for its printing (PrintTerminalLine), its
+// watch list (the lines, EmptyWatchList, the replies that update a watched
+// object) and the command line that other windows hand text to
+// (CommandLineText); nullptr takes it away again. The caller keeps ownership.
+void InstallTerminalView(TerminalLoopView* view);
+// Takes view away when it is the one installed (a window that goes).
+void RemoveTerminalView(const TerminalLoopView* view);
 
 // Message pumping of the loop. waitMs 0: handle what is pending, once. Above
 // 0: nothing is due for that many milliseconds, so the pump may wait that
@@ -97,6 +117,8 @@ public:
 
 private:
     void Poll();
+    // ShowBoardStatus, its line on the status bar: false when a read failed.
+    bool PollBoardStatus();
     bool Identify();
     bool IdentifyNames(std::string& firmwareIdent);
     bool ServiceBetweenPolls();

@@ -1,15 +1,17 @@
 #include "app/settings/LoadSettings.h"
 
 #include "app/settings/Settings.h"
-#include "compiler/BoardTables.h"
 
 #include <QTimer>
 
 namespace {
 QTimer* g_autoSaveTimer = nullptr;
-}
+std::function<void()> g_loaded;
+} // namespace
 
 void RegisterAutoSaveTimer(QTimer* timer) { g_autoSaveTimer = timer; }
+
+void SetSettingsLoadedHook(std::function<void()> hook) { g_loaded = std::move(hook); }
 
 uint32_t AutoSaveMinutesInUse(uint32_t minutes)
 {
@@ -40,5 +42,6 @@ void LoadSettings()
 void UseLoadedSettings()
 {
     ApplyAutoSaveTimer();
-    LoadBoardTables(Settings.TargetBoard);
+    if (g_loaded)
+        g_loaded();
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 
 class QTimer;
 
@@ -8,10 +9,14 @@ constexpr uint32_t kAutoSaveMinutesMin = 5;
 constexpr uint32_t kAutoSaveMinutesMax = 30;
 
 // Loads the settings record (or its defaults), applies the main window's
-// AutoSave timer and loads the language tables of the chosen board.
+// AutoSave timer and runs the loaded-settings hook.
 void LoadSettings();
-// What LoadSettings does with the record once read: the AutoSave timer and the board's tables.
+// What LoadSettings does with the record once read: the AutoSave timer, then the hook.
 void UseLoadedSettings();
+// What the program does with settings once loaded, beyond the timer: the
+// composition root (app/Forms.cpp) loads the language tables of the chosen
+// board there. Nothing until one is set; nullptr removes it.
+void SetSettingsLoadedHook(std::function<void()> hook);
 
 // The main window registers its AutoSave timer before it loads the settings.
 void RegisterAutoSaveTimer(QTimer* timer);

@@ -106,12 +106,14 @@ TCAM_Editor::TCAM_Editor(QWidget* parent) : ShownWindow(parent, Qt::Window | Qt:
     Timer2->setInterval(200);
     connect(Timer1, &QTimer::timeout, this, &TCAM_Editor::Timer1Timer);
     connect(Timer2, &QTimer::timeout, this, &TCAM_Editor::Timer2Timer);
-    SetAngleUnitHook([](int tenths) {
-        // Pages not built yet take the unit in force when they are.
-        if (CAM_Editor && CAM_Editor->ContentsBuilt())
-            CAM_Editor->SetAngleUnitLabels(tenths);
-    });
     StartContents([this] { BuildContents(); });
+}
+
+void TCAM_Editor::ShowAngleUnit(int tenths)
+{
+    // Pages not built yet take the unit in force when they are.
+    if (CAM_Editor && CAM_Editor->ContentsBuilt())
+        CAM_Editor->SetAngleUnitLabels(tenths);
 }
 
 void TCAM_Editor::BuildContents()

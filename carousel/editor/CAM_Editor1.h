@@ -92,6 +92,9 @@ public:
 
     // Angle unit and grids.
     void SetAngleUnitLabels(int tenths);
+    // The angle unit a read took from the board, on the window's labels: the
+    // hook (SetAngleUnitHook) that app/Forms.cpp installs.
+    static void ShowAngleUnit(int tenths);
     void SizeHomingOffsetGrid();
     void SizeNickFindAdjGrid();
 

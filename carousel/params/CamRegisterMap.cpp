@@ -33,8 +33,6 @@ uint8_t Unit()
     return uint8_t(Settings.BoardNodeId);
 }
 
-int g_lastFailedStep = 0;
-
 int WriteOne(uint16_t reg, uint16_t value)
 {
     return WriteRegs(Unit(), reg, 1, &value);
@@ -101,16 +99,18 @@ bool CamTransferIsSent(const CamTransfer& t, const CamParamsRecord& record)
     return record.Get("CAM_NEW_CONF") != 0 && record.Get("CAM_ZDT_CHANGE_IP_ADDR") != 0;
 }
 
-int ReadCamParams(int dispenserOnly)
+int ReadCamParams(int dispenserOnly, int* failedStep)
 {
-    g_lastFailedStep = 0;
+    if (failedStep)
+        *failedStep = 0;
     CamParamsRecord copy = CamParams;
     int tenths = CamAngleTenths;
     const auto read = [&](const std::vector<CamTransfer>& plan) {
         for (const CamTransfer& t : plan) {
             uint32_t value = 0;
             if (ReadRegValue(Unit(), t.reg, uint16_t(t.count), value) != 0) {
-                g_lastFailedStep = t.step;
+                if (failedStep)
+                    *failedStep = t.step;
                 return false;
             }
             DecodeCamRegister(t, value, copy);
@@ -132,9 +132,10 @@ int ReadCamParams(int dispenserOnly)
     return 0;
 }
 
-int SendCamParams(int dispenserOnly)
+int SendCamParams(int dispenserOnly, int* failedStep)
 {
-    g_lastFailedStep = 0;
+    if (failedStep)
+        *failedStep = 0;
     for (const CamTransfer& t : CamTransferPlan(CamDirection::Send, dispenserOnly != 0)) {
         if (!CamTransferIsSent(t, CamParams))
             continue;
@@ -147,16 +148,12 @@ int SendCamParams(int dispenserOnly)
             result = WriteRegs(Unit(), t.reg, 2, &value);
         }
         if (result != 0) {
-            g_lastFailedStep = t.step;
+            if (failedStep)
+                *failedStep = t.step;
             return 1;
         }
     }
     return 0;
-}
-
-int CamLastFailedStep()
-{
-    return g_lastFailedStep;
 }
 
 int CommitCamParams()

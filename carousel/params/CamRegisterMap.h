@@ -44,13 +44,12 @@ bool CamTransferIsSent(const CamTransfer& t, const CamParamsRecord& record);
 // Reads the whole set (dispenserOnly 0) or the dispenser part into CamParams:
 // 0 ok, 1 a read failed. The whole set also takes the angle unit from the
 // board's version text. The record and the unit change only when every read
-// succeeded.
-int ReadCamParams(int dispenserOnly);
+// succeeded. failedStep (when given) := the step whose read failed, 0 when none.
+int ReadCamParams(int dispenserOnly, int* failedStep = nullptr);
 // Writes the whole set or the dispenser part from CamParams: 0 ok, 1 a write
-// failed (the registers written before it stay written).
-int SendCamParams(int dispenserOnly);
-// The step at which the last ReadCamParams or SendCamParams failed (0: none).
-int CamLastFailedStep();
+// failed (the registers written before it stay written). failedStep (when
+// given) := the step whose write failed, 0 when none.
+int SendCamParams(int dispenserOnly, int* failedStep = nullptr);
 
 // Store commands: 1 written to their register, then a wait; 0 ok, 1 the write failed (no wait).
 int CommitCamParams();        // 0x60D9, 3000 ms

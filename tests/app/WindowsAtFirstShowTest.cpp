@@ -213,7 +213,7 @@ TEST_P(WindowsAtFirstShow, TheTerminalIsBuiltByWhatReachesItsControlsBeforeItIsS
         {"its board types' menus", [] { Terminal->Mostra(); }, true},
         {"a session whose link cannot be opened", [] { RunTerminalSession(false); }, true},
         {"a printed line", [] { PrintTerminalLine(QStringLiteral("line"), TermColour::Blue); }, true},
-        {"the board status line", [] { TheBoardStatusSink()->ShowBoardStatusText(QStringLiteral("PRG: 1 EXE: 0")); }, true},
+        {"the board status line", [] { static_cast<TerminalLoopView*>(Terminal)->ShowBoardStatusText(QStringLiteral("PRG: 1 EXE: 0")); }, true},
         {"the command line read", [] { (void)CommandLineText(); }, true},
         {"the command line written", [] { AppendToCommandLine(QStringLiteral("X")); }, true},
         {"the watch list read", [] { (void)TheWatchListView()->WatchLineCount(); }, true},
@@ -258,7 +258,7 @@ TEST_P(WindowsAtFirstShow, TheTerminalKeepsWhatItWasGivenBeforeItIsShown)
     AppendToCommandLine(QStringLiteral("COUNTER"));
     ResetTerminalLineCounter();
     PrintTerminalLine(QStringLiteral("System Connected"), TermColour::Green);
-    TheBoardStatusSink()->ShowBoardStatusText(QStringLiteral("PRG: 1 EXE: 0"));
+    static_cast<TerminalLoopView*>(Terminal)->ShowBoardStatusText(QStringLiteral("PRG: 1 EXE: 0"));
     BoardNames names;
     names.board = QStringLiteral("KXR00");
     static_cast<TerminalLoopView*>(Terminal)->ShowBoardNames(names);

@@ -2,6 +2,7 @@
 // The carousel window on a simulated carousel board, on a fake clock, with
 // scripted boxes.
 #include "carousel/editor/CAM_Editor1.h"
+#include "carousel/params/CamAngleUnit.h"
 #include "carousel/params/CamMotorTable.h"
 #include "carousel/params/CamParams.h"
 #include "carousel/password/FormPWD1.h"
@@ -20,6 +21,7 @@ protected:
         if (withPrompt)
             FormPWD = new TFormPWD;
         CAM_Editor = new TCAM_Editor;
+        SetAngleUnitHook(TCAM_Editor::ShowAngleUnit); // as the program installs it
         CAM_Editor->show();
     }
     void TearDown() override

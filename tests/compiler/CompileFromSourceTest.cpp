@@ -26,8 +26,8 @@ TEST_P(GoldenFromSource, GivesTheExpectedTablesListingAndImage)
     std::string error;
     ASSERT_TRUE(PrepareGolden(name, records, source, error)) << error;
     CurrentFileName = Path(name + QStringLiteral(".mrv"));
-    int line = -1;
-    ASSERT_EQ(CompileProgram(line, false, false), CompileOk) << "line " << line + 1;
+    const ProgramCompile compile = CompileProgram(false, false);
+    ASSERT_EQ(compile.Error, CompileOk) << "line " << compile.ErrorLine + 1;
     ASSERT_EQ(LastCode + 1, int(records.Codes.size()));
     for (size_t i = 0; i < records.Codes.size(); ++i) {
         const GoldenRecords::Code& code = records.Codes[i];
@@ -63,21 +63,23 @@ TEST_F(FromSource, BlocksLeftOpenAreReportedWhereTheyOpen)
         source = head;
         for (const std::string_view added : c.lines)
             source.push_back(added);
-        int line = -1;
-        EXPECT_EQ(CompileProgram(line, true, false), CompileOk);
-        EXPECT_EQ(line, 0);
-        EXPECT_EQ(CompileProgram(line, false, false), c.error);
-        EXPECT_EQ(line, c.line);
-        EXPECT_EQ(CompileProgram(line, false, true), c.error);
-        EXPECT_EQ(line, c.line);
+        const ProgramCompile check = CompileProgram(true, false);
+        EXPECT_EQ(check.Error, CompileOk);
+        EXPECT_EQ(check.ErrorLine, 0);
+        for (const bool listingOnly : {false, true}) {
+            const ProgramCompile compile = CompileProgram(false, listingOnly);
+            EXPECT_EQ(compile.Error, c.error) << "listing only " << listingOnly;
+            EXPECT_EQ(compile.ErrorLine, c.line) << "listing only " << listingOnly;
+        }
     }
 }
 
 TEST_F(FromSource, AnEmptyProgramGetsAListingWithoutVariablesOrCode)
 {
     source = {};
-    int line = -1;
-    ASSERT_EQ(CompileProgram(line, false, false), CompileOk);
+    const ProgramCompile compile = CompileProgram(false, false);
+    ASSERT_EQ(compile.Error, CompileOk);
+    EXPECT_FALSE(compile.HasCode);
     EXPECT_EQ(CompiledLastCode, -1);
     const QByteArray listing = Bytes(Path(QStringLiteral("prog.LST")));
     EXPECT_TRUE(listing.contains("- NO VARIABLE DECLARED\r\n"));

@@ -63,8 +63,9 @@ protected:
 
     int Compile(bool checkOnly, bool listingOnly)
     {
-        line = -99;
-        return CompileProgram(line, checkOnly, listingOnly);
+        result = CompileProgram(checkOnly, listingOnly);
+        line = result.ErrorLine;
+        return result.Error;
     }
     QString Listing() const { return Path(QStringLiteral("prog.LST")); }
     QString Image() const { return Path(QStringLiteral("prog.BOBJ")); }
@@ -75,6 +76,7 @@ protected:
     }
 
     CompilerPasses passes;
+    ProgramCompile result;
     int line = 0;
     int declarationRuns = 0;
     int codeRuns = 0;
@@ -133,12 +135,15 @@ TEST_F(CompileProgramTest, AFullCompileWritesListingAndImageBesideTheSource)
     ASSERT_EQ(Compile(false, false), CompileOk);
     EXPECT_EQ(line, 0);
     EXPECT_EQ(OutputBasePath, Path(QStringLiteral("prog")));
-    EXPECT_EQ(ScratchPath, Image());
+    EXPECT_EQ(result.ListingPath, Listing());
+    EXPECT_EQ(result.ImagePath, Image());
+    EXPECT_TRUE(result.HasCode);
     EXPECT_TRUE(Bytes(Listing()).startsWith("                       ****"));
     EXPECT_TRUE(Bytes(Listing()).contains("       FILE: " + Listing().toLocal8Bit() + "\r\n"));
     const QByteArray image = Bytes(Image());
     ASSERT_EQ(image.size(), ObjectFileSize);
     EXPECT_EQ(ObjectImageLast, 0x114 + 2 * 8 + 2 * 2 * 5);
+    EXPECT_EQ(result.ImageSize, ObjectImageLast);
     EXPECT_EQ(image.mid(2, 7), QByteArray("Sorter", 7));
     EXPECT_EQ(image.mid(0x82, 45), QByteArray("prog.MRV Date: 05-03-2024 Time: 14:07:09 Ck:", 45));
     EXPECT_EQ(uint8_t(image[0x106]), 77);
@@ -157,6 +162,9 @@ TEST_F(CompileProgramTest, CheckOnlyBuildsTheTablesAndTouchesNoFile)
     EXPECT_EQ(OutputBasePath, QStringLiteral("/earlier/base"));
     EXPECT_FALSE(QFile::exists(Listing()));
     EXPECT_FALSE(QFile::exists(Image()));
+    EXPECT_TRUE(result.ListingPath.isEmpty());
+    EXPECT_TRUE(result.ImagePath.isEmpty());
+    EXPECT_TRUE(result.HasCode);
     EXPECT_EQ(pumps, 0);
     EXPECT_TRUE(view.names.isEmpty());
     EXPECT_TRUE(view.positions.empty());
@@ -170,7 +178,8 @@ TEST_F(CompileProgramTest, ListingOnlyLeavesThePreviousImageAlone)
     ASSERT_EQ(Compile(false, true), CompileOk);
     EXPECT_NE(Bytes(Listing()), "old listing");
     EXPECT_EQ(Bytes(Image()), "old image");
-    EXPECT_EQ(ScratchPath, Listing());
+    EXPECT_EQ(result.ListingPath, Listing());
+    EXPECT_TRUE(result.ImagePath.isEmpty()); // no image was written
 }
 
 TEST_F(CompileProgramTest, CountsAreKeptForTheSymbolListsAndTheTerminal)
@@ -196,9 +205,11 @@ TEST_F(CompileProgramTest, CountsAreKeptForTheSymbolListsAndTheTerminal)
     Install();
     ASSERT_EQ(Compile(false, false), CompileOk);
     EXPECT_EQ(CompiledLastCode, -1);
+    EXPECT_FALSE(result.HasCode);
     EXPECT_EQ(LastVarSum, 1);
     EXPECT_TRUE(QFile::exists(Listing())); // a program without code still gets both files
     EXPECT_EQ(ObjectImageLast, kImageHeaderSize);
+    EXPECT_EQ(result.ImageSize, kImageHeaderSize);
 }
 
 TEST_F(CompileProgramTest, EveryCompileStartsFromClearedTables)
@@ -219,6 +230,8 @@ TEST_F(CompileProgramTest, APassErrorEndsTheCompileAtItsLineAndWritesNothing)
     EXPECT_EQ(codeRuns, 0);
     EXPECT_EQ(Bytes(Listing()), "old listing");
     EXPECT_EQ(Bytes(Image()), "old image");
+    EXPECT_TRUE(result.ListingPath.isEmpty());
+    EXPECT_TRUE(result.ImagePath.isEmpty());
     EXPECT_EQ(CompiledLastCode, -1); // not copied from a failed compile
 }
 
@@ -256,6 +269,8 @@ TEST_F(CompileProgramTest, TheImageLimitFollowsTheBoardFamily)
     EXPECT_EQ(Compile(false, false), ErrImageTooBig);
     EXPECT_EQ(line, 0);
     EXPECT_EQ(ObjectImageLast, 300 * 1024 + 276); // what the program would need
+    EXPECT_EQ(result.ImageSize, 300 * 1024 + 276);
+    EXPECT_TRUE(result.ImagePath.isEmpty());
     EXPECT_EQ(Bytes(Image()), qmzImage);
 }
 
@@ -307,7 +322,9 @@ TEST_F(CompileProgramTest, ACompileAskedForWhileOneRunsIsRefused)
     bool runningSeen = false;
     SetProcessMessagesHook([&] {
         runningSeen = CompileRunning();
-        inner = CompileProgram(innerLine, true, false);
+        const ProgramCompile refused = CompileProgram(true, false);
+        inner = refused.Error;
+        innerLine = refused.ErrorLine;
     });
     ASSERT_EQ(Compile(false, false), CompileOk);
     EXPECT_TRUE(runningSeen);
@@ -324,6 +341,7 @@ TEST_F(CompileProgramTest, AnUntitledProgramCompilesIntoTheCurrentFolder)
     ASSERT_TRUE(QDir::setCurrent(dir.path()));
     ASSERT_EQ(Compile(false, false), CompileOk);
     EXPECT_EQ(OutputBasePath, QStringLiteral("NoName00"));
+    EXPECT_EQ(result.ImagePath, QStringLiteral("NoName00.BOBJ")); // the download opens it as named here
     EXPECT_TRUE(QFile::exists(Path(QStringLiteral("NoName00.LST"))));
     EXPECT_TRUE(QFile::exists(Path(QStringLiteral("NoName00.BOBJ"))));
 }

@@ -61,8 +61,7 @@ TEST(CompilerWindow, ACompileShowsTheSourceFileName)
     SetCompileProgressView(&window);
     SetProgramSource([] { return SourceLines{}; });
     CurrentFileName = QStringLiteral("/no/such/folder/sorter.mrv");
-    int line = 0;
-    CompileProgram(line, false, false);
+    CompileProgram(false, false);
     EXPECT_EQ(window.Label2->text(), QStringLiteral("sorter.mrv"));
     SetProgramSource(nullptr);
     ResetCompileContext();

@@ -31,8 +31,8 @@ TEST_P(Golden, TablesGiveTheExpectedListingAndImage)
     SetCompilerPasses(passes);
 
     CurrentFileName = Path(name + QStringLiteral(".mrv"));
-    int line = -1;
-    ASSERT_EQ(CompileProgram(line, false, false), CompileOk) << "line " << line;
+    const ProgramCompile compile = CompileProgram(false, false);
+    ASSERT_EQ(compile.Error, CompileOk) << "line " << compile.ErrorLine;
     ExpectGoldenOutputs(name, dir.path());
 }
 

@@ -119,14 +119,18 @@ protected:
 
 TEST_P(EndToEnd, CompileDownloadRunStopAtABreakpointAndWatch)
 {
-    int errorLine = -1;
-    ASSERT_EQ(CompileProgram(errorLine, false, false), 0) << "error at line " << errorLine;
+    const ProgramCompile compile = CompileProgram(false, false);
+    ASSERT_EQ(compile.Error, 0) << "error at line " << compile.ErrorLine;
     const QString base = OutputBaseFor(m_source);
-    const QByteArray imageFile = FileBytes(ImagePathFor(base));
+    EXPECT_EQ(compile.ImagePath, ImagePathFor(base));
+    EXPECT_EQ(compile.ListingPath, ListingPathFor(base));
+    const QByteArray imageFile = FileBytes(compile.ImagePath);
     ASSERT_FALSE(imageFile.isEmpty());
-    EXPECT_TRUE(FileBytes(ListingPathFor(base)).contains("(* counts *)"));
+    EXPECT_EQ(compile.ImageSize, ObjectImageLast);
+    EXPECT_TRUE(compile.HasCode);
+    EXPECT_TRUE(FileBytes(compile.ListingPath).contains("(* counts *)"));
 
-    TransmitApplication();
+    TransmitApplication(compile.ImagePath);
     ASSERT_EQ(m_ui.Messages(), QStringList{QStringLiteral("File downloaded succesfully")});
     EXPECT_EQ(BoardProgramImage(imageFile.size()), imageFile) << "the board holds the image file byte for byte";
 

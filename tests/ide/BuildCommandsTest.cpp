@@ -3,6 +3,7 @@
 // during a terminal session), the terminal command, the commands disabled
 // while a job runs, and the clicks, double-clicks and filters of the pages.
 // Stand-in compile passes fill the tables as the real ones would.
+#include "app/Forms.h"
 #include "app/settings/LoadSettings.h"
 #include "app/settings/Settings.h"
 #include "compiler/BoardTables.h"
@@ -111,6 +112,7 @@ protected:
         DefaultSettings();
         SetPathField(Settings.WorkingFolder, dir.path());
         SetCompilerPasses(StandInPasses(program));
+        InstallSettingsLoadedHook();
     }
     void TearDown() override
     {
@@ -130,6 +132,7 @@ protected:
         SaveSettings();
         Form1 = new TForm1(QStringList{});
         Terminal = new TTerminal(Form1);
+        InstallTerminalView(Terminal);
         Form2 = new TForm2(Form1);
         Form1->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(Form1));

@@ -48,7 +48,7 @@ TEST_P(DownloadSilent, ABoardSilentMidImageIsNotReadyAndASecondDownloadStoresIt)
     const std::vector<uint8_t> image = TestImage(64 * 40);
     WriteImage(image);
     const std::vector<uint8_t> source = ReadFile(CurrentFileName);
-    TransmitApplication();
+    TransmitApplication(ImagePath());
     ASSERT_EQ(m_ui.Messages(), QStringList{kDone});
     const size_t silentAt = NthRequest(m_board.Log(), kRegBtWindow, 19, 16);
     ASSERT_LT(silentAt, m_board.Log().size());
@@ -59,7 +59,7 @@ TEST_P(DownloadSilent, ABoardSilentMidImageIsNotReadyAndASecondDownloadStoresIt)
     m_panel.clear();
     const auto settings = SettingsBytes();
     m_board.FallSilentAfter(int(silentAt));
-    const auto took = TimeOf([] { TransmitApplication(); });
+    const auto took = TimeOf([this] { TransmitApplication(ImagePath()); });
     ASSERT_EQ(m_ui.Messages().size(), 1);
     EXPECT_EQ(LastBoxFirstLine(), kNotReady);
     EXPECT_EQ(m_ui.Last()->icon, MsgIcon::Error);
@@ -75,7 +75,7 @@ TEST_P(DownloadSilent, ABoardSilentMidImageIsNotReadyAndASecondDownloadStoresIt)
     m_board.AnswerAgain();
     m_ui.shown.clear();
     m_panel.clear();
-    TransmitApplication();
+    TransmitApplication(ImagePath());
     EXPECT_EQ(m_ui.Messages(), QStringList{kDone});
     EXPECT_EQ(m_panel, QStringList{kDone});
     EXPECT_EQ(Area().data, image);

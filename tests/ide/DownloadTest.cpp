@@ -71,7 +71,7 @@ TEST_P(Download, HundredBytesGoAsTwoBlocksWithTrailingZeros)
 {
     const std::vector<uint8_t> image = TestImage(100);
     WriteImage(image);
-    TransmitApplication();
+    TransmitApplication(ImagePath());
 
     EXPECT_EQ(m_ui.Messages(), QStringList{kDone});
     EXPECT_EQ(m_ui.Last()->icon, MsgIcon::Information);
@@ -111,7 +111,7 @@ TEST_P(Download, InitialValuesGoToTheVariableRegisters)
     VarTable[128].HasInitial = 1;
     VarTable[128].RealInitialValue = 1.0f;
     WriteImage(TestImage(64));
-    TransmitApplication();
+    TransmitApplication(ImagePath());
 
     EXPECT_EQ(m_ui.Messages(), QStringList{kDone});
     EXPECT_EQ(Trace(), FirmwareRunningTrace(1, {"W3100=FFFF,FFFB", "W3104=0001,1170", "W3200=3F80,0000"}));
@@ -135,7 +135,7 @@ TEST_P(Download, BootModeSendsTheImageWithoutNameCheckOrValues)
     VarTable[0].InitialValue = 9;
     const std::vector<uint8_t> image = TestImage(64);
     WriteImage(image);
-    TransmitApplication();
+    TransmitApplication(ImagePath());
 
     EXPECT_EQ(m_ui.Messages(), QStringList{kDone});
     EXPECT_EQ(Trace(), (std::vector<std::string>{"R4064x1", "R4000x2", "R4099x8", "R4000x2", "W4063=0201", "R4064x1",
@@ -151,7 +151,7 @@ TEST_P(Download, OldBootIsRefusedBeforeAnythingIsErased)
     faults.oldBoot = true;
     Faults(faults);
     WriteImage(TestImage(100));
-    TransmitApplication();
+    TransmitApplication(ImagePath());
 
     ASSERT_EQ(m_ui.Messages().size(), 1);
     EXPECT_TRUE(m_ui.Last()->text.startsWith(
@@ -170,7 +170,7 @@ TEST_P(Download, UnreadableIdentificationIsRefused)
 {
     With<SimIdentityRead>([](SimIdentityRead& r) { r.SetUnreadable(true); });
     WriteImage(TestImage(100));
-    TransmitApplication();
+    TransmitApplication(ImagePath());
 
     EXPECT_TRUE(m_ui.Last()->text.startsWith(
         QStringLiteral("ERROR: The Board Firmware is not compatible with the MORVAN Compiler in use.\nEither update "
@@ -184,7 +184,7 @@ TEST_P(Download, FailedBootModeReadStopsBeforeTheErase)
 {
     RefuseAt(kRegBoardStatus);
     WriteImage(TestImage(100));
-    TransmitApplication();
+    TransmitApplication(ImagePath());
 
     EXPECT_EQ(LastBoxFirstLine(), kNotReady);
     EXPECT_TRUE(m_ui.Last()->text.contains(QStringLiteral("boot mode"))) << m_ui.Last()->text.toStdString();
@@ -198,7 +198,7 @@ TEST_P(Download, BoardThatDoesNotAnswerTheProbe)
 {
     RefuseAt(kRegBtStatus);
     WriteImage(TestImage(100));
-    TransmitApplication();
+    TransmitApplication(ImagePath());
 
     EXPECT_EQ(LastBoxFirstLine(), kNotReady);
     EXPECT_EQ(Area().opens, 0);
@@ -210,7 +210,7 @@ TEST_P(Download, NotReadyAfterTheEraseSendsNoBlock)
 {
     With<SimBlockTransfer>([](SimBlockTransfer& b) { b.SetNotReadyOpens(1); });
     WriteImage(TestImage(100));
-    TransmitApplication();
+    TransmitApplication(ImagePath());
 
     EXPECT_EQ(LastBoxFirstLine(), kCannotWrite);
     EXPECT_TRUE(m_ui.Last()->text.contains(QStringLiteral("After the erase the board reports the status 0x0000 instead of 0x0200")))
@@ -228,7 +228,7 @@ TEST_P(Download, FailureMidTransferNamesTheBlockAndLeavesTheFilesAlone)
     WriteImage(image);
     const std::vector<uint8_t> source = ReadFile(CurrentFileName);
     With<SimBlockTransfer>([](SimBlockTransfer& b) { b.FailAfterBlocks(2); });
-    TransmitApplication();
+    TransmitApplication(ImagePath());
 
     EXPECT_EQ(LastBoxFirstLine(), kNotReady);
     const QString text = m_ui.Last()->text;
@@ -264,7 +264,7 @@ TEST_P(Download, FilesThatCannotBeSentAreRefusedBeforeTheBoardIsTouched)
         m_ui.shown.clear();
         m_panel.clear();
         m_board.ClearLog();
-        TransmitApplication();
+        TransmitApplication(ImagePath());
         EXPECT_EQ(LastBoxFirstLine(), QString::fromLatin1(c.message));
         EXPECT_EQ(m_panel, QStringList{QString::fromLatin1(c.message)});
         EXPECT_TRUE(Trace().empty());
@@ -279,7 +279,7 @@ TEST_P(Download, LinkThatDoesNotOpen)
     Settings.TcpPort = 1; // nothing listens there
     Settings.ComPort = 99; // no such port
     WriteImage(TestImage(100));
-    TransmitApplication();
+    TransmitApplication(ImagePath());
 
     const QString expected = GetParam() == Link::Tcp ? QStringLiteral("Unable to contact Host!")
                                                      : QStringLiteral("Error Opening Serial Port!");
@@ -302,9 +302,9 @@ TEST_P(Download, WhatHappensMeanwhileDoesNotChangeWhatIsSent)
         std::fill(ObjectImage.begin(), ObjectImage.end(), uint8_t(0xEE));
         VarTable[0].InitialValue = 4;
         if (nested++ == 0)
-            TransmitApplication();
+            TransmitApplication(ImagePath());
     };
-    TransmitApplication();
+    TransmitApplication(ImagePath());
 
     EXPECT_EQ(m_ui.Messages(), QStringList{kDone});
     std::vector<uint8_t> stored = image;
@@ -461,7 +461,7 @@ TEST_P(DownloadTarget, FirmwareNameAgainstTheSelectedBoard)
     const TargetCase& c = std::get<1>(GetParam());
     Settings.TargetBoard = c.target;
     WriteImage(TestImage(100));
-    TransmitApplication();
+    TransmitApplication(ImagePath());
     if (c.passes) {
         EXPECT_EQ(m_ui.Messages(), QStringList{kDone});
         EXPECT_EQ(Area().blocksWritten, 2);

@@ -51,7 +51,7 @@ TEST_P(ProgressWindow, ShowsFileLinkNodeAndMovesBlockByBlock)
                         Trasm->Label6->text(), Trasm->Label7->text(), Trasm->Label9->text(), Trasm->STATUS->text(),
                         Trasm->ProgressBar1->value(), Trasm->ProgressBar1->maximum()});
     };
-    TransmitApplication();
+    TransmitApplication(ImagePath());
 
     ASSERT_GE(seen.size(), 3u);
     for (const Seen& s : seen) {
@@ -82,7 +82,7 @@ TEST_P(ProgressWindow, CannotBeClosedWhileTheDownloadRuns)
         Trasm->close();
         stayed = stayed && Trasm->isVisible();
     };
-    TransmitApplication();
+    TransmitApplication(ImagePath());
     EXPECT_TRUE(stayed);
     EXPECT_EQ(Area().ends, 1);
 }

@@ -1,3 +1,4 @@
+#include "app/Forms.h"
 #include "app/settings/LoadSettings.h"
 #include "app/settings/ProgramSettings.h"
 #include "app/settings/Settings.h"
@@ -47,6 +48,7 @@ protected:
         ResetTerminalState();
         DefaultSettings();
         SetPathField(Settings.WorkingFolder, dir.path());
+        InstallSettingsLoadedHook();
     }
     void TearDown() override
     {

@@ -1,6 +1,7 @@
 // The code wizard, the resources list and the label list as the user works
 // them: what they put into the editor or the terminal's command line, and what
 // each board family offers.
+#include "app/Forms.h"
 #include "app/settings/Settings.h"
 #include "compiler/SymbolTables.h"
 #include "ide/FLabel.h"
@@ -442,6 +443,7 @@ protected:
     {
         Pickers::SetUp();
         SaveSettings();
+        InstallSettingsLoadedHook();
         Form1 = new TForm1(QStringList{});
         Form1->show();
         Form_Wizard = new TForm_Wizard(Form1);

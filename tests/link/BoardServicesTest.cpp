@@ -319,14 +319,6 @@ TEST_P(Services, ClearPerformanceDataIsTheTaskAreaOpen)
 
 // ---- status line ----
 
-class RecordingStatus : public BoardStatusSink {
-public:
-    RecordingStatus() { SetBoardStatusSink(this); }
-    ~RecordingStatus() override { SetBoardStatusSink(nullptr); }
-    void ShowBoardStatusText(const QString& text) override { lines.push_back(text); }
-    QStringList lines;
-};
-
 struct StatusCase {
     const char* name;
     uint32_t targetBoard;
@@ -354,9 +346,9 @@ TEST_P(StatusLines, TextAndReads)
     });
     BoardMailboxStatus = 0xABCD0003;
     m_board.ClearLog();
-    RecordingStatus status;
-    ASSERT_EQ(ShowBoardStatus(1), 0);
-    EXPECT_EQ(status.lines, QStringList{QString::fromLatin1(c.line)});
+    QString line;
+    ASSERT_EQ(ShowBoardStatus(1, line), 0);
+    EXPECT_EQ(line, QString::fromLatin1(c.line));
     EXPECT_EQ(BoardStatusWord, c.statusWord);
     EXPECT_EQ(ProgramCounter, c.readsProgramCounter ? 321u : 0u);
     if (!c.readsMailbox) {
@@ -376,21 +368,15 @@ INSTANTIATE_TEST_SUITE_P(Boards, StatusLines, ::testing::Combine(::testing::Valu
 
 TEST_P(Services, FailedStatusLeavesTheLine)
 {
-    RecordingStatus status;
+    const QString before = QStringLiteral("PRG: 0 EXE: 0 CAN: 1");
+    QString line = before;
     WithUnit([](SimUnit& u) { u.Set(kRegBoardStatus + 1, 0x0800); });
     RefuseAt(kRegProgramCounter);
-    EXPECT_EQ(ShowBoardStatus(1), 1);
+    EXPECT_EQ(ShowBoardStatus(1, line), 1);
     m_board.ClearFaults();
     RefuseAt(-1);
-    EXPECT_EQ(ShowBoardStatus(1), 1);
-    EXPECT_TRUE(status.lines.isEmpty());
-}
-
-TEST_P(Services, StatusLineWithoutSinkStillReads)
-{
-    WithUnit([](SimUnit& u) { u.Set(kRegBoardStatus + 1, 0x0000); u.Set(kRegProgramCounter, 77); });
-    ASSERT_EQ(ShowBoardStatus(1), 0);
-    EXPECT_EQ(ProgramCounter, 77u);
+    EXPECT_EQ(ShowBoardStatus(1, line), 1);
+    EXPECT_EQ(line, before);
 }
 
 // ---- value helpers ----

@@ -113,6 +113,26 @@ TEST_P(LinkBoth, CountsOutOfRangeAreRefusedBeforeAnyIo)
     EXPECT_EQ(m_board.LogSize(), 0u) << "nothing was sent";
 }
 
+// The scope's reader thread exchanges beside the windows: a failure on another
+// thread leaves the cause this thread's own failed exchange gave, and a good
+// exchange there does not clear it.
+TEST_P(LinkBoth, EachThreadKeepsTheCauseOfItsOwnFailure)
+{
+    ASSERT_EQ(ReadRegs(1, 0, 0), 1);
+    ASSERT_EQ(LastLinkFailure, LinkFailure::Refused);
+    LinkFailure other = LinkFailure::None;
+    std::thread([&other] {
+        uint16_t words[1] = {};
+        EXPECT_EQ(ReadRegWords(1, 0x4000, 1, words), 0);
+        EXPECT_EQ(ReadRegs(1, 0, kMaxReadRegisters + 1), 1);
+        other = LastLinkFailure;
+    }).join();
+    EXPECT_EQ(other, LinkFailure::Refused);
+    CloseComm();
+    std::thread([] { EXPECT_EQ(ReadRegs(1, 0, 1), 1); }).join();
+    EXPECT_EQ(LastLinkFailure, LinkFailure::Refused) << "the other thread's NotOpen stays its own";
+}
+
 TEST_P(LinkBoth, ClosedLinkSendsNothing)
 {
     CloseComm();

@@ -124,7 +124,7 @@ TEST_F(RtuOnScriptedLine, BadRepliesGiveTheirCodesAfterThreeAttempts)
         m_line.written.clear();
         m_line.waits.clear();
         EXPECT_EQ(m_rtu.ReadRegisters(1, 0x3000, 4, m_values), c.code) << c.name;
-        EXPECT_EQ(LastLinkFailure.load(), c.failure) << c.name;
+        EXPECT_EQ(LastLinkFailure, c.failure) << c.name;
         EXPECT_EQ(m_line.written.size(), 3u) << c.name;
         EXPECT_EQ(m_line.waits.front(), 1500) << c.name;
     }
@@ -153,7 +153,7 @@ TEST_F(RtuOnScriptedLine, AnExceptionReplyFailsAtItsFifthByteWithoutWaitingForMo
         CommAbort = 1;
         EXPECT_EQ(m_rtu.ReadRegisters(1, 0x3000, 10, m_values), 1) << chunk;
         CommAbort = 0;
-        EXPECT_EQ(LastLinkFailure.load(), LinkFailure::ExceptionReply) << chunk;
+        EXPECT_EQ(LastLinkFailure, LinkFailure::ExceptionReply) << chunk;
         EXPECT_EQ(RxCount, 5u) << chunk;
         EXPECT_EQ(m_line.waits.size(), chunk == 0 ? 1u : (5 + chunk - 1) / chunk) << chunk;
     }

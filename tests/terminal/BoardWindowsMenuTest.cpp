@@ -1,5 +1,6 @@
 // The main window's "Board NVRAM Utility" and "Board Messages Table" items
 // open the two windows of the QMZ board.
+#include "app/Forms.h"
 #include "app/settings/Settings.h"
 #include "ide/Main.h"
 #include "terminal/Editmsg1.h"
@@ -22,6 +23,7 @@ protected:
         DefaultSettings();
         Settings.TargetBoard = 1;
         SaveSettings();
+        InstallSettingsLoadedHook();
         Form1 = new TForm1;
         MsgEdit = new TMsgEdit(Form1);
         NVRAMUtility = new TNVRAMUtility(Form1);

@@ -83,6 +83,7 @@ protected:
         Lista_Errori->Lista->addItem(QStringLiteral("from before"));
         m_watch = std::make_unique<ModalWatch>(Lista_Errori);
         m_terminal = std::make_unique<TTerminal>();
+        InstallTerminalView(m_terminal.get()); // as the program installs it
     }
     void TearDown() override
     {
@@ -172,6 +173,7 @@ protected:
         WaitPlsForm = m_wait.get();
         m_watch = std::make_unique<ModalWatch>(BrdEventHistory, m_wait.get());
         m_terminal = std::make_unique<TTerminal>();
+        InstallTerminalView(m_terminal.get()); // as the program installs it
     }
     void TearDown() override
     {

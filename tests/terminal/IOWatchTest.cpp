@@ -173,6 +173,7 @@ protected:
         LoadBoardTables(Settings.TargetBoard);
         ResetSymbolTables();
         m_window = std::make_unique<TIOWatch>();
+        SetIOWatchView(m_window.get()); // as the program installs it
     }
     void TearDown() override
     {

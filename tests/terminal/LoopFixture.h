@@ -19,7 +19,12 @@
 class RecordingView : public TerminalLoopView {
 public:
     void SetConnectionText(const QString& text) override { connection = text; }
-    void ClearBoardStatus() override { ++statusCleared; }
+    void ShowBoardStatusText(const QString& text) override { status = text; }
+    void ClearBoardStatus() override
+    {
+        ++statusCleared;
+        status.clear();
+    }
     void ShowBoardNames(const BoardNames& shown) override { names = shown; }
     void OfferConnect() override { connectOffered = true; }
     void SetConnectPressed(bool pressed) override { connectPressed = pressed; }
@@ -39,8 +44,20 @@ public:
         shown = false;
         windowsClosed = true;
     }
+    // What the loop prints, the watch lists and the command line are recorded
+    // apart (PrintedLines, FakeWatchLists, the command line's own text), as
+    // the tests of those parts install them.
+    void AppendTerminalLine(const QString&, TermColour) override {}
+    int WatchLineCount() const override { return 0; }
+    QString WatchName(int) const override { return {}; }
+    QString WatchLine(int) const override { return {}; }
+    void SetWatchLine(int, const QString&) override {}
+    QString CommandLine() override { return {}; }
+    void SetCommandLine(const QString&) override {}
+    void ClearWatchLists() override {}
 
     QString connection;
+    QString status; // the board status line on panel 2
     int statusCleared = 0;
     BoardNames names;
     bool connectOffered = false;

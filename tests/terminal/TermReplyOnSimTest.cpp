@@ -62,7 +62,8 @@ protected:
     // status is read, decoded, printed and taken.
     void PollAndPrint()
     {
-        ASSERT_EQ(ShowBoardStatus(1), 0);
+        QString line;
+        ASSERT_EQ(ShowBoardStatus(1, line), 0);
         if (!(BoardMailboxStatus & kMailboxReplyReady))
             return;
         const int registers = int((BoardMailboxStatus >> kMailboxLengthShift) & 63) + 1;

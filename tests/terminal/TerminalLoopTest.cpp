@@ -88,6 +88,17 @@ TEST_P(LoopOnSim, PollComesOnlyOnceMoreThanOnePeriodHasPassed)
     EXPECT_EQ(Count(kRegBoardStatus), 2);
 }
 
+// Each poll puts the status line it read on the window's status bar.
+TEST_P(LoopOnSim, PollShowsTheBoardStatusLine)
+{
+    WithUnit([](SimUnit& u) { u.Set(kRegBoardStatus + 1, 0x0800); });
+    StartAndIdentify();
+    EXPECT_EQ(m_view.status, QStringLiteral("PRG: 1 EXE: 0 CAN: 1"));
+    WithUnit([](SimUnit& u) { u.Set(kRegBoardStatus + 1, 0x0801); });
+    EXPECT_EQ(PollNow(), TerminalLoop::Pass::Polled);
+    EXPECT_EQ(m_view.status, QStringLiteral("PRG: 1 EXE: 1 CAN: 1"));
+}
+
 // Identification.
 
 TEST_P(LoopOnSim, IdentificationShowsTheNamesAndChecksums)

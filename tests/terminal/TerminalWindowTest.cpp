@@ -99,6 +99,7 @@ protected:
         ResetTerminalLineCounter();
         ResetBoardState();
         m_window = std::make_unique<TTerminal>();
+        InstallTerminalView(m_window.get()); // as the program installs it
         Terminal = m_window.get();
     }
     void TearDown() override
@@ -253,8 +254,7 @@ TEST_F(TerminalWindow, CommandLineAndSendButton)
 
 TEST_F(TerminalWindow, BoardStatusLineGoesToPanelTwo)
 {
-    ASSERT_EQ(TheBoardStatusSink(), m_window.get());
-    TheBoardStatusSink()->ShowBoardStatusText(QStringLiteral("PRG: 1 EXE: 0 CAN: 1"));
+    m_window->ShowBoardStatusText(QStringLiteral("PRG: 1 EXE: 0 CAN: 1"));
     EXPECT_EQ(m_window->StatusBar1->PanelText(2), QStringLiteral("PRG: 1 EXE: 0 CAN: 1"));
     m_window->ClearBoardStatus();
     EXPECT_EQ(m_window->StatusBar1->PanelText(2), QString());
@@ -284,6 +284,7 @@ TEST_F(TerminalWindow, WindowsOfOtherPartsOpenByName)
     TIOWatch io;
     TRTC_Form rtc;
     IOWatch = &io;
+    SetIOWatchView(&io);
     RTC_Form = &rtc;
     StandIn cam("CAM_Editor", closed);
     m_window->ViewIOMonitor1->trigger();
@@ -343,6 +344,7 @@ protected:
         ResetTerminalState();
         ResetTerminalLineCounter();
         m_window = std::make_unique<TTerminal>();
+        InstallTerminalView(m_window.get()); // as the program installs it
         Terminal = m_window.get();
     }
     void TearDown() override

@@ -27,6 +27,7 @@ protected:
         ResetBoardState();
         ResetWatchList();
         m_window = std::make_unique<TTerminal>();
+        InstallTerminalView(m_window.get()); // as the program installs it
         Terminal = m_window.get();
         ASSERT_TRUE(m_dir.isValid());
     }

@@ -127,8 +127,9 @@ TEST_P(CamOnSim, FailedReadLeavesTheRecordAsItWas)
     CamAngleTenths = 0;
     const CamParamsRecord before = CamParams;
     RefuseAt(0x6150 + 3); // the fourth per-plate homing offset
-    EXPECT_EQ(ReadCamParams(0), 1);
-    EXPECT_EQ(CamLastFailedStep(), 51);
+    int failedStep = 0;
+    EXPECT_EQ(ReadCamParams(0, &failedStep), 1);
+    EXPECT_EQ(failedStep, 51);
     EXPECT_EQ(CamParams, before);
     EXPECT_EQ(CamAngleTenths, 0);
 }
@@ -139,8 +140,9 @@ TEST_P(CamOnSim, FailedWriteAtAStepLeavesEarlierRegistersWrittenLaterUntouched)
         CamParams.SetWord(5152 + 4 * i, 100 + i);
     CamParams.SetWord(72, 9); // nick-find type, step 53, after the failure
     RefuseAt(0x6150 + 5);
-    EXPECT_EQ(SendCamParams(0), 1);
-    EXPECT_EQ(CamLastFailedStep(), 51);
+    int failedStep = 0;
+    EXPECT_EQ(SendCamParams(0, &failedStep), 1);
+    EXPECT_EQ(failedStep, 51);
     EXPECT_EQ(m_board.Register(1, 0x6150 + 4), 104);
     EXPECT_EQ(m_board.Register(1, 0x6150 + 6), 0);
     EXPECT_EQ(m_board.Register(1, 0x60B4), 0);
@@ -178,9 +180,11 @@ TEST_P(CamOnSim, NetworkRegistersAreSkippedUnlessAsked)
 TEST_P(CamOnSim, BoardWithoutNetworkRegistersFailsTheWholeRead)
 {
     Machine().SetNetworkRegisters(false);
-    EXPECT_EQ(ReadCamParams(0), 1);
-    EXPECT_EQ(CamLastFailedStep(), 104);
-    EXPECT_EQ(ReadCamParams(1), 0);
+    int failedStep = 0;
+    EXPECT_EQ(ReadCamParams(0, &failedStep), 1);
+    EXPECT_EQ(failedStep, 104);
+    EXPECT_EQ(ReadCamParams(1, &failedStep), 0);
+    EXPECT_EQ(failedStep, 0);
     EXPECT_EQ(SendCamParams(0), 0); // skipped, so no failure
 }
 

@@ -25,6 +25,7 @@ protected:
         CloseComm();
         ResetTerminalState();
         m_terminal = std::make_unique<TTerminal>();
+        InstallTerminalView(m_terminal.get()); // as the program installs it
         CANScan1 = new TCANScan1(m_terminal.get());
         CANScanCfg1 = new TCANScanCfg1(CANScan1);
         m_terminal->show();
