@@ -1,11 +1,13 @@
 // morvan_compile: compiles one program file headless, as the Compile command
 // does, so that a compile can be timed and measured as a whole process.
-//   morvan_compile [--board 0|1|2] [--check | --listing | --full] FILE.mrv
-// Prints the result, the error line and the number of code records; the
+//   morvan_compile [--board 0|1|2] [--check | --listing | --full] [--no-flush] FILE.mrv
+// --no-flush: the outputs are written without the wait for the disk, so that
+// a benchmark can tell the compile from the flush. Prints the result, the error line and the number of code records; the
 // listing and the image are written beside the file. Exit status 0 when the
 // program compiled.
 #include "compiler/BoardTables.h"
 #include "compiler/CompileSource.h"
+#include "compiler/FileReplace.h"
 #include "compiler/OutputNames.h"
 #include "compiler/SymbolTables.h"
 
@@ -58,11 +60,13 @@ int main(int argc, char** argv)
             listingOnly = true;
         else if (!std::strcmp(argv[i], "--full"))
             checkOnly = listingOnly = false;
+        else if (!std::strcmp(argv[i], "--no-flush"))
+            FileReplaceFlushes = false;
         else
             file = argv[i];
     }
     if (!file || board > kBoardXol) {
-        std::fprintf(stderr, "usage: morvan_compile [--board 0|1|2] [--check|--listing|--full] FILE\n");
+        std::fprintf(stderr, "usage: morvan_compile [--board 0|1|2] [--check|--listing|--full] [--no-flush] FILE\n");
         return 2;
     }
     SourceLines lines;
@@ -70,7 +74,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "cannot read %s\n", file);
         return 2;
     }
-    LoadBoardTables(board);
+    LoadBoardTables(board, BoardTableParts::WithoutHints); // a compile reads no hints
     CompileJob job;
     job.Board = board;
     job.CheckOnly = checkOnly;

@@ -2,10 +2,12 @@
 // programs in both languages (the same statements: assignments, IF/ELSE,
 // WHILE, FOR, a call, a bit set and ABS, in the same numbers), from one block
 // up to the largest program each mode accepts (at most 32,768 statements).
-// The runs are paired: luac and morvan one right after the other, 11 pairs by
-// default; medians and spreads of the wall time, the CPU time and the peak
-// memory, and of the pairs' ratios. No pass or fail: it prints the figures
-// beside the targets.
+// The runs are paired: morvan and luac one right after the other, in turn
+// first, 41 pairs by default; medians and spreads of the wall time, the CPU
+// time and the peak memory, and of the pairs' ratios. A full compile is run
+// with the flush of its outputs to the disk, as the program does, and without
+// it (luac writes nothing). No pass or fail: it prints the figures beside the
+// targets.
 //   compiler_compare [PATH_TO_morvan_compile] [RUNS]
 #include "bench/Spread.h"
 
@@ -135,30 +137,30 @@ struct Figures {
 };
 
 struct Paired {
-    Figures ours, luac;
-    Spread ratio;    // of the wall times of each pair
+    Figures first, second;
+    Spread ratio;    // of the wall times of each pair, first / second
     Spread cpuRatio; // of their CPU times
 };
 
-// Both compilers on equal programs, runs times each, one right after the
-// other and in turn first, so that a load on the machine falls on both alike.
-Paired PairedRuns(const std::vector<std::string>& ours, const std::vector<std::string>& luac, int runs)
+// Two commands, runs times each, one right after the other and in turn
+// first, so that a load on the machine falls on both alike.
+Paired PairedRuns(const std::vector<std::string>& first, const std::vector<std::string>& second, int runs)
 {
-    RunOnce(ours); // warm the page cache
-    RunOnce(luac);
+    RunOnce(first); // warm the page cache
+    RunOnce(second);
     std::vector<double> ms[2], cpu[2], peak[2], ratio, cpuRatio;
     Paired p;
     for (int i = 0; i < runs; ++i) {
         Run r[2];
         if (i % 2 == 0) {
-            r[0] = RunOnce(ours);
-            r[1] = RunOnce(luac);
+            r[0] = RunOnce(first);
+            r[1] = RunOnce(second);
         } else {
-            r[1] = RunOnce(luac);
-            r[0] = RunOnce(ours);
+            r[1] = RunOnce(second);
+            r[0] = RunOnce(first);
         }
-        p.ours.ok = p.ours.ok && r[0].status == 0;
-        p.luac.ok = p.luac.ok && r[1].status == 0;
+        p.first.ok = p.first.ok && r[0].status == 0;
+        p.second.ok = p.second.ok && r[1].status == 0;
         for (int k = 0; k < 2; ++k) {
             ms[k].push_back(r[k].ms);
             cpu[k].push_back(r[k].cpuMs);
@@ -167,7 +169,7 @@ Paired PairedRuns(const std::vector<std::string>& ours, const std::vector<std::s
         ratio.push_back(r[0].ms / std::max(r[1].ms, 0.001));
         cpuRatio.push_back(r[0].cpuMs / std::max(r[1].cpuMs, 0.001));
     }
-    Figures* f[2] = {&p.ours, &p.luac};
+    Figures* f[2] = {&p.first, &p.second};
     for (int k = 0; k < 2; ++k) {
         f[k]->ms = SpreadOf(ms[k]);
         f[k]->cpuMs = SpreadOf(cpu[k]);
@@ -203,21 +205,47 @@ int FittingBlocks(const std::string& compiler, const std::string& mode, const st
     return blocks;
 }
 
+// A way of running the compiler: its name in the table and its switches.
+struct Mode {
+    const char* name;
+    std::vector<std::string> switches;
+    bool full; // writes the image: limited by the board's image size
+};
+
+const std::vector<Mode>& Modes()
+{
+    static const std::vector<Mode> modes{{"check", {"--check"}, false},
+                                         {"listing", {"--listing"}, false},
+                                         {"full", {"--full"}, true},
+                                         {"full-nf", {"--full", "--no-flush"}, true}};
+    return modes;
+}
+
+std::string ProgramPath(const std::string& dir, int blocks) { return dir + "/p" + std::to_string(blocks); }
+
+std::vector<std::string> CompileCommand(const std::string& compiler, const Mode& mode, const std::string& program)
+{
+    std::vector<std::string> command{compiler, "--board", "1"};
+    command.insert(command.end(), mode.switches.begin(), mode.switches.end());
+    command.push_back(program + ".mrv");
+    return command;
+}
+
 struct Row {
     int statements = 0;
     std::string mode;
-    Paired figures;
+    Paired figures; // morvan first, luac second
 };
 
-Row CompareAt(const std::string& compiler, const std::string& dir, const std::string& mode, int blocks, int runs)
+Row CompareAt(const std::string& compiler, const std::string& dir, const Mode& mode, int blocks, int runs)
 {
-    const std::string name = dir + "/p" + mode.substr(2) + std::to_string(blocks);
+    const std::string name = ProgramPath(dir, blocks);
     Write(name + ".mrv", MorvanProgram(blocks));
     Write(name + ".lua", LuaProgram(blocks));
     Row row;
     row.statements = blocks * kStatementsPerBlock;
-    row.mode = mode.substr(2);
-    row.figures = PairedRuns({compiler, "--board", "1", mode, name + ".mrv"}, {"luac5.4", "-p", name + ".lua"}, runs);
+    row.mode = mode.name;
+    row.figures = PairedRuns(CompileCommand(compiler, mode, name), {"luac5.4", "-p", name + ".lua"}, runs);
     return row;
 }
 
@@ -225,9 +253,17 @@ void PrintRow(const Row& row)
 {
     const Paired& p = row.figures;
     std::printf("%-10d %-8s %-24s %-24s %-20s %-20s %9.1f %9.1f%s\n", row.statements, row.mode.c_str(),
-                SpreadText(p.ours.ms, 2).c_str(), SpreadText(p.luac.ms, 2).c_str(), SpreadText(p.ratio, 2).c_str(),
-                SpreadText(p.cpuRatio, 2).c_str(), p.ours.peakMb.median, p.luac.peakMb.median,
-                p.ours.ok ? "" : "  (compile failed)");
+                SpreadText(p.first.ms, 2).c_str(), SpreadText(p.second.ms, 2).c_str(), SpreadText(p.ratio, 2).c_str(),
+                SpreadText(p.cpuRatio, 2).c_str(), p.first.peakMb.median, p.second.peakMb.median,
+                p.first.ok ? "" : "  (compile failed)");
+}
+
+const char* Verdict(const Spread& s, double target) { return s.median <= target ? "met" : "missed"; }
+
+void PrintTarget(const char* what, const Spread& wall, const Spread& cpu, double target)
+{
+    std::printf("  %-40s %-20s CPU %-20s target <= %.1f  %s\n", what, SpreadText(wall, 2).c_str(),
+                SpreadText(cpu, 2).c_str(), target, Verdict(wall, target));
 }
 
 } // namespace
@@ -237,7 +273,7 @@ int main(int argc, char** argv)
     const std::string compiler = argc > 1 ? argv[1] : "./bench/morvan_compile";
     const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
     g_launcher = self.substr(0, self.rfind('/') + 1) + "peak_launcher";
-    const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 11;
+    const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 41;
     if (RunOnce({"luac5.4", "-v"}).status != 0) {
         std::fprintf(stderr, "luac5.4 is not installed\n");
         return 1;
@@ -250,45 +286,64 @@ int main(int argc, char** argv)
     const int wanted = 32768 / kStatementsPerBlock;
     const int checkBlocks = FittingBlocks(compiler, "--check", dir + "/fit.mrv", wanted);
     const int fullBlocks = FittingBlocks(compiler, "--full", dir + "/fit.mrv", wanted);
-    std::printf("%d paired runs each (luac and morvan one after the other, in turn first); medians, (lowest..highest)\n"
-                "ratio = morvan / luac of each pair; statements = the statements of the program compiled\n\n",
+    std::printf("%d paired runs each (morvan and luac one right after the other, in turn first); median (lowest..highest)\n"
+                "ratio = time morvan / time luac of each pair (below 1: morvan is quicker); cpu ratio = the same of\n"
+                "their user and system time, steadier on a loaded machine. statements = the program's statements.\n"
+                "full = the listing and the image written and flushed to the disk, as the program does;\n"
+                "full-nf = the same without the wait for the disk (--no-flush); luac -p writes nothing.\n\n",
                 runs);
     std::printf("%-10s %-8s %-24s %-24s %-20s %-20s %9s %9s\n", "statements", "mode", "morvan ms", "luac ms",
                 "ratio", "cpu ratio", "morvan MB", "luac MB");
-    std::vector<Row> checks;
-    Row quarter, full;
+    std::vector<Row> checks, fulls, fullsNoFlush;
     double fullPeak = 0;
-    std::vector<int> sizes{1, 8192 / kStatementsPerBlock, checkBlocks / 4, fullBlocks, checkBlocks};
+    // About 16, 512, 2,048 and 8,192 statements, the largest full compile and the largest check.
+    std::vector<int> sizes{1, 43, 171, 683, fullBlocks, checkBlocks};
     std::sort(sizes.begin(), sizes.end());
     sizes.erase(std::unique(sizes.begin(), sizes.end()), sizes.end());
     for (const int blocks : sizes) {
-        for (const char* mode : {"--check", "--listing", "--full"}) {
-            const bool fits = std::string(mode) == "--full" ? blocks <= fullBlocks : blocks <= checkBlocks;
-            if (!fits)
+        for (const Mode& mode : Modes()) {
+            if (blocks > (mode.full ? fullBlocks : checkBlocks))
                 continue;
             const Row row = CompareAt(compiler, dir, mode, blocks, runs);
             PrintRow(row);
+            std::fflush(stdout);
             if (row.mode == "check")
                 checks.push_back(row);
-            if (row.mode == "check" && blocks == checkBlocks / 4)
-                quarter = row;
-            if (row.mode == "full" && blocks == fullBlocks) {
-                full = row;
-                fullPeak = row.figures.ours.peakMb.median;
-            }
+            else if (row.mode == "full")
+                fulls.push_back(row);
+            else if (row.mode == "full-nf")
+                fullsNoFlush.push_back(row);
+            if (row.mode == "full" && blocks == fullBlocks)
+                fullPeak = row.figures.first.peakMb.median;
         }
     }
-    std::printf("\ntargets (medians of the pairs' ratios of wall time; CPU time beside it, steadier on a loaded machine):\n");
-    for (const Row& row : checks)
-        std::printf("  check-only / luac, %6d statements   %.2f, CPU %.2f (target <= 1.0)\n", row.statements,
-                    row.figures.ratio.median, row.figures.cpuRatio.median);
-    std::printf("  full / luac, %6d statements         %.2f, CPU %.2f (target <= 1.5)\n", full.statements,
-                full.figures.ratio.median, full.figures.cpuRatio.median);
-    const Row& largest = checks.back();
-    std::printf("  check, %d -> %d statements (4x)    %.2f, CPU %.2f (target <= 4.4)\n", quarter.statements,
-                largest.statements, largest.figures.ours.ms.median / quarter.figures.ours.ms.median,
-                largest.figures.ours.cpuMs.median / std::max(quarter.figures.ours.cpuMs.median, 0.001));
-    std::printf("  peak memory, full %d statements     %.1f MB (target < 10)\n", full.statements, fullPeak);
+    // The 4x step, paired too: the largest check right beside the one of a quarter its size.
+    const int quarterBlocks = std::max(1, checkBlocks / 4);
+    Write(ProgramPath(dir, quarterBlocks) + ".mrv", MorvanProgram(quarterBlocks));
+    Write(ProgramPath(dir, checkBlocks) + ".mrv", MorvanProgram(checkBlocks));
+    const Paired step = PairedRuns(CompileCommand(compiler, Modes()[0], ProgramPath(dir, checkBlocks)),
+                                   CompileCommand(compiler, Modes()[0], ProgramPath(dir, quarterBlocks)), runs);
+
+    std::printf("\ntargets, the pairs' ratios of wall time, median (lowest..highest); CPU time beside it:\n");
+    char what[96];
+    for (const Row& row : checks) {
+        std::snprintf(what, sizeof what, "check-only / luac, %d statements", row.statements);
+        PrintTarget(what, row.figures.ratio, row.figures.cpuRatio, 1.0);
+    }
+    for (const Row& row : fulls) {
+        std::snprintf(what, sizeof what, "full / luac, %d statements", row.statements);
+        PrintTarget(what, row.figures.ratio, row.figures.cpuRatio, 1.5);
+    }
+    for (const Row& row : fullsNoFlush) {
+        std::snprintf(what, sizeof what, "  the same without the flush, %d", row.statements);
+        std::printf("  %-40s %-20s CPU %-20s\n", what, SpreadText(row.figures.ratio, 2).c_str(),
+                    SpreadText(row.figures.cpuRatio, 2).c_str());
+    }
+    std::snprintf(what, sizeof what, "check, %d -> %d statements (4x)", quarterBlocks * kStatementsPerBlock,
+                  checkBlocks * kStatementsPerBlock);
+    PrintTarget(what, step.ratio, step.cpuRatio, 4.4);
+    std::printf("  %-40s %.1f MB (target < 10)  %s\n", "peak memory, largest full compile", fullPeak,
+                fullPeak < 10 ? "met" : "missed");
     std::filesystem::remove_all(dir);
     return 0;
 }

@@ -20,8 +20,13 @@
 // (discard the input, write, one wait and one read for the reply, sleep the
 // pause), nothing else. Its CPU is what the waits themselves cost on this
 // machine, the least any program can spend on the same traffic.
+// What the user waits for is the wall time: on the board that answers at line
+// speed it is set beside the line's limit (the frame bytes at 10 bits each at
+// 115200 baud plus the exchange's pauses) and beside the floor's of the same
+// repetition.
 //   download_bench [--runs N] [--sim PATH_TO_morvan-sim] [benchmark options]
 #include "app/settings/Settings.h"
+#include "bench/Clocks.h"
 #include "bench/SimLink.h"
 #include "bench/SimProcess.h"
 #include "bench/Spread.h"
@@ -49,7 +54,6 @@
 #include <map>
 #include <poll.h>
 #include <string>
-#include <sys/resource.h>
 #include <termios.h>
 #include <unistd.h>
 #include <vector>
@@ -64,34 +68,14 @@ SimProcess* g_lineBoard = nullptr;
 constexpr int kLineComPort = kBenchComPort + 1;
 constexpr int kFloorBlocks = 1024;
 constexpr double kCpuTargetPercent = 1;
+// The wall time of a download on a line-speed board, against the floor's.
+constexpr double kWallTarget = 1.05;
 
 // One block on the line: the data window write (73-byte request, 8-byte
 // reply), the write command (11 and 8) and the status read (8 and 7), and the
 // 1 ms pause after each of the three replies at 115200 baud.
 constexpr int kBlockFrameBytes = 73 + 8 + 11 + 8 + 8 + 7;
 constexpr double kLineUsPerBlock = kBlockFrameBytes * 10 * 1e6 / 115200.0 + 3 * 1000.0;
-
-double ThreadCpuUs()
-{
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return double(t.tv_sec) * 1e6 + double(t.tv_nsec) / 1e3;
-}
-
-// The CPU of this whole process (all its threads, user and system).
-double ProcessCpuUs()
-{
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e6 + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec);
-}
-
-double WallUs()
-{
-    timespec t{};
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return double(t.tv_sec) * 1e6 + double(t.tv_nsec) / 1e3;
-}
 
 // The bare floor: one exchange by plain system calls, the reply awaited with
 // one poll and taken with one read; false when no whole reply came.
@@ -237,8 +221,8 @@ public:
         std::printf("\nper 64-byte block, median (lowest..highest) of the downloads; line = %d frame bytes x 10 bits"
                     " / 115200 baud + 3 reply pauses of 1 ms = %.0f us\n",
                     kBlockFrameBytes, kLineUsPerBlock);
-        std::printf("%-32s %-24s %-24s %-24s %10s %12s\n", "run", "wall us", "process cpu us", "its thread cpu us",
-                    "line / cpu", "cpu % core");
+        std::printf("%-32s %-24s %-24s %-24s %10s %12s %-20s\n", "run", "wall us", "process cpu us", "its thread cpu us",
+                    "line / cpu", "cpu % core", "wall / line");
         for (const auto& [line, pauses] : Runs()) {
             const std::string name = Name(line, pauses);
             const auto it = m_figures.find(name);
@@ -246,15 +230,16 @@ public:
                 continue;
             const Spread wall = SpreadOf(it->second.wallUs);
             const Spread cpu = SpreadOf(it->second.cpuUs);
-            std::printf("%-32s %-24s %-24s %-24s %10.1f %12.2f\n", name.c_str(), SpreadText(wall, 1).c_str(),
+            std::printf("%-32s %-24s %-24s %-24s %10.1f %12.2f %-20s\n", name.c_str(), SpreadText(wall, 1).c_str(),
                         SpreadText(cpu, 1).c_str(), SpreadText(SpreadOf(it->second.threadUs), 1).c_str(),
-                        cpu.median > 0 ? kLineUsPerBlock / cpu.median : 0.0, Share(cpu, wall));
+                        cpu.median > 0 ? kLineUsPerBlock / cpu.median : 0.0, Share(cpu, wall),
+                        line == Line::Tcp ? "-" : SpreadText(OverLine(it->second.wallUs), 2).c_str());
             if (!it->second.floorCpuUs.empty()) {
                 const Spread floorWall = SpreadOf(it->second.floorWallUs);
                 const Spread floorCpu = SpreadOf(it->second.floorCpuUs);
-                std::printf("%-32s %-24s %-24s %-24s %10s %12.2f\n", "  floor (bare calls), paired",
+                std::printf("%-32s %-24s %-24s %-24s %10s %12.2f %-20s\n", "  floor (bare calls), paired",
                             SpreadText(floorWall, 1).c_str(), SpreadText(floorCpu, 1).c_str(), "", "",
-                            Share(floorCpu, floorWall));
+                            Share(floorCpu, floorWall), SpreadText(OverLine(it->second.floorWallUs), 2).c_str());
             }
         }
         std::printf("without_pauses is the cost of our own code alone; line / cpu > 1: our code keeps up with the line.\n"
@@ -274,6 +259,26 @@ public:
                 std::printf("%-76s %8.2f %%\n", "  the same traffic by bare system calls on this machine (floor)",
                             Share(SpreadOf(it->second.floorCpuUs), SpreadOf(it->second.floorWallUs)));
         };
+        // The wall time, which the user waits for, on the board that answers at line speed.
+        if (const auto it = m_figures.find(Name(Line::PtyLineTime, true)); it != m_figures.end()) {
+            std::vector<double> seconds, overFloor;
+            for (size_t i = 0; i < it->second.wallUs.size(); ++i) {
+                seconds.push_back(it->second.wallUs[i] * kBlocks / 1e6);
+                if (i < it->second.floorWallUs.size() && it->second.floorWallUs[i] > 0)
+                    overFloor.push_back(it->second.wallUs[i] / it->second.floorWallUs[i]);
+            }
+            const Spread ratio = SpreadOf(overFloor);
+            std::printf("%-76s %s s\n", "download of 256 KiB over the serial link at 115200 baud, wall time",
+                        SpreadText(SpreadOf(seconds), 2).c_str());
+            std::printf("%-76s %.2f s\n", "  the line's limit: 10 bits a byte at 115200 baud and the reply pauses",
+                        kLineUsPerBlock * kBlocks / 1e6);
+            std::printf("%-76s %s\n", "  wall time / the line's limit", SpreadText(OverLine(it->second.wallUs), 2).c_str());
+            std::printf("%-76s %s\n", "  the floor's wall time / the line's limit (bare calls, paired)",
+                        SpreadText(OverLine(it->second.floorWallUs), 2).c_str());
+            std::printf("%-76s %-20s target <= %.2f  %s\n", "  wall time / the floor's of the same repetition",
+                        SpreadText(ratio, 2).c_str(), kWallTarget,
+                        overFloor.empty() ? "no figure" : ratio.median <= kWallTarget ? "met" : "missed");
+        }
         figure(Line::PtyLineTime, "download over the serial link at 115200 baud, CPU of the program", true);
         figure(Line::Pty, "the same on a bare pty, no time on the line (4x the exchanges a second)", false);
     }
@@ -286,6 +291,14 @@ private:
         std::vector<double> floorCpuUs;
         std::vector<double> floorWallUs;
     };
+    // Each wall time per block over the line's limit per block.
+    static Spread OverLine(const std::vector<double>& wallUs)
+    {
+        std::vector<double> ratios;
+        for (const double us : wallUs)
+            ratios.push_back(us / kLineUsPerBlock);
+        return SpreadOf(ratios);
+    }
     static double Share(const Spread& cpu, const Spread& wall) { return wall.median > 0 ? 100 * cpu.median / wall.median : 0.0; }
     std::map<std::string, Figures> m_figures;
 };

@@ -1,21 +1,28 @@
 // The program's start-up and its cost while it stands idle, as whole
 // processes on an X display (run it under `xvfb-run -a`), each beside a bare
 // Qt window (bare_window) started the same way:
-// - start-up: from the start of the process to the first change of the
-//   screen's centre, where both centre their first window: the first painted
-//   window. The runs of the program and of the bare window alternate, so that
-//   a load on the machine falls on both alike;
-//   A window that shows a line of text is timed beside them: what the fonts'
-//   look-up adds to any window with text, the splash too;
+// - start-up, timed twice in each run: from the start of the process to the
+//   first change of the screen's centre, where both centre their first
+//   window (the program's splash), and to the main window a user can use:
+//   the program's main window (its widest top-level window) mapped and
+//   painted after the splash has closed; a bare window's main window is its
+//   only one. The runs of the program and of the bare window alternate, in
+//   turn first, so that a load on the machine falls on both alike. A window
+//   that shows a line of text is timed beside them: what the fonts' look-up
+//   adds to any window with text, the splash too;
 // - idle: after the splash has closed and the main window stands, the
-//   wake-ups per second (the voluntary context switches of all its threads:
-//   each timer that fires, each event that wakes it), its CPU time per
-//   second and its resident memory. A bare main window whose status bar
-//   shows a clock that ticks each second, as the program's does, is measured
-//   beside them: the least that showing the time costs on this machine.
+//   wake-ups per second (the voluntary context switches), the CPU time per
+//   second and the resident memory of the whole process: every thread seen
+//   during the window is counted, also one that ends before it closes (the
+//   threads are looked at every 50 ms; the process's own user and system time
+//   from /proc/PID/stat, which keeps what ended threads took, is printed
+//   beside it). A bare main window whose status bar shows a clock that ticks
+//   each second, as the program's does, is the anchor: the least that
+//   showing the time costs on this machine; the program and it run in turn
+//   first, and their ratio is taken in each round.
 // Medians, with the spread (lowest .. highest) beside them; the exit status
 // passes or fails nothing: each figure is printed beside its target, met or
-// missed.
+// missed, and beside its anchor.
 //   idle_bench [PATH_TO_morvan] [RUNS] [IDLE_SECONDS]
 #include "bench/Spread.h"
 
@@ -30,6 +37,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <spawn.h>
 #include <sstream>
 #include <string>
@@ -44,12 +52,18 @@ namespace {
 
 // The splash closes itself after 3 s; the main window stands after it.
 constexpr double kSettleSeconds = 6.0;
+// How long the splash stands before it closes itself and the main window shows.
+constexpr double kSplashMs = 3000;
 // The square at the screen's centre that is watched for the first paint.
 constexpr int kProbe = 32;
+// The program's main window is at least this wide; its splash is narrower.
+constexpr int kMainWindowWidth = 800;
+// How often the threads of an idle process are looked at.
+constexpr double kThreadPollMs = 50;
 
 // The targets each figure is printed beside.
 constexpr double kStartUpRatioTarget = 1.5; // the program's start-up over the bare window's
-constexpr double kWakeupsTarget = 4.0;      // per second, all threads
+constexpr double kWakeupsTarget = 4.0;      // per second, the whole process
 constexpr double kCpuPercentTarget = 0.1;   // of one core
 constexpr double kResidentMbTarget = 60.0;
 
@@ -100,18 +114,63 @@ public:
         free(reply);
         return pixels;
     }
+    // True when a top-level window of process pid at least minWidth wide is
+    // mapped (Qt marks its windows with _NET_WM_PID).
+    bool HasWindow(pid_t pid, int minWidth)
+    {
+        if (m_pidAtom == XCB_NONE)
+            m_pidAtom = Atom("_NET_WM_PID");
+        xcb_query_tree_reply_t* tree = xcb_query_tree_reply(m_connection, xcb_query_tree(m_connection, m_root), nullptr);
+        if (!tree)
+            return false;
+        bool found = false;
+        const xcb_window_t* children = xcb_query_tree_children(tree);
+        for (int i = 0; i < xcb_query_tree_children_length(tree) && !found; ++i) {
+            xcb_get_window_attributes_reply_t* attributes = xcb_get_window_attributes_reply(
+                m_connection, xcb_get_window_attributes(m_connection, children[i]), nullptr);
+            const bool viewable = attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+            free(attributes);
+            if (!viewable)
+                continue;
+            xcb_get_geometry_reply_t* geometry =
+                xcb_get_geometry_reply(m_connection, xcb_get_geometry(m_connection, children[i]), nullptr);
+            const bool wide = geometry && geometry->width >= minWidth;
+            free(geometry);
+            if (!wide)
+                continue;
+            xcb_get_property_reply_t* property = xcb_get_property_reply(
+                m_connection, xcb_get_property(m_connection, 0, children[i], m_pidAtom, XCB_ATOM_CARDINAL, 0, 1), nullptr);
+            if (property && xcb_get_property_value_length(property) >= 4)
+                found = *static_cast<const uint32_t*>(xcb_get_property_value(property)) == uint32_t(pid);
+            free(property);
+        }
+        free(tree);
+        return found;
+    }
 
 private:
+    xcb_atom_t Atom(const char* name)
+    {
+        xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+            m_connection, xcb_intern_atom(m_connection, 1, uint16_t(std::strlen(name)), name), nullptr);
+        const xcb_atom_t atom = reply ? reply->atom : XCB_NONE;
+        free(reply);
+        return atom;
+    }
+
+    xcb_atom_t m_pidAtom = XCB_NONE;
     xcb_connection_t* m_connection = nullptr;
     xcb_window_t m_root = 0;
     int16_t m_x = 0;
     int16_t m_y = 0;
 };
 
-// A program to start, with the one argument it may take.
+// A program to start, with the one argument it may take, and how wide its
+// main window is at least.
 struct Command {
     std::string path;
     std::string argument;
+    int mainWidth = 1;
 };
 
 pid_t Start(Command program)
@@ -135,17 +194,36 @@ void Stop(pid_t pid)
     waitpid(pid, nullptr, 0);
 }
 
-// Milliseconds from the start of the process to the first change at the
-// screen's centre; -1 when nothing changed within 20 s.
-double StartUpMs(const Screen& screen, const Command& program, const std::string& before)
+struct StartUp {
+    double firstPaintMs = -1; // the first change at the screen's centre
+    double mainWindowMs = -1; // the main window mapped and painted
+};
+
+// From the start of the process to the first change at the screen's centre,
+// and to its main window mapped and its centre painted: the centre no longer
+// the bare screen and no longer what the first window showed there (a window
+// mapped but not yet painted shows what was under it). -1 when it did not
+// come within 20 s.
+StartUp StartUpMs(Screen& screen, const Command& program, const std::string& before)
 {
+    StartUp times;
     const double start = NowMs();
     const pid_t pid = Start(program);
-    double painted = -1;
+    std::string splash; // what the first window last showed at the centre
     while (pid > 0 && NowMs() - start < 20'000) {
-        if (screen.Centre() != before) {
-            painted = NowMs() - start;
-            break;
+        const std::string centre = screen.Centre();
+        if (times.firstPaintMs < 0 && centre != before)
+            times.firstPaintMs = NowMs() - start;
+        if (times.firstPaintMs >= 0) {
+            if (screen.HasWindow(pid, program.mainWidth)) {
+                // A bare window's main window is its first one.
+                if (program.mainWidth <= 1 || (centre != before && centre != splash)) {
+                    times.mainWindowMs = NowMs() - start;
+                    break;
+                }
+            } else if (centre != before) {
+                splash = centre;
+            }
         }
         SleepMs(2); // often enough to time it, seldom enough to leave the X server to the program
     }
@@ -153,32 +231,93 @@ double StartUpMs(const Screen& screen, const Command& program, const std::string
     // The next run starts from the same screen.
     for (const double wait = NowMs(); screen.Centre() != before && NowMs() - wait < 5000;)
         SleepMs(5);
-    return painted;
+    return times;
 }
 
 struct Usage {
-    double cpuNs = 0;  // on the processor, all threads
-    // Voluntary context switches, all threads: each time a thread slept and
-    // was woken. The forced ones count the other programs of a busy machine.
+    double cpuNs = 0;  // on the processor
+    // Voluntary context switches: each time a thread slept and was woken.
+    // The forced ones count the other programs of a busy machine.
     double switches = 0;
 };
 
-Usage UsageOf(pid_t pid)
+// One thread's counts now; false when it has ended.
+bool ThreadUsage(const std::string& task, Usage& usage)
 {
-    Usage usage;
-    const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
-    for (const auto& entry : std::filesystem::directory_iterator(tasks)) {
-        std::ifstream sched(entry.path() / "schedstat");
-        double ns = 0;
-        if (sched >> ns)
-            usage.cpuNs += ns;
-        std::ifstream status(entry.path() / "status");
-        for (std::string line; std::getline(status, line);)
-            if (line.rfind("voluntary_ctxt_switches:", 0) == 0)
-                usage.switches += std::atof(line.substr(line.find(':') + 1).c_str());
-    }
-    return usage;
+    std::ifstream sched(task + "/schedstat");
+    if (!(sched >> usage.cpuNs))
+        return false;
+    std::ifstream status(task + "/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("voluntary_ctxt_switches:", 0) == 0) {
+            usage.switches = std::atof(line.substr(line.find(':') + 1).c_str());
+            return true;
+        }
+    return false;
 }
+
+// User and system time of the whole process in ns, those of its ended
+// threads included (in clock ticks).
+double ProcessCpuNs(pid_t pid)
+{
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text;
+    std::getline(stat, text);
+    const size_t close = text.rfind(')'); // the name may hold blanks
+    if (close == std::string::npos)
+        return 0;
+    std::istringstream fields(text.substr(close + 2));
+    std::string field;
+    double utime = 0, stime = 0;
+    for (int n = 3; fields >> field; ++n) { // field 3 is the state
+        if (n == 14)
+            utime = std::atof(field.c_str());
+        else if (n == 15) {
+            stime = std::atof(field.c_str());
+            break;
+        }
+    }
+    return (utime + stime) * 1e9 / double(sysconf(_SC_CLK_TCK));
+}
+
+// The counts of every thread of a process seen during a window: a thread
+// there at its start counts from what it had then, one started later from
+// zero; one that ends keeps what it had when last looked at.
+class ProcessWatch {
+public:
+    explicit ProcessWatch(pid_t pid) : m_tasks("/proc/" + std::to_string(pid) + "/task") { Look(true); }
+    void Look() { Look(false); }
+    Usage Total() const
+    {
+        Usage total;
+        for (const auto& [tid, seen] : m_threads) {
+            total.cpuNs += seen.last.cpuNs - seen.first.cpuNs;
+            total.switches += seen.last.switches - seen.first.switches;
+        }
+        return total;
+    }
+    size_t ThreadsSeen() const { return m_threads.size(); }
+
+private:
+    struct Seen {
+        Usage first, last;
+    };
+    void Look(bool atStart)
+    {
+        std::error_code error;
+        for (const auto& entry : std::filesystem::directory_iterator(m_tasks, error)) {
+            Usage now;
+            if (!ThreadUsage(entry.path().string(), now))
+                continue;
+            const auto [it, added] = m_threads.try_emplace(entry.path().filename().string());
+            if (added && atStart)
+                it->second.first = now;
+            it->second.last = now;
+        }
+    }
+    std::string m_tasks;
+    std::map<std::string, Seen> m_threads;
+};
 
 double ResidentMb(pid_t pid)
 {
@@ -192,6 +331,7 @@ double ResidentMb(pid_t pid)
 struct Idle {
     double wakeups = 0; // per second
     double cpuPercent = 0;
+    double statCpuPercent = 0; // from /proc/PID/stat
     double residentMb = 0;
 };
 
@@ -202,13 +342,18 @@ Idle IdleOf(const Command& program, double seconds)
     if (pid <= 0)
         return idle;
     SleepMs(kSettleSeconds * 1e3);
-    const Usage before = UsageOf(pid);
+    ProcessWatch watch(pid);
+    const double statBefore = ProcessCpuNs(pid);
     const double start = NowMs();
-    SleepMs(seconds * 1e3);
-    const Usage after = UsageOf(pid);
+    while (NowMs() - start < seconds * 1e3) {
+        SleepMs(std::min(kThreadPollMs, seconds * 1e3 - (NowMs() - start)));
+        watch.Look();
+    }
+    const Usage total = watch.Total();
     const double elapsed = (NowMs() - start) / 1e3;
-    idle.wakeups = (after.switches - before.switches) / elapsed;
-    idle.cpuPercent = (after.cpuNs - before.cpuNs) / 1e9 / elapsed * 100;
+    idle.wakeups = total.switches / elapsed;
+    idle.cpuPercent = total.cpuNs / 1e9 / elapsed * 100;
+    idle.statCpuPercent = (ProcessCpuNs(pid) - statBefore) / 1e9 / elapsed * 100;
     idle.residentMb = ResidentMb(pid);
     Stop(pid);
     return idle;
@@ -220,7 +365,7 @@ int main(int argc, char** argv)
 {
     const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
     const std::string folder = self.substr(0, self.rfind('/') + 1);
-    const Command program{argc > 1 ? argv[1] : folder + "../morvan", {}};
+    const Command program{argc > 1 ? argv[1] : folder + "../morvan", {}, kMainWindowWidth};
     const Command bare{folder + "bare_window", {}};
     const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 9;
     const double seconds = argc > 3 ? std::max(1.0, std::atof(argv[3])) : 10.0;
@@ -242,58 +387,101 @@ int main(int argc, char** argv)
     const std::string before = screen.Centre();
     StartUpMs(screen, bare, before); // the libraries into the page cache
     StartUpMs(screen, program, before);
-    std::vector<double> ours, theirs, withText;
+    std::vector<double> oursFirst, oursMain, oursMainLessSplash, theirs, withText, firstRatio, mainRatio;
     for (int i = 0; i < runs; ++i) {
-        theirs.push_back(StartUpMs(screen, bare, before));
-        ours.push_back(StartUpMs(screen, program, before));
-        withText.push_back(StartUpMs(screen, textWindow, before));
+        StartUp ours, bareRun;
+        if (i % 2 == 0) {
+            bareRun = StartUpMs(screen, bare, before);
+            ours = StartUpMs(screen, program, before);
+        } else {
+            ours = StartUpMs(screen, program, before);
+            bareRun = StartUpMs(screen, bare, before);
+        }
+        oursFirst.push_back(ours.firstPaintMs);
+        oursMain.push_back(ours.mainWindowMs);
+        theirs.push_back(bareRun.firstPaintMs);
+        firstRatio.push_back(ours.firstPaintMs / std::max(bareRun.firstPaintMs, 1.0));
+        oursMainLessSplash.push_back(ours.mainWindowMs - kSplashMs);
+        mainRatio.push_back((ours.mainWindowMs - kSplashMs) / std::max(bareRun.mainWindowMs, 1.0));
+        withText.push_back(StartUpMs(screen, textWindow, before).firstPaintMs);
     }
-    const Spread startOurs = SpreadOf(ours);
-    const Spread startBare = SpreadOf(theirs);
 
     // Each figure's runs, one column each: the program, the bare window, the clock window.
     struct IdleRuns {
-        std::vector<double> wakeups, cpu, resident;
+        std::vector<double> wakeups, cpu, statCpu, resident;
         void Add(const Idle& idle)
         {
             wakeups.push_back(idle.wakeups);
             cpu.push_back(idle.cpuPercent);
+            statCpu.push_back(idle.statCpuPercent);
             resident.push_back(idle.residentMb);
         }
     } ourIdle, bareIdle, clockIdle;
+    std::vector<double> wakeupRatio, cpuRatio;
     const int idleRuns = std::max(1, runs / 3);
     for (int i = 0; i < idleRuns; ++i) {
+        Idle ours, clock;
+        if (i % 2 == 0) {
+            ours = IdleOf(program, seconds);
+            clock = IdleOf(clockWindow, seconds);
+        } else {
+            clock = IdleOf(clockWindow, seconds);
+            ours = IdleOf(program, seconds);
+        }
+        ourIdle.Add(ours);
+        clockIdle.Add(clock);
+        wakeupRatio.push_back(ours.wakeups / std::max(clock.wakeups, 0.01));
+        cpuRatio.push_back(ours.cpuPercent / std::max(clock.cpuPercent, 1e-4));
         bareIdle.Add(IdleOf(bare, seconds));
-        ourIdle.Add(IdleOf(program, seconds));
-        clockIdle.Add(IdleOf(clockWindow, seconds));
     }
     std::filesystem::remove_all(home);
 
-    const double ratio = startOurs.median / std::max(startBare.median, 1.0);
-    std::printf("start-up to the first painted window, %d paired runs, median (lowest .. highest):\n", runs);
-    std::printf("  morvan       %s ms\n", SpreadText(startOurs, 0).c_str());
-    std::printf("  bare window  %s ms\n", SpreadText(startBare, 0).c_str());
-    std::printf("  ratio        %-28.2f target <= %.2f  %s\n", ratio, kStartUpRatioTarget,
-                Verdict(ratio, kStartUpRatioTarget));
+    std::printf("start-up, %d paired runs (the program and the bare window in turn first), median (lowest .. highest);\n"
+                "ratio = the program's time / the bare window's of the same pair:\n",
+                runs);
+    std::printf("  %-40s %-26s %-26s %-20s %s\n", "", "morvan ms", "bare window ms", "ratio", "target");
+    const Spread mainRatioSpread = SpreadOf(mainRatio);
+    const Spread firstRatioSpread = SpreadOf(firstRatio);
+    std::printf("  %-40s %-26s %-26s %-20s <= %.2f  %s\n", "to the first painted window (the splash)",
+                SpreadText(SpreadOf(oursFirst), 0).c_str(), SpreadText(SpreadOf(theirs), 0).c_str(),
+                SpreadText(firstRatioSpread, 2).c_str(), kStartUpRatioTarget,
+                Verdict(firstRatioSpread.median, kStartUpRatioTarget));
+    std::printf("  %-40s %-26s %-26s\n", "to the main window a user can use", SpreadText(SpreadOf(oursMain), 0).c_str(),
+                SpreadText(SpreadOf(theirs), 0).c_str());
+    std::printf("  %-40s %-26s %-26s %-20s <= %.2f  %s\n", "  the same less the splash's 3 s",
+                SpreadText(SpreadOf(oursMainLessSplash), 0).c_str(), SpreadText(SpreadOf(theirs), 0).c_str(),
+                SpreadText(mainRatioSpread, 2).c_str(), kStartUpRatioTarget,
+                Verdict(mainRatioSpread.median, kStartUpRatioTarget));
+    std::printf("  (the program's main window shows when its splash closes itself, 3 s after it first showed;\n"
+                "  a bare window's main window is its first one)\n");
     const Spread startText = SpreadOf(withText);
-    std::printf("  beside them, a window with one line of text: %s ms, %.2f of the bare window\n",
-                SpreadText(startText, 0).c_str(), startText.median / std::max(startBare.median, 1.0));
+    std::printf("  beside them, a window with one line of text: %s ms\n", SpreadText(startText, 0).c_str());
 
-    std::printf("\nidle with the main window only, %d paired runs of %.0f s, median (lowest .. highest):\n", idleRuns,
-                seconds);
-    std::printf("  %-17s %-28s %-28s %-28s %s\n", "", "morvan", "bare window", "clock window", "target");
-    const auto row = [](const char* figure, const std::vector<double>& ours, const std::vector<double>& bare,
-                        const std::vector<double>& clock, int decimals, double target) {
+    std::printf("\nidle with the main window only, %d rounds of %.0f s (the program and the clock window in turn first),\n"
+                "whole processes, median (lowest .. highest):\n",
+                idleRuns, seconds);
+    std::printf("  %-22s %-26s %-26s %-26s %-18s %s\n", "", "morvan", "clock window (anchor)", "bare window",
+                "morvan / anchor", "target");
+    const auto row = [](const char* figure, const std::vector<double>& ours, const std::vector<double>& clock,
+                        const std::vector<double>& bare, const std::vector<double>* ratio, int decimals, double target) {
         const Spread o = SpreadOf(ours);
-        std::printf("  %-17s %-28s %-28s %-28s <= %.*f  %s\n", figure, SpreadText(o, decimals).c_str(),
-                    SpreadText(SpreadOf(bare), decimals).c_str(), SpreadText(SpreadOf(clock), decimals).c_str(),
-                    decimals, target, Verdict(o.median, target));
+        std::printf("  %-22s %-26s %-26s %-26s %-18s", figure, SpreadText(o, decimals).c_str(),
+                    SpreadText(SpreadOf(clock), decimals).c_str(), SpreadText(SpreadOf(bare), decimals).c_str(),
+                    ratio ? SpreadText(SpreadOf(*ratio), 2).c_str() : "");
+        if (target > 0)
+            std::printf(" <= %.*f (anchor %.*f)  %s", decimals, target, decimals, SpreadOf(clock).median,
+                        Verdict(o.median, target));
+        std::printf("\n");
     };
-    row("wake-ups/s", ourIdle.wakeups, bareIdle.wakeups, clockIdle.wakeups, 1, kWakeupsTarget);
-    row("cpu % of a core", ourIdle.cpu, bareIdle.cpu, clockIdle.cpu, 3, kCpuPercentTarget);
-    row("resident MB", ourIdle.resident, bareIdle.resident, clockIdle.resident, 1, kResidentMbTarget);
-    std::printf("  (clock window: a bare main window whose status bar shows a clock ticking each second,\n"
-                "  the least that what the program's main window shows costs on this machine)\n");
+    row("wake-ups/s", ourIdle.wakeups, clockIdle.wakeups, bareIdle.wakeups, &wakeupRatio, 1, kWakeupsTarget);
+    row("cpu % of a core", ourIdle.cpu, clockIdle.cpu, bareIdle.cpu, &cpuRatio, 3, kCpuPercentTarget);
+    row("  the same, /proc stat", ourIdle.statCpu, clockIdle.statCpu, bareIdle.statCpu, nullptr, 3, 0);
+    row("resident MB", ourIdle.resident, clockIdle.resident, bareIdle.resident, nullptr, 1, kResidentMbTarget);
+    std::printf("  (clock window: a bare main window whose status bar shows a clock ticking each second, the least\n"
+                "  that what the program's main window shows costs on this machine; where it is above the target\n"
+                "  itself, the target is below what any window with a clock takes here)\n");
+    std::printf("  (/proc stat: the process's user and system time in clock ticks of %.0f ms, ended threads included)\n",
+                1e3 / double(sysconf(_SC_CLK_TCK)));
     std::printf("  (wake-ups: only what the main window shows may wake it, the status bar's clock once a second:\n"
                 "  its tick, and its repaint's round trip to the X server on the main and the X reader thread)\n");
     return 0;

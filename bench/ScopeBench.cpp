@@ -1,21 +1,33 @@
 // The scope window with ten minutes of samples (150,000 samples, 1.5M
 // points): loading the sample file into the window's store, a redraw of a 5 s
-// window and of the full view (the plot reduced per pixel column and the
-// chart's whole repaint), and the program's CPU during a live run with the
-// default 5 s time frame against the simulated drive in a process of its own.
-// Each figure is printed beside its target at the end.
+// window and of the full view, and the program's CPU during a live run with
+// the default 5 s time frame against the simulated drive in a process of its
+// own. A "redraw" here is the plot reduced per pixel column and the chart's
+// whole repaint grabbed into a pixmap (QWidget::grab), not a frame put on the
+// screen. The live run is measured as the user has it: the program's windows
+// made as it makes them, the terminal online against the drive (its loop
+// running, polling the board status) and the scope window shown on the
+// screen: on the X display when DISPLAY is set (run it under xvfb-run -a),
+// else offscreen, which the figure then says. Each figure is printed as
+// median (lowest..highest) beside its target at the end.
+#include "app/Forms.h"
 #include "app/settings/Settings.h"
+#include "bench/Spread.h"
 #include "link/Exchange.h"
 #include "panels/scope/FdbFiles.h"
 #include "panels/scope/FormMotorFdbStd1.h"
 #include "panels/scope/ScopeChartView.h"
 #include "panels/scope/ScopePlot.h"
 #include "platform/TextFile.h"
+#include "terminal/Term.h"
+#include "terminal/TerminalState.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <benchmark/benchmark.h>
@@ -27,6 +39,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -36,12 +49,8 @@ constexpr double kFrameBudgetMs = 16;  // one frame of a 60 Hz display
 constexpr double kLiveCpuTarget = 5;   // % of a core
 constexpr int kLiveSeconds = 10;
 
-double g_fullViewMs = -1;
-double g_fiveSecondsMs = -1;
-double g_fullViewCpuMs = -1;
-double g_fiveSecondsCpuMs = -1;
-double g_liveCpu = -1;
-double g_liveWindowCpu = -1; // of which the window's own thread
+Spread g_fullViewMs, g_fiveSecondsMs, g_fullViewCpuMs, g_fiveSecondsCpuMs;
+Spread g_liveCpu, g_liveWindowCpu; // of the process; of which the window's own thread
 
 QByteArray TenMinutesFile()
 {
@@ -93,14 +102,6 @@ double ThreadCpuMs()
     return double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
 }
 
-double Median(std::vector<double> v)
-{
-    if (v.empty())
-        return -1;
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
 void BM_LoadTenMinutes(benchmark::State& state)
 {
     const QByteArray bytes = TenMinutesFile();
@@ -120,7 +121,7 @@ void BM_LoadTenMinutes(benchmark::State& state)
 BENCHMARK(BM_LoadTenMinutes)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // One redraw: the plot handed the view, and the chart painted whole.
-void Redraw(benchmark::State& state, double from, double to, double& median, double& cpuMedian)
+void Redraw(benchmark::State& state, double from, double to, Spread& wallMs, Spread& cpuMs)
 {
     TFormMotorFdbStd& form = Window();
     if (form.Store(0).Size() != size_t(kSamples))
@@ -135,15 +136,15 @@ void Redraw(benchmark::State& state, double from, double to, double& median, dou
         cpu.push_back(ThreadCpuMs() - cpu0);
         times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }
-    median = Median(times);
-    cpuMedian = Median(cpu);
+    wallMs = SpreadOf(times);
+    cpuMs = SpreadOf(cpu);
     long drawn = 0;
     for (int k = 0; k < kScopeSeriesCount; ++k)
         drawn += form.Plot().PointsDrawn(k);
     state.counters["points_in_store"] = double(kSamples) * kScopeSeriesCount;
     state.counters["points_drawn"] = double(drawn);
-    state.counters["median_ms"] = median;
-    state.counters["cpu_median_ms"] = cpuMedian;
+    state.counters["median_ms"] = wallMs.median;
+    state.counters["cpu_median_ms"] = cpuMs.median;
     state.counters["budget_ms"] = kFrameBudgetMs;
     state.counters["rss_MB"] = double(ResidentKb()) / 1024;
 }
@@ -188,16 +189,47 @@ int StartSimulatedDrive(QProcess& sim)
     return 0;
 }
 
-// The program's own event loop, as it runs while the user watches.
-void RunEventsFor(int ms)
-{
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
+// Runs steps from a timer, one after the other, each until it says it is
+// done: the terminal's session runs its own loop meanwhile, so nothing may
+// wait in place. A step not done within the limit ends the steps.
+class Steps : public QObject {
+public:
+    using Step = std::function<bool()>;
+    explicit Steps(std::vector<Step> steps) : m_steps(std::move(steps))
+    {
+        m_timer.setInterval(20);
+        connect(&m_timer, &QTimer::timeout, this, [this] {
+            if (m_next < m_steps.size() && m_steps[m_next]()) {
+                ++m_next;
+                m_since.restart();
+            } else if (m_since.elapsed() > 60000) {
+                m_failed = true;
+                m_next = m_steps.size();
+            }
+            if (m_next >= m_steps.size()) {
+                m_timer.stop();
+                TerminalClosed = 1;
+            }
+        });
+    }
+    void Start()
+    {
+        m_since.start();
+        m_timer.start();
+    }
+    bool Failed() const { return m_failed; }
 
-// A live run with the default 5 s frame, autoscrolled, nothing saved: the
-// CPU of this process (window, reader thread, link) over its wall time.
+private:
+    std::vector<Step> m_steps;
+    size_t m_next = 0;
+    bool m_failed = false;
+    QTimer m_timer;
+    QElapsedTimer m_since;
+};
+
+// A live run with the default 5 s frame, autoscrolled, nothing saved, in the
+// program's own scope window while the terminal is online: the CPU of this
+// process (windows, terminal loop, reader thread, link) over its wall time.
 void BM_LiveRunCpu(benchmark::State& state)
 {
     QProcess sim;
@@ -206,64 +238,98 @@ void BM_LiveRunCpu(benchmark::State& state)
         state.SkipWithError("the simulated drive did not start");
         return;
     }
-    Settings = SettingsRecord{};
+    if (Window().isVisible())
+        Window().close(); // the redraws' window
     Settings.LinkIsEthernet = 1;
     SetIpAddress(Settings, QStringLiteral("127.0.0.1"));
     Settings.TcpPort = uint32_t(port);
     Settings.BoardNodeId = 1;
-    TFormMotorFdbStd& form = Window();
-    form.ClearAllSeries();
-    form.close();
-    form.show(); // the defaults of a show: 5 s frame, autoscroll
     std::vector<double> shares, windowShares;
+    bool failed = false;
     for (auto _ : state) {
-        form.ClearAllSeries();
-        // No UI service is installed: "Save data to file?" is answered No.
-        form.Session().Start(1);
-        RunEventsFor(1000); // past the start skip and the first frame
-        const double cpu0 = ProcessCpuSeconds();
-        const double window0 = ThreadCpuMs();
-        QElapsedTimer wall;
-        wall.start();
-        RunEventsFor(kLiveSeconds * 1000);
-        const double seconds = double(wall.nsecsElapsed()) * 1e-9;
-        shares.push_back((ProcessCpuSeconds() - cpu0) / seconds * 100);
-        windowShares.push_back((ThreadCpuMs() - window0) * 1e-3 / seconds * 100);
-        form.BitBtnStopClick();
+        TFormMotorFdbStd& form = *FormMotorFdbStd;
+        double cpu0 = 0, window0 = 0;
+        QElapsedTimer phase, wall;
+        Steps steps({
+            [] { return TerminalOnline == 1 && BoardIdentPending == 0; },
+            [&] {
+                form.show(); // the defaults of a show: 5 s frame, autoscroll
+                form.ClearAllSeries();
+                // No UI service is installed: "Save data to file?" is answered No.
+                form.Session().Start(1);
+                phase.start();
+                return true;
+            },
+            [&] { return phase.elapsed() >= 1000; }, // past the start skip and the first frame
+            [&] {
+                cpu0 = ProcessCpuSeconds();
+                window0 = ThreadCpuMs();
+                wall.start();
+                return true;
+            },
+            [&] {
+                if (wall.elapsed() < kLiveSeconds * 1000)
+                    return false;
+                const double seconds = double(wall.nsecsElapsed()) * 1e-9;
+                shares.push_back((ProcessCpuSeconds() - cpu0) / seconds * 100);
+                windowShares.push_back((ThreadCpuMs() - window0) * 1e-3 / seconds * 100);
+                form.BitBtnStopClick();
+                form.close();
+                return true;
+            },
+        });
+        steps.Start();
+        TerminalClosed = 1;
+        Terminal->RunSession(false); // returns when the steps have closed the terminal
+        failed = failed || steps.Failed();
     }
-    g_liveCpu = Median(shares);
-    g_liveWindowCpu = Median(windowShares);
-    state.counters["cpu_percent"] = g_liveCpu;
-    state.counters["window_cpu_percent"] = g_liveWindowCpu;
+    g_liveCpu = SpreadOf(shares);
+    g_liveWindowCpu = SpreadOf(windowShares);
+    if (failed)
+        state.SkipWithError("the terminal did not come online or the run did not end");
+    state.counters["cpu_percent"] = g_liveCpu.median;
+    state.counters["window_cpu_percent"] = g_liveWindowCpu.median;
     state.counters["target_percent"] = kLiveCpuTarget;
-    state.counters["samples"] = double(form.Store(0).Size());
-    form.close();
     CloseComm();
     sim.kill();
     sim.waitForFinished(2000);
 }
-BENCHMARK(BM_LiveRunCpu)->Unit(benchmark::kSecond)->Iterations(3);
+BENCHMARK(BM_LiveRunCpu)->Unit(benchmark::kSecond)->Iterations(5);
 
 } // namespace
 
 int main(int argc, char** argv)
 {
+    // The real screen where there is one; offscreen, the live run's figure is not the user's.
+    const bool onScreen = qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") ? !qEnvironmentVariableIsEmpty("DISPLAY")
+                                                                          : qgetenv("QT_QPA_PLATFORM") == "xcb";
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+        qputenv("QT_QPA_PLATFORM", onScreen ? "xcb" : "offscreen");
+    // A private settings folder: the windows start as on a new machine.
+    QTemporaryDir home;
+    qputenv("XDG_DATA_HOME", QFile::encodeName(home.path()));
     QApplication app(argc, argv);
+    // The program's windows, made as the program makes them, for the drive's board.
+    CreateForms(SplashTime::AfterTheWindows); // no splash: ShowSplash is not called
+    Settings.TargetBoard = 2;
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     // Wall time counts what other processes took from this one; the CPU
     // time of the redraw's thread is the figure of a quiet machine.
-    std::printf("\n%-66s %10s %10s %10s\n", "figure", "wall", "cpu", "target");
-    std::printf("%-66s %7.1f ms %7.1f ms %7.1f ms\n", "scope, full view of a 10-minute run (1.5 M points), one redraw",
-                g_fullViewMs, g_fullViewCpuMs, kFrameBudgetMs);
-    std::printf("%-66s %7.1f ms %7.1f ms %7.1f ms\n", "scope, 5 s view of the same run, one redraw", g_fiveSecondsMs,
-                g_fiveSecondsCpuMs, kFrameBudgetMs);
-    std::printf("%-66s %10s %8.1f %% %8.1f %%\n", "scope, live run with the default 5 s frame, share of a core", "",
-                g_liveCpu, kLiveCpuTarget);
-    std::printf("%-66s %10s %8.1f %%\n", "  of which the window's thread (drain, redraw); the rest: the reader", "",
-                g_liveWindowCpu);
+    std::printf("\nmedian (lowest..highest) of the runs; a redraw = the plot handed the view and the chart's whole\n"
+                "repaint grabbed into a pixmap (QWidget::grab), not a frame put on the screen\n");
+    std::printf("%-58s %-24s %-24s %s\n", "figure", "wall", "cpu", "target");
+    std::printf("%-58s %-21s ms %-21s ms <= %.1f ms  %s\n", "scope, full view of a 10-minute run (1.5 M points)",
+                SpreadText(g_fullViewMs, 1).c_str(), SpreadText(g_fullViewCpuMs, 1).c_str(), kFrameBudgetMs,
+                g_fullViewMs.median <= kFrameBudgetMs ? "met" : "missed");
+    std::printf("%-58s %-21s ms %-21s ms <= %.1f ms  %s\n", "scope, 5 s view of the same run", SpreadText(g_fiveSecondsMs, 1).c_str(),
+                SpreadText(g_fiveSecondsCpuMs, 1).c_str(), kFrameBudgetMs,
+                g_fiveSecondsMs.median <= kFrameBudgetMs ? "met" : "missed");
+    std::printf("%-58s %-24s %-21s %%  <= %.1f %%  %s\n", "scope, live run, 5 s frame, terminal online, share of a core", "",
+                SpreadText(g_liveCpu, 1).c_str(), kLiveCpuTarget, g_liveCpu.median <= kLiveCpuTarget ? "met" : "missed");
+    std::printf("%-58s %-24s %-21s %%\n", "  of which the windows' thread (terminal loop, drain, redraw)", "",
+                SpreadText(g_liveWindowCpu, 1).c_str());
+    std::printf("  (live run %s)\n", onScreen ? "in windows on the X display" : "offscreen: no X display, not the user's figure");
     return 0;
 }

@@ -27,13 +27,16 @@ std::array<int16_t, 2 * kSystemObjectInfoTableSize> s_objectInfoSlots;
 BoardTableCounts s_counts;
 PdoTableSelector s_pdoTableSelector = nullptr;
 
+// Empties the working tables: only the rows the last load wrote, as the rest
+// are still zero, so that a first load touches no more of the tables' memory
+// than it fills.
 void ClearBoardTables()
 {
-    InstructionTable.fill({});
-    VectorTable.fill({});
-    SystemDefTable.fill({});
-    SystemObjectNames.fill(nullptr);
-    SystemObjectInfoTable.fill({});
+    std::fill_n(InstructionTable.begin(), s_counts.Instructions, InstructionInfo{});
+    std::fill_n(VectorTable.begin(), s_counts.Vectors, SystemDefInfo{});
+    std::fill_n(SystemDefTable.begin(), s_counts.SystemDefs, SystemDefInfo{});
+    std::fill_n(SystemObjectNames.begin(), s_counts.ObjectNames, nullptr);
+    std::fill_n(SystemObjectInfoTable.begin(), s_counts.ObjectInfos, SystemObjectInfo{});
     s_arena.Reset();
     InstructionIndex.Clear();
     VectorIndex.Clear();
@@ -66,7 +69,7 @@ constinit NameIndex SystemDefIndex(s_systemDefSlots, [](int row) { return System
 constinit NameIndex SystemObjectIndex(s_objectSlots, [](int row) { return SystemObjectNames[row]; });
 constinit NameIndex SystemObjectInfoIndex(s_objectInfoSlots, [](int row) { return SystemObjectInfoTable[row].Name; });
 
-void LoadBoardTables(uint32_t board)
+void LoadBoardTables(uint32_t board, BoardTableParts parts)
 {
     ClearBoardTables();
     if (board > kBoardXol)
@@ -79,8 +82,10 @@ void LoadBoardTables(uint32_t board)
     s_counts.SystemDefs = ExpandSystemDefs(board, s_arena, std::span(SystemDefTable).first(kSystemDefTableSize - 1));
     s_counts.ObjectNames =
         ExpandObjectNames(board, s_arena, std::span(SystemObjectNames).first(kSystemObjectNamesSize - 1));
-    s_counts.ObjectInfos = BuildObjectInfos(board, std::span(SystemObjectNames).first(s_counts.ObjectNames), s_arena,
-                                            std::span(SystemObjectInfoTable).first(kSystemObjectInfoTableSize - 1));
+    if (parts == BoardTableParts::All)
+        s_counts.ObjectInfos =
+            BuildObjectInfos(board, std::span(SystemObjectNames).first(s_counts.ObjectNames), s_arena,
+                             std::span(SystemObjectInfoTable).first(kSystemObjectInfoTableSize - 1));
     IndexBoardTables();
 }
 

@@ -57,10 +57,14 @@ extern std::array<SystemObjectInfo, kSystemObjectInfoTableSize> SystemObjectInfo
 // carries them: 0 for an opcode the loaded table does not hold.
 int InstructionOperandCount(uint32_t opcode);
 
+// What a load fills: every table, or every table but the system objects'
+// hints (SystemObjectInfoTable stays empty), which a compile does not read.
+enum class BoardTableParts { All, WithoutHints };
+
 // Copies the language tables of the board family `board` into the working
 // tables. Any other value leaves every table empty. Also lets the board
 // configuration select its default PDO tables (below).
-void LoadBoardTables(uint32_t board);
+void LoadBoardTables(uint32_t board, BoardTableParts parts = BoardTableParts::All);
 
 // The board configuration registers here how LoadBoardTables selects the
 // default PDO tables of a board family; it is called with TargetBoard 0, 1 or 2

@@ -34,6 +34,8 @@ mode_t NewFileMode()
 
 } // namespace
 
+bool FileReplaceFlushes = true;
+
 FileReplacement::FileReplacement(const std::string& path) : m_target(path)
 {
     if (char resolved[PATH_MAX]; ::realpath(path.c_str(), resolved))
@@ -67,7 +69,7 @@ bool FileReplacement::Write(std::string_view bytes)
 #if defined(SYNC_FILE_RANGE_WRITE)
     // The disk starts on these bytes now, while the rest is being made: the
     // wait in Commit is then only for what is still on its way.
-    if (m_ok && !bytes.empty())
+    if (m_ok && !bytes.empty() && FileReplaceFlushes)
         ::sync_file_range(m_fd, off_t(m_written), off_t(bytes.size()), SYNC_FILE_RANGE_WRITE);
 #endif
     m_written += bytes.size();
@@ -78,7 +80,7 @@ bool FileReplacement::Commit()
 {
     if (m_fd < 0)
         return false;
-    m_ok = m_ok && ::fdatasync(m_fd) == 0;
+    m_ok = m_ok && (!FileReplaceFlushes || ::fdatasync(m_fd) == 0);
     m_ok = ::close(m_fd) == 0 && m_ok;
     m_fd = -1;
     m_ok = m_ok && ::rename(m_scratch.c_str(), m_target.c_str()) == 0;

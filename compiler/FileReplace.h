@@ -26,5 +26,10 @@ private:
     bool m_ok = false;
 };
 
+// Measurement switch: false leaves out the wait until the bytes are on the
+// disk (and the early start of their writing), so that a benchmark can tell
+// the making of a file from its flush. Always true in the program.
+extern bool FileReplaceFlushes;
+
 // The whole file at once. False on any failure.
 bool ReplaceFile(const std::string& path, std::string_view bytes);

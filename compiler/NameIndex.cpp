@@ -41,9 +41,10 @@ uint32_t NameHash(std::string_view name)
 void NameIndex::Add(int record)
 {
     assert(record >= 0 && size_t(record) < m_slotCount / 2);
-    const char* name = m_nameOf(record);
-    if (name == nullptr || name[0] == 0)
+    const char* stored = m_nameOf(record);
+    if (stored == nullptr || stored[0] == 0)
         return;
+    const std::string_view name(stored); // measured once for the hash and every comparison
     // Half the slots at most are used, so a free slot always ends the probe.
     if (size_t(m_count + 1) * 2 > m_slotCount) {
         assert(!"name index full");

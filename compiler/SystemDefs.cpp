@@ -4,7 +4,7 @@
 // edge-input names.
 #include "compiler/BuiltinTables.h"
 
-#include <string>
+#include <charconv>
 #include <string_view>
 
 namespace {
@@ -64,13 +64,31 @@ constexpr MotorSuffix kXolMotionMotors[] = {
     {"_M3", 0}, {"_M4", 100}, {"_M1", 200},
 };
 
-// Appends rows to a working table.
+// A number's decimal digits, without a string of its own.
+class Digits {
+public:
+    explicit Digits(int value) : m_end(std::to_chars(m_text, m_text + sizeof m_text, value).ptr) {}
+    operator std::string_view() const { return {m_text, size_t(m_end - m_text)}; }
+
+private:
+    char m_text[12];
+    char* m_end;
+};
+
+// Appends rows to a working table; the names built for them are joined in
+// the arena at once.
 class RowWriter {
 public:
     RowWriter(NameArena& arena, std::span<SystemDefInfo> out) : m_arena(arena), m_out(out) {}
 
     void Add(const char* name, int32_t value) { m_out[m_count++] = {name, value}; }
-    void AddBuilt(const std::string& name, int32_t value) { Add(m_arena.Keep(name), value); }
+    void AddJoined(std::initializer_list<std::string_view> parts, int32_t value) { Add(m_arena.Join(parts), value); }
+    // NAME[index]
+    void AddIndexed(std::string_view name, std::string_view index, int32_t value)
+    {
+        AddJoined({name, "[", index, "]"}, value);
+    }
+    void AddIndexed(std::string_view name, int index, int32_t value) { AddIndexed(name, Digits(index), value); }
     void AddAll(std::span<const SystemDefInfo> rows)
     {
         for (const SystemDefInfo& row : rows)
@@ -80,11 +98,8 @@ public:
     void AddPerMotor(std::span<const SystemDefInfo> rows, std::span<const MotorSuffix> motors)
     {
         for (const MotorSuffix& motor : motors) {
-            for (const SystemDefInfo& row : rows) {
-                std::string name(row.Name);
-                name += motor.Suffix;
-                AddBuilt(name, row.Value + motor.Offset);
-            }
+            for (const SystemDefInfo& row : rows)
+                AddJoined({row.Name, motor.Suffix}, row.Value + motor.Offset);
         }
     }
     int Count() const { return m_count; }
@@ -95,27 +110,12 @@ private:
     int m_count = 0;
 };
 
-// NAME[index]
-std::string Indexed(std::string_view name, std::string_view index)
-{
-    std::string text(name);
-    text += '[';
-    text += index;
-    text += ']';
-    return text;
-}
-
-std::string Indexed(std::string_view name, int index)
-{
-    return Indexed(name, std::to_string(index));
-}
-
 // RISING_EDGE_INPUT[1] 0, FALLING_EDGE_INPUT[1] 1 .. FALLING_EDGE_INPUT[6] 11.
 void AddEdgeInputNames(RowWriter& rows)
 {
     for (int input = 1; input <= 6; ++input) {
-        rows.AddBuilt(Indexed("RISING_EDGE_INPUT", input), 2 * (input - 1));
-        rows.AddBuilt(Indexed("FALLING_EDGE_INPUT", input), 2 * (input - 1) + 1);
+        rows.AddIndexed("RISING_EDGE_INPUT", input, 2 * (input - 1));
+        rows.AddIndexed("FALLING_EDGE_INPUT", input, 2 * (input - 1) + 1);
     }
 }
 
@@ -126,23 +126,23 @@ void AddCommonVectors(RowWriter& rows)
     rows.Add("VECTOR_NMM_CAN1", 0);
     rows.Add("VECTOR_NMM_CAN2", 1);
     for (int i = 2; i <= 15; ++i)
-        rows.AddBuilt(Indexed("VECTOR_SYSTEM", i), i);
+        rows.AddIndexed("VECTOR_SYSTEM", i, i);
     for (int i = 0; i <= 15; ++i)
-        rows.AddBuilt(Indexed("TIMER", i), 20 + i);
+        rows.AddIndexed("TIMER", i, 20 + i);
     for (int i = 0; i <= 15; ++i)
-        rows.AddBuilt(Indexed("VECTOR_TIMER", i), 20 + i);
+        rows.AddIndexed("VECTOR_TIMER", i, 20 + i);
 }
 
 // Rising and falling edge vectors of the inputs of banks 0 .. lastBank.
 void AddInputEdgeVectors(RowWriter& rows, int lastBank)
 {
     for (int bank = 0; bank <= lastBank; ++bank) {
-        const std::string rising = "VECTOR_RISING_EDGE_B" + std::to_string(bank) + "_INPUT";
-        const std::string falling = "VECTOR_FALLING_EDGE_B" + std::to_string(bank) + "_INPUT";
+        const Digits b(bank);
         for (int i = 0; i <= 15; ++i) {
             const int32_t value = 300 + 32 * bank + 2 * i;
-            rows.AddBuilt(Indexed(rising, i), value);
-            rows.AddBuilt(Indexed(falling, i), value + 1);
+            const Digits input(i);
+            rows.AddJoined({"VECTOR_RISING_EDGE_B", b, "_INPUT[", input, "]"}, value);
+            rows.AddJoined({"VECTOR_FALLING_EDGE_B", b, "_INPUT[", input, "]"}, value + 1);
         }
     }
 }
@@ -151,8 +151,8 @@ void AddInputEdgeVectors(RowWriter& rows, int lastBank)
 void AddKeyEdgeVectors(RowWriter& rows)
 {
     for (int j = 0; j <= 31; ++j) {
-        rows.AddBuilt(Indexed("VECTOR_RISING_EDGE_KEY", j), 364 + 2 * j);
-        rows.AddBuilt(Indexed("VECTOR_FALLING_EDGE_KEY", j), 365 + 2 * j);
+        rows.AddIndexed("VECTOR_RISING_EDGE_KEY", j, 364 + 2 * j);
+        rows.AddIndexed("VECTOR_FALLING_EDGE_KEY", j, 365 + 2 * j);
     }
 }
 
@@ -182,7 +182,7 @@ void AddMotorVectors(RowWriter& rows, std::span<const MotorVectorBase> motors)
     for (const MotorVectorBase& motor : motors) {
         int32_t value = motor.Base;
         for (const char* event : kMotorEvents)
-            rows.AddBuilt(Indexed(event, motor.Motor), value++);
+            rows.AddIndexed(event, motor.Motor, value++);
     }
 }
 

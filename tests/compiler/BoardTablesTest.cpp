@@ -332,6 +332,27 @@ TEST(BoardTables, ReloadingForAnotherBoardLeavesNothingOfThePrevious)
     EXPECT_EQ(InstructionTable[114].Mnemonic, nullptr);
 }
 
+TEST(BoardTables, ALoadWithoutHintsFillsEveryOtherTable)
+{
+    for (const CountCase& c : kCounts) {
+        SCOPED_TRACE(c.board);
+        Load(c.board); // the hints of a full load go at the next load
+        LoadBoardTables(c.board, BoardTableParts::WithoutHints);
+        EXPECT_EQ(InstructionRows(), 114);
+        EXPECT_EQ(VectorRows(), c.vectors);
+        EXPECT_EQ(SystemDefRows(), c.systemDefs);
+        EXPECT_EQ(ObjectNameRows(), c.objectNames);
+        EXPECT_EQ(ObjectInfoRows(), 0);
+        EXPECT_EQ(LoadedBoardTableCounts().ObjectInfos, 0);
+        EXPECT_EQ(FindSystemObjectInfo("Timer"), -1);
+        EXPECT_EQ(FindSystemObject("free"), 0);
+        EXPECT_EQ(FindInstruction("ADD"), 1);
+        Load(c.board);
+        EXPECT_EQ(ObjectInfoRows(), c.objectInfos);
+    }
+    Load(kBoardKxr);
+}
+
 std::vector<uint32_t> s_selected;
 
 TEST(BoardTables, PdoTablesAreSelectedForTheThreeBoardsOnly)

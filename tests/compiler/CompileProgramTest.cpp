@@ -5,6 +5,7 @@
 #include "TableBuilders.h"
 
 #include "compiler/CompilerErrors.h"
+#include "compiler/FileReplace.h"
 #include "compiler/Listing.h"
 #include "compiler/OutputPaths.h"
 
@@ -147,6 +148,20 @@ TEST_F(CompileProgramTest, AFullCompileWritesListingAndImageBesideTheSource)
     EXPECT_EQ(image.mid(2, 7), QByteArray("Sorter", 7));
     EXPECT_EQ(image.mid(0x82, 45), QByteArray("prog.MRV Date: 05-03-2024 Time: 14:07:09 Ck:", 45));
     EXPECT_EQ(uint8_t(image[0x106]), 77);
+}
+
+TEST_F(CompileProgramTest, WithoutTheWaitForTheDiskTheSameFilesAreWritten)
+{
+    ASSERT_EQ(Compile(false, false), CompileOk);
+    const QByteArray listing = Bytes(Listing());
+    const QByteArray image = Bytes(Image());
+    ASSERT_TRUE(QFile::remove(Listing()));
+    FileReplaceFlushes = false;
+    const int code = Compile(false, false);
+    FileReplaceFlushes = true;
+    ASSERT_EQ(code, CompileOk);
+    EXPECT_EQ(Bytes(Listing()), listing);
+    EXPECT_EQ(Bytes(Image()), image);
 }
 
 TEST_F(CompileProgramTest, CheckOnlyBuildsTheTablesAndTouchesNoFile)
