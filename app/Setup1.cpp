@@ -188,17 +188,22 @@ QWidget* TSetup::BuildLinkPage()
     UpDown1 = Named(new UpDown(page), "UpDown1");
     UpDown1->SetRange(1, 127);
     UpDown1->SetAssociate(Edit1);
-    // A number typed into the edit moves the up-down when it lies in its range.
+    // A number typed into the edit moves the up-down when it lies in its
+    // range; one above it shows as the range's top at once, so that the edit
+    // never shows another number than the one OK stores.
     connect(Edit1, &QLineEdit::textEdited, this, [this](const QString& text) {
         bool ok = false;
         const int n = text.toInt(&ok);
-        if (ok && n >= UpDown1->Min() && n <= UpDown1->Max()) {
+        if (ok && n > UpDown1->Max()) {
+            UpDown1->SetPosition(n);
+        } else if (ok && n >= UpDown1->Min()) {
             const QSignalBlocker block(Edit1);
             const int cursor = Edit1->cursorPosition();
             UpDown1->SetPosition(n);
             Edit1->setCursorPosition(cursor);
         }
     });
+    connect(Edit1, &QLineEdit::editingFinished, this, &TSetup::TakeTypedNodeId);
 
     LabelIp = NamedLabel(QStringLiteral("IP Address:"), "LabelIp", page);
     IPAddress = Named(new QLineEdit(page), "IPAddress");
@@ -329,9 +334,19 @@ void TSetup::BitBtn4Click()
         FormEnumerateComPort->exec();
 }
 
+void TSetup::TakeTypedNodeId()
+{
+    // A number below the range becomes its lowest; no number at all shows the
+    // identifier the up-down holds again.
+    bool ok = false;
+    const int n = Edit1->text().toInt(&ok);
+    UpDown1->SetPosition(ok ? n : UpDown1->Position());
+}
+
 void TSetup::BitBtn1Click()
 {
     EnsureContents();
+    TakeTypedNodeId();
     RecordImage image = SettingsImage();
     if (!m_binding->Apply(image))
         return;

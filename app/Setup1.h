@@ -52,6 +52,8 @@ private:
     QWidget* BuildEditorPage();
     QWidget* BuildLinkPage();
     void BindControls();
+    // The identifier edit shows the number the up-down holds, the typed one clamped to the range.
+    void TakeTypedNodeId();
 
     int m_targetTag = 0;
     ControlBinding* m_binding = nullptr;

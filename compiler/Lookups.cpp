@@ -128,16 +128,65 @@ int FindSystemObject(std::string_view name)
 
 bool SystemObjectNeedsIndex(std::string_view name)
 {
-    if (name.empty() || FindSystemObject(name) >= 0)
-        return false;
+    return FindSystemObject(name) < 0 && !SystemObjectElements(name).empty();
+}
+
+std::vector<std::string> SystemObjectElements(std::string_view name)
+{
+    std::vector<std::string> elements;
+    if (name.empty())
+        return elements;
     for (const char* object : SystemObjectNames) {
         if (!object)
             continue;
         const std::string_view text(object);
-        if (text.size() > name.size() && text[name.size()] == '[' && SameName(text.substr(0, name.size()), name))
-            return true;
+        if (text.size() > name.size() + 1 && text[name.size()] == '[' && text.back() == ']' &&
+            SameName(text.substr(0, name.size()), name))
+            elements.emplace_back(text.substr(name.size() + 1, text.size() - name.size() - 2));
     }
-    return false;
+    return elements;
+}
+
+namespace {
+
+// The element as a number 0..99999, or -1 when it is none.
+int ElementNumber(const std::string& element)
+{
+    if (element.empty() || element.size() > 5)
+        return -1;
+    int n = 0;
+    for (const char c : element) {
+        if (c < '0' || c > '9')
+            return -1;
+        n = n * 10 + (c - '0');
+    }
+    return n;
+}
+
+} // namespace
+
+std::string SystemObjectElementsText(std::string_view name)
+{
+    const std::vector<std::string> elements = SystemObjectElements(name);
+    std::string text;
+    const auto add = [&text](const std::string& part) {
+        if (!text.empty())
+            text += ", ";
+        text += part;
+    };
+    for (size_t i = 0; i < elements.size();) {
+        const int first = ElementNumber(elements[i]);
+        size_t end = i + 1;
+        while (first >= 0 && end < elements.size() && ElementNumber(elements[end]) == first + int(end - i))
+            ++end;
+        if (end - i >= 3)
+            add(elements[i] + ".." + elements[end - 1]);
+        else
+            for (size_t k = i; k < end; ++k)
+                add(elements[k]);
+        i = end;
+    }
+    return text;
 }
 
 int FindSystemObjectInfo(std::string_view name)

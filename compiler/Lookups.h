@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
+#include <string>
 #include <string_view>
+#include <vector>
 
 // Name lookups in the board tables and the per-compile tables. Every one
 // compares without regard to the case of ASCII letters and returns -1 when
@@ -26,6 +28,13 @@ int FindVector(std::string_view name);          // VectorTable row
 // ANALOG_IN[0], ANALOG_IN[1] ...): it names no object itself, only its
 // elements do, with an index.
 bool SystemObjectNeedsIndex(std::string_view name);
+// The elements of such an array, as written between the brackets of their
+// names, in the order of the object table ("0", "1" for AUX_COUNTER on the KXR
+// board); none for a name that is no array of objects.
+std::vector<std::string> SystemObjectElements(std::string_view name);
+// Those elements for a message: comma-separated, a run of three or more
+// consecutive numbers as its first and last ("0..31"); empty for no array.
+std::string SystemObjectElementsText(std::string_view name);
 
 // The first of FindInstruction, FindType, FindDef, FindVariable,
 // FindLabelEntry, FindSystemObject, FindKeyword that finds the name (an index

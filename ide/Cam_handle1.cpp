@@ -32,6 +32,27 @@ constexpr int kInitialCount = 100;
 
 const QString kDataFilter = QStringLiteral("KXR Data Files|*.kxrdat");
 
+// A spin box that takes a number typed beyond its maximum as the maximum,
+// instead of refusing the digit that went beyond it: 70000 typed into the
+// count shows and is 65536, which the window then clamps to the capacity.
+class ClampingSpinBox : public QSpinBox {
+public:
+    using QSpinBox::QSpinBox;
+
+protected:
+    QValidator::State validate(QString& input, int& pos) const override
+    {
+        bool ok = false;
+        const qlonglong typed = input.trimmed().toLongLong(&ok);
+        if (ok && typed > maximum()) {
+            input = QString::number(maximum());
+            pos = int(input.size());
+            return QValidator::Acceptable;
+        }
+        return QSpinBox::validate(input, pos);
+    }
+};
+
 void Tell(const QString& text, MsgIcon icon)
 {
     ShowMessage(text, kCaptionMessage, icon);
@@ -114,12 +135,12 @@ QWidget* TCAM_Handle::BuildSideBar()
 
     auto* label1 = new QLabel(QStringLiteral("Starting Array Element:"), side);
     label1->setObjectName(QStringLiteral("Label1"));
-    ARRAY_START = new QSpinBox(side);
+    ARRAY_START = new ClampingSpinBox(side);
     ARRAY_START->setObjectName(QStringLiteral("ARRAY_START"));
     ARRAY_START->setRange(0, ArrayCapacity);
     auto* label2 = new QLabel(QStringLiteral("Elements Number:"), side);
     label2->setObjectName(QStringLiteral("Label2"));
-    ARRAY_NUM = new QSpinBox(side);
+    ARRAY_NUM = new ClampingSpinBox(side);
     ARRAY_NUM->setObjectName(QStringLiteral("ARRAY_NUM"));
     ARRAY_NUM->setRange(1, kArrayBufferSize);
     ARRAY_NUM->setValue(kInitialCount);

@@ -24,7 +24,6 @@ TObj_Sel* Obj_Sel = nullptr;
 namespace {
 
 const QString kFilterHint = QStringLiteral("Type a text and press Enter to filter");
-const QString kNeedsIndexHint = QStringLiteral("An array of objects: type the element in Index:");
 constexpr int kIndexLength = 5;
 
 constexpr ResourcePage kPages[] = {ResourcePage::Objects, ResourcePage::Variables, ResourcePage::StringDefs,
@@ -198,7 +197,8 @@ void TObj_Sel::MarkIndexedObjects(QListWidget* list)
         QFont font = item->font();
         font.setItalic(true);
         item->setFont(font);
-        item->setToolTip(kNeedsIndexHint);
+        item->setToolTip(QStringLiteral("An array of objects: type one of its elements (%1) in Index:")
+                             .arg(QString::fromStdString(SystemObjectElementsText(item->text().toStdString()))));
     }
 }
 

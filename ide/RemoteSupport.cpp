@@ -77,5 +77,7 @@ void TFormRemoteSupport::BitBtn2Click()
     query.addQueryItem(QStringLiteral("subject"), QStringLiteral("Remote Support Request"));
     query.addQueryItem(QStringLiteral("body"), QStringLiteral("I need remote support."));
     mail.setQuery(query);
-    Shell().OpenUrl(mail);
+    if (!Shell().OpenUrl(mail))
+        ShowMessage(QStringLiteral("Unable to open a mail program to write to:\n") + ProgramSettings::SupportEmail(),
+                    kCaptionMessage, MsgIcon::Error);
 }

@@ -20,6 +20,10 @@ bool IsShownWindow(const QWidget* widget, const QWidget* box)
 {
     if (!widget || widget == box || !widget->isWindow() || !widget->isVisible() || widget->isMinimized())
         return false;
+    // A window that shows without taking the keyboard (a wait window) is no
+    // owner: it may close while the window that belongs to it is still shown.
+    if (widget->testAttribute(Qt::WA_ShowWithoutActivating))
+        return false;
     const Qt::WindowType type = widget->windowType();
     return type != Qt::Popup && type != Qt::ToolTip && type != Qt::SplashScreen && type != Qt::Desktop;
 }

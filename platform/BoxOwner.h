@@ -14,7 +14,9 @@ void FollowWindowActivation();
 
 // The program's topmost visible window other than `box`: the one activated
 // last that is still shown, else the active window, else a shown window
-// that stays on top, else any shown window; null when none is shown.
+// that stays on top, else any shown window; null when none is shown. A
+// window that shows without activating (Qt::WA_ShowWithoutActivating) is
+// never taken.
 QWidget* BoxOwner(const QWidget* box = nullptr);
 
 // Whether a shown window of the program (other than `box`) stays on top.

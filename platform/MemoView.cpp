@@ -324,6 +324,16 @@ void MemoView::keyPressEvent(QKeyEvent* event)
         ShowCompletion(0);
         return;
     }
+    const Qt::KeyboardModifiers mods = event->modifiers();
+    if ((mods & Qt::AltModifier) && !(mods & Qt::ControlModifier) && !event->text().isEmpty()) {
+        // An Alt chord is a command or a menu's access key, never text: the
+        // editor's own Alt commands still run, but no letter is typed.
+        QKeyEvent command(event->type(), event->key(), mods, event->nativeScanCode(), event->nativeVirtualKey(),
+                          event->nativeModifiers(), QString(), event->isAutoRepeat(), event->count());
+        QsciScintilla::keyPressEvent(&command);
+        event->setAccepted(command.isAccepted());
+        return;
+    }
     QsciScintilla::keyPressEvent(event);
 }
 

@@ -45,6 +45,8 @@ public:
     void InsertText(const QString& text);
 
     // The key-down event of the view: return true when the key was handled.
+    // An Alt chord it leaves runs the editor's command on that key, if any,
+    // or goes to the menus; it never types its letter.
     std::function<bool(QKeyEvent*)> OnKeyDown;
 
 signals:

@@ -16,6 +16,11 @@ TWaitPlsForm::TWaitPlsForm(QWidget* parent)
     setObjectName(QStringLiteral("WaitPlsForm"));
     setWindowTitle(QStringLiteral("Wait Please..."));
     setFixedSize(290, 79);
+    // It only shows that a read runs: it never takes the keyboard, so it never
+    // becomes the window that the window opened after it belongs to. That one
+    // closes it when its read is done, and a window whose owner has gone stays
+    // painted as it was then (its buttons disabled) under a window manager.
+    setAttribute(Qt::WA_ShowWithoutActivating);
     Animate1 = Named(new FileCopyAnimation(this), "Animate1");
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(9, 9, 9, 9);

@@ -4,7 +4,8 @@
 class FileCopyAnimation;
 
 // "Wait Please...": shown while a long read of the board runs (the board
-// event history); its animation plays while it is shown.
+// event history); its animation plays while it is shown. It shows without
+// taking the keyboard.
 class TWaitPlsForm : public QDialog {
     Q_OBJECT
 public:

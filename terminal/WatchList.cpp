@@ -181,7 +181,15 @@ QString WatchStatusText(const QStringList& unresolved)
 QString WatchRefusalReason(const QString& name)
 {
     if (SystemObjectNeedsIndex(Ansi(name)))
-        return QStringLiteral("%1 is an array of objects: type the element in Index:").arg(name);
+        return QStringLiteral("%1 is an array of objects: type one of its elements (%2) in Index:")
+            .arg(name, QString::fromStdString(SystemObjectElementsText(Ansi(name))));
+    const qsizetype bracket = name.indexOf(QLatin1Char('['));
+    if (bracket > 0 && name.endsWith(QLatin1Char(']'))) {
+        const QString array = name.left(bracket);
+        if (SystemObjectNeedsIndex(Ansi(array)))
+            return QStringLiteral("%1 has no element %2: type one of its elements (%3) in Index:")
+                .arg(array, name.mid(bracket + 1).chopped(1), QString::fromStdString(SystemObjectElementsText(Ansi(array))));
+    }
     return QStringLiteral("%1 is no variable, object or constant of the compiled program").arg(name);
 }
 

@@ -7,12 +7,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRadioButton>
 #include <QSignalSpy>
+#include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
 
@@ -174,32 +176,80 @@ TEST_F(SetupDialog, AnAutosavePeriodOutsideTheRangeShowsTheDefault)
     }
 }
 
-// The identifier edit never stores a unit id outside 1..127.
+// The identifier edit never stores a unit id outside 1..127, and shows the
+// number it stores: one typed above the range shows as 127 at once.
 struct NodeCase {
     const char* name;
     const char* typed;
+    const char* shownWhileTyping;
     uint32_t stored;
 };
 
 class NodeIdentifier : public SetupDialog, public ::testing::WithParamInterface<NodeCase> {};
 
-TEST_P(NodeIdentifier, OnlyValidIdsAreStored)
+TEST_P(NodeIdentifier, OnlyValidIdsAreStoredAndTheEditShowsThem)
 {
     Settings.BoardNodeId = 9;
     Open();
     auto* edit = Find<QLineEdit>("Edit1");
     edit->clear();
     QTest::keyClicks(edit, QString::fromLatin1(GetParam().typed));
+    EXPECT_EQ(edit->text(), QString::fromLatin1(GetParam().shownWhileTyping));
     ::Setup->BitBtn1Click();
     EXPECT_EQ(Settings.BoardNodeId, GetParam().stored);
+    EXPECT_EQ(edit->text(), QString::number(GetParam().stored));
 }
 
 INSTANTIATE_TEST_SUITE_P(Typed, NodeIdentifier,
-                         ::testing::Values(NodeCase{"Five", "5", 5}, NodeCase{"Max", "127", 127},
-                                           NodeCase{"OverMaxKeepsLastValid", "128", 12},
-                                           NodeCase{"Zero", "0", 9}, NodeCase{"Empty", "", 9},
-                                           NodeCase{"Letter", "x", 9}),
+                         ::testing::Values(NodeCase{"Five", "5", "5", 5}, NodeCase{"Max", "127", "127", 127},
+                                           NodeCase{"OverMaxShowsTheMax", "128", "127", 127},
+                                           NodeCase{"FarOverMax", "500", "127", 127},
+                                           NodeCase{"ZeroBecomesTheMin", "0", "0", 1},
+                                           NodeCase{"EmptyKeepsTheLast", "", "", 9},
+                                           NodeCase{"Letter", "x", "", 9}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The up-downs step from the keyboard as their arrows do, and Tab goes from
+// edit to edit past the arrows.
+TEST_F(SetupDialog, UpDownsStepWithTheArrowKeysAndTabPassesTheArrows)
+{
+    Settings.AutoSaveMinutes = 10;
+    Settings.FontSize = 10;
+    Settings.BoardNodeId = 126;
+    Open();
+    ::Setup->activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activeWindow() == ::Setup; }, 20000));
+    const struct {
+        const char* edit;
+        Qt::Key key;
+        int presses;
+        const char* shown;
+    } cases[] = {
+        {"ASAVE_INT", Qt::Key_Up, 1, "15"}, {"ASAVE_INT", Qt::Key_Up, 5, "30"}, {"ASAVE_INT", Qt::Key_Down, 6, "5"},
+        {"FSIZE", Qt::Key_Down, 1, "9"},    {"FSIZE", Qt::Key_Up, 20, "24"},    {"Edit1", Qt::Key_Up, 3, "127"},
+        {"Edit1", Qt::Key_Down, 1, "126"},
+    };
+    auto* pages = ::Setup->findChild<QTabWidget*>();
+    ASSERT_NE(pages, nullptr);
+    for (const auto& c : cases) {
+        auto* edit = Find<QLineEdit>(c.edit);
+        pages->setCurrentWidget(edit->parentWidget());
+        edit->setFocus();
+        for (int i = 0; i < c.presses; ++i)
+            QTest::keyClick(edit, c.key);
+        EXPECT_EQ(edit->text(), QString::fromLatin1(c.shown)) << c.edit;
+    }
+    auto* autoSave = Find<QLineEdit>("ASAVE_INT");
+    pages->setCurrentWidget(autoSave->parentWidget());
+    autoSave->setFocus();
+    QTest::keyClick(autoSave, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), Find<QLineEdit>("FSIZE")) << "Tab does not stop on the arrows";
+    Find<QCheckBox>("CheckBox2")->setChecked(true);
+    ::Setup->BitBtn1Click();
+    EXPECT_EQ(Settings.AutoSaveMinutes, 5u);
+    EXPECT_EQ(Settings.FontSize, 24u);
+    EXPECT_EQ(Settings.BoardNodeId, 126u);
+}
 
 TEST_F(SetupDialog, SuggestedPortsMessage)
 {

@@ -34,6 +34,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QScreen>
+#include <QStyle>
+#include <QStyleOptionToolButton>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
@@ -41,6 +43,8 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -102,6 +106,48 @@ TEST_F(Windows, ToolbarsShowPicturesOfOneSizeAndOneCaptionPlace)
     }
     EXPECT_EQ(Terminal->findChild<QToolBar*>(QStringLiteral("ToolBar1"))->iconSize(), QSize(32, 32));
     EXPECT_EQ(Terminal->findChild<QToolBar*>(QStringLiteral("ToolBar1"))->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
+}
+
+// The share of a picture's drawn pixels that are clearly coloured (a pale grey
+// outline has next to none).
+double ColouredShare(const QImage& image)
+{
+    int drawn = 0, coloured = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            if (pixel.alpha() < 128)
+                continue;
+            ++drawn;
+            coloured += pixel.hsvSaturation() >= 100 && pixel.value() >= 60;
+        }
+    return drawn == 0 ? 0 : double(coloured) / drawn;
+}
+
+// The debug controls look enabled when they are (coloured pictures, as Step and
+// Reset beside them) and disabled when they are not.
+TEST_F(Windows, DebugControlsLookEnabledOrDisabledAsTheyAre)
+{
+    const std::pair<QWidget*, std::vector<const char*>> bars[] = {
+        {Terminal, {"ToolButton1", "ToolButton3", "ToolButton7", "ToolButton2", "ToolButton16"}},
+        {Form2, {"DebugStop", "DebugStart", "DebugStep", "DebugContinue"}},
+    };
+    for (const auto& [window, names] : bars) {
+        const auto* bar = window->findChild<QToolBar*>(QStringLiteral("ToolBar1"));
+        ASSERT_NE(bar, nullptr);
+        for (const char* name : names) {
+            QAction* action = window->findChild<QAction*>(QString::fromLatin1(name));
+            ASSERT_NE(action, nullptr) << name;
+            auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(action));
+            ASSERT_NE(button, nullptr) << name;
+            const QPixmap normal = action->icon().pixmap(bar->iconSize());
+            EXPECT_GE(ColouredShare(normal.toImage()), 0.4) << name << " looks enabled";
+            QStyleOptionToolButton option;
+            option.initFrom(button);
+            const QPixmap disabled = button->style()->generatedIconPixmap(QIcon::Disabled, normal, &option);
+            EXPECT_LE(ColouredShare(disabled.toImage()), 0.05) << name << " looks disabled";
+        }
+    }
 }
 
 TEST_F(Windows, EveryOwnToolbarPictureIsDrawn)

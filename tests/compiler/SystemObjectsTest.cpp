@@ -95,6 +95,37 @@ TEST(SystemObjects, NamesGiveTheBoardsObjectNumbers)
     }
 }
 
+// An array of objects and the elements that name its objects, as a message
+// tells them to the user who typed no element or one the array lacks.
+TEST(SystemObjects, ArraysOfObjectsTellTheirElements)
+{
+    const struct {
+        uint32_t board;
+        const char* name;
+        bool array;
+        const char* elements;
+    } cases[] = {
+        {kBoardKxr, "Aux_Counter", true, "0, 1"},
+        {kBoardKxr, "ANALOG_IN", true, "0..2"}, // 0 and 1, and 2 further on in the table
+        {kBoardKxr, "Cam_Homing_Offset", true, "0..31"},
+        {kBoardQmz, "Position_Actual_Value", true, "A, B, C, D, S, E, F"},
+        {kBoardQmz, "DATA_STACK_DINT", true, "1..16"},
+        {kBoardXol, "Motor_Running", true, "M3, M4"},
+        {kBoardXol, "Homing_Overrun", true, "M1][FW, M1][BW"},
+        {kBoardKxr, "TIME", false, ""},             // an object of its own
+        {kBoardKxr, "AUX_COUNTER[0]", false, ""},   // an element
+        {kBoardKxr, "Aux_Count", false, ""},        // a part of a name
+        {kBoardQmz, "Aux_Counter", false, ""},      // not on that board
+        {kBoardKxr, "", false, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.board) + " " + c.name);
+        Load(c.board);
+        EXPECT_EQ(SystemObjectNeedsIndex(c.name), c.array);
+        EXPECT_EQ(SystemObjectElementsText(c.name), c.elements);
+    }
+}
+
 TEST(SystemObjects, EntriesAreSpelledAsTheBoardNamesThem)
 {
     Load(kBoardKxr);

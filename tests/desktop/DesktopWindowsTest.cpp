@@ -656,6 +656,61 @@ TEST_P(Desktop, WindowsOpenedModallyShowAboveTheTerminal)
     }
 }
 
+// The QMZ board's event history, opened from the terminal's menu five times
+// and closed with Escape each time: once it has read the board, its buttons
+// are on the screen as they are, enabled, not as they were painted during the
+// read.
+TEST_P(Desktop, TheEventHistoryShowsItsButtonsAsTheyAreAfterEachRead)
+{
+    if (GetParam().target != 1)
+        GTEST_SKIP() << "the QMZ board keeps the event history";
+    auto* item = Terminal->findChild<QAction*>(QStringLiteral("BoardEventHistory1"));
+    ASSERT_NE(item, nullptr);
+    for (int opening = 1; opening <= 5; ++opening) {
+        SCOPED_TRACE(opening);
+        QStringList problems;
+        bool looked = false;
+        QTimer look;
+        look.setInterval(30);
+        QObject::connect(&look, &QTimer::timeout, [&] {
+            auto* window = dynamic_cast<BusyDialog*>(QApplication::activeModalWidget());
+            const QWidget* wait = WindowCalled(QStringLiteral("WaitPlsForm"));
+            if (looked || !window || window->objectName() != QLatin1String("BrdEventHistory") || window->Busy() ||
+                (wait && wait->isVisible()))
+                return;
+            looked = true;
+            for (QPushButton* button : window->findChildren<QPushButton*>()) {
+                const QString name = button->objectName();
+                if (!button->isEnabled())
+                    problems << name + QStringLiteral(" disabled");
+                const auto painted = [button] { return button->grab().toImage().convertToFormat(QImage::Format_RGB32); };
+                const auto shown = [button] { return OnScreen(button).convertToFormat(QImage::Format_RGB32); };
+                if (!WaitFor([&] { return shown() == painted(); }))
+                    problems << name + QStringLiteral(" shows another picture than it paints");
+            }
+            QTest::keyClick(window, Qt::Key_Escape);
+        });
+        look.start();
+        // A window manager may hand the keyboard to the wait window as it
+        // shows; the history opened after it still belongs to the terminal.
+        QTimer focusWait;
+        focusWait.setInterval(0);
+        QObject::connect(&focusWait, &QTimer::timeout, [&] {
+            QWidget* wait = WindowCalled(QStringLiteral("WaitPlsForm"));
+            if (!wait || !wait->isVisible())
+                return;
+            focusWait.stop();
+            wait->activateWindow();
+            WaitFor([wait] { return QApplication::activeWindow() == wait; });
+        });
+        focusWait.start();
+        item->trigger();
+        EXPECT_TRUE(looked);
+        EXPECT_TRUE(problems.isEmpty()) << problems.join(QStringLiteral("; ")).toStdString();
+        EXPECT_TRUE(Gone(WindowCalled(QStringLiteral("BrdEventHistory"))));
+    }
+}
+
 std::string BoardName(const ::testing::TestParamInfo<BoardCase>& info) { return info.param.name; }
 
 INSTANTIATE_TEST_SUITE_P(Boards, Desktop, ::testing::ValuesIn(kBoards), BoardName);

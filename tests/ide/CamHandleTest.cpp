@@ -18,6 +18,7 @@
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTableView>
+#include <QTest>
 #include <QTemporaryDir>
 
 #include <cstring>
@@ -114,6 +115,41 @@ TEST_P(ArrayWindow, CountAndStartClampToTheBoardsCapacity)
     Type(W().ARRAY_NUM, 65536);
     EXPECT_EQ(W().ARRAY_NUM->value(), 65536);
     EXPECT_EQ(W().ARRAY_START->value(), 0);
+}
+
+// Numbers typed beyond a spin's range show as its top at once, and the
+// capacity then clamps them as it clamps any count.
+TEST_P(ArrayWindow, NumbersTypedBeyondTheRangeClampInsteadOfLosingADigit)
+{
+    const struct {
+        uint32_t board;
+        const char* spin;
+        const char* typed;
+        int count;
+        int start;
+    } cases[] = {
+        {1, "ARRAY_NUM", "70000", 65536, 0},   {1, "ARRAY_NUM", "999999", 65536, 0},
+        {0, "ARRAY_NUM", "70000", 49152, 0},   {0, "ARRAY_NUM", "60000", 49152, 0},
+        {1, "ARRAY_START", "70000", 1, 65535}, {0, "ARRAY_START", "50000", 1, 49151},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.spin) + " " + c.typed + " on board " + std::to_string(c.board));
+        W().hide();
+        Settings.TargetBoard = c.board;
+        W().show();
+        Type(W().ARRAY_START, 0);
+        Type(W().ARRAY_NUM, 1);
+        auto* spin = W().findChild<QSpinBox*>(QString::fromLatin1(c.spin));
+        spin->setFocus();
+        spin->selectAll();
+        QTest::keyClicks(spin, QString::fromLatin1(c.typed));
+        QTest::keyClick(spin, Qt::Key_Return);
+        EXPECT_EQ(W().ARRAY_NUM->value(), c.count);
+        EXPECT_EQ(W().ARRAY_START->value(), c.start);
+        EXPECT_EQ(W().ARRAY_NUM->text(), QString::number(c.count)) << "the count shown is the count";
+        EXPECT_EQ(W().ARRAY_START->text(), QString::number(c.start));
+        EXPECT_EQ(W().Grid->rowCount(), c.count);
+    }
 }
 
 TEST_P(ArrayWindow, MovingTheStartTakesTheTextsWhereTheyWereShown)

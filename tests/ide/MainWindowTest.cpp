@@ -22,6 +22,7 @@
 #include <QDir>
 #include <QFile>
 #include <QListWidget>
+#include <QMenu>
 #include <QSplitter>
 #include <QSplitterHandle>
 #include <QTemporaryDir>
@@ -379,6 +380,45 @@ TEST_F(MainWindow, BookmarkSetInEditor2IsSeenInEditor1AndOnTheBookmarksPage)
         Form1->EditorGutterDblClick(Form1->Editor1, 2 + i);
     EXPECT_EQ(ui.Last()->caption, QStringLiteral("Select Bookmark"));
     EXPECT_EQ(BookmarkPage().last(), QStringLiteral("9: Line 3"));
+}
+
+// Alt chords that neither the editor nor a menu takes type nothing, in
+// either view; the menus keep their access keys while a view has the keyboard.
+TEST_F(MainWindow, AltChordsTypeNothingAndMenusKeepTheirAccessKeys)
+{
+    const QStringList lines{QStringLiteral("START:"), QStringLiteral("END")};
+    Start();
+    Form1->activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activeWindow() == Form1; }, 20000));
+    Form1->Source1->Load(lines);
+    Form1->SplitHorizClick();
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+    } chords[] = {
+        {Qt::Key_Q, Qt::AltModifier}, {Qt::Key_K, Qt::AltModifier}, {Qt::Key_D, Qt::AltModifier},
+        {Qt::Key_D, Qt::AltModifier | Qt::ShiftModifier}, {Qt::Key_Period, Qt::AltModifier},
+        {Qt::Key_Space, Qt::AltModifier},
+    };
+    for (MemoView* view : {Form1->Editor1, Form1->Editor2}) {
+        view->setFocus();
+        view->SetCursor(0, 0);
+        for (const auto& chord : chords) {
+            QTest::keyClick(view, chord.key, chord.mods);
+            EXPECT_EQ(Form1->Source1->Lines(), lines) << QKeySequence(chord.key | chord.mods).toString().toStdString();
+        }
+        QTest::keyClick(view, Qt::Key_D); // a plain key still types
+        EXPECT_EQ(Form1->Source1->Lines().first(), QStringLiteral("dSTART:"));
+        QTest::keyClick(view, Qt::Key_Backspace);
+
+        auto* file = Form1->findChild<QMenu*>(QStringLiteral("File1"));
+        ASSERT_NE(file, nullptr);
+        QTest::keyClick(view, Qt::Key_F, Qt::AltModifier);
+        EXPECT_TRUE(QTest::qWaitFor([file] { return file->isVisible(); }, 20000)) << "Alt+F opens the File menu";
+        file->close();
+        QTest::qWaitFor([file] { return !file->isVisible(); }, 20000);
+        EXPECT_EQ(Form1->Source1->Lines(), lines);
+    }
 }
 
 TEST_F(MainWindow, SplitVerticallyAfterSplitHorizontally)

@@ -357,6 +357,16 @@ TEST(RemoteSupport, MissingProgramIsReportedAndMailIsComposed)
     EXPECT_EQ(query.queryItemValue(QStringLiteral("subject"), QUrl::FullyDecoded), QStringLiteral("Remote Support Request"));
     EXPECT_EQ(query.queryItemValue(QStringLiteral("body"), QUrl::FullyDecoded), QStringLiteral("I need remote support."));
     EXPECT_EQ(RemoteSupportProgramPath(), QStringLiteral("/bin/true"));
+    EXPECT_EQ(ui.Messages().size(), 1) << "a mail program opened: nothing to say";
+
+    // A desktop without a mail program: the user is told where to write.
+    shell.openResult = false;
+    form.BitBtn2Click();
+    ASSERT_EQ(ui.Messages().size(), 2);
+    EXPECT_EQ(ui.Messages()[1], QStringLiteral("Unable to open a mail program to write to:\n") +
+                                    ProgramSettings::SupportEmail());
+    EXPECT_EQ(ui.Last()->caption, kCaptionMessage);
+    EXPECT_EQ(ui.Last()->icon, MsgIcon::Error);
 }
 
 } // namespace

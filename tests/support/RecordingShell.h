@@ -11,7 +11,7 @@ public:
     bool OpenUrl(const QUrl& url) override
     {
         opened << url;
-        return true;
+        return openResult;
     }
     bool StartProgram(const QString& program, const QStringList&) override
     {
@@ -20,5 +20,6 @@ public:
     }
     QList<QUrl> opened;
     QStringList started;
+    bool openResult = true;
     bool startResult = true;
 };

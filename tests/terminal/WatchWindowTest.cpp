@@ -9,6 +9,7 @@
 #include "tests/terminal/WatchFixture.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QListWidget>
 #include <QTemporaryDir>
 
@@ -96,6 +97,45 @@ TEST_F(WatchWindow, AddTakesWatchableNamesUntilCancel)
                                      QStringLiteral("choose 1"), QStringLiteral("choose 1"), QStringLiteral("end")}));
     EXPECT_EQ(WatchAddActive, 0);
     EXPECT_TRUE(m_window->WatchSave->isEnabled());
+}
+
+// An array of objects is taken with an element of its own (Aux_Counter has 0
+// and 1 on the KXR board); without one, or with one it lacks, the pane says
+// which elements it has.
+TEST_F(WatchWindow, AddTakesAnElementOfAnArrayOfObjectsAndTellsTheElements)
+{
+    const struct {
+        const char* picked;
+        const char* status; // empty: taken
+    } cases[] = {
+        {"Aux_Counter", "Aux_Counter is an array of objects: type one of its elements (0, 1) in Index:"},
+        {"Aux_Counter[3]", "Aux_Counter has no element 3: type one of its elements (0, 1) in Index:"},
+        {"Cam_Homing_Offset[32]", "Cam_Homing_Offset has no element 32: type one of its elements (0..31) in Index:"},
+        {"Analog_In[x]", "Analog_In has no element x: type one of its elements (0..2) in Index:"},
+        {"Aux_Counter[0]", ""},
+        {"Aux_Counter[1]", ""},
+        {"Cam_Homing_Offset[31]", ""},
+    };
+    QStringList taken;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.picked);
+        m_ui.shown.clear();
+        Picks({QString::fromLatin1(c.picked)});
+        m_window->WatchAddClick();
+        const QString status = QString::fromLatin1(c.status);
+        if (status.isEmpty()) {
+            taken << QString::fromLatin1(c.picked);
+            EXPECT_TRUE(m_ui.shown.isEmpty());
+            EXPECT_EQ(WatchTable[taken.size() - 1].kind, kWatchObject);
+        } else {
+            EXPECT_EQ(m_ui.Messages(), QStringList{kNotValidObject});
+            EXPECT_EQ(m_window->WatchStatus->text(), status);
+            EXPECT_FALSE(m_window->WatchStatus->isHidden());
+        }
+        EXPECT_EQ(Names(), taken);
+    }
+    EXPECT_EQ(WatchTable[1].value, WatchTable[0].value + 1) << "elements 0 and 1 are two objects";
+    EXPECT_TRUE(m_window->WatchStatus->isHidden()) << "every name in the list resolves";
 }
 
 TEST_F(WatchWindow, DeleteAndDeleteAll)
