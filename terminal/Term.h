@@ -6,6 +6,9 @@
 #include "terminal/WatchList.h"
 
 #include <QMainWindow>
+#include <QRect>
+
+#include <vector>
 
 class PanelStatusBar;
 class QAction;
@@ -44,6 +47,10 @@ public:
     TerminalLoop* Loop() const { return m_loop; }
     // The I/O watch window closed: its button is released.
     void ReleaseIOWatchButton();
+    // Where the board names and the status bar (the connection status) are
+    // on the screen while the window shows them: what a window on top keeps
+    // clear of.
+    std::vector<QRect> PanelsOnScreen() const;
 
     // Menu and toolbar handlers.
     void ConnectDisconnect1Click();
