@@ -2,12 +2,20 @@
 
 #include "app/settings/ComPorts.h"
 #include "app/Setup1.h"
+#include "platform/ScreenCentre.h"
+#include "platform/WindowFit.h"
 
 #include <QComboBox>
 #include <QListWidget>
 #include <QVBoxLayout>
 
 TFormEnumerateComPort* FormEnumerateComPort = nullptr;
+
+namespace {
+
+QString ComPortListTitle() { return QStringLiteral("System COM Ports (COM1 ") + QChar(0xF7) + QStringLiteral(" COM256)"); }
+
+} // namespace
 
 QString ComPortListLine(int n, bool inUse)
 {
@@ -26,17 +34,20 @@ TFormEnumerateComPort::TFormEnumerateComPort(QWidget* parent) : QDialog(parent)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(ListBox1);
     resize(260, 300);
+    setWindowTitle(ComPortListTitle());
+    KeepTitleWhole(this);
 }
 
 void TFormEnumerateComPort::showEvent(QShowEvent* event)
 {
     FormShow();
     QDialog::showEvent(event);
+    CentreOnOwner(this);
 }
 
 void TFormEnumerateComPort::FormShow()
 {
-    setWindowTitle(QStringLiteral("System COM Ports (COM1 ") + QChar(0xF7) + QStringLiteral(" COM256)"));
+    setWindowTitle(ComPortListTitle());
     ListBox1->clear();
     for (int n = 1; n <= kComPortCount; ++n) {
         bool inUse = false;

@@ -123,6 +123,7 @@ void CreateForms(SplashTime splash)
     CANScan1 = new TCANScan1(Form1);
     CANScanCfg1 = new TCANScanCfg1(CANScan1);
     CANGateway = new TCANGateway(Form1);
+    SetGatewayKeepClear([] { return Terminal->PanelsOnScreen(); });
     CANGWObj = new TCANGWObj(CANGateway);
     CANObjZuna = new TCANObjZuna(CANGWObj);
     FormTWStatus = new TFormTWStatus(VCustomTarvo);

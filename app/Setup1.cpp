@@ -5,7 +5,9 @@
 #include "app/settings/Settings.h"
 #include "compiler/BoardTables.h"
 #include "platform/ControlBinding.h"
+#include "platform/BoxOwner.h"
 #include "platform/Named.h"
+#include "platform/ScreenCentre.h"
 #include "platform/UiService.h"
 #include "platform/UpDown.h"
 
@@ -247,6 +249,7 @@ void TSetup::showEvent(QShowEvent* event)
 {
     Mostra();
     ShownWindow::showEvent(event);
+    CentreOnOwner(this);
 }
 
 namespace {
@@ -330,8 +333,9 @@ void TSetup::SelectSerialPort(int index)
 
 void TSetup::BitBtn4Click()
 {
+    // Above the windows that stay on top (the terminal), as the dialog is.
     if (FormEnumerateComPort)
-        FormEnumerateComPort->exec();
+        ExecWindowAbove(FormEnumerateComPort);
 }
 
 void TSetup::TakeTypedNodeId()

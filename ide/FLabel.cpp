@@ -3,6 +3,7 @@
 #include "ide/InsertCode.h"
 #include "ide/ResourcePicks.h"
 #include "platform/Named.h"
+#include "platform/WindowFit.h"
 
 #include <QHBoxLayout>
 #include <QListWidget>
@@ -32,6 +33,7 @@ TFormLabel::TFormLabel(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Windo
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(ListBox1);
     layout->addLayout(choice);
+    KeepTitleWhole(this);
 }
 
 void TFormLabel::showEvent(QShowEvent* event)

@@ -1,6 +1,7 @@
 #include "platform/QtUiService.h"
 
 #include "platform/BoxOwner.h"
+#include "platform/WindowFit.h"
 
 #include <QApplication>
 #include <QDir>
@@ -13,10 +14,6 @@
 #include <QSpacerItem>
 
 namespace {
-
-// Room a window manager's title bar takes besides the caption: the window
-// menu, minimise, maximise and close buttons and the borders.
-constexpr int kTitleBarButtonsRoom = 150;
 
 QMessageBox::Icon ToQt(MsgIcon icon)
 {
@@ -72,8 +69,7 @@ void FitCaption(QMessageBox& box)
     auto* grid = qobject_cast<QGridLayout*>(box.layout());
     if (!grid)
         return;
-    const QFont titleFont = QApplication::font("QMdiSubWindowTitleBar");
-    const int width = QFontMetrics(titleFont).horizontalAdvance(box.windowTitle()) * 5 / 4 + kTitleBarButtonsRoom;
+    const int width = WholeTitleWidth(box.windowTitle());
     grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Minimum), grid->rowCount(), 0, 1,
                   grid->columnCount());
 }
@@ -98,6 +94,10 @@ bool RunInputDialog(const QString& caption, const QString& prompt, QLineEdit::Ec
     if (maxLength > 0)
         if (auto* edit = dialog.findChild<QLineEdit*>())
             edit->setMaxLength(maxLength);
+    // As wide as its caption needs, so the window manager shows it whole; its
+    // layout is made when it is first asked for its size.
+    static_cast<void>(dialog.minimumSizeHint());
+    KeepTitleWhole(&dialog);
     if (ExecBox(&dialog) != QDialog::Accepted)
         return false;
     value = dialog.textValue();

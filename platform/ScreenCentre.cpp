@@ -1,8 +1,10 @@
 #include "platform/ScreenCentre.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QEvent>
 #include <QMargins>
+#include <QPointer>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
@@ -182,8 +184,19 @@ void CentreOnOwner(QWidget* window, const QWidget* owner)
         return;
     if (!owner && window->parentWidget())
         owner = window->parentWidget()->window();
-    const QRect over = owner && owner->isVisible() ? owner->frameGeometry() : area;
-    MoveFrameTo(window, CentredInside(FramedSize(window, owner), over, area), owner);
+    const bool overOwner = owner && owner->isVisible();
+    const QSize size = FramedSize(window, owner);
+    QPoint corner = CentredInside(size, overOwner ? owner->frameGeometry() : area, area);
+    // A window taller than the dialog it belongs to (a list the dialog offers)
+    // leaves the dialog's title bar in sight, where the work area has room
+    // below it.
+    if (overOwner && qobject_cast<const QDialog*>(owner))
+        corner.setY(std::max(corner.y(), std::min(owner->geometry().top(), area.top() + area.height() - size.height())));
+    MoveFrameTo(window, corner, owner);
+    // A window shown for the first time was placed by the borders it is
+    // expected to get: once the window manager has framed it, by its own.
+    if (window->isVisible() && !HasFrame(window))
+        WhenFramed(window, [window, guarded = QPointer<const QWidget>(owner)] { CentreOnOwner(window, guarded); });
 }
 
 void PlaceAtScreenEdges(QWidget* window, Qt::Edges edges, ScreenPart part, AlongEdge along)

@@ -19,8 +19,11 @@ void CentreOnScreen(QWidget* window, ScreenPart part = ScreenPart::WorkArea);
 
 // Moves a top-level window to the centre of its owner's window (owner null:
 // the window of its parent widget) when that is shown, else to the centre of
-// the work area; either way it stays inside the work area. Windows are placed
-// by the program itself, so they open there also without a window manager.
+// the work area; either way it stays inside the work area, and a window
+// taller than the dialog it belongs to keeps below the dialog's title bar
+// where the area has room. Windows are placed by the program itself, so they open there also
+// without a window manager; a window shown for the first time is placed again
+// once the window manager has framed it.
 void CentreOnOwner(QWidget* window, const QWidget* owner = nullptr);
 
 // How a window placed against an edge of the screen (PlaceAtScreenEdges)

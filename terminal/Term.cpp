@@ -535,3 +535,14 @@ void TTerminal::CloseSessionWindows()
     for (const NamedWindow name : kClosedAfterHiding)
         CloseWindowNamed(name);
 }
+
+std::vector<QRect> TTerminal::PanelsOnScreen() const
+{
+    std::vector<QRect> panels;
+    if (!isVisible())
+        return panels;
+    for (const QWidget* panel : {static_cast<const QWidget*>(Panel3), static_cast<const QWidget*>(StatusBar1)})
+        if (panel && panel->isVisible())
+            panels.emplace_back(panel->mapToGlobal(QPoint(0, 0)), panel->size());
+    return panels;
+}

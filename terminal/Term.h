@@ -3,6 +3,9 @@
 #include "terminal/TerminalLoop.h"
 
 #include <QMainWindow>
+#include <QRect>
+
+#include <vector>
 
 class PanelStatusBar;
 class QAction;
@@ -40,6 +43,10 @@ public:
     TerminalLoop* Loop() const { return m_loop; }
     // The I/O watch window closed: its button is released.
     void ReleaseIOWatchButton();
+    // Where the board names and the status bar (the connection status) are
+    // on the screen while the window shows them: what a window on top keeps
+    // clear of.
+    std::vector<QRect> PanelsOnScreen() const;
 
     // Menu and toolbar handlers.
     void ConnectDisconnect1Click();

@@ -390,7 +390,9 @@ void TForm2::PlaceClearOfPanels()
             panels.emplace_back(panel->mapToGlobal(QPoint(0, 0)), panel->size());
     };
     keepClear(MainStatusBar());
-    keepClear(Terminal ? Terminal->Panel3 : nullptr);
+    if (Terminal)
+        for (const QRect& panel : Terminal->PanelsOnScreen())
+            panels.push_back(panel);
     const QRect area = WorkArea();
     if (area.isEmpty() || panels.empty())
         return;

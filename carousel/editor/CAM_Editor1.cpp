@@ -26,6 +26,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSpinBox>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTimer>
@@ -376,7 +377,13 @@ void TCAM_Editor::BuildGrids()
         auto* grid = MakeGrid(name, kCamPlates + 1, 2, m_places.value(QString::fromLatin1(place)));
         grid->setItem(0, 0, new QTableWidgetItem(QStringLiteral("Plate #")));
         grid->setItem(0, 1, new QTableWidgetItem(QStringLiteral("\u00B0")));
-        grid->setFixedWidth(170);
+        // Both columns whole beside the scroll bar: the plate and a value of
+        // the most digits.
+        const QFontMetrics metrics = grid->fontMetrics();
+        grid->setColumnWidth(0, metrics.horizontalAdvance(QStringLiteral("Plate #")) + 16);
+        grid->setColumnWidth(1, metrics.horizontalAdvance(QStringLiteral("-2147483648")) + 16);
+        grid->setFixedWidth(grid->columnWidth(0) + grid->columnWidth(1) +
+                            grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 2 * grid->frameWidth());
         grid->setMinimumHeight(200);
         auto* layout = m_layouts.value(QString::fromLatin1(place));
         const int row = layout->rowCount();
@@ -385,6 +392,14 @@ void TCAM_Editor::BuildGrids()
         m_captions.insert(QString::fromLatin1(name), label);
         layout->addWidget(label, row, 0);
         layout->addWidget(grid, row + 1, 0, 1, 3);
+        // The grid takes the page's spare room below it, rather than a
+        // scroll bar beside empty room.
+        layout->setRowStretch(row + 1, 1);
+        auto* page = qobject_cast<QVBoxLayout*>(grid->parentWidget()->parentWidget()->layout());
+        if (page && page->count() > 0 && page->itemAt(page->count() - 1)->spacerItem()) {
+            page->setStretchFactor(grid->parentWidget(), 1);
+            page->setStretch(page->count() - 1, 0);
+        }
         m_controls.insert(QString::fromLatin1(name), grid);
         return grid;
     };
@@ -480,9 +495,15 @@ void TCAM_Editor::BuildDebugPage()
     auto* p = new QGridLayout(plates);
     p->setVerticalSpacing(2);
     const char* const headers[] = {"Plate", "Status", "Position", "Vision Adj", "P", "CAN Node"};
+    // The pie and the lamp sit in the middle of their columns, and so do
+    // their headers.
     for (int half = 0; half < 2; ++half)
-        for (int h = 0; h < 6; ++h)
-            p->addWidget(new QLabel(QString::fromLatin1(headers[h]), plates), 0, half * 7 + h);
+        for (int h = 0; h < 6; ++h) {
+            auto* header = new QLabel(QString::fromLatin1(headers[h]), plates);
+            if (h >= 4)
+                header->setAlignment(Qt::AlignCenter);
+            p->addWidget(header, 0, half * 7 + h);
+        }
     static const char* const kPlateButtons[kCamPlates] = {
         "BitBtn2",  "BitBtn3",  "BitBtn4",  "BitBtn8",  "BitBtn12", "BitBtn11", "BitBtn10", "BitBtn9",
         "BitBtn16", "BitBtn15", "BitBtn14", "BitBtn13", "BitBtn20", "BitBtn19", "BitBtn18", "BitBtn17",

@@ -2,6 +2,8 @@
 
 #include "config/boardcfg/ConfigRecord.h"
 #include "config/gsd/DeviceFiles.h"
+#include "platform/ScreenCentre.h"
+#include "platform/WindowFit.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -13,6 +15,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QResizeEvent>
 #include <QShowEvent>
 #include <QSignalBlocker>
 #include <QSlider>
@@ -264,9 +267,7 @@ QWidget* TConf_KXR::BuildMiddle()
     PDO_CH0 = Push(GroupCanopen, "PDO_CH0", QStringLiteral("PDO Ch0 (CAN1)"));
     PDO_CH1 = Push(GroupCanopen, "PDO_CH1", QStringLiteral("PDO Ch1 (CAN2)"));
     // Shown for 64 slaves only; its room is kept, so the dialog keeps one size.
-    QSizePolicy keepRoom = PDO_CH1->sizePolicy();
-    keepRoom.setRetainSizeWhenHidden(true);
-    PDO_CH1->setSizePolicy(keepRoom);
+    KeepRoomWhenHidden({PDO_CH1});
     PDO_CH1->hide();
     cf->addRow(COP_ENABLE);
     cf->addRow(QStringLiteral("Baud Rate:"), WithUnit(COP_BAUD, QStringLiteral("bps")));
@@ -364,6 +365,13 @@ void TConf_KXR::SetKxrBoardVariant(int variant)
     COP_64S->setText(yzk ? QStringLiteral("Max 64 Slaves (X2+Exp)") : QStringLiteral("Max 64 Slaves (CAN1+CAN2)"));
     for (QGroupBox* g : {GroupInternal, GroupModbusSlave, GroupProfibus, GroupDevicenet})
         g->setVisible(!yzk);
+}
+
+void TConf_KXR::resizeEvent(QResizeEvent* event)
+{
+    TConfDialogBase::resizeEvent(event);
+    if (isVisible() && event->oldSize().isValid() && event->oldSize() != event->size())
+        CentreOnScreen(this);
 }
 
 void TConf_KXR::COP_MOREClick()

@@ -88,6 +88,9 @@ public:
 
 protected:
     void ApplyRules() override;
+    // The YZK board's fewer groups make the dialog smaller, the KXR board's
+    // larger again: it is centred on the screen again.
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     // The three columns of groups, the command buttons and the binding table.

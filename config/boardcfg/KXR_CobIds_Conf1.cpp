@@ -51,6 +51,8 @@ void TKXR_CobIds_Conf::BuildContents()
     PDO_Len = Spin(this, "PDO_Len", 8, QStringLiteral("Bytes"), false);
     PDO_Desc = Named(new QLineEdit(this), "PDO_Desc");
     PDO_Desc->setMaxLength(kPdoDescriptionMax);
+    // Wide enough for a description of the most characters it takes.
+    PDO_Desc->setMinimumWidth(PDO_Desc->fontMetrics().averageCharWidth() * kPdoDescriptionMax + 16);
     PDO_TType = Spin(this, "PDO_TType", 255, {}, false);
     PDO_ETimer = Spin(this, "PDO_ETimer", 65535, QStringLiteral("ms"), true);
     form->addRow(QStringLiteral("PDO Length:"), PDO_Len);

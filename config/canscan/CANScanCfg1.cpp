@@ -1,6 +1,7 @@
 #include "config/canscan/CANScanCfg1.h"
 
 #include "platform/Named.h"
+#include "platform/WindowFit.h"
 #include "platform/UpDown.h"
 
 #include <QComboBox>
@@ -57,6 +58,7 @@ void TCANScanCfg1::BuildContents()
     layout->addWidget(GroupBox1);
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
+    KeepTitleWhole(this);
 
     connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
     connect(Edit1, &QLineEdit::textChanged, this, [this] { m_nodeIdTouched = m_nodeIdTouched || !m_loading; });

@@ -3,6 +3,8 @@
 #include "config/gateway/CANObjZuna.h"
 #include "config/gateway/DriveObjects.h"
 #include "platform/Named.h"
+#include "platform/ScreenCentre.h"
+#include "platform/WindowFit.h"
 #include "platform/UiService.h"
 #include "platform/UpDown.h"
 
@@ -111,6 +113,7 @@ void TCANGWObj::BuildContents()
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
     layout->addLayout(buttons);
+    KeepTitleWhole(this);
 
     connect(BitBtn1, &QPushButton::clicked, this, &TCANGWObj::accept);
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
@@ -120,6 +123,7 @@ void TCANGWObj::BuildContents()
 void TCANGWObj::OnShown()
 {
     FormShow();
+    CentreOnOwner(this);
 }
 
 void TCANGWObj::FormShow()

@@ -19,10 +19,17 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 TCANGateway* CANGateway = nullptr;
 
 namespace {
+
+std::function<std::vector<QRect>()>& KeepClear()
+{
+    static std::function<std::vector<QRect>()> panels;
+    return panels;
+}
 
 constexpr int kTickMs = 100;
 
@@ -128,15 +135,33 @@ void TCANGateway::OnHidden()
     FormClose();
 }
 
+void SetGatewayKeepClear(std::function<std::vector<QRect>()> panels) { KeepClear() = std::move(panels); }
+
 void TCANGateway::PlaceWindow()
 {
     PlaceAtScreenEdges(this, Qt::LeftEdge | Qt::BottomEdge);
+    const QRect area = WorkArea();
+    const std::vector<QRect> panels = KeepClear() ? KeepClear()() : std::vector<QRect>();
+    if (area.isEmpty() || panels.empty())
+        return;
+    // The band of its own width up the left edge; its height kept.
+    const QRect frame = FrameGeometry(this);
+    const QRect column(area.left(), area.top(), frame.width(), area.height());
+    const QRect clear = BandClearOf(column, frame, panels, frame.height());
+    if (clear != frame)
+        SetFrameGeometry(this, clear);
 }
 
 void TCANGateway::FormShow()
 {
     EnsureContents();
     PlaceWindow();
+    // Its first showing: placed again once the window manager has framed it,
+    // since only then is the frame's size known.
+    if (!m_placedWithFrame) {
+        m_placedWithFrame = true;
+        WhenFramed(this, [this] { PlaceWindow(); });
+    }
     StopRefresh();
     RebuildList();
 }

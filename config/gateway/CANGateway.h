@@ -4,8 +4,11 @@
 #include "platform/UiService.h"
 
 #include <QDialog>
+#include <QRect>
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 class LinkForCommand;
 class PanelStatusBar;
@@ -80,10 +83,18 @@ private:
     int SelectedObject() const;
     // Runs the definition dialog with the link closed on Ethernet: true on OK.
     bool RunDefinitionDialog();
+    // At the bottom left of the work area, moved up off the panels it keeps
+    // clear of where the screen has room.
     void PlaceWindow();
 
     GatewayRefresh m_refresh;
+    bool m_placedWithFrame = false;
     std::unique_ptr<LinkForCommand> m_link;
 };
 
 extern TCANGateway* CANGateway;
+
+// The rectangles on the screen that the gateway keeps clear of where the
+// screen has room: the terminal's board names and connection status. The
+// window list installs it; until then it keeps clear of nothing.
+void SetGatewayKeepClear(std::function<std::vector<QRect>()> panels);

@@ -2,6 +2,7 @@
 
 #include "config/gateway/DriveObjects.h"
 #include "platform/Named.h"
+#include "platform/WindowFit.h"
 
 #include <QHBoxLayout>
 #include <QListWidget>
@@ -36,6 +37,7 @@ void TCANObjZuna::BuildContents()
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(ListBox1);
     layout->addLayout(buttons);
+    KeepTitleWhole(this);
     connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
     connect(ListBox1, &QListWidget::itemDoubleClicked, this, &QDialog::accept);

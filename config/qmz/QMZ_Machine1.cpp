@@ -2,6 +2,7 @@
 
 #include "config/qmz/QmzMachine.h"
 #include "platform/Named.h"
+#include "platform/WindowFit.h"
 #include "platform/UiService.h"
 
 #include <QComboBox>
@@ -60,6 +61,11 @@ TQMZ_Machine::TQMZ_Machine(QWidget* parent) : ShownWindow(parent)
     features->addRow(QStringLiteral("Exams:"), Exam_Type);
     features->addRow(Label3, Digital_Type);
     features->addRow(QStringLiteral("Panel:"), Panel_Type);
+    // The features keep the room of all their rows, and keep it while
+    // hidden: the dialog keeps one size whichever machine, or none, is
+    // selected.
+    GroupBox1->setMinimumSize(GroupBox1->sizeHint());
+    KeepRoomWhenHidden({GroupBox1});
 
     auto* nameRow = new QFormLayout;
     nameRow->addRow(QStringLiteral("Machine Name:"), Machine_Name);

@@ -26,6 +26,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cstring>
 
 TFormQPTX* FormQPTX = nullptr;
@@ -101,6 +102,18 @@ QLabel* ValueLabel(const QString& name, QWidget* parent)
     label->setObjectName(name);
     label->setFrameShape(QFrame::StyledPanel);
     label->setMinimumWidth(90);
+    return label;
+}
+
+// A value label wide enough for the longest of the texts it shows, `text`
+// of 0 .. count - 1, frame and margins counted.
+QLabel* ValueLabelFor(const QString& name, QWidget* parent, QString (*text)(uint32_t), uint32_t count)
+{
+    QLabel* label = ValueLabel(name, parent);
+    int widest = 0;
+    for (uint32_t i = 0; i < count; ++i)
+        widest = std::max(widest, label->fontMetrics().horizontalAdvance(text(i)));
+    label->setMinimumWidth(std::max(label->minimumWidth(), widest + 2 * label->frameWidth() + 2 * label->margin() + 4));
     return label;
 }
 
@@ -352,14 +365,23 @@ QWidget* TFormQPTX::BuildUnitDebug(int unit)
     auto* node = Named(new LedIndicator(page), "");
     node->setObjectName(QStringLiteral("QX_CAN_NODE%1").arg(unit + 1));
     info->addWidget(LampRow(node, QStringLiteral("CAN Node"), page), 0, 0, 1, 2);
-    const std::pair<const char*, const char*> values[] = {
-        {"FW_VER", "Firmware:"}, {"DRV_TYPE", "Drive Type:"}, {"CONF_CODE", "Configuration Code:"},
-        {"APP_VER", "Application Version:"}, {"ACT_PHASE", "Label Actual Phase:"}, {"AL_CODE", "Label Alarm Code:"},
+    // The phase and the alarm code are shown as texts: their labels are as
+    // wide as the longest of them.
+    const struct {
+        const char* suffix;
+        const char* caption;
+        QString (*text)(uint32_t);
+        uint32_t texts;
+    } values[] = {
+        {"FW_VER", "Firmware:", nullptr, 0}, {"DRV_TYPE", "Drive Type:", nullptr, 0},
+        {"CONF_CODE", "Configuration Code:", nullptr, 0}, {"APP_VER", "Application Version:", nullptr, 0},
+        {"ACT_PHASE", "Label Actual Phase:", QptxPhaseText, 3}, {"AL_CODE", "Label Alarm Code:", QptxAlarmCodeText, 20},
     };
     int row = 1;
-    for (const auto& [suffix, caption] : values) {
-        info->addWidget(new QLabel(QString::fromLatin1(caption), page), row, 0);
-        info->addWidget(ValueLabel(UnitControl(unit, suffix), page), row++, 1);
+    for (const auto& v : values) {
+        info->addWidget(new QLabel(QString::fromLatin1(v.caption), page), row, 0);
+        const QString name = UnitControl(unit, v.suffix);
+        info->addWidget(v.text ? ValueLabelFor(name, page, v.text, v.texts) : ValueLabel(name, page), row++, 1);
     }
 
     auto* inputs = new QGroupBox(QStringLiteral("Digital Inputs"), page);

@@ -26,6 +26,7 @@
 #include <QLocale>
 #include <QtCharts/QCategoryAxis>
 #include <QtCharts/QValueAxis>
+#include <QFontMetrics>
 
 #include <algorithm>
 #include <cmath>
@@ -117,6 +118,17 @@ void TFormMotorFdbStd::BuildControls()
     m_bottomLabels->setLineVisible(false);
     m_bottomLabels->setGridLineVisible(false);
     Chart->addAxis(m_bottomLabels, Qt::AlignBottom);
+    // The first and the last time label stand centred on the plot's edges. An
+    // axis of labels asks for no room beside the plot for them, and where the
+    // series' axes are hidden the first would be dropped and the last cut: an
+    // empty axis on either side, as wide as half the widest label, keeps it.
+    for (QCategoryAxis*& room : m_labelRoom) {
+        room = new QCategoryAxis(Chart);
+        room->setLineVisible(false);
+        room->setGridLineVisible(false);
+        room->setLabelsColor(Qt::transparent);
+    }
+    PlaceLabelRoom();
     connect(m_bottom, &QValueAxis::rangeChanged, this, &TFormMotorFdbStd::LabelBottomTicks);
     connect(m_bottom, &QValueAxis::tickCountChanged, this, &TFormMotorFdbStd::LabelBottomTicks);
     LabelBottomTicks();
@@ -210,6 +222,18 @@ void TFormMotorFdbStd::CreateSeries()
         marker->setShape(QLegend::MarkerShapeRectangle);
     }
     RefreshLegendLabels();
+    PlaceLabelRoom();
+}
+
+void TFormMotorFdbStd::PlaceLabelRoom()
+{
+    // Outside the series' axes, which stay beside the plot.
+    const Qt::Alignment sides[] = {Qt::AlignLeft, Qt::AlignRight};
+    for (size_t s = 0; s < m_labelRoom.size(); ++s) {
+        if (Chart->axes().contains(m_labelRoom[s]))
+            Chart->removeAxis(m_labelRoom[s]);
+        Chart->addAxis(m_labelRoom[s], sides[s]);
+    }
 }
 
 void TFormMotorFdbStd::RemoveSeries()
@@ -404,6 +428,28 @@ void TFormMotorFdbStd::LabelBottomTicks()
         m_bottomLabels->append(label, at);
     }
     m_bottomLabels->setRange(minimum, maximum);
+    KeepRoomForEndLabels();
+}
+
+void TFormMotorFdbStd::KeepRoomForEndLabels()
+{
+    const QFontMetrics metrics(m_bottomLabels->labelsFont());
+    int widest = 0;
+    for (const QString& label : m_bottomLabels->categoriesLabels())
+        widest = std::max(widest, metrics.horizontalAdvance(label));
+    // Blanks that no layout of the label collapses.
+    const QChar blank(0x00A0);
+    const int blanks = (widest / 2 + 4) / std::max(1, metrics.horizontalAdvance(blank)) + 1;
+    const QString room(blanks, blank);
+    for (QCategoryAxis* axis : m_labelRoom) {
+        if (axis->categoriesLabels() == QStringList{room})
+            continue;
+        for (const QString& label : axis->categoriesLabels())
+            axis->remove(label);
+        axis->setStartValue(0);
+        axis->append(room, 1);
+        axis->setRange(0, 1);
+    }
 }
 
 void TFormMotorFdbStd::ScheduleRedraw()

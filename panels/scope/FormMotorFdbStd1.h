@@ -176,7 +176,12 @@ private:
     std::array<bool, kScopeSeriesCount> m_stairs{};
     QValueAxis* m_bottom = nullptr;
     QCategoryAxis* m_bottomLabels = nullptr; // the time axis's labels, thousands grouped
+    // Empty axes at the left and the right of the plot that keep room for half
+    // of the first and the last time label.
+    std::array<QCategoryAxis*, 2> m_labelRoom{};
     void LabelBottomTicks();
+    void KeepRoomForEndLabels();
+    void PlaceLabelRoom();
     ScopePlot* m_plot = nullptr;
     QTimer* m_redrawTimer = nullptr;
     QElapsedTimer m_tickTime;

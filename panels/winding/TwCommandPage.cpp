@@ -151,12 +151,8 @@ TwCommandPage::TwCommandPage(QWidget* parent) : QWidget(parent)
         box->setRowStretch(2, 1);
         CommandPages->addTab(page, QStringLiteral("M%1 Commands").arg(motor + 3));
     }
-    QSizePolicy keepRoom = CommandPages->sizePolicy();
-    keepRoom.setRetainSizeWhenHidden(true);
-    CommandPages->setSizePolicy(keepRoom);
     for (int t = 0; t < 4; ++t)
         ShowMotorCommands(t, false);
-    grid->addWidget(CommandPages, 0, 0, 1, 2);
 
     auto* sim = Named(new QGroupBox(QStringLiteral("Simulation"), this), "GroupSimulation");
     auto* simBox = new QHBoxLayout(sim);
@@ -165,7 +161,7 @@ TwCommandPage::TwCommandPage(QWidget* parent) : QWidget(parent)
                                       QStringLiteral("CheckSIM_M%1").arg(m + 1).toLatin1().constData());
         simBox->addWidget(CheckSIM_M[size_t(m)]);
     }
-    grid->addWidget(sim, 1, 0);
+    grid->addWidget(sim, 0, 0);
 
     auto* head = Named(new QGroupBox(QStringLiteral("Head"), this), "GroupHead");
     auto* headBox = new QGridLayout(head);
@@ -182,7 +178,7 @@ TwCommandPage::TwCommandPage(QWidget* parent) : QWidget(parent)
     BitBtn6 = Named(new QPushButton(QStringLiteral("Head Status"), head), "BitBtn6");
     headBox->addWidget(BitBtn6, 0, i);
     connect(BitBtn6, &QPushButton::clicked, this, [] { if (FormTWStatus) FormTWStatus->show(); });
-    grid->addWidget(head, 1, 1);
+    grid->addWidget(head, 0, 1);
 
     auto* values = Named(new QGroupBox(QStringLiteral("Status"), this), "GroupStatus");
     auto* valuesBox = new QGridLayout(values);
@@ -222,7 +218,7 @@ TwCommandPage::TwCommandPage(QWidget* parent) : QWidget(parent)
         if (WithLinkForCommand([&] { return WriteTwRegister(kTwRegWindingMode, index); }) != 0)
             ShowMessage(QStringLiteral("Unable to write data!"), kCaptionMessage, MsgIcon::Error);
     });
-    grid->addWidget(values, 2, 0, 1, 2);
+    grid->addWidget(values, 1, 0, 1, 2);
 
     auto* leds = Named(new QGroupBox(QStringLiteral("COMMAND / STATUS"), this), "GroupLeds");
     auto* ledBox = new QGridLayout(leds);
@@ -261,7 +257,11 @@ TwCommandPage::TwCommandPage(QWidget* parent) : QWidget(parent)
     ButtonLoadCell = Named(new QPushButton(QStringLiteral("LoadCell"), leds), "ButtonLoadCell");
     ledBox->addWidget(ButtonLoadCell, 2, 13, 1, 4);
     connect(ButtonLoadCell, &QPushButton::clicked, this, [] { if (Debug_LoadCell) Debug_LoadCell->show(); });
-    grid->addWidget(leds, 3, 0, 1, 2);
+    grid->addWidget(leds, 2, 0, 1, 2);
+    // The commands of the simulated motors below the rest: showing them moves
+    // nothing, and without them the page's spare room is at its bottom.
+    grid->addWidget(CommandPages, 3, 0, 1, 2);
+    grid->setRowStretch(4, 1);
 }
 
 bool TwCommandPage::eventFilter(QObject* watched, QEvent* event)
@@ -349,6 +349,20 @@ void TwCommandPage::ShowMotorCommands(int motor, bool shown)
     for (int t = 0; t < CommandPages->count(); ++t)
         any = any || CommandPages->isTabVisible(t);
     CommandPages->setVisible(any);
+}
+
+QSize TwCommandPage::LargestMinimumSize()
+{
+    std::array<bool, 4> shown{};
+    for (int t = 0; t < 4; ++t) {
+        shown[size_t(t)] = CommandPages->isTabVisible(t);
+        ShowMotorCommands(t, true);
+    }
+    layout()->activate();
+    const QSize largest = minimumSizeHint();
+    for (int t = 0; t < 4; ++t)
+        ShowMotorCommands(t, shown[size_t(t)]);
+    return largest;
 }
 
 int TwCommandPage::Poll()

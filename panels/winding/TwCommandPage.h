@@ -23,8 +23,11 @@ public:
     int Poll();
 
     // Shows or hides the motor's page of commands (0..3); the pages' frame is
-    // shown only while one of them is, its room kept either way.
+    // shown only while one of them is.
     void ShowMotorCommands(int motor, bool shown);
+    // The page's minimum size with every page of commands shown: the room it
+    // needs at most.
+    QSize LargestMinimumSize();
 
     QTabWidget* CommandPages = nullptr;  // M1..M4 Commands
     std::array<QCheckBox*, 4> CheckSIM_M{};

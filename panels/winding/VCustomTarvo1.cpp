@@ -15,6 +15,7 @@
 #include "panels/winding/TwParamTable.h"
 #include "panels/winding/TwParamTransfer.h"
 #include "platform/Named.h"
+#include "platform/ScreenCentre.h"
 #include "platform/UiService.h"
 #include "platform/WaitCursor.h"
 
@@ -126,6 +127,22 @@ QComboBox* TVCustomTarvo::Combo(const char* control) const
 void TVCustomTarvo::OnShown()
 {
     FormShow();
+    KeepLargestSize();
+    CentreOnScreen(this);
+}
+
+void TVCustomTarvo::KeepLargestSize()
+{
+    if (m_sized)
+        return;
+    m_sized = true;
+    // The pages' stack takes the largest page; the command page with every
+    // page of commands shown is the largest it can become.
+    CommandPage->setMinimumSize(CommandPage->LargestMinimumSize());
+    layout()->activate();
+    const QSize largest = minimumSizeHint().expandedTo(size());
+    setMinimumSize(largest);
+    resize(largest);
 }
 
 void TVCustomTarvo::FormShow()

@@ -115,6 +115,9 @@ private:
     void BuildParameterPages();
     QWidget* BuildTablePage(QTableWidget*& grid, const ParamRow& table);
     void BuildBottomBar();
+    // One size for every page and every set of motor commands: the largest,
+    // taken at the first show, when the controls have their final fonts.
+    void KeepLargestSize();
     void SetUpGrid(QTableWidget* grid);
     void SetGridHeaders();
     void FormShow();
@@ -143,6 +146,7 @@ private:
     // Whether the motors' and the drives' simulation boxes show the board's
     // bits (a poll or the user set them since the panel was shown).
     bool m_simMotorsKnown = false;
+    bool m_sized = false;
     bool m_simDrivesKnown = false;
 };
 

@@ -10,6 +10,7 @@
 #include "app/Forms.h"
 #include "app/settings/Settings.h"
 #include "config/boardcfg/ConfDialog.h"
+#include "config/qmz/QMZ_Machine1.h"
 #include "ide/About.h"
 #include "ide/Main.h"
 #include "link/Exchange.h"
@@ -27,6 +28,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QComboBox>
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
@@ -239,11 +241,21 @@ const ModalCase kModalCases[] = {
     {"Form1", "About1", "AboutBox", 2},
 };
 
+// Windows that open over another, each with that window (null: none), the
+// first time as every time after.
+const struct PlacedCase {
+    const char* window;
+    const char* owner;
+} kPlacedCases[] = {
+    {"Setup", nullptr}, {"FormEnumerateComPort", "Setup"}, {"CANGWObj", "CANGateway"}, {"FormKXRIO", "CAM_Editor"},
+};
+
 // One of those windows, which the test shows itself, rather than a box.
 bool IsForm(const QWidget* window)
 {
     const auto named = [&](const char* name) { return window->objectName() == QLatin1String(name); };
     return std::any_of(std::begin(kWindows), std::end(kWindows), named) ||
+           std::any_of(std::begin(kPlacedCases), std::end(kPlacedCases), [&](const PlacedCase& c) { return named(c.window); }) ||
            std::any_of(std::begin(kModalCases), std::end(kModalCases), [&](const ModalCase& c) { return named(c.window); });
 }
 
@@ -525,8 +537,64 @@ TEST_P(Desktop, WindowsKeepOneSizeWhileTheirPartsShow)
         after = XFrame(config);
         return after == before;
     })) << Text(before) << " became " << Text(after);
+    // The YZK board has fewer groups: the dialog is smaller, and centred still.
+    for (const char* variant : {"YZK_BRD", "KXR_BRD"}) {
+        auto* radio = config->findChild<QAbstractButton*>(QString::fromLatin1(variant));
+        ASSERT_NE(radio, nullptr) << variant;
+        radio->click();
+        EXPECT_TRUE(WaitFor([&] {
+            after = XFrame(config);
+            return CentredIn(after, area);
+        })) << variant << ": " << Text(after) << " in " << Text(area);
+    }
+    EXPECT_EQ(XFrame(config).size(), before.size()) << "back to the KXR board";
     config->close();
     ASSERT_TRUE(Gone(config));
+
+    // The machine selection with no machine, an analog one and a digital one.
+    auto* machine = qobject_cast<TQMZ_Machine*>(ShowWindow(QStringLiteral("QMZ_Machine")));
+    ASSERT_NE(machine, nullptr);
+    auto* names = machine->findChild<QComboBox*>(QStringLiteral("Machine_Name"));
+    ASSERT_NE(names, nullptr);
+    const QSize machineSize = machine->size();
+    for (const int row : {-1, 0, 2, -1, 6}) {
+        names->setCurrentIndex(row);
+        machine->Machine_NameChange();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(machine->size(), machineSize) << "machine row " << row;
+    }
+    machine->reject();
+    ASSERT_TRUE(Gone(machine));
+
+    // The thread-winding panel from page to page, its motor commands shown
+    // and hidden: one size, centred.
+    QWidget* winding = ShowWindow(QStringLiteral("VCustomTarvo"));
+    ASSERT_NE(winding, nullptr);
+    QRect windingFrame;
+    ASSERT_TRUE(WaitFor([&] {
+        windingFrame = XFrame(winding);
+        return CentredIn(windingFrame, area);
+    })) << Text(windingFrame) << " in " << Text(area);
+    {
+        BoxWatcher answers; // the page's poll and the simulation box talk to the board
+        auto* windingPages = winding->findChild<QTabWidget*>(QStringLiteral("PageControl1"));
+        auto* m1 = winding->findChild<QAbstractButton*>(QStringLiteral("CheckSIM_M1"));
+        ASSERT_TRUE(windingPages && m1);
+        for (int i = 0; i < windingPages->count(); ++i) {
+            windingPages->setCurrentIndex(i);
+            QCoreApplication::processEvents();
+            EXPECT_EQ(XFrame(winding), windingFrame) << "page " << i;
+        }
+        windingPages->setCurrentIndex(3);
+        for (const bool ticked : {true, false}) {
+            m1->setChecked(!ticked);
+            m1->click();
+            QCoreApplication::processEvents();
+            EXPECT_EQ(XFrame(winding), windingFrame) << "M1 " << (ticked ? "ticked" : "cleared");
+        }
+    }
+    winding->close();
+    ASSERT_TRUE(Gone(winding));
 
     QWidget* labelling = ShowWindow(QStringLiteral("FormQPTX"));
     ASSERT_NE(labelling, nullptr);
@@ -547,6 +615,80 @@ TEST_P(Desktop, WindowsKeepOneSizeWhileTheirPartsShow)
     }
     labelling->close();
     EXPECT_TRUE(Gone(labelling));
+}
+
+// The gateway opens at the left edge of the work area, and where the screen
+// has room it leaves the terminal's board names and connection status in
+// sight.
+TEST_P(Desktop, TheGatewayOpensAtTheLeftEdgeClearOfTheTerminalsPanels)
+{
+    if (GetParam().target != 0)
+        GTEST_SKIP() << "the terminal is the same for every board";
+    const QRect area = XWorkArea();
+    std::vector<std::pair<const char*, QRect>> panels;
+    for (const char* name : {"Panel3", "StatusBar1"}) {
+        const auto* panel = Terminal->findChild<QWidget*>(QString::fromLatin1(name));
+        ASSERT_TRUE(panel && panel->isVisible()) << name;
+        panels.emplace_back(name, QRect(panel->mapToGlobal(QPoint(0, 0)), panel->size()));
+    }
+    const auto clear = [&](const QRect& frame) {
+        return std::none_of(panels.begin(), panels.end(), [&](const auto& p) { return frame.intersects(p.second); });
+    };
+    for (int opening = 1; opening <= 2; ++opening) {
+        QWidget* gateway = ShowWindow(QStringLiteral("CANGateway"));
+        ASSERT_NE(gateway, nullptr);
+        QRect frame;
+        EXPECT_TRUE(WaitFor([&] {
+            frame = XFrame(gateway);
+            return area.contains(frame) && frame.left() == area.left() && clear(frame);
+        })) << "opening " << opening << ": " << Text(frame) << " in " << Text(area);
+        for (const auto& [name, rect] : panels)
+            EXPECT_FALSE(frame.intersects(rect)) << name << " " << Text(rect) << " under " << Text(frame);
+        gateway->close();
+        ASSERT_TRUE(Gone(gateway));
+    }
+}
+
+// A window opens in the same place the first time as every time after, the
+// window manager's frame counted; the port list leaves the title bar of the
+// Setup dialog under it in sight.
+TEST_P(Desktop, WindowsOpenWhereTheyOpenAgain)
+{
+    if (GetParam().target != 0)
+        GTEST_SKIP() << "the windows are the same for every board";
+    for (const PlacedCase& c : kPlacedCases) {
+        SCOPED_TRACE(c.window);
+        QWidget* owner = c.owner ? ShowWindow(QString::fromLatin1(c.owner)) : nullptr;
+        QRect frames[2];
+        for (QRect& frame : frames) {
+            QWidget* window = ShowWindow(QString::fromLatin1(c.window));
+            ASSERT_NE(window, nullptr);
+            // Placed once more when the window manager has framed it: the
+            // place it keeps from then on.
+            QRect last;
+            int same = 0;
+            WaitFor([&] {
+                const QRect now = XFrame(window);
+                same = now == last && now != window->geometry() ? same + 1 : 0;
+                last = now;
+                return same >= 5;
+            });
+            frame = last;
+            if (owner && QLatin1String(c.window) == QLatin1String("FormEnumerateComPort"))
+                EXPECT_GE(frame.top(), owner->geometry().top()) << "over the title bar of " << c.owner << " "
+                                                                << Text(XFrame(owner)) << ": " << Text(frame);
+            if (auto* dialog = qobject_cast<QDialog*>(window))
+                dialog->reject();
+            else
+                window->close();
+            ASSERT_TRUE(Gone(window));
+        }
+        EXPECT_EQ(frames[0], frames[1]) << Text(frames[0]) << " the first time, " << Text(frames[1]) << " then";
+        if (owner) {
+            owner->close();
+            ASSERT_TRUE(Gone(owner));
+        }
+    }
 }
 
 // Each line of the CANopen scan is on the screen as soon as it is found, not

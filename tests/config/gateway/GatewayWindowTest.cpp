@@ -3,6 +3,7 @@
 #include "config/gateway/CANObjZuna.h"
 #include "link/LinkForCommand.h"
 #include "platform/PanelStatusBar.h"
+#include "platform/ScreenCentre.h"
 #include "platform/TextFile.h"
 #include "platform/UpDown.h"
 #include "tests/config/sdo/SdoFixture.h"
@@ -86,6 +87,42 @@ TEST_F(GatewayWindow, ShowsStoppedAtTheBottomLeft)
     const QRect area = W().screen()->availableGeometry();
     EXPECT_EQ(W().frameGeometry().left(), area.left());
     EXPECT_EQ(W().frameGeometry().bottom(), area.bottom());
+}
+
+// Where a panel it keeps clear of lies under its corner, it opens just above
+// the highest such panel; its size is kept, and where there is no room for it
+// it stays in the corner.
+TEST_F(GatewayWindow, OpensClearOfThePanelsItKeepsClearOfWhereTheScreenHasRoom)
+{
+    const QRect area = W().screen()->availableGeometry();
+    const QRect corner = W().frameGeometry();
+    const int left = area.left();
+    const int width = corner.width();
+    const int height = FrameGeometry(&W()).height();
+    const QSize size = W().size();
+    // Moved, it is placed by the rectangle it covers on the screen.
+    const struct {
+        const char* what;
+        std::vector<QRect> panels;
+        bool moved;
+        int top;
+    } kCases[] = {
+        {"no panel", {}, false, corner.top()},
+        {"a panel right of it", {{left + width + 10, area.bottom() - 50, 100, 40}}, false, corner.top()},
+        {"panels under its corner", {{left, area.bottom() - 90, 300, 40}, {left + 20, area.bottom() - 30, 300, 20}},
+         true, area.bottom() - 90 - height},
+        {"no room", {{left, area.top() + 10, 300, area.height() - 20}}, false, corner.top()},
+    };
+    for (const auto& c : kCases) {
+        SetGatewayKeepClear([&] { return c.panels; });
+        W().hide();
+        W().show();
+        const QRect at = c.moved ? FrameGeometry(&W()) : W().frameGeometry();
+        EXPECT_EQ(at.top(), c.top) << c.what;
+        EXPECT_EQ(at.left(), c.moved ? left : corner.left()) << c.what;
+        EXPECT_EQ(W().size(), size) << c.what;
+    }
+    SetGatewayKeepClear({});
 }
 
 // The bar's maximum is the object count; with no objects it stays an empty
