@@ -241,7 +241,7 @@ TEST(RtuLateReply, IsDroppedBeforeTheNextRequestGoesOut)
     CommAbort = 1;
     EXPECT_EQ(rtu.ReadRegisters(1, 0x3000, 1, &value), 1);
     CommAbort = 0;
-    EXPECT_EQ(LastLinkFailure.load(), LinkFailure::NoReply);
+    EXPECT_EQ(LastLinkFailure, LinkFailure::NoReply);
     EXPECT_EQ(line.waits, std::vector<int>{1500});
     ASSERT_EQ(line.written.size(), 1u);
 
