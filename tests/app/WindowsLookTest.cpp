@@ -254,7 +254,7 @@ TEST_F(Windows, WatchPaneSaysWhichNamesDidNotResolve)
     Terminal->ClearAll1Click();
     EXPECT_TRUE(Terminal->WatchStatus->isHidden());
     EXPECT_EQ(WatchRefusalReason(QStringLiteral("Analog_In")),
-              QStringLiteral("Analog_In is an array of objects: type the element in Index:"));
+              QStringLiteral("Analog_In is an array of objects: type one of its elements (0..2) in Index:"));
     EXPECT_EQ(WatchRefusalReason(QStringLiteral("NO_SUCH_NAME")),
               QStringLiteral("NO_SUCH_NAME is no variable, object or constant of the compiled program"));
 }
