@@ -409,6 +409,9 @@ protected:
 
 TEST_P(Desktop, BoxesOpenAboveTheirWindowAndEveryWindowCloses)
 {
+    // Dialogs that Escape leaves open: the scope window closes only through
+    // its close sequence, which stops a running acquisition and writes its file.
+    const QStringList kNoClosingKey{QStringLiteral("FormMotorFdbStd")};
     for (const char* n : kWindows) {
         const QString name = QString::fromLatin1(n);
         SCOPED_TRACE(n);
@@ -431,8 +434,12 @@ TEST_P(Desktop, BoxesOpenAboveTheirWindowAndEveryWindowCloses)
         }
         if (qobject_cast<QDialog*>(window)) {
             QTest::keyClick(window, Qt::Key_Escape);
-            EXPECT_TRUE(Gone(window)) << "stays after Escape";
-            window = ShowWindow(name);
+            if (kNoClosingKey.contains(name)) {
+                EXPECT_TRUE(window->isVisible()) << "Escape closed a window that has no key to close it";
+            } else {
+                EXPECT_TRUE(Gone(window)) << "stays after Escape";
+                window = ShowWindow(name);
+            }
         }
         // The window manager's close box.
         QProcess::execute(QStringLiteral("wmctrl"), {QStringLiteral("-i"), QStringLiteral("-c"),
