@@ -1,6 +1,6 @@
 #include "app/ExceptionGuard.h"
 #include "app/Forms.h"
-#include "ide/Main.h"
+#include "ide/main/Main.h"
 #include "link/Serial.h"
 #include "platform/QtShell.h"
 #include "platform/QtUiService.h"

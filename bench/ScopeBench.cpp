@@ -19,7 +19,7 @@
 #include "panels/scope/ScopeChartView.h"
 #include "panels/scope/ScopePlot.h"
 #include "platform/TextFile.h"
-#include "terminal/Term.h"
+#include "terminal/window/Term.h"
 #include "terminal/TerminalState.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 // An array data file, loaded against the capacity of the board the first byte chooses.
 #include "fuzz/FuzzInput.h"
-#include "ide/ArrayData.h"
-#include "ide/ArrayFiles.h"
+#include "ide/array/ArrayData.h"
+#include "ide/array/ArrayFiles.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -1,8 +1,8 @@
 // A PELDO-4 cam import file: the first two bytes give the first element, the
 // third the board whose capacity holds.
 #include "fuzz/FuzzInput.h"
-#include "ide/ArrayData.h"
-#include "ide/ArrayFiles.h"
+#include "ide/array/ArrayData.h"
+#include "ide/array/ArrayFiles.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -1,7 +1,7 @@
 // A message table file (".msg"), taken into the table and written back.
 #include "fuzz/FuzzInput.h"
-#include "terminal/MsgFile.h"
-#include "terminal/MsgTable.h"
+#include "terminal/msgtable/MsgFile.h"
+#include "terminal/msgtable/MsgTable.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -2,7 +2,7 @@
 // exactly the image's size, else refused with the image as it was. Saved and
 // read again, the image gives the same bytes.
 #include "fuzz/FuzzInput.h"
-#include "terminal/Nvram.h"
+#include "terminal/nvram/Nvram.h"
 
 #include <cstring>
 

@@ -1,7 +1,7 @@
 // A program source file: its lines, and the bytes they are saved as read back
 // as the same document.
 #include "fuzz/FuzzInput.h"
-#include "ide/SourceFiles.h"
+#include "ide/main/SourceFiles.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // A reply frame from the board's mailbox: decoded and, when it is good,
 // printed as the terminal prints it (no window: the lines are dropped).
 #include "fuzz/FuzzInput.h"
-#include "terminal/TermReply.h"
+#include "terminal/reply/TermReply.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -1,6 +1,6 @@
 // A line typed at the terminal, compiled for the board the first byte chooses.
 #include "fuzz/FuzzInput.h"
-#include "terminal/TypedCommand.h"
+#include "terminal/command/TypedCommand.h"
 
 #include <string_view>
 

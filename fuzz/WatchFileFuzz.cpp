@@ -1,6 +1,6 @@
 // A watch list file (".wtc").
 #include "fuzz/FuzzInput.h"
-#include "terminal/WatchList.h"
+#include "terminal/watch/WatchList.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

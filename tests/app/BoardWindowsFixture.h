@@ -5,7 +5,7 @@
 // once; boxes are answered by the scripted UI service.
 #include "app/Forms.h"
 #include "app/settings/Settings.h"
-#include "ide/Main.h"
+#include "ide/main/Main.h"
 #include "link/Serial.h"
 #include "platform/Clock.h"
 #include "platform/WindowContents.h"

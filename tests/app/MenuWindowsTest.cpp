@@ -4,10 +4,10 @@
 // window that does not exist, except the windows listed as not built yet.
 // Boxes are answered by the scripted UI service; the link is a serial port
 // that cannot be opened, so items that need a board end with their message.
-#include "ide/Main.h"
+#include "ide/main/Main.h"
 #include "platform/BusyDialog.h"
 #include "platform/NamedWindows.h"
-#include "terminal/Term.h"
+#include "terminal/window/Term.h"
 #include "tests/app/BoardWindowsFixture.h"
 #include "tests/support/RecordingShell.h"
 #include "tests/support/ScriptedUi.h"

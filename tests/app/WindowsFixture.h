@@ -3,10 +3,10 @@
 // picture writers that look at the windows themselves.
 #include "app/Forms.h"
 #include "app/settings/Settings.h"
-#include "ide/Main.h"
+#include "ide/main/Main.h"
 #include "platform/ScreenCentre.h"
 #include "terminal/TerminalState.h"
-#include "terminal/WatchList.h"
+#include "terminal/watch/WatchList.h"
 #include "tests/support/ScriptedUi.h"
 
 #include <gtest/gtest.h>

@@ -11,8 +11,8 @@
 #include "app/settings/Settings.h"
 #include "config/boardcfg/ConfDialog.h"
 #include "config/qmz/QMZ_Machine1.h"
-#include "ide/About.h"
-#include "ide/Main.h"
+#include "ide/about/About.h"
+#include "ide/main/Main.h"
 #include "link/Exchange.h"
 #include "link/Serial.h"
 #include "platform/BusyDialog.h"
@@ -21,7 +21,7 @@
 #include "platform/WindowContents.h"
 #include "platform/UiService.h"
 #include "sim/SimBoard.h"
-#include "terminal/Term.h"
+#include "terminal/window/Term.h"
 #include "terminal/TerminalState.h"
 
 #include <gtest/gtest.h>

@@ -15,16 +15,16 @@
 #include "compiler/OutputPaths.h"
 #include "compiler/PassState.h"
 #include "compiler/SymbolTables.h"
-#include "ide/Download.h"
+#include "ide/download/Download.h"
 #include "ide/IdeGlobals.h"
 #include "link/BoardRegisters.h"
 #include "sim/BlockTransferArea.h"
-#include "terminal/ProgramControl.h"
-#include "terminal/WatchBatch.h"
-#include "terminal/WatchList.h"
+#include "terminal/command/ProgramControl.h"
+#include "terminal/watch/WatchBatch.h"
+#include "terminal/watch/WatchList.h"
 #include "tests/e2e/CounterProgram.h"
-#include "tests/terminal/LoopFixture.h"
-#include "tests/terminal/WatchFixture.h"
+#include "tests/terminal/loop/LoopFixture.h"
+#include "tests/terminal/watch/WatchFixture.h"
 
 #include <QFile>
 #include <QTemporaryDir>

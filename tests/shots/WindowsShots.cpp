@@ -1,15 +1,15 @@
 // Pictures of the windows a new user meets, for a look by eye under Xvfb
 // (QT_QPA_PLATFORM=xcb): whole-screen grabs show where each window opened.
 #include "app/Setup1.h"
-#include "ide/Form_Wizard1.h"
+#include "ide/wizard/Form_Wizard1.h"
 #include "ide/IdeGlobals.h"
-#include "ide/Obj_Idx.h"
+#include "ide/pickers/Obj_Idx.h"
 #include "platform/MemoFindDialog.h"
-#include "terminal/BoardHistory.h"
-#include "terminal/Brdeventhistory1.h"
-#include "terminal/Iowatch1.h"
-#include "terminal/Term.h"
-#include "terminal/Unit2.h"
+#include "terminal/history/BoardHistory.h"
+#include "terminal/history/Brdeventhistory1.h"
+#include "terminal/iowatch/Iowatch1.h"
+#include "terminal/window/Term.h"
+#include "terminal/listing/Unit2.h"
 #include "tests/app/WindowsFixture.h"
 #include "tests/shots/ShotsDir.h"
 

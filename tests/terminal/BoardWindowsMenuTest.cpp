@@ -2,9 +2,9 @@
 // open the two windows of the QMZ board.
 #include "app/Forms.h"
 #include "app/settings/Settings.h"
-#include "ide/Main.h"
-#include "terminal/Editmsg1.h"
-#include "terminal/Nvramutility1.h"
+#include "ide/main/Main.h"
+#include "terminal/msgtable/Editmsg1.h"
+#include "terminal/nvram/Nvramutility1.h"
 #include "terminal/TerminalState.h"
 #include "tests/support/ScriptedUi.h"
 

@@ -2,7 +2,7 @@
 // a scan of the simulated network from there.
 #include "config/canscan/CANScan1.h"
 #include "config/canscan/CANScanCfg1.h"
-#include "terminal/Term.h"
+#include "terminal/window/Term.h"
 #include "terminal/TerminalState.h"
 #include "tests/config/canscan/ScanFixture.h"
 

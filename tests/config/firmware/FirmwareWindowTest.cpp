@@ -6,7 +6,7 @@
 #include "config/firmware/Download1.h"
 #include "tests/config/firmware/FirmwareFixture.h"
 
-#include "ide/Main.h"
+#include "ide/main/Main.h"
 #include "link/BlockTransfer.h"
 #include "link/Exchange.h"
 #include "terminal/TerminalState.h"

@@ -9,7 +9,7 @@
 #include "tests/config/sdo/SdoFixture.h"
 #include "tests/support/ScriptedUi.h"
 
-#include "terminal/Term.h"
+#include "terminal/window/Term.h"
 #include "terminal/TerminalState.h"
 
 #include <QAction>

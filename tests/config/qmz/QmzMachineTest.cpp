@@ -8,7 +8,7 @@
 #include "config/qmz/QmzMachine.h"
 
 #include "app/settings/LoadSettings.h"
-#include "ide/Main.h"
+#include "ide/main/Main.h"
 #include "link/LinkForCommand.h"
 #include "terminal/TerminalState.h"
 #include "platform/NamedWindows.h"

@@ -1,0 +1,26 @@
+#include "ide/build/BuildReports.h"
+
+#include "compiler/CompilerErrors.h"
+#include "compiler/ObjectImage.h"
+#include "compiler/OutputPaths.h"
+
+int32_t BoardImageBytes(uint32_t targetBoard) { return BoardImageLimit(targetBoard) + 1; }
+
+QString CompileErrorReport(int code, int line, int32_t imageLast, uint32_t targetBoard)
+{
+    if (code == ErrImageTooBig)
+        return QString::asprintf("Program max size exceeded: Required: %d bytes, Available: %d bytes", imageLast,
+                                 BoardImageBytes(targetBoard));
+    const char* text = code > 0 && code < kCompilerErrorCount ? CompilerErrorText[code] : "Unknown error";
+    return QString::asprintf("%s\r\nat line: %d", text, line + 1);
+}
+
+QString CompileSuccessReport(int32_t imageLast, uint32_t targetBoard)
+{
+    const double used = double(imageLast) / double(BoardImageBytes(targetBoard)) * 100.0;
+    return QString::asprintf("File compiled succesfully\r\nObj Size: %d Bytes (%0.2f%% used)", imageLast, used);
+}
+
+QString ListingPathForSource(const QString& sourcePath) { return ListingPathFor(OutputBaseFor(sourcePath)); }
+
+QString ImagePathForSource(const QString& sourcePath) { return ImagePathFor(OutputBaseFor(sourcePath)); }

@@ -1,0 +1,560 @@
+#include "app/Forms.h"
+#include "app/settings/LoadSettings.h"
+#include "app/settings/ProgramSettings.h"
+#include "app/settings/Settings.h"
+#include "app/Setup1.h"
+#include "ide/IdeGlobals.h"
+#include "ide/main/Main.h"
+#include "platform/MemoFindDialog.h"
+#include "platform/MemoSource.h"
+#include "platform/MemoView.h"
+#include "platform/PanelStatusBar.h"
+#include "platform/TextFile.h"
+#include "terminal/TerminalState.h"
+#include "tests/support/RecordingShell.h"
+#include "tests/support/ScriptedUi.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFile>
+#include <QListWidget>
+#include <QMenu>
+#include <QSplitter>
+#include <QSplitterHandle>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+const QString kSaveQuestion = QStringLiteral("Save the current document?");
+
+QByteArray FileBytes(const QString& path)
+{
+    QByteArray bytes;
+    ReadFileBytes(path, bytes);
+    return bytes;
+}
+
+// A main window built as at start-up, from a settings file the test prepares.
+class MainWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ResetIdeGlobals();
+        ResetTerminalState();
+        DefaultSettings();
+        SetPathField(Settings.WorkingFolder, dir.path());
+        InstallSettingsLoadedHook();
+    }
+    void TearDown() override
+    {
+        delete Form1;
+        Form1 = nullptr;
+        SetWatchListClearHook(nullptr);
+        QDir::setCurrent(QDir::homePath());
+    }
+    // Saves the prepared settings, then builds and shows the window.
+    TForm1* Start(const QStringList& arguments = {})
+    {
+        SaveSettings();
+        Form1 = new TForm1(arguments);
+        Form1->show();
+        return Form1;
+    }
+    QString Path(const char* name) const { return dir.filePath(QString::fromLatin1(name)); }
+    QString Write(const char* name, const QByteArray& bytes)
+    {
+        const QString path = Path(name);
+        EXPECT_TRUE(WriteFileAtomically(path, bytes));
+        return path;
+    }
+    // Types text at the start of the first line.
+    void Type(MemoView* view, const QString& text)
+    {
+        view->setFocus();
+        view->SetCursor(0, 0);
+        view->InsertText(text);
+    }
+    // Opens a file through File > Open.
+    void Open(const QString& path)
+    {
+        ui.fileAnswers.enqueue(path);
+        Form1->Open2Click();
+    }
+    QStringList BookmarkPage() const
+    {
+        QStringList lines;
+        for (int i = 0; i < Form1->ListBook->count(); ++i)
+            lines << Form1->ListBook->item(i)->text();
+        return lines;
+    }
+
+    QTemporaryDir dir;
+    ScriptedUi ui;
+};
+
+TEST_F(MainWindow, ReadOnlyCommandLineFileIsRefusedButNamedInTheCaption)
+{
+    const QString path = Write("locked.mrv", "VAR\r\nEND_VAR\r\n");
+    QFile::setPermissions(path, QFileDevice::ReadOwner);
+    Start({path});
+    ASSERT_EQ(ui.Messages(), QStringList{"Unable to open file"});
+    EXPECT_EQ(ui.Last()->caption, kCaptionError);
+    EXPECT_EQ(ui.Last()->icon, MsgIcon::Error);
+    EXPECT_EQ(Form1->windowTitle(), QStringLiteral("MO.R.V.A.N. for KXR/ZDT - ") + path);
+    EXPECT_EQ(CurrentFileName, kNoNameFile);
+    EXPECT_EQ(Untitled, 1);
+    EXPECT_EQ(Form1->Source1->LineCount(), 0);
+}
+
+TEST_F(MainWindow, CommandLineFileIsLoadedAtFirstShowing)
+{
+    const QString path = Write("prog.mrv", "VAR\r\nEND_VAR\r\n");
+    Start({path});
+    EXPECT_TRUE(ui.Messages().isEmpty());
+    EXPECT_EQ(CurrentFileName, path);
+    EXPECT_EQ(Untitled, 0);
+    EXPECT_EQ(FileOpened, 1);
+    EXPECT_EQ(OpenFromCommandLine, 0);
+    EXPECT_EQ(Loading, 0);
+    EXPECT_EQ(QDir::currentPath(), dir.path());
+    EXPECT_EQ(Form1->Source1->Lines(), (QStringList{"VAR", "END_VAR"}));
+    EXPECT_FALSE(Form1->Source1->Modified());
+    EXPECT_TRUE(Form1->Timer1->isActive());
+}
+
+TEST_F(MainWindow, SaveOnUntitledAsksForANameThenBacksUpThePreviousText)
+{
+    Start();
+    Type(Form1->Editor1, QStringLiteral("first"));
+    const QString path = Path("new.mrv");
+    ui.fileAnswers.enqueue(path);
+    Form1->ToolButton2Click();
+    ASSERT_EQ(ui.Last()->kind, QStringLiteral("save"));
+    EXPECT_EQ(ui.Last()->file.filter, QStringLiteral("MORVAN Source Files|*.mrv"));
+    EXPECT_EQ(ui.Last()->file.fileName, kNoNameFile);
+    EXPECT_TRUE(ui.Last()->file.confirmOverwrite);
+    EXPECT_EQ(CurrentFileName, path);
+    EXPECT_EQ(Untitled, 0);
+    EXPECT_FALSE(Form1->Source1->Modified());
+    EXPECT_EQ(FileBytes(path), QByteArray("first\r\n"));
+    EXPECT_FALSE(QFile::exists(Path("Backup_of_new.mrv")));
+    EXPECT_EQ(PathFieldText(Settings.LastFile1), path);
+
+    Type(Form1->Editor1, QStringLiteral("second "));
+    Form1->ToolButton2Click();
+    Type(Form1->Editor1, QStringLiteral("third "));
+    Form1->ToolButton2Click();
+    EXPECT_EQ(ui.shown.size(), 1); // no dialog after the first
+    EXPECT_EQ(FileBytes(path), QByteArray("third second first\r\n"));
+    EXPECT_EQ(FileBytes(Path("Backup_of_new.mrv")), QByteArray("second first\r\n"));
+    EXPECT_EQ(QDir(dir.path()).entryList({"*.mrv"}, QDir::Files), (QStringList{"Backup_of_new.mrv", "new.mrv"}));
+}
+
+TEST_F(MainWindow, AFailedSaveSaysSoAndKeepsTheTextModified)
+{
+    const QString path = Write("prog.mrv", "old\r\n");
+    Start();
+    Open(path);
+    Type(Form1->Editor1, QStringLiteral("(* \u4E2D *)"));
+    Form1->ToolButton2Click();
+    ASSERT_FALSE(ui.Messages().isEmpty());
+    EXPECT_TRUE(ui.Messages().last().startsWith(QStringLiteral("Cannot save the file"))) << ui.Messages().last().toStdString();
+    EXPECT_TRUE(ui.Messages().last().contains(QStringLiteral("U+4E2D")));
+    EXPECT_TRUE(Form1->Source1->Modified());
+    EXPECT_EQ(FileBytes(path), QByteArray("old\r\n"));
+    EXPECT_FALSE(QFile::exists(Path("Backup_of_prog.mrv")));
+
+    // Save As into a folder that does not exist: the name stays the old one.
+    Form1->Source1->Load({QStringLiteral("text")});
+    Type(Form1->Editor1, QStringLiteral("more "));
+    ui.fileAnswers.enqueue(Path("no/such/folder/x.mrv"));
+    Form1->SaveAs1Click();
+    EXPECT_TRUE(ui.Messages().last().startsWith(QStringLiteral("Cannot save the file")));
+    EXPECT_EQ(CurrentFileName, path);
+    EXPECT_TRUE(Form1->Source1->Modified());
+}
+
+TEST_F(MainWindow, OpenAndSaveKeepEveryByteAndWriteCrLf)
+{
+    QByteArray line;
+    for (int b = 1; b < 256; ++b)
+        if (b != '\r' && b != '\n')
+            line.append(char(b));
+    const QString path = Write("bytes.mrv", line + "\r\nLF only\nlast\r\n");
+    Start();
+    Open(path);
+    EXPECT_EQ(Form1->Source1->LineCount(), 3);
+    EXPECT_EQ(Form1->windowTitle(), QStringLiteral("MO.R.V.A.N. for KXR/ZDT - ") + path);
+    Form1->ToolButton2Click();
+    EXPECT_EQ(FileBytes(path), line + "\r\nLF only\r\nlast\r\n");
+}
+
+TEST_F(MainWindow, NewAfterAnOpenedFileRemembersThatFile)
+{
+    const QString path = Write("plant.mrv", "VAR\r\nEND_VAR\r\n");
+    Start();
+    EXPECT_FALSE(Form1->Last1->isVisible());
+    Open(path);
+    Form1->New1Click();
+    EXPECT_EQ(PathFieldText(Settings.LastFile1), path);
+    EXPECT_EQ(Form1->Last1->text(), QStringLiteral("plant.mrv"));
+    EXPECT_TRUE(Form1->Last1->isVisible());
+    EXPECT_EQ(CurrentFileName, kNoNameFile);
+    EXPECT_EQ(Untitled, 1);
+    EXPECT_EQ(FileOpened, 0);
+    EXPECT_EQ(Form1->Source1->LineCount(), 0);
+    EXPECT_EQ(Form1->windowTitle(), QStringLiteral("MO.R.V.A.N. for KXR/ZDT - NoName00.MRV"));
+
+    Form1->Last1Click();
+    EXPECT_EQ(CurrentFileName, path);
+    EXPECT_EQ(Form1->Source1->Lines(), (QStringList{"VAR", "END_VAR"}));
+    QFile::remove(path);
+    Form1->Last1Click();
+    EXPECT_EQ(ui.Messages().last(), QStringLiteral("Unable to open file?"));
+}
+
+TEST_F(MainWindow, SwitchingTheDocumentEndsTheTerminalSessionAndEmptiesTheWatchList)
+{
+    const QString path = Write("a.mrv", "x\r\n");
+    Start();
+    int cleared = 0;
+    SetWatchListClearHook([&cleared] { ++cleared; });
+    for (auto command : {&TForm1::New1Click, &TForm1::Last1Click}) {
+        TerminalClosed = 0;
+        WatchCount = 3;
+        if (command == &TForm1::Last1Click)
+            SetPathField(Settings.LastFile1, path);
+        (Form1->*command)();
+        EXPECT_EQ(TerminalClosed, 1);
+        EXPECT_EQ(WatchCount, 0);
+    }
+    EXPECT_EQ(cleared, 2);
+}
+
+TEST_F(MainWindow, AutosaveLeavesTheDocumentAsItWas)
+{
+    const QString path = Write("prog.mrv", "old\r\n");
+    Start();
+    Open(path);
+    Type(Form1->Editor1, QStringLiteral("new "));
+    const QString caption = Form1->windowTitle();
+    Form1->AutoSaveTimer();
+    EXPECT_EQ(FileBytes(Path("AutoSave_of_prog.mrv")), QByteArray("new old\r\n"));
+    EXPECT_EQ(FileBytes(path), QByteArray("old\r\n"));
+    EXPECT_TRUE(Form1->Source1->Modified());
+    EXPECT_EQ(Form1->windowTitle(), caption);
+    EXPECT_EQ(Untitled, 0);
+
+    Form1->New1Click(); // No at the question
+    Type(Form1->Editor1, QStringLiteral("untitled"));
+    Form1->AutoSaveTimer();
+    EXPECT_EQ(FileBytes(QDir::current().filePath(QStringLiteral("AutoSave_of_NoName00.MRV"))), QByteArray("untitled\r\n"));
+    EXPECT_TRUE(Form1->Source1->Modified());
+
+    // A failed autosave shows in the status bar only.
+    const int boxes = int(ui.shown.size());
+    CurrentFileName = Path("no/such/folder/p.mrv");
+    Form1->AutoSaveTimer();
+    EXPECT_EQ(ui.shown.size(), boxes);
+    EXPECT_TRUE(Form1->StatusBar1->PanelText(6).startsWith(QStringLiteral("AutoSave failed")));
+}
+
+TEST_F(MainWindow, AutosaveTimerFollowsTheSettings)
+{
+    Settings.AutoSaveOn = 1;
+    Settings.AutoSaveMinutes = 15;
+    Start();
+    EXPECT_TRUE(Form1->AutoSave->isActive());
+    EXPECT_EQ(Form1->AutoSave->interval(), 15 * 60000);
+    ui.fileAnswers.enqueue(QString()); // the open dialog cancelled
+    Form1->Open2Click();
+    EXPECT_TRUE(Form1->AutoSave->isActive());
+}
+
+TEST_F(MainWindow, AnAutosavePeriodOutsideTheSetupsRangeRunsAtTheDefault)
+{
+    for (const uint32_t minutes : {35792u, 0xFFFFFFFFu, 0u, 4u, 31u})
+        EXPECT_EQ(AutoSaveIntervalMs(minutes), 10 * 60000) << minutes;
+    EXPECT_EQ(AutoSaveIntervalMs(30), 30 * 60000);
+    Settings.AutoSaveOn = 1;
+    Settings.AutoSaveMinutes = 0xFFFFFFFFu;
+    Start();
+    EXPECT_TRUE(Form1->AutoSave->isActive());
+    EXPECT_EQ(Form1->AutoSave->interval(), 10 * 60000);
+    EXPECT_EQ(Settings.AutoSaveMinutes, 0xFFFFFFFFu) << "the record keeps what the file holds";
+}
+
+TEST_F(MainWindow, CancelAtTheSaveQuestionKeepsTheProgramAndItsText)
+{
+    Start();
+    Type(Form1->Editor1, QStringLiteral("precious"));
+    ui.messageAnswers << MsgResult::Cancel << MsgResult::Cancel << MsgResult::Cancel;
+    QCloseEvent close;
+    QApplication::sendEvent(Form1, &close);
+    EXPECT_FALSE(close.isAccepted());
+    Form1->New1Click();
+    ui.fileAnswers.enqueue(Write("other.mrv", "other\r\n"));
+    Form1->Open2Click();
+    EXPECT_EQ(ui.Messages(), (QStringList{kSaveQuestion, kSaveQuestion, kSaveQuestion}));
+    EXPECT_EQ(ui.Last()->caption, kCaptionRequest);
+    EXPECT_EQ(ui.Last()->buttons, MsgButtons::YesNoCancel);
+    EXPECT_EQ(Form1->Source1->Lines(), QStringList{"precious"});
+    EXPECT_TRUE(Form1->isVisible());
+
+    // Yes runs Save As; cancelling it stops the command too.
+    ui.fileAnswers.clear();
+    ui.messageAnswers << MsgResult::Yes;
+    Form1->New1Click();
+    EXPECT_EQ(ui.Last()->kind, QStringLiteral("save"));
+    EXPECT_EQ(Form1->Source1->Lines(), QStringList{"precious"});
+}
+
+TEST_F(MainWindow, ExitStoresTheLastFileAndTheWorkingFolder)
+{
+    const QString path = Write("prog.mrv", "x\r\n");
+    Start();
+    Open(path);
+    QDir::setCurrent(dir.path());
+    TerminalClosed = 0;
+    EXPECT_TRUE(Form1->Fine());
+    EXPECT_EQ(TerminalClosed, 1);
+    DefaultSettings();
+    ReadSettingsFile();
+    EXPECT_EQ(PathFieldText(Settings.LastFile1), path);
+    EXPECT_EQ(PathFieldText(Settings.WorkingFolder), dir.path());
+
+    // A folder longer than the record holds is not stored cut short.
+    QString deep = dir.path();
+    for (int i = 0; i < 5; ++i)
+        deep += QLatin1Char('/') + QString(110, QLatin1Char('a' + i));
+    ASSERT_TRUE(QDir().mkpath(deep));
+    QDir::setCurrent(deep);
+    EXPECT_TRUE(Form1->Fine());
+    EXPECT_EQ(PathFieldText(Settings.WorkingFolder), dir.path());
+}
+
+TEST_F(MainWindow, BookmarkSetInEditor2IsSeenInEditor1AndOnTheBookmarksPage)
+{
+    QStringList lines;
+    for (int i = 1; i <= 20; ++i)
+        lines << QStringLiteral("line %1").arg(i);
+    Start();
+    Form1->Source1->Load(lines);
+    Form1->SplitHorizClick();
+    Form1->Editor2->SetCursor(0, 11);
+    QTest::keyClick(Form1->Editor2, Qt::Key_5, Qt::AltModifier);
+    EXPECT_EQ(Form1->ListBook->item(4)->text(), QStringLiteral("5: Line 12"));
+    EXPECT_EQ(Form1->ListBook->item(0)->text(), QStringLiteral("1: Unassigned"));
+    EXPECT_EQ(Form1->Source1->BookmarkLine(4), 11);
+    EXPECT_EQ(Form1->Editor1->markersAtLine(11) & (1 << 4), 1 << 4);
+    EXPECT_EQ(Form1->Source1->Lines(), lines); // the key typed nothing
+
+    ActiveEditor = Form1->Editor1;
+    Form1->Editor1->SetCursor(0, 0);
+    Form1->ListBook->setCurrentRow(0); // unset: nothing happens
+    Form1->ListBookDblClick();
+    EXPECT_EQ(Form1->Editor1->CurY(), 0);
+    Form1->ListBook->setCurrentRow(4);
+    Form1->ListBookDblClick();
+    EXPECT_EQ(Form1->Editor1->CurY(), 11);
+
+    // Alt+J in Editor1 goes to a bookmark; an unset one does nothing.
+    Form1->Editor1->SetCursor(0, 0);
+    ui.textAnswers << QStringLiteral("5") << QStringLiteral("2") << QStringLiteral("x");
+    for (int i = 0; i < 3; ++i) {
+        QTest::keyClick(Form1->Editor1, Qt::Key_J, Qt::AltModifier);
+        EXPECT_EQ(Form1->Editor1->CurY(), 11) << i;
+    }
+    EXPECT_EQ(ui.Last()->caption, QStringLiteral("Go to Bookmark"));
+    EXPECT_EQ(ui.Last()->text, QStringLiteral("Insert the bookmark number to go"));
+
+    // A gutter double-click asks for the number; Cancel and numbers outside 1..9 do nothing.
+    ui.textAnswers << QStringLiteral("9") << QString() << QStringLiteral("10");
+    for (int i = 0; i < 3; ++i)
+        Form1->EditorGutterDblClick(Form1->Editor1, 2 + i);
+    EXPECT_EQ(ui.Last()->caption, QStringLiteral("Select Bookmark"));
+    EXPECT_EQ(BookmarkPage().last(), QStringLiteral("9: Line 3"));
+}
+
+// Alt chords that neither the editor nor a menu takes type nothing, in
+// either view; the menus keep their access keys while a view has the keyboard.
+TEST_F(MainWindow, AltChordsTypeNothingAndMenusKeepTheirAccessKeys)
+{
+    const QStringList lines{QStringLiteral("START:"), QStringLiteral("END")};
+    Start();
+    Form1->activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activeWindow() == Form1; }, 20000));
+    Form1->Source1->Load(lines);
+    Form1->SplitHorizClick();
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+    } chords[] = {
+        {Qt::Key_Q, Qt::AltModifier}, {Qt::Key_K, Qt::AltModifier}, {Qt::Key_D, Qt::AltModifier},
+        {Qt::Key_D, Qt::AltModifier | Qt::ShiftModifier}, {Qt::Key_Period, Qt::AltModifier},
+        {Qt::Key_Space, Qt::AltModifier},
+    };
+    for (MemoView* view : {Form1->Editor1, Form1->Editor2}) {
+        view->setFocus();
+        view->SetCursor(0, 0);
+        for (const auto& chord : chords) {
+            QTest::keyClick(view, chord.key, chord.mods);
+            EXPECT_EQ(Form1->Source1->Lines(), lines) << QKeySequence(chord.key | chord.mods).toString().toStdString();
+        }
+        QTest::keyClick(view, Qt::Key_D); // a plain key still types
+        EXPECT_EQ(Form1->Source1->Lines().first(), QStringLiteral("dSTART:"));
+        QTest::keyClick(view, Qt::Key_Backspace);
+
+        auto* file = Form1->findChild<QMenu*>(QStringLiteral("File1"));
+        ASSERT_NE(file, nullptr);
+        QTest::keyClick(view, Qt::Key_F, Qt::AltModifier);
+        EXPECT_TRUE(QTest::qWaitFor([file] { return file->isVisible(); }, 20000)) << "Alt+F opens the File menu";
+        file->close();
+        QTest::qWaitFor([file] { return !file->isVisible(); }, 20000);
+        EXPECT_EQ(Form1->Source1->Lines(), lines);
+    }
+}
+
+TEST_F(MainWindow, SplitVerticallyAfterSplitHorizontally)
+{
+    Start();
+    EXPECT_FALSE(Form1->Editor2->isVisible());
+    Form1->SplitHorizClick();
+    QApplication::processEvents();
+    EXPECT_TRUE(Form1->Editor2->isVisible());
+    EXPECT_EQ(Form1->Splitter1->orientation(), Qt::Vertical);
+    EXPECT_EQ(Form1->Editor1->height(), (Form1->height() - 100) / 2);
+    EXPECT_LT(Form1->Editor1->geometry().bottom(), Form1->Editor2->geometry().top());
+
+    ActiveEditor = Form1->Editor2;
+    Form1->SplitVertClick();
+    QApplication::processEvents();
+    EXPECT_EQ(ActiveEditor, Form1->Editor1);
+    EXPECT_EQ(Form1->Splitter1->orientation(), Qt::Horizontal);
+    const QRect left = Form1->Editor1->geometry();
+    const QRect right = Form1->Editor2->geometry();
+    const QRect bar = Form1->Splitter1->handle(1)->geometry();
+    EXPECT_EQ(left.width(), (Form1->width() - Form1->PageControl1->width()) / 2);
+    EXPECT_EQ(left.top(), right.top());
+    EXPECT_EQ(bar.left(), left.right() + 1);
+    EXPECT_EQ(bar.width(), 3);
+    EXPECT_EQ(right.left(), bar.right() + 1);
+
+    Form1->Splitter1->setSizes({40, 600}); // dragged too far: back to 100
+    Form1->Splitter1Moved();
+    EXPECT_EQ(Form1->Splitter1->sizes().first(), 100);
+
+    Form1->SingleWinClick();
+    EXPECT_FALSE(Form1->Editor2->isVisible());
+}
+
+TEST_F(MainWindow, MenusFollowTheBoard)
+{
+    struct Case {
+        uint32_t board;
+        QString caption;
+        QString title;
+        bool boardConfig, qmz, n11, wizard;
+    };
+    const Case cases[] = {
+        {0, "MO.R.V.A.N. for KXR/ZDT - ", "Morvan for KXR/ZDT", true, false, true, true},
+        {1, "MO.R.V.A.N. for QMZ - ", "Morvan for QMZ", false, true, true, false},
+        {2, "MO.R.V.A.N. for XOL00CT - ", "Morvan for XOL00CT", true, false, false, false},
+    };
+    for (const Case& c : cases) {
+        delete Form1;
+        DefaultSettings();
+        Settings.TargetBoard = c.board;
+        Start();
+        SCOPED_TRACE(c.board);
+        EXPECT_EQ(Form1->windowTitle(), c.caption + kNoNameFile);
+        EXPECT_EQ(ApplicationTitle(), c.title);
+        EXPECT_EQ(Form1->ConfigureKXR1->isVisible(), c.boardConfig);
+        EXPECT_EQ(Form1->ConfigureKXR2->isVisible(), c.boardConfig);
+        for (QAction* qmzItem : {Form1->QMZCANBoardConfig1, Form1->QMZMachineSelection1, Form1->BoardNVRAMUtility1,
+                                 Form1->BoardMessageTable1})
+            EXPECT_EQ(qmzItem->isVisible(), c.qmz) << qmzItem->objectName().toStdString();
+        EXPECT_EQ(Form1->N11->isVisible(), c.n11);
+        EXPECT_TRUE(Form1->ImportCAM1->isVisible());
+        EXPECT_TRUE(Form1->ImportCAM2->isVisible());
+        EXPECT_EQ(Form1->HowtoUseHelp1->isEnabled(), c.wizard);
+        EXPECT_TRUE(Form1->findChild<QAction*>(QStringLiteral("ToolButton18"))->isEnabled());
+    }
+}
+
+TEST_F(MainWindow, StatusBarShowsTheActiveViewAndTheModifiedFlag)
+{
+    Start();
+    Form1->Source1->Load({QStringLiteral("abc"), QStringLiteral("defgh")});
+    Form1->Editor1->SetCursor(4, 1);
+    Form1->Agg_Data();
+    EXPECT_EQ(Form1->StatusBar1->PanelCount(), 7);
+    EXPECT_EQ(Form1->StatusBar1->PanelText(0), QStringLiteral("5"));
+    EXPECT_EQ(Form1->StatusBar1->PanelText(1), QStringLiteral("2"));
+    EXPECT_EQ(Form1->StatusBar1->PanelText(2), QStringLiteral("Insert"));
+    EXPECT_EQ(Form1->StatusBar1->PanelText(3), QString());
+    Form1->Editor1->setOverwriteMode(true);
+    Type(Form1->Editor1, QStringLiteral("x"));
+    Form1->Agg_Data();
+    EXPECT_EQ(Form1->StatusBar1->PanelText(2), QStringLiteral("Overwrite"));
+    EXPECT_EQ(Form1->StatusBar1->PanelText(3), QStringLiteral("Modified"));
+    EXPECT_FALSE(Form1->StatusBar1->PanelText(4).isEmpty());
+}
+
+TEST_F(MainWindow, GoToLineAndFindInTheActiveView)
+{
+    Start();
+    Form1->Source1->Load({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("Speed := 1;")});
+    ui.textAnswers << QStringLiteral("3");
+    Form1->GoTo1Click();
+    EXPECT_EQ(ui.Last()->caption, QStringLiteral("Go to line"));
+    EXPECT_EQ(Form1->Editor1->CurY(), 2);
+    EXPECT_EQ(Form1->Editor1->CurX(), 0);
+
+    Form1->Editor1->setSelection(2, 0, 2, 5);
+    Form1->Find2Click();
+    EXPECT_EQ(Form1->Find1->Memo(), Form1->Editor1);
+    EXPECT_EQ(Form1->Find1->FindText(), QStringLiteral("Speed"));
+    EXPECT_FALSE(Form1->Find1->FindNext());
+    EXPECT_EQ(ui.Messages().last(), QStringLiteral("Finished searching the document. The search item was not found."));
+    Form1->Find1->hide();
+}
+
+TEST_F(MainWindow, FontSizeFromSettingsAndSetupGoesToBothViews)
+{
+    Settings.FontSize = 14;
+    Start();
+    EXPECT_EQ(Form1->Editor1->FontSize(), 14);
+    EXPECT_EQ(Form1->Editor2->FontSize(), 14);
+    Form1->SetEditorFontSize(8);
+    EXPECT_EQ(Form1->Editor1->FontSize(), 8);
+    EXPECT_EQ(Form1->Editor2->FontSize(), 8);
+}
+
+TEST_F(MainWindow, HelpOpensTheManualAndTheHomePageOrSaysWhyNot)
+{
+    RecordingShell shell;
+    Start();
+    Form1->UserManual1Click(); // no manual beside the test program
+    EXPECT_TRUE(ui.Messages().last().startsWith(QStringLiteral("Unable to open the user manual")));
+    EXPECT_TRUE(shell.opened.isEmpty());
+    Settings.TargetBoard = 5;
+    Form1->UserManual1Click();
+    EXPECT_EQ(ui.Messages().last(), QStringLiteral("Manual not available"));
+    EXPECT_EQ(ui.Last()->caption, kCaptionMessage);
+
+    Form1->ZUNAHomePage1Click();
+    ASSERT_EQ(shell.opened.size(), 1);
+    EXPECT_EQ(shell.opened.first(), QUrl(ProgramSettings::HomePage()));
+    SetShell(nullptr); // a desktop that cannot open it
+    Form1->ZUNAHomePage1Click();
+    EXPECT_TRUE(ui.Messages().last().startsWith(QStringLiteral("Unable to open the home page"))) << ui.Messages().last().toStdString();
+}
+
+} // namespace
