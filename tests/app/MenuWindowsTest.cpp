@@ -41,7 +41,9 @@ const QSet<QString> kNotClicked = {QStringLiteral("Exit1")};
 
 // The window each item opens, by the item's component name, per window (the
 // two windows' toolbars reuse names); the board configuration item depends on
-// the board type.
+// the board type. An item that opens a window has its row here: one that
+// opens a window the table does not name fails. (The compile's progress
+// window is what Compile and Download show first.)
 using ItemWindows = std::map<QString, QString>;
 
 const ItemWindows kMainWindowItems = {
@@ -55,6 +57,12 @@ const ItemWindows kMainWindowItems = {
     {"ObjectList1", "Obj_Sel"},            {"ToolButton22", "Obj_Sel"},
     {"Resources1", "Obj_Sel"},             {"CheckUpdates1", "FormCheckUpd"},
     {"RemoteSupport1", "FormRemoteSupport"}, {"About1", "AboutBox"},
+    {"Find2", "Find1"},                    {"ToolButton12", "Find1"},
+    {"Search1", "Find1"},                  {"Replace2", "Replace1"},
+    {"ToolButton13", "Replace1"},          {"Compile1", "Compiler"},
+    {"ToolButton9", "Compiler"},           {"Download1", "Compiler"},
+    {"ToolButton15", "Compiler"},          {"ShowLSTFile1", "Form2"},
+    {"ToolButton16", "Form2"},
 };
 
 const ItemWindows kTerminalItems = {
@@ -66,7 +74,15 @@ const ItemWindows kTerminalItems = {
     {"CANopenGateway1", "CANGateway"},     {"CANopenNetworkScan1", "CANScan1"},
     {"ViewIOMonitor1", "IOWatch"},         {"ToolButton17", "IOWatch"},
     {"Task1", "Task_Mon"},                 {"BoardRTC1", "RTC_Form"},
-    {"BoardEventHistory1", "BrdEventHistory"},
+    {"BoardEventHistory1", "BrdEventHistory"}, {"WatchAdd", "Obj_Sel"},
+    {"AddItem1", "Obj_Sel"},
+};
+
+// Items whose window opens only in some states (the listing once there is a
+// compiled program, the errors history once the board's log was read): when
+// they open a window, it is this one.
+const ItemWindows kTerminalItemsWhenTheyOpen = {
+    {"Debug_Window", "Form2"}, {"BoardErrorsHistory1", "Lista_Errori"},
 };
 
 QString WindowOfItem(const ItemWindows& table, const QString& item, uint32_t board)
@@ -138,7 +154,8 @@ QList<Item> ItemsOf(QMainWindow* window, const ItemWindows& windows)
     const QString name = window->objectName();
     CollectItems(window->menuBar()->actions(), name, windows, items);
     for (QToolBar* bar : window->findChildren<QToolBar*>())
-        CollectItems(bar->actions(), name + QStringLiteral("/toolbar"), windows, items);
+        if (bar->window() == window) // not the toolbars of the windows it owns
+            CollectItems(bar->actions(), name + QStringLiteral("/toolbar"), windows, items);
     for (QMenu* popup : window->findChildren<QMenu*>(Qt::FindDirectChildrenOnly))
         if (!window->menuBar()->actions().contains(popup->menuAction()))
             CollectItems(popup->actions(), name + u'/' + popup->objectName(), windows, items);
@@ -248,8 +265,16 @@ void MenuWindows::ExpectEveryItemOpensTheWindowItNames()
             EXPECT_TRUE(kNotBuiltYet.contains(window)) << "names a window that does not exist: "
                                                        << window.toStdString();
         const QString expected = WindowOfItem(*item.windows, name, board);
-        if (expected.isEmpty())
+        if (expected.isEmpty()) {
+            // Qt's own print dialogs have no form name.
+            QStringList windows = shown;
+            windows.removeAll(QString());
+            if (item.windows == &kTerminalItems && kTerminalItemsWhenTheyOpen.contains(name))
+                windows.removeAll(kTerminalItemsWhenTheyOpen.at(name));
+            EXPECT_TRUE(windows.isEmpty()) << "opens " << windows.join(u',').toStdString()
+                                           << ", which the item table does not name";
             continue;
+        }
         ++named;
         if (kNotBuiltYet.contains(expected) && !TopLevelNamed(expected)) {
             EXPECT_EQ(missing, QStringList{expected});
