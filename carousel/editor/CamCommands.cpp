@@ -60,15 +60,21 @@ int WriteWord(uint16_t reg, uint16_t value)
     return WriteRegs(Unit(), reg, 1, &value);
 }
 
-// Reads the machine status word: 0 off-line, 1 on-line, -1 the read failed (reported).
-int MachineOnline()
+// A command that needs the machine off-line reads its Online bit first: true
+// (after telling why) when the command must not go on, because the status could
+// not be read or the machine is on-line (refusal says so).
+bool RefuseWhileOnline(const QString& refusal)
 {
     uint32_t status = 0;
     if (ReadRegValue(Unit(), kCamMachineStatus, 1, status) != 0) {
         Error(kReadFailed);
-        return -1;
+        return true;
     }
-    return (status >> kOnlineBit & 1u) ? 1 : 0;
+    if (status >> kOnlineBit & 1u) {
+        Error(refusal);
+        return true;
+    }
+    return false;
 }
 
 FileDialogRequest CcfgDialog(const QString& title)
@@ -122,15 +128,9 @@ void TCAM_Editor::WriteCamParams(const CamWriteCommand& command)
     LinkForCommand link;
     if (!LinkUp(link))
         return;
-    if (command.checkedOffline) {
-        const int online = MachineOnline();
-        if (online < 0)
-            return;
-        if (online) {
-            Error(QStringLiteral("Cannot send new CAM parameters while in Online Mode. Switch KXR to Offline!"));
-            return;
-        }
-    }
+    const QString online = QStringLiteral("Cannot send new CAM parameters while in Online Mode. Switch KXR to Offline!");
+    if (command.checkedOffline && RefuseWhileOnline(online))
+        return;
     if (CheckSettingsPassword() != 0 || SendCamParams(command.dispenserOnly) != 0 || command.store() != 0) {
         Error(kWriteFailed);
         return;
@@ -187,13 +187,9 @@ void TCAM_Editor::ButtonDefaultsClick()
         LinkForCommand link;
         if (!LinkUp(link))
             return;
-        const int online = MachineOnline();
-        if (online < 0)
+        const QString online = QStringLiteral("Cannot restory Factory Defaults while in Online Mode. Switch KXR to Offline!");
+        if (RefuseWhileOnline(online))
             return;
-        if (online) {
-            Error(QStringLiteral("Cannot restory Factory Defaults while in Online Mode. Switch KXR to Offline!"));
-            return;
-        }
         if (!AskYesNo(QStringLiteral("Restore Factory Defaults?"), kCaptionRequest, MsgIcon::Warning))
             return;
         if (RestoreFactoryDefaults() != 0) {
