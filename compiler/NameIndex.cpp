@@ -69,6 +69,17 @@ void NameIndex::Add(int record)
     }
 }
 
+void NameIndex::Reserve(int records)
+{
+    size_t wanted = std::min(m_storageSlots, kFirstSlots);
+    while (wanted < m_storageSlots && size_t(std::max(records, 0)) * 4 > wanted)
+        wanted *= 2;
+    if (m_count == 0)
+        m_slotCount = std::max(m_slotCount, wanted); // the slots past those in use are free
+    while (m_slotCount < wanted)
+        Grow();
+}
+
 void NameIndex::Place(int record, std::string_view name)
 {
     const size_t mask = m_slotCount - 1;

@@ -65,6 +65,9 @@ public:
     // whose name an earlier record already carries, is not added: the first
     // record of a name wins, as in a scan from the first record up.
     void Add(int record);
+    // Makes room for that many records before they are added: only a matter
+    // of speed.
+    void Reserve(int records);
     // The record of that name, -1 when none carries it (an empty name: -1).
     // A name whose first letter no record's name begins with is not looked
     // for in the slots.
