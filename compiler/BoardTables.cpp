@@ -48,6 +48,7 @@ void ClearBoardTables()
 
 void IndexRows(NameIndex& index, int count)
 {
+    index.Reserve(count);
     for (int row = 0; row < count; ++row)
         index.Add(row);
 }

@@ -6,6 +6,7 @@
 #include "compiler/Lookups.h"
 #include "compiler/AnsiText.h"
 #include "compiler/FileReplace.h"
+#include "compiler/MemoryPages.h"
 #include "compiler/OutputNames.h"
 
 #include <algorithm>
@@ -18,6 +19,58 @@
 #include <string_view>
 
 namespace {
+
+// The listing's blocks on their way to its file, gathered into writes of up to
+// a large page: the system takes one big write far quicker than many small
+// ones, and flushes it to the disk quicker too. The storage is a large page
+// of its own, asked for once a listing runs past one block.
+class FileBlocks {
+public:
+    explicit FileBlocks(FileReplacement& file) : m_file(file) {}
+    // The storage is scratch: the large page whole, or the small pages written.
+    ~FileBlocks() { ReleasePages(s_storage.bytes, m_large ? sizeof s_storage.bytes : m_highest); }
+    FileBlocks(const FileBlocks&) = delete;
+    FileBlocks& operator=(const FileBlocks&) = delete;
+
+    bool Add(std::string_view block)
+    {
+        if (m_size + block.size() > sizeof s_storage.bytes && !WriteOut())
+            return false;
+        if (block.size() > sizeof s_storage.bytes)
+            return m_file.Write(block);
+        if (m_size + block.size() >= kBlockOfAListing && !m_large) {
+            AskForLargePages(s_storage.bytes, sizeof s_storage.bytes);
+            m_large = true;
+        }
+        std::memcpy(s_storage.bytes + m_size, block.data(), block.size());
+        m_size += block.size();
+        m_highest = std::max(m_highest, m_size);
+        return true;
+    }
+    // Writes what is gathered.
+    bool WriteOut()
+    {
+        const bool ok = m_size == 0 || m_file.Write(std::string_view(s_storage.bytes, m_size));
+        m_size = 0;
+        return ok;
+    }
+
+    // A listing's text is handed on in blocks of about this size.
+    static constexpr size_t kBlockOfAListing = 64 * 1024;
+
+private:
+    struct alignas(kLargePageSize) Storage {
+        char bytes[kLargePageSize];
+    };
+    static Storage s_storage;
+
+    FileReplacement& m_file;
+    size_t m_size = 0;
+    size_t m_highest = 0; // bytes of the storage written
+    bool m_large = false;
+};
+
+FileBlocks::Storage FileBlocks::s_storage;
 
 // The listing as it is produced: text with CR LF line ends, handed on in
 // blocks to where it goes (the file, or the whole text).
@@ -51,7 +104,7 @@ public:
     }
 
 private:
-    static constexpr size_t kBlock = 64 * 1024;
+    static constexpr size_t kBlock = FileBlocks::kBlockOfAListing;
     Sink m_sink;
     std::string m_text;
     bool m_ok = true;
@@ -401,6 +454,8 @@ int WriteListing(const SourceLines& lines, const std::string& listingPath, const
     if (const std::string folder = FolderPart(target); std::filesystem::is_directory(folder, error))
         std::filesystem::current_path(folder, error);
     FileReplacement file(target);
-    ListingOut out([&file](std::string_view block) { return file.Write(block); });
-    return EmitListing(out, lines, listingPath, stamp, progress) && file.Commit() ? CompileOk : ErrOpenFile;
+    FileBlocks blocks(file);
+    ListingOut out([&blocks](std::string_view block) { return blocks.Add(block); });
+    return EmitListing(out, lines, listingPath, stamp, progress) && blocks.WriteOut() && file.Commit() ? CompileOk
+                                                                                                      : ErrOpenFile;
 }

@@ -12,8 +12,9 @@ void MapPagesForWriting(void* begin, size_t bytes);
 constexpr size_t kLargePageSize = size_t(2) << 20;
 // From this many bytes about to be filled on, a large page costs less than
 // the small pages it replaces (one fault and 2 MB cleared, against one fault
-// for every 4 KB).
-constexpr size_t kBytesWorthALargePage = kLargePageSize / 8;
+// for every 4 KB; on a virtual machine a fault costs about as much as
+// clearing 256 KB, so the large page pays from 64 KB on).
+constexpr size_t kBytesWorthALargePage = kLargePageSize / 32;
 
 // Asks the system to back the large pages that lie wholly inside
 // [begin, begin + bytes) with large pages from now on, where it offers them: a

@@ -1,6 +1,7 @@
 #pragma once
-#include <cstdint>
+#include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstddef>
 #include <string_view>
 
@@ -42,7 +43,9 @@ uint32_t NameHash(std::string_view name);
 // ASCII letters. The index holds record numbers only: the names stay in the
 // table and are read through the function given at construction, so a lookup
 // always compares against the record as it is now. The slot storage is the
-// caller's (static arrays); the indexes are constant-initialized.
+// caller's (static arrays); the indexes are constant-initialized. Only the
+// first slots of the storage are used at first, and twice as many each time a
+// quarter of them is taken: a table of few records touches few pages of it.
 class NameIndex {
 public:
     using NameOf = const char* (*)(int record);
@@ -50,7 +53,7 @@ public:
     // Slots: a power of two, at least twice the table's capacity.
     template <size_t Slots>
     constexpr NameIndex(std::array<int16_t, Slots>& storage, NameOf nameOf)
-        : m_slots(storage.data()), m_slotCount(Slots), m_nameOf(nameOf)
+        : m_slots(storage.data()), m_storageSlots(Slots), m_slotCount(std::min(Slots, kFirstSlots)), m_nameOf(nameOf)
     {
         static_assert(Slots > 0 && (Slots & (Slots - 1)) == 0, "a power of two");
         static_assert(Slots / 2 <= INT16_MAX, "every record + 1 fits a slot");
@@ -62,6 +65,9 @@ public:
     // whose name an earlier record already carries, is not added: the first
     // record of a name wins, as in a scan from the first record up.
     void Add(int record);
+    // Makes room for that many records before they are added: only a matter
+    // of speed.
+    void Reserve(int records);
     // The record of that name, -1 when none carries it (an empty name: -1).
     // A name whose first letter no record's name begins with is not looked
     // for in the slots.
@@ -75,10 +81,17 @@ public:
 private:
     // One bit per first character, without regard to case (by its low six bits).
     static constexpr uint64_t FirstLetterBit(char c) { return uint64_t(1) << (uint8_t(AsciiUpper(c)) & 63); }
+    // The slots in use at first (1 KB).
+    static constexpr size_t kFirstSlots = 512;
     int Probe(std::string_view name) const;
+    // Puts a record known not to be in the index into its free slot.
+    void Place(int record, std::string_view name);
+    // Twice the slots in use, the records placed again.
+    void Grow();
 
     int16_t* m_slots; // record + 1; 0 = free slot (small, so that probes stay in the cache)
-    size_t m_slotCount;
+    size_t m_storageSlots;
+    size_t m_slotCount; // in use, a power of two; the slots past them are all free
     NameOf m_nameOf;
     int m_count = 0;
     uint64_t m_firstLetters = 0; // the FirstLetterBit of every name added

@@ -42,7 +42,11 @@ void ClearObjectImage(size_t size)
 {
     if (size >= kBytesWorthALargePage)
         AskForLargePages(&s_imageStorage, sizeof s_imageStorage);
-    std::memset(ObjectImage.data(), 0, std::max(size, s_usedSize));
+    // Only the bytes a former image used are cleared; the pages past them,
+    // still zero, are mapped in one call before the image is written there.
+    std::memset(ObjectImage.data(), 0, s_usedSize);
+    if (size > s_usedSize)
+        MapPagesForWriting(ObjectImage.data() + s_usedSize, size - s_usedSize);
     s_usedSize = size;
 }
 
@@ -178,11 +182,16 @@ int WriteObjectImage(const std::string& path)
 {
     const int32_t size = s_builtSize;
     const int32_t fileSize = (size + kImageFileBlock - 1) / kImageFileBlock * kImageFileBlock;
-    // The image as it stands, then zeros up to the whole block, without a copy of it.
+    // The image as it stands, then zeros up to the whole block: in one write
+    // where the storage holds the whole block (all past the image is zero).
     static constexpr char kZeros[kImageFileBlock] = {};
+    const char* bytes = reinterpret_cast<const char*>(ObjectImage.data());
+    const bool whole = size_t(fileSize) <= ObjectImage.size();
     FileReplacement file(path);
-    const bool written = file.Write(std::string_view(reinterpret_cast<const char*>(ObjectImage.data()), size_t(size))) &&
-                         file.Write(std::string_view(kZeros, size_t(fileSize - size))) && file.Commit();
+    const bool written = (whole ? file.Write(std::string_view(bytes, size_t(fileSize)))
+                                : file.Write(std::string_view(bytes, size_t(size))) &&
+                                      file.Write(std::string_view(kZeros, size_t(fileSize - size)))) &&
+                         file.Commit();
     if (!written)
         return ErrOpenFile;
     ObjectImageLast = size;

@@ -55,13 +55,15 @@ void CopyText(char (&field)[N], std::string_view text)
 // small program does not pay for the full size of the tables.
 struct UsedRecords {
     size_t labels = 0, tasks = 0, defs = 0, code = 0, pool = 0;
+    size_t intVars = 0, realVars = 0; // of VarTable from 0 and from kFirstRealVar
 } s_used;
 
 void NoteUsed(size_t& used, size_t end) { used = std::max(used, end); }
 
-template <class Table> void ClearFirst(Table& table, size_t& used)
+template <class Table> void ClearFirst(Table& table, size_t& used, size_t from = 0)
 {
-    std::fill(table.begin(), table.begin() + std::min(used, table.size()), typename Table::value_type{});
+    std::fill(table.begin() + from, table.begin() + from + std::min(used, table.size() - from),
+              typename Table::value_type{});
     used = 0;
 }
 
@@ -88,7 +90,8 @@ void ClearCompileTables()
     ClearFirst(LabelTable, s_used.labels);
     ClearFirst(TaskTable, s_used.tasks);
     ClearFirst(StringPool, s_used.pool);
-    VarTable.fill({});
+    ClearFirst(VarTable, s_used.intVars);
+    ClearFirst(VarTable, s_used.realVars, kFirstRealVar);
     TaskSlots.fill({});
     StringPoolSize = 0;
     LastLabel = LastTask = LastDef = LastArray = -1;
@@ -101,7 +104,7 @@ void ClearCompileTables()
 
 void ResetSymbolTables()
 {
-    s_used = {kLabelCapacity, kTaskCapacity, kDefCapacity, kCodeCapacity, kStringPoolCapacity};
+    s_used = {kLabelCapacity, kTaskCapacity, kDefCapacity, kCodeCapacity, kStringPoolCapacity, kVarsPerKind, kVarsPerKind};
     ClearCompileTables();
     ArrayTable.fill({});
     CompiledLastCode = CompiledLastDef = CompiledLastLabel = -1;
@@ -117,6 +120,7 @@ StoreResult AddVariable(std::string_view name, std::string_view declared, uint8_
     if (last + 1 >= kVarsPerKind)
         return {-1, StoreError::TableFull};
     ++last;
+    NoteUsed(real ? s_used.realVars : s_used.intVars, size_t(last) + 1);
     const int number = real ? kFirstRealVar + last : last;
     SymbolRecord& record = VarTable[number];
     record = {};

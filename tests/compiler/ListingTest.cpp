@@ -244,4 +244,20 @@ TEST_F(Listing, WritingReplacesTheFileAndFailureKeepsTheOldOne)
     EXPECT_FALSE(QFile::exists(Path(QStringLiteral("file/p.LST"))));
 }
 
+// The file holds the whole listing however many blocks and writes it takes:
+// one block, some blocks, more than one write.
+TEST_F(Listing, TheFileHoldsTheWholeListingOfAnySize)
+{
+    const QString path = Path(QStringLiteral("p.LST"));
+    AddCode(0, "BREAK");
+    for (const size_t lines : {size_t(3), size_t(3000), size_t(40000)}) {
+        SCOPED_TRACE(lines);
+        source.resize(lines, "  V0 := V1 + 1; (* a source line of some seventy characters in all *)");
+        ASSERT_EQ(WriteListing(source, path.toStdString(), FixedStamp(), {}), CompileOk);
+        const QByteArray expected = QByteArray::fromStdString(ListingText(source, path.toStdString(), FixedStamp(), {}));
+        EXPECT_EQ(Bytes(path).size(), expected.size());
+        EXPECT_TRUE(Bytes(path) == expected);
+    }
+}
+
 } // namespace

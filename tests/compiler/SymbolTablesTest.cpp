@@ -226,6 +226,26 @@ TEST_F(SymbolTables, ConstantTableHoldsEightThousandOneHundredNinetyTwo)
     EXPECT_EQ(FindDef("C8191"), 8191);
 }
 
+// The index of a table grows with it: every name is found, the first record
+// of a name wins, and after a clear only the new records are there.
+TEST_F(SymbolTables, EveryNameIsFoundWhileTheIndexGrowsAndAfterAClear)
+{
+    constexpr int kCount = 3000;
+    for (int i = 0; i < kCount; ++i)
+        ASSERT_TRUE(AddDef("C" + std::to_string(i), "", TypeInt).Ok()) << i;
+    ASSERT_TRUE(AddDef("C17", "", TypeInt).Ok());
+    for (int i = 0; i < kCount; ++i)
+        ASSERT_EQ(FindDef("c" + std::to_string(i)), i) << i;
+    EXPECT_EQ(FindDef("C17"), 17);
+    EXPECT_EQ(FindDef("C3000"), -1);
+
+    ClearCompileTables();
+    ASSERT_TRUE(AddDef("Z", "", TypeInt).Ok());
+    EXPECT_EQ(FindDef("Z"), 0);
+    EXPECT_EQ(FindDef("C0"), -1);
+    EXPECT_EQ(FindDef("C2999"), -1);
+}
+
 // What FindAnyName and FindAnyNameOrDef find, in the order of the chain.
 struct AnyNameCase {
     const char* name;
@@ -261,6 +281,7 @@ TEST_F(SymbolTables, AnyNameTriesEveryTableInTurn)
 TEST_F(SymbolTables, ACompileStartsFromClearedTables)
 {
     ASSERT_TRUE(AddVariable("X", "X", TypeInt).Ok());
+    ASSERT_TRUE(AddVariable("R", "R", TypeReal).Ok());
     ASSERT_TRUE(AddDef("K", "K", TypeInt).Ok());
     ASSERT_TRUE(AddLabel("L", "L", 0, 0).Ok());
     ASSERT_TRUE(AddTask(0).Ok());
@@ -284,7 +305,10 @@ TEST_F(SymbolTables, ACompileStartsFromClearedTables)
     EXPECT_EQ(CodeTable[0].Opcode, 0u);
     EXPECT_EQ(TaskSlots[3].Used, 0u);
     EXPECT_EQ(VarTable[0].Name[0], 0);
+    EXPECT_EQ(VarTable[kFirstRealVar].Name[0], 0);
+    EXPECT_EQ(FindVariable("R"), -1);
     EXPECT_EQ(LastIntVar, -1);
+    EXPECT_EQ(LastRealVar, -1);
     EXPECT_EQ(LastCode, -1);
     EXPECT_EQ(CompiledLastCode, 0); // the copies belong to the last compile
     EXPECT_EQ(LastVarSum, 1);
