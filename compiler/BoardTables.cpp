@@ -4,6 +4,8 @@
 #include "compiler/BuiltinTables.h"
 
 #include <algorithm>
+#include <cassert>
+#include <type_traits>
 
 std::array<InstructionInfo, kInstructionTableSize> InstructionTable{};
 std::array<SystemDefInfo, kVectorTableSize> VectorTable{};
@@ -13,9 +15,9 @@ std::array<SystemObjectInfo, kSystemObjectInfoTableSize> SystemObjectInfoTable{}
 
 namespace {
 
-// Storage of the names and texts built at load (the largest board needs
-// about a third of it).
-std::array<char, 256 * 1024> s_arenaStorage;
+// Storage of the hint texts built at load (the largest board needs about a
+// third of it).
+std::array<char, 32 * 1024> s_arenaStorage;
 NameArena s_arena(s_arenaStorage);
 
 std::array<int16_t, 2 * kInstructionTableSize> s_instructionSlots;
@@ -46,20 +48,22 @@ void ClearBoardTables()
     s_counts = {};
 }
 
-void IndexRows(NameIndex& index, int count)
+// Copies a table's rows, up to the row that ends the table, and attaches its
+// index; returns how many were copied.
+template <class Row, size_t Size>
+int CopyRows(const BoardTableImage& image, std::array<Row, Size>& table, NameIndex& index)
 {
-    index.Reserve(count);
-    for (int row = 0; row < count; ++row)
-        index.Add(row);
-}
-
-void IndexBoardTables()
-{
-    IndexRows(InstructionIndex, s_counts.Instructions);
-    IndexRows(VectorIndex, s_counts.Vectors);
-    IndexRows(SystemDefIndex, s_counts.SystemDefs);
-    IndexRows(SystemObjectIndex, s_counts.ObjectNames);
-    IndexRows(SystemObjectInfoIndex, s_counts.ObjectInfos);
+    assert(image.Rows.size() < Size);
+    const int count = int(std::min(image.Rows.size(), Size - 1));
+    for (int row = 0; row < count; ++row) {
+        const char* name = image.Names + image.Rows[size_t(row)].Name;
+        if constexpr (std::is_same_v<Row, SystemDefInfo>)
+            table[size_t(row)] = {name, image.Rows[size_t(row)].Value};
+        else
+            table[size_t(row)] = name;
+    }
+    index.Attach(image.Index);
+    return count;
 }
 
 } // namespace
@@ -79,15 +83,18 @@ void LoadBoardTables(uint32_t board, BoardTableParts parts)
         s_pdoTableSelector(board);
     // The last row of every table stays zero: it ends the table.
     s_counts.Instructions = CopyInstructions(board, std::span(InstructionTable).first(kInstructionTableSize - 1));
-    s_counts.Vectors = ExpandVectors(board, s_arena, std::span(VectorTable).first(kVectorTableSize - 1));
-    s_counts.SystemDefs = ExpandSystemDefs(board, s_arena, std::span(SystemDefTable).first(kSystemDefTableSize - 1));
-    s_counts.ObjectNames =
-        ExpandObjectNames(board, s_arena, std::span(SystemObjectNames).first(kSystemObjectNamesSize - 1));
-    if (parts == BoardTableParts::All)
+    InstructionIndex.Attach(InstructionIndexSlots(board));
+    s_counts.Vectors = CopyRows(VectorsImage(board), VectorTable, VectorIndex);
+    s_counts.SystemDefs = CopyRows(SystemDefsImage(board), SystemDefTable, SystemDefIndex);
+    s_counts.ObjectNames = CopyRows(ObjectNamesImage(board), SystemObjectNames, SystemObjectIndex);
+    if (parts == BoardTableParts::All) {
         s_counts.ObjectInfos =
             BuildObjectInfos(board, std::span(SystemObjectNames).first(s_counts.ObjectNames), s_arena,
                              std::span(SystemObjectInfoTable).first(kSystemObjectInfoTableSize - 1));
-    IndexBoardTables();
+        SystemObjectInfoIndex.Reserve(s_counts.ObjectInfos);
+        for (int row = 0; row < s_counts.ObjectInfos; ++row)
+            SystemObjectInfoIndex.Add(row);
+    }
 }
 
 void SetPdoTableSelector(PdoTableSelector selector)

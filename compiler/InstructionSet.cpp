@@ -198,21 +198,40 @@ constexpr BuiltinInstruction kInstructions[kOpcodeCount] = {
      "SET_PTR_REAL(<Memory Address>,REAL <Value>)", nullptr}, // 113
 };
 
+// The working table's row of an opcode on a board.
+constexpr InstructionInfo RowOf(uint32_t board, int op)
+{
+    const BuiltinInstruction& row = kInstructions[op];
+    if ((row.Boards & (1u << board)) == 0)
+        return {1, "---", 0, nullptr, nullptr};
+    const char* description =
+        (board == kBoardQmz && row.QmzDescription != nullptr) ? row.QmzDescription : row.Description;
+    return {row.Hidden, row.Mnemonic, row.OperandCount, description, row.Syntax};
+}
+
+// A board's mnemonics as the instruction index reads them.
+template <uint32_t Board>
+struct Mnemonics {
+    constexpr int Count() const { return kOpcodeCount; }
+    constexpr const char* NameOf(int op) const { return RowOf(Board, op).Mnemonic; }
+};
+
+constexpr Mnemonics<kBoardKxr> kKxrMnemonics;
+constexpr Mnemonics<kBoardQmz> kQmzMnemonics;
+constexpr Mnemonics<kBoardXol> kXolMnemonics;
+
 } // namespace
 
 int CopyInstructions(uint32_t board, std::span<InstructionInfo> out)
 {
     if (board > kBoardXol)
         return 0;
-    for (int op = 0; op < kOpcodeCount; ++op) {
-        const BuiltinInstruction& row = kInstructions[op];
-        if ((row.Boards & (1u << board)) == 0) {
-            out[op] = {1, "---", 0, nullptr, nullptr};
-            continue;
-        }
-        const char* description =
-            (board == kBoardQmz && row.QmzDescription != nullptr) ? row.QmzDescription : row.Description;
-        out[op] = {row.Hidden, row.Mnemonic, row.OperandCount, description, row.Syntax};
-    }
+    for (int op = 0; op < kOpcodeCount; ++op)
+        out[op] = RowOf(board, op);
     return kOpcodeCount;
+}
+
+PrebuiltSlots InstructionIndexSlots(uint32_t board)
+{
+    return BoardIndex<2 * kInstructionTableSize, kKxrMnemonics, kQmzMnemonics, kXolMnemonics>(board);
 }

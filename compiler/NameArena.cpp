@@ -8,11 +8,6 @@ NameArena::NameArena(std::span<char> storage)
 {
 }
 
-const char* NameArena::Keep(std::string_view text)
-{
-    return Join({text});
-}
-
 const char* NameArena::Join(std::initializer_list<std::string_view> parts)
 {
     size_t size = 0;

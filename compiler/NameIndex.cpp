@@ -6,38 +6,22 @@
 
 void NameIndex::Clear()
 {
-    if (m_count != 0)
-        std::fill(m_slots, m_slots + m_slotCount, 0);
+    if (m_count != 0 && m_slots == m_storage)
+        std::fill(m_storage, m_storage + m_slotCount, 0);
+    m_slots = m_storage;
     m_slotCount = std::min(m_storageSlots, kFirstSlots);
     m_count = 0;
     m_firstLetters = 0;
 }
 
-namespace {
-
-// AsciiUpper of every byte, looked up instead of tested.
-constexpr std::array<uint8_t, 256> kUpper = [] {
-    std::array<uint8_t, 256> upper{};
-    for (size_t c = 0; c < upper.size(); ++c)
-        upper[c] = uint8_t(AsciiUpper(char(c)));
-    return upper;
-}();
-
-} // namespace
-
-uint32_t NameHash(std::string_view name)
+void NameIndex::Attach(const PrebuiltSlots& built)
 {
-    uint32_t h = 2166136261u;
-    for (char c : name) {
-        h ^= kUpper[uint8_t(c)];
-        h *= 16777619u;
-    }
-    h ^= h >> 16;
-    h *= 0x85ebca6bu;
-    h ^= h >> 13;
-    h *= 0xc2b2ae35u;
-    h ^= h >> 16;
-    return h;
+    assert(built.Slots.size() <= m_storageSlots && (built.Slots.size() & (built.Slots.size() - 1)) == 0);
+    Clear();
+    m_slots = built.Slots.data();
+    m_slotCount = built.Slots.size();
+    m_count = built.Count;
+    m_firstLetters = built.FirstLetters;
 }
 
 void NameIndex::Add(int record)
@@ -46,6 +30,10 @@ void NameIndex::Add(int record)
     const char* stored = m_nameOf(record);
     if (stored == nullptr || stored[0] == 0)
         return;
+    if (m_slots != m_storage) { // slots built beforehand: from now on the storage's
+        std::copy(m_slots, m_slots + m_slotCount, m_storage);
+        m_slots = m_storage;
+    }
     const std::string_view name(stored); // measured once for the hash and every comparison
     if (size_t(m_count + 1) * 4 > m_slotCount && m_slotCount < m_storageSlots)
         Grow();
@@ -54,39 +42,28 @@ void NameIndex::Add(int record)
         assert(!"name index full");
         return;
     }
-    const size_t mask = m_slotCount - 1;
-    for (size_t i = NameHash(name) & mask;; i = (i + 1) & mask) {
-        const int32_t slot = m_slots[i];
-        if (slot == 0) {
-            m_slots[i] = int16_t(record + 1);
-            ++m_count;
-            m_firstLetters |= FirstLetterBit(name[0]);
-            return;
-        }
-        const char* other = m_nameOf(slot - 1);
-        if (other != nullptr && SameName(other, name))
-            return;
+    if (Place(std::span(m_storage, m_slotCount), record, name, m_nameOf)) {
+        ++m_count;
+        m_firstLetters |= FirstLetterBit(name[0]);
     }
 }
 
 void NameIndex::Reserve(int records)
 {
-    size_t wanted = std::min(m_storageSlots, kFirstSlots);
-    while (wanted < m_storageSlots && size_t(std::max(records, 0)) * 4 > wanted)
-        wanted *= 2;
-    if (m_count == 0)
+    const size_t wanted = SlotsFor(records, m_storageSlots);
+    if (m_count == 0 && m_slots == m_storage)
         m_slotCount = std::max(m_slotCount, wanted); // the slots past those in use are free
     while (m_slotCount < wanted)
         Grow();
 }
 
-void NameIndex::Place(int record, std::string_view name)
+void NameIndex::PlaceNew(int record, std::string_view name)
 {
     const size_t mask = m_slotCount - 1;
     size_t i = NameHash(name) & mask;
-    while (m_slots[i] != 0)
+    while (m_storage[i] != 0)
         i = (i + 1) & mask;
-    m_slots[i] = int16_t(record + 1);
+    m_storage[i] = int16_t(record + 1);
 }
 
 void NameIndex::Grow()
@@ -97,11 +74,12 @@ void NameIndex::Grow()
         if (m_slots[i] != 0)
             placed.push_back(m_slots[i]);
     }
-    std::fill(m_slots, m_slots + m_slotCount, 0);
+    std::fill(m_storage, m_storage + m_slotCount, 0);
+    m_slots = m_storage;
     m_slotCount *= 2;
     for (const int16_t slot : placed) {
         if (const char* name = m_nameOf(slot - 1))
-            Place(slot - 1, name);
+            PlaceNew(slot - 1, name);
     }
 }
 

@@ -1,10 +1,10 @@
 // Symbolic argument names and interrupt vector names of the three board
 // families. The KXR rows are the base; the QMZ and XOL00CT boards add a copy of
 // the motion rows for each of their motors, two motor-curve names and the
-// edge-input names.
+// edge-input names. The rows are written when the program is built
+// (compiler/TableImage.h).
 #include "compiler/BuiltinTables.h"
 
-#include <charconv>
 #include <string_view>
 
 namespace {
@@ -64,54 +64,42 @@ constexpr MotorSuffix kXolMotionMotors[] = {
     {"_M3", 0}, {"_M4", 100}, {"_M1", 200},
 };
 
-// A number's decimal digits, without a string of its own.
-class Digits {
-public:
-    explicit Digits(int value) : m_end(std::to_chars(m_text, m_text + sizeof m_text, value).ptr) {}
-    operator std::string_view() const { return {m_text, size_t(m_end - m_text)}; }
-
-private:
-    char m_text[12];
-    char* m_end;
-};
-
-// Appends rows to a working table; the names built for them are joined in
-// the arena at once.
+// Appends rows to an image: the built-in rows, and names built from parts.
 class RowWriter {
 public:
-    RowWriter(NameArena& arena, std::span<SystemDefInfo> out) : m_arena(arena), m_out(out) {}
+    constexpr explicit RowWriter(ImageWriter& out) : m_out(out) {}
 
-    void Add(const char* name, int32_t value) { m_out[m_count++] = {name, value}; }
-    void AddJoined(std::initializer_list<std::string_view> parts, int32_t value) { Add(m_arena.Join(parts), value); }
+    constexpr void Add(std::string_view name, int32_t value) { m_out.Add(name, value); }
+    constexpr void AddJoined(std::initializer_list<std::string_view> parts, int32_t value) { m_out.Add(parts, value); }
     // NAME[index]
-    void AddIndexed(std::string_view name, std::string_view index, int32_t value)
+    constexpr void AddIndexed(std::string_view name, std::string_view index, int32_t value)
     {
         AddJoined({name, "[", index, "]"}, value);
     }
-    void AddIndexed(std::string_view name, int index, int32_t value) { AddIndexed(name, Digits(index), value); }
-    void AddAll(std::span<const SystemDefInfo> rows)
+    constexpr void AddIndexed(std::string_view name, int index, int32_t value)
+    {
+        AddIndexed(name, DecimalDigits(index), value);
+    }
+    constexpr void AddAll(std::span<const SystemDefInfo> rows)
     {
         for (const SystemDefInfo& row : rows)
             Add(row.Name, row.Value);
     }
     // The rows again for every motor, with its suffix and value offset.
-    void AddPerMotor(std::span<const SystemDefInfo> rows, std::span<const MotorSuffix> motors)
+    constexpr void AddPerMotor(std::span<const SystemDefInfo> rows, std::span<const MotorSuffix> motors)
     {
         for (const MotorSuffix& motor : motors) {
             for (const SystemDefInfo& row : rows)
                 AddJoined({row.Name, motor.Suffix}, row.Value + motor.Offset);
         }
     }
-    int Count() const { return m_count; }
 
 private:
-    NameArena& m_arena;
-    std::span<SystemDefInfo> m_out;
-    int m_count = 0;
+    ImageWriter& m_out;
 };
 
 // RISING_EDGE_INPUT[1] 0, FALLING_EDGE_INPUT[1] 1 .. FALLING_EDGE_INPUT[6] 11.
-void AddEdgeInputNames(RowWriter& rows)
+constexpr void AddEdgeInputNames(RowWriter& rows)
 {
     for (int input = 1; input <= 6; ++input) {
         rows.AddIndexed("RISING_EDGE_INPUT", input, 2 * (input - 1));
@@ -121,7 +109,7 @@ void AddEdgeInputNames(RowWriter& rows)
 
 // Vectors every board starts with: the network management and system vectors,
 // then the timers under two names each.
-void AddCommonVectors(RowWriter& rows)
+constexpr void AddCommonVectors(RowWriter& rows)
 {
     rows.Add("VECTOR_NMM_CAN1", 0);
     rows.Add("VECTOR_NMM_CAN2", 1);
@@ -134,13 +122,13 @@ void AddCommonVectors(RowWriter& rows)
 }
 
 // Rising and falling edge vectors of the inputs of banks 0 .. lastBank.
-void AddInputEdgeVectors(RowWriter& rows, int lastBank)
+constexpr void AddInputEdgeVectors(RowWriter& rows, int lastBank)
 {
     for (int bank = 0; bank <= lastBank; ++bank) {
-        const Digits b(bank);
+        const DecimalDigits b(bank);
         for (int i = 0; i <= 15; ++i) {
             const int32_t value = 300 + 32 * bank + 2 * i;
-            const Digits input(i);
+            const DecimalDigits input(i);
             rows.AddJoined({"VECTOR_RISING_EDGE_B", b, "_INPUT[", input, "]"}, value);
             rows.AddJoined({"VECTOR_FALLING_EDGE_B", b, "_INPUT[", input, "]"}, value + 1);
         }
@@ -148,7 +136,7 @@ void AddInputEdgeVectors(RowWriter& rows, int lastBank)
 }
 
 // The QMZ keyboard's key edges share the numbers of the bank 2 and 3 inputs.
-void AddKeyEdgeVectors(RowWriter& rows)
+constexpr void AddKeyEdgeVectors(RowWriter& rows)
 {
     for (int j = 0; j <= 31; ++j) {
         rows.AddIndexed("VECTOR_RISING_EDGE_KEY", j, 364 + 2 * j);
@@ -177,7 +165,7 @@ constexpr const char* kMotorEvents[] = {
 };
 
 // Sixteen event vectors per motor, numbered from the motor's base.
-void AddMotorVectors(RowWriter& rows, std::span<const MotorVectorBase> motors)
+constexpr void AddMotorVectors(RowWriter& rows, std::span<const MotorVectorBase> motors)
 {
     for (const MotorVectorBase& motor : motors) {
         int32_t value = motor.Base;
@@ -186,16 +174,13 @@ void AddMotorVectors(RowWriter& rows, std::span<const MotorVectorBase> motors)
     }
 }
 
-} // namespace
-
-int ExpandSystemDefs(uint32_t board, NameArena& arena, std::span<SystemDefInfo> out)
+template <uint32_t Board>
+constexpr void WriteSystemDefs(ImageWriter& out)
 {
-    if (board > kBoardXol)
-        return 0;
-    RowWriter rows(arena, out);
-    const bool kxr = board == kBoardKxr;
+    RowWriter rows(out);
+    constexpr bool kxr = Board == kBoardKxr;
     const std::span<const MotorSuffix> motors =
-        board == kBoardQmz ? std::span<const MotorSuffix>(kQmzMotionMotors)
+        Board == kBoardQmz ? std::span<const MotorSuffix>(kQmzMotionMotors)
                            : std::span<const MotorSuffix>(kXolMotionMotors);
     rows.AddAll(kComparisons);
     rows.AddAll(kMotionModes);
@@ -211,16 +196,14 @@ int ExpandSystemDefs(uint32_t board, NameArena& arena, std::span<SystemDefInfo> 
     if (!kxr)
         AddEdgeInputNames(rows);
     rows.AddAll(kNetworkTypesAndTasks);
-    return rows.Count();
 }
 
-int ExpandVectors(uint32_t board, NameArena& arena, std::span<SystemDefInfo> out)
+template <uint32_t Board>
+constexpr void WriteVectors(ImageWriter& out)
 {
-    if (board > kBoardXol)
-        return 0;
-    RowWriter rows(arena, out);
+    RowWriter rows(out);
     AddCommonVectors(rows);
-    switch (board) {
+    switch (Board) {
     case kBoardKxr:
         AddInputEdgeVectors(rows, 3);
         break;
@@ -234,5 +217,23 @@ int ExpandVectors(uint32_t board, NameArena& arena, std::span<SystemDefInfo> out
         AddMotorVectors(rows, kXolVectorMotors);
         break;
     }
-    return rows.Count();
+}
+
+constexpr auto kKxrSystemDefs = MakeTableImage<WriteSystemDefs<kBoardKxr>>();
+constexpr auto kQmzSystemDefs = MakeTableImage<WriteSystemDefs<kBoardQmz>>();
+constexpr auto kXolSystemDefs = MakeTableImage<WriteSystemDefs<kBoardXol>>();
+constexpr auto kKxrVectors = MakeTableImage<WriteVectors<kBoardKxr>>();
+constexpr auto kQmzVectors = MakeTableImage<WriteVectors<kBoardQmz>>();
+constexpr auto kXolVectors = MakeTableImage<WriteVectors<kBoardXol>>();
+
+} // namespace
+
+BoardTableImage SystemDefsImage(uint32_t board)
+{
+    return BoardImage<2 * kSystemDefTableSize, kKxrSystemDefs, kQmzSystemDefs, kXolSystemDefs>(board);
+}
+
+BoardTableImage VectorsImage(uint32_t board)
+{
+    return BoardImage<2 * kVectorTableSize, kKxrVectors, kQmzVectors, kXolVectors>(board);
 }

@@ -4,12 +4,9 @@
 // item "N-M NAME[A,B,C]" for NAME[A], NAME[B], NAME[C] in that order (the list
 // sits in the last bracket pair: "HOMING_OVERRUN[M1][FW,BW]"). The numbers
 // check the expansion: every item must start where the previous one ended.
+// The lists are expanded when the program is built (compiler/TableImage.h).
 #include "compiler/BuiltinTables.h"
 
-#include <algorithm>
-#include <cassert>
-#include <charconv>
-#include <string>
 #include <string_view>
 
 namespace {
@@ -244,16 +241,23 @@ constexpr const char* kXolObjects[] = {
     "394 CANOPEN_NMM_NODES_CH2_BOOTUP", "395 CANOPEN_NMM_NODES_CH1_BOOTUP", "396 CANOPEN_EVENT_CH1",
 };
 
-int ParseNumber(std::string_view text)
+// The decimal number a text holds, -1 for none.
+constexpr int ParseNumber(std::string_view text)
 {
-    int value = -1;
-    std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty())
+        return -1;
+    int value = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9')
+            return -1;
+        value = value * 10 + (c - '0');
+    }
     return value;
 }
 
-// Writes the entries of a range item into slots (as many as fit); returns how
-// many entries the item stands for.
-int ExpandItem(std::string_view name, NameArena& arena, std::span<const char*> slots)
+// Writes the objects of a range item, each numbered from first; returns how
+// many the item stands for.
+constexpr int WriteRange(std::string_view name, int first, ImageWriter& out)
 {
     const size_t open = name.rfind('[');
     const size_t close = open == std::string_view::npos ? open : name.find(']', open);
@@ -263,17 +267,13 @@ int ExpandItem(std::string_view name, NameArena& arena, std::span<const char*> s
     const std::string_view inner = name.substr(open + 1, close - open - 1);
     const std::string_view suffix = name.substr(close);
     int written = 0;
-    auto add = [&](std::string_view element) {
-        if (size_t(written) < slots.size())
-            slots[written] = arena.Join({prefix, element, suffix});
-        ++written;
-    };
+    auto add = [&](std::string_view element) { out.Add({prefix, element, suffix}, first + written++); };
     const size_t dots = inner.find("..");
     if (dots != std::string_view::npos) {
         const int low = ParseNumber(inner.substr(0, dots));
         const int high = ParseNumber(inner.substr(dots + 2));
         for (int i = low; i <= high; ++i)
-            add(std::to_string(i));
+            add(DecimalDigits(i));
         return written;
     }
     size_t start = 0;
@@ -286,48 +286,35 @@ int ExpandItem(std::string_view name, NameArena& arena, std::span<const char*> s
     }
 }
 
-// Expands one board's list; stops at the first item whose numbers do not fit
-// (a fault of the built-in list, caught by the tests).
-int ExpandList(std::span<const char* const> items, NameArena& arena, std::span<const char*> out)
+// Writes one board's list, each object's number as its value. An item whose
+// numbers do not fit (a fault of the built-in list) stops the build.
+template <const auto& Items>
+constexpr void WriteObjects(ImageWriter& out)
 {
     int next = 0;
-    for (const char* item : items) {
-        const std::string_view text(item);
+    for (const std::string_view text : Items) {
         const size_t blank = text.find(' ');
         const std::string_view numbers = text.substr(0, blank);
         const size_t dash = numbers.find('-');
         const int first = ParseNumber(numbers.substr(0, dash));
         const int last = dash == std::string_view::npos ? first : ParseNumber(numbers.substr(dash + 1));
-        const bool fits = first == next && last >= first && size_t(last) < out.size();
-        if (!fits) {
-            assert(!"object list out of order");
-            return next;
-        }
-        const std::span<const char*> slots = out.subspan(first, last - first + 1);
-        if (dash == std::string_view::npos) {
-            slots[0] = item + blank + 1; // the name is the rest of the item
-        } else if (ExpandItem(text.substr(blank + 1), arena, slots) != int(slots.size())) {
-            assert(!"object range does not match its numbers");
-            std::fill(slots.begin(), slots.end(), nullptr);
-            return next;
-        }
+        if (first != next || last < first || last >= kSystemObjectNamesSize - 1)
+            throw "object list out of order";
+        if (dash == std::string_view::npos)
+            out.Add(text.substr(blank + 1), first); // the name is the rest of the item
+        else if (WriteRange(text.substr(blank + 1), first, out) != last - first + 1)
+            throw "object range does not match its numbers";
         next = last + 1;
     }
-    return next;
 }
+
+constexpr auto kKxrObjectImage = MakeTableImage<WriteObjects<kKxrObjects>>();
+constexpr auto kQmzObjectImage = MakeTableImage<WriteObjects<kQmzObjects>>();
+constexpr auto kXolObjectImage = MakeTableImage<WriteObjects<kXolObjects>>();
 
 } // namespace
 
-int ExpandObjectNames(uint32_t board, NameArena& arena, std::span<const char*> out)
+BoardTableImage ObjectNamesImage(uint32_t board)
 {
-    switch (board) {
-    case kBoardKxr:
-        return ExpandList(kKxrObjects, arena, out);
-    case kBoardQmz:
-        return ExpandList(kQmzObjects, arena, out);
-    case kBoardXol:
-        return ExpandList(kXolObjects, arena, out);
-    default:
-        return 0;
-    }
+    return BoardImage<2 * kSystemObjectNamesSize, kKxrObjectImage, kQmzObjectImage, kXolObjectImage>(board);
 }

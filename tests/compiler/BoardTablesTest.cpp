@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstring>
+#include <strings.h>
 #include <string>
 
 namespace {
@@ -286,6 +288,51 @@ TEST(BoardTables, VectorNamesAndNumbers)
         if (row >= 0) {
             EXPECT_EQ(VectorTable[row].Value, c.value);
         }
+    }
+}
+
+// The row a scan from the top finds first for a name, in any case.
+template <typename Table, typename NameOf>
+int FirstRowNamed(const Table& table, int rows, NameOf nameOf, const std::string& name)
+{
+    for (int row = 0; row < rows; ++row) {
+        if (strcasecmp(nameOf(table[row]), name.c_str()) == 0)
+            return row;
+    }
+    return -1;
+}
+
+std::string Lower(std::string text)
+{
+    for (char& c : text)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+// The name indexes come with the tables: each name, as the board writes it
+// and in lower case, finds the first row that carries it, as a scan would,
+// also after a load of another board and back.
+TEST(BoardTables, EveryNameFindsTheFirstRowThatCarriesIt)
+{
+    for (const uint32_t board : {kBoardKxr, kBoardQmz, kBoardXol, kBoardKxr}) {
+        SCOPED_TRACE(board);
+        Load(board);
+        const auto check = [](const auto& table, int rows, auto nameOf, int (*find)(std::string_view)) {
+            for (int row = 0; row < rows; ++row) {
+                const std::string name = nameOf(table[row]);
+                const int first = FirstRowNamed(table, rows, nameOf, name);
+                ASSERT_EQ(find(name), first) << name;
+                ASSERT_EQ(find(Lower(name)), first) << name;
+            }
+        };
+        check(InstructionTable, InstructionRows(), [](const InstructionInfo& r) { return r.Mnemonic; }, FindInstruction);
+        check(VectorTable, VectorRows(), [](const SystemDefInfo& r) { return r.Name; }, FindVector);
+        check(SystemDefTable, SystemDefRows(), [](const SystemDefInfo& r) { return r.Name; }, FindSystemDef);
+        check(SystemObjectNames, ObjectNameRows(), [](const char* r) { return r; }, FindSystemObject);
+        check(SystemObjectInfoTable, ObjectInfoRows(), [](const SystemObjectInfo& r) { return r.Name; },
+              FindSystemObjectInfo);
+        EXPECT_EQ(FindVector("NO_SUCH_VECTOR"), -1);
+        EXPECT_EQ(FindSystemDef("NO_SUCH_ARGUMENT"), -1);
     }
 }
 
