@@ -289,12 +289,25 @@ std::vector<std::string> PlanFields(const ParamTable& table, TransferDirection d
 
 TEST(CamTable, AParameterIsOneRow)
 {
+    // The example is a parameter the table does not have: were its name, its
+    // word or its register a row's, the table below would list a field twice
+    // or share bytes or a register between two fields.
+    const ParamTable& before = CamParamTable();
+    const std::string move = "; the example (and the guide's with it) takes a name, word and register no row takes";
+    ASSERT_EQ(before.Layout().Find("CAM_PLATE_SPEED_LIMIT"), nullptr)
+        << "a row is named CAM_PLATE_SPEED_LIMIT, as the example is" << move;
+    const std::vector<bool> unused = ReservedBytes(CamReservedRanges());
+    for (int b = 1324; b < 1328; ++b)
+        ASSERT_TRUE(unused[size_t(b)]) << "a row takes byte " << b << " of the example's word" << move;
+    for (const TransferDirection d : {TransferDirection::Read, TransferDirection::Send})
+        for (const ParamTransfer& t : before.Plan(d, 1, INT_MAX))
+            ASSERT_NE(t.reg, 0x60D2) << t.field->name << " travels on 0x60D2, the example's register" << move;
+
     std::vector<ParamRow> rows = CamMachineRows();
     const auto ppr = std::find_if(rows.begin(), rows.end(), [](const ParamRow& r) { return r.field.name == "CAM_FEEDBACK_PPR"; });
     ASSERT_NE(ppr, rows.end());
     rows.insert(ppr + 1, SpeedLimitRow());
     const ParamTable table = BuildCamParamTable(std::move(rows));
-    const ParamTable& before = CamParamTable();
     ASSERT_TRUE(table.IsSound()) << table.Problem().toStdString();
 
     // The record: the field at its word, out of the reserved bytes.
