@@ -37,21 +37,11 @@ int RunPasses(const SourceLines& lines, int& errorLine, const CompileProgressFn&
     return CompileOk;
 }
 
-int WriteImage(const std::string& imagePath, std::string_view outputBase, uint32_t board, const CompileStamp& stamp,
-               const CompileProgressFn& progress)
-{
-    const std::string comment = g_passes.Comment();
-    const std::string sourceName = AnsiFromUtf8(FileNamePart(outputBase));
-    ImageHeaderInfo header;
-    header.Comment = comment;
-    header.PwdFileValue = g_passes.PwdFile();
-    header.SourceName = sourceName;
-    header.Stamp = stamp;
-    return MakeObjectImageFile(imagePath, header, BoardImageLimit(board), progress);
-}
-
 // The listing, then (unless listing-only) the image; the outcome takes the
-// last path tried and the image's size.
+// last path tried and the image's size. The image is built and written while
+// the listing is on its way to the disk, and each is put in place once its
+// bytes are there: the listing first, as before, and a listing that cannot be
+// put in place leaves the older image too.
 int WriteOutputs(const SourceLines& lines, const CompileJob& job, const CompileProgressFn& progress,
                  CompileOutcome& outcome)
 {
@@ -61,12 +51,29 @@ int WriteOutputs(const SourceLines& lines, const CompileJob& job, const CompileP
     const std::string imagePath = AbsoluteCleanPath(ImagePathOf(job.OutputBase));
     const CompileStamp stamp = TakeCompileStamp();
     lastOutput = listingPath;
-    if (const int error = WriteListing(lines, listingPath, stamp, progress); error != CompileOk)
+    std::optional<FileReplacement> listing;
+    if (const int error = WriteListingFile(lines, listingPath, stamp, progress, listing); error != CompileOk)
         return error;
     if (job.ListingOnly)
-        return CompileOk;
+        return listing->Commit() ? CompileOk : ErrOpenFile;
     lastOutput = imagePath;
-    const int error = WriteImage(imagePath, job.OutputBase, job.Board, stamp, progress);
+    const std::string comment = g_passes.Comment();
+    const std::string sourceName = AnsiFromUtf8(FileNamePart(job.OutputBase));
+    ImageHeaderInfo header;
+    header.Comment = comment;
+    header.PwdFileValue = g_passes.PwdFile();
+    header.SourceName = sourceName;
+    header.Stamp = stamp;
+    int error = BuildObjectImage(header, BoardImageLimit(job.Board), progress);
+    std::optional<FileReplacement> image;
+    if (error == CompileOk)
+        error = WriteObjectImageFile(imagePath, image);
+    if (!listing->Commit()) {
+        lastOutput = listingPath;
+        return ErrOpenFile;
+    }
+    if (error == CompileOk)
+        error = CommitObjectImage(*image);
     outcome.ImageSize = ObjectImageLast;
     return error;
 }

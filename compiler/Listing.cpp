@@ -446,16 +446,27 @@ std::string ListingText(const SourceLines& lines, std::string_view listingPath, 
     return text;
 }
 
-int WriteListing(const SourceLines& lines, const std::string& listingPath, const CompileStamp& stamp,
-                 const CompileProgressFn& progress)
+int WriteListingFile(const SourceLines& lines, const std::string& listingPath, const CompileStamp& stamp,
+                     const CompileProgressFn& progress, std::optional<FileReplacement>& file)
 {
     const std::string target = AbsoluteCleanPath(listingPath);
     std::error_code error;
     if (const std::string folder = FolderPart(target); std::filesystem::is_directory(folder, error))
         std::filesystem::current_path(folder, error);
-    FileReplacement file(target);
-    FileBlocks blocks(file);
+    file.emplace(target);
+    FileBlocks blocks(*file);
     ListingOut out([&blocks](std::string_view block) { return blocks.Add(block); });
-    return EmitListing(out, lines, listingPath, stamp, progress) && blocks.WriteOut() && file.Commit() ? CompileOk
-                                                                                                      : ErrOpenFile;
+    if (EmitListing(out, lines, listingPath, stamp, progress) && blocks.WriteOut())
+        return CompileOk;
+    file.reset();
+    return ErrOpenFile;
+}
+
+int WriteListing(const SourceLines& lines, const std::string& listingPath, const CompileStamp& stamp,
+                 const CompileProgressFn& progress)
+{
+    std::optional<FileReplacement> file;
+    if (const int error = WriteListingFile(lines, listingPath, stamp, progress, file); error != CompileOk)
+        return error;
+    return file->Commit() ? CompileOk : ErrOpenFile;
 }

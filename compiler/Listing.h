@@ -1,8 +1,10 @@
 #pragma once
+#include "compiler/FileReplace.h"
 #include "compiler/CompileStamp.h"
 #include "compiler/Passes.h"
 #include "compiler/SymbolTables.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -37,3 +39,9 @@ std::string ListingText(const SourceLines& lines, std::string_view listingPath, 
 // written.
 int WriteListing(const SourceLines& lines, const std::string& listingPath, const CompileStamp& stamp,
                  const CompileProgressFn& progress);
+// The same up to the listing's last byte: the file is left in its temporary
+// file, which file holds for the caller to put in place (Commit), so that
+// another output can be written while this one goes to the disk. 0, or 15
+// (file then puts nothing in place).
+int WriteListingFile(const SourceLines& lines, const std::string& listingPath, const CompileStamp& stamp,
+                     const CompileProgressFn& progress, std::optional<FileReplacement>& file);

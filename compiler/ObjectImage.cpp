@@ -22,6 +22,12 @@ struct alignas(kLargePageSize) ImageStorage {
 };
 ImageStorage s_imageStorage{};
 
+// The image file's size: the image up to its whole last block.
+int32_t FileSizeOf(int32_t imageSize)
+{
+    return (imageSize + kImageFileBlock - 1) / kImageFileBlock * kImageFileBlock;
+}
+
 } // namespace
 
 std::array<uint8_t, kObjectImageCapacity>& ObjectImage = s_imageStorage.image;
@@ -178,25 +184,40 @@ int BuildObjectImage(const ImageHeaderInfo& header, int32_t limit, const Compile
     return CompileOk;
 }
 
-int WriteObjectImage(const std::string& path)
+int WriteObjectImageFile(const std::string& path, std::optional<FileReplacement>& file)
 {
     const int32_t size = s_builtSize;
-    const int32_t fileSize = (size + kImageFileBlock - 1) / kImageFileBlock * kImageFileBlock;
+    const int32_t fileSize = FileSizeOf(size);
     // The image as it stands, then zeros up to the whole block: in one write
     // where the storage holds the whole block (all past the image is zero).
     static constexpr char kZeros[kImageFileBlock] = {};
     const char* bytes = reinterpret_cast<const char*>(ObjectImage.data());
     const bool whole = size_t(fileSize) <= ObjectImage.size();
-    FileReplacement file(path);
-    const bool written = (whole ? file.Write(std::string_view(bytes, size_t(fileSize)))
-                                : file.Write(std::string_view(bytes, size_t(size))) &&
-                                      file.Write(std::string_view(kZeros, size_t(fileSize - size)))) &&
-                         file.Commit();
-    if (!written)
+    file.emplace(path);
+    const bool written = whole ? file->Write(std::string_view(bytes, size_t(fileSize)))
+                               : file->Write(std::string_view(bytes, size_t(size))) &&
+                                     file->Write(std::string_view(kZeros, size_t(fileSize - size)));
+    if (written)
+        return CompileOk;
+    file.reset();
+    return ErrOpenFile;
+}
+
+int CommitObjectImage(FileReplacement& file)
+{
+    if (!file.Commit())
         return ErrOpenFile;
-    ObjectImageLast = size;
-    ObjectFileSize = fileSize;
+    ObjectImageLast = s_builtSize;
+    ObjectFileSize = FileSizeOf(s_builtSize);
     return CompileOk;
+}
+
+int WriteObjectImage(const std::string& path)
+{
+    std::optional<FileReplacement> file;
+    if (const int error = WriteObjectImageFile(path, file); error != CompileOk)
+        return error;
+    return CommitObjectImage(*file);
 }
 
 int MakeObjectImageFile(const std::string& path, const ImageHeaderInfo& header, int32_t limit,

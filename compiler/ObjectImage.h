@@ -1,9 +1,11 @@
 #pragma once
+#include "compiler/FileReplace.h"
 #include "compiler/CompileStamp.h"
 #include "compiler/Passes.h"
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -71,8 +73,13 @@ int BuildObjectImage(const ImageHeaderInfo& header, int32_t limit, const Compile
 // temporary file (a failure leaves an older file as it was), and sets
 // ObjectImageLast and ObjectFileSize. 0, or 15 when the file cannot be written.
 int WriteObjectImage(const std::string& path);
+// The same in two steps, so that another output can go to the disk while this
+// one is written: the bytes into a temporary file that file holds (0, or 15),
+// then the file put in place and the sizes set (0, or 15).
+int WriteObjectImageFile(const std::string& path, std::optional<FileReplacement>& file);
+int CommitObjectImage(FileReplacement& file);
 
-// Both: the board image file of a full compile.
+// Both, one after the other: the board image file on its own.
 int MakeObjectImageFile(const std::string& path, const ImageHeaderInfo& header, int32_t limit,
                         const CompileProgressFn& progress);
 

@@ -9,7 +9,9 @@
 #include "compiler/Listing.h"
 #include "compiler/OutputPaths.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <unistd.h>
 
@@ -298,6 +300,32 @@ TEST_F(CompileProgramTest, AnOutputFolderThatCannotBeCreatedIsAnOpenError)
     EXPECT_EQ(Compile(false, false), ErrOpenFile);
     EXPECT_EQ(line, 0);
     EXPECT_FALSE(QFile::exists(Path(QStringLiteral("file/prog.LST"))));
+}
+
+// An output that cannot be written (a folder stands where it goes): a
+// listing that fails leaves the older image as it was, an image that fails
+// comes after the new listing is in place.
+TEST_F(CompileProgramTest, AnOutputThatCannotBeWrittenKeepsTheOrderOfTheOutputs)
+{
+    for (const bool listingFails : {true, false}) {
+        SCOPED_TRACE(listingFails ? "listing" : "image");
+        QDir(Listing()).removeRecursively();
+        QDir(Image()).removeRecursively();
+        WritePreviousFiles();
+        const QString blocked = listingFails ? Listing() : Image();
+        ASSERT_TRUE(QFile::remove(blocked));
+        ASSERT_TRUE(QDir().mkdir(blocked));
+        EXPECT_EQ(Compile(false, false), ErrOpenFile);
+        EXPECT_EQ(line, 0);
+        EXPECT_TRUE(QFileInfo(blocked).isDir());
+        if (listingFails)
+            EXPECT_EQ(Bytes(Image()), "old image");
+        else
+            EXPECT_TRUE(Bytes(Listing()).contains("prog.LST")) << "the new listing, which names its file";
+        EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral("prog.*.*")}, QDir::AllEntries | QDir::Hidden),
+                  QStringList())
+            << "no temporary file is left";
+    }
 }
 
 TEST_F(CompileProgramTest, AReadOnlyFolderKeepsThePreviousFiles)
