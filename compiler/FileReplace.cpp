@@ -38,10 +38,13 @@ bool FileReplaceFlushes = true;
 
 FileReplacement::FileReplacement(const std::string& path) : m_target(path)
 {
-    if (char resolved[PATH_MAX]; ::realpath(path.c_str(), resolved))
-        m_target = resolved;
     struct stat existing {};
-    const bool exists = ::stat(m_target.c_str(), &existing) == 0;
+    bool exists = ::lstat(path.c_str(), &existing) == 0;
+    if (exists && S_ISLNK(existing.st_mode)) { // the file the link names is replaced, not the link
+        if (char resolved[PATH_MAX]; ::realpath(path.c_str(), resolved))
+            m_target = resolved;
+        exists = ::stat(m_target.c_str(), &existing) == 0;
+    }
     if (exists && (!S_ISREG(existing.st_mode) || ::access(m_target.c_str(), W_OK) != 0))
         return;
     std::vector<char> scratch(m_target.begin(), m_target.end());

@@ -484,6 +484,7 @@ struct KeptTokens {
     char* entries = nullptr; // after the offsets
     size_t used = 0;         // bytes of the entries in use
     size_t room = 0;         // bytes for the entries
+    size_t mapped = 0;       // bytes of the storage mapped at the start (all of it on a large page)
 } s_kept;
 
 void KeepTokens(int n)
@@ -529,9 +530,11 @@ TokenMemory::TokenMemory(const SourceLines& lines)
         return; // nothing is kept: every line is split each time it is read
     // Some five tokens a line, 24 bytes: a big program is worth the large page.
     const size_t expected = std::min(index + lines.size() * 24, sizeof s_keptStorage);
-    if (expected >= kBytesWorthALargePage)
+    const bool large = expected >= kBytesWorthALargePage;
+    if (large)
         AskForLargePages(s_keptStorage, sizeof s_keptStorage);
     MapPagesForWriting(s_keptStorage, expected);
+    s_kept.mapped = large ? sizeof s_keptStorage : expected;
     s_kept.lines = &lines;
     s_kept.at = reinterpret_cast<uint32_t*>(s_keptStorage);
     s_kept.lineCount = lines.size();
@@ -542,8 +545,11 @@ TokenMemory::TokenMemory(const SourceLines& lines)
 
 TokenMemory::~TokenMemory()
 {
+    // Back to the system: the pages mapped at the start and those the entries filled.
+    const size_t touched =
+        s_kept.entries ? std::max(s_kept.mapped, size_t(s_kept.entries - s_keptStorage) + s_kept.used) : 0;
     s_kept = KeptTokens();
-    ReleasePages(s_keptStorage, sizeof s_keptStorage);
+    ReleasePages(s_keptStorage, touched);
 }
 
 int TokenizeLine(const SourceLines& lines, int n)
