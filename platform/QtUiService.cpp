@@ -104,6 +104,58 @@ bool RunInputDialog(const QString& caption, const QString& prompt, QLineEdit::Ec
     return true;
 }
 
+// The file of that name in its folder, or the one file there whose name
+// differs from it only in the case of its letters; empty when there is none
+// or more than one.
+QString FileOfNameInAnyCase(const QString& path)
+{
+    const QFileInfo wanted(path);
+    if (wanted.exists())
+        return path;
+    const QDir folder = wanted.absoluteDir();
+    QString found;
+    for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (name.compare(wanted.fileName(), Qt::CaseInsensitive) != 0)
+            continue;
+        if (!found.isEmpty())
+            return {};
+        found = folder.filePath(name);
+    }
+    return found;
+}
+
+// The file dialog of the program. When it opens a file, a name that names
+// no file (with the default extension a name typed without one gets) takes
+// the one file whose name differs from it only in case: "count" opens
+// count.mrv where the extension is "MRV", as on the system the program's
+// files come from, whose names have no case.
+class FileDialog : public QFileDialog {
+public:
+    using QFileDialog::QFileDialog;
+
+    void accept() override
+    {
+        if (acceptMode() == AcceptOpen && fileMode() == ExistingFile) {
+            const QStringList chosen = selectedFiles();
+            if (chosen.size() == 1)
+                if (const QString found = FileOfNameInAnyCase(chosen.first()); !found.isEmpty() && found != chosen.first())
+                    TakeName(found);
+        }
+        QFileDialog::accept();
+    }
+
+private:
+    // The dialog reads the name from its name field, which selectFile leaves
+    // as it is while the field has the keyboard.
+    void TakeName(const QString& path)
+    {
+        if (auto* field = findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+            field->setText(path);
+        else
+            selectFile(path);
+    }
+};
+
 // A file dialog: the chosen path, or an empty text when cancelled. A name
 // typed without an extension gets `defaultSuffix` inside the dialog, so the
 // dialog looks for that file when it opens one and asks about replacing it
@@ -112,7 +164,7 @@ QString RunFileDialog(const QString& title, const QString& start, const QString&
                       QFileDialog::AcceptMode accept, QFileDialog::Options options,
                       const QString& defaultSuffix = QString())
 {
-    QFileDialog dialog(BoxOwner(), title, start, filter);
+    FileDialog dialog(BoxOwner(), title, start, filter);
     dialog.setOptions(options);
     dialog.setFileMode(mode);
     dialog.setAcceptMode(accept);

@@ -24,6 +24,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <cstring>
 #include <functional>
 #include <string>
 
@@ -139,6 +140,21 @@ protected:
         SetUi(nullptr);
     }
     QString Path(const char* name) const { return m_dir.filePath(QString::fromLatin1(name)); }
+    // A table with text in message 3 saved as savedAs, emptied, then opened by
+    // typing the name typed into "Open Messages File": no other box, and the
+    // text is back.
+    void OpenTypedName(const char* savedAs, const char* typed, const char* text)
+    {
+        SetMsgText(0, 3, text, std::strlen(text));
+        ASSERT_TRUE(SaveMsgFile(Path(savedAs)));
+        ResetMsgTable();
+        MsgEdit->Grid->FillFromMsgText();
+        m_user.TypeFileName(m_dir.path(), QString::fromLatin1(typed));
+        MsgEdit->BitBtn2->click();
+        EXPECT_TRUE(m_user.Done());
+        EXPECT_EQ(m_user.seen.join(u'|').toStdString(), "Open Messages File") << "no box that the file is not found";
+        EXPECT_EQ(Cell(0, 3), QString::fromLatin1(text));
+    }
     static QString Cell(int language, int message) { return MsgEdit->Grid->Cell(language + 1, message); }
 
     QtUiService m_ui;
@@ -175,16 +191,26 @@ TEST_F(MsgFileDialogs, ASaveAsksBeforeReplacingTheFileWithTheExtension)
 
 TEST_F(MsgFileDialogs, AnOpenFindsTheFileWithTheExtension)
 {
-    SetMsgText(0, 3, "loaded", 6);
-    ASSERT_TRUE(SaveMsgFile(Path("load.msg")));
-    ResetMsgTable();
-    MsgEdit->Grid->FillFromMsgText();
+    OpenTypedName("load.msg", "load", "loaded");
+}
 
+// Names on this system have a case: the file that a name typed without its
+// extension means is found with its extension in any case, as the open
+// dialog of the program's home system finds it; with two of them, neither is
+// taken for the other.
+TEST_F(MsgFileDialogs, AnOpenFindsTheFileWhoseNameDiffersOnlyInCase)
+{
+    OpenTypedName("Load.MSG", "load", "upper");
+
+    ASSERT_TRUE(SaveMsgFile(Path("LOAD.msg")));
+    m_user.seen.clear();
     m_user.TypeFileName(m_dir.path(), QStringLiteral("load"));
+    m_user.AnswerMessage(QMessageBox::Ok);
+    m_user.CancelFileDialog();
     MsgEdit->BitBtn2->click();
     EXPECT_TRUE(m_user.Done());
-    EXPECT_EQ(m_user.seen.join(u'|').toStdString(), "Open Messages File") << "no box that the file is not found";
-    EXPECT_EQ(Cell(0, 3), QStringLiteral("loaded"));
+    ASSERT_EQ(m_user.seen.size(), 2) << m_user.seen.join(u'|').toStdString();
+    EXPECT_TRUE(m_user.seen[1].contains(QStringLiteral("load.msg\nFile not found"))) << m_user.seen[1].toStdString();
 }
 
 } // namespace
