@@ -60,16 +60,16 @@ private:
     Size m_size;
 };
 
-template <size_t Chars, size_t Rows>
+template <size_t NameBytes, size_t RowCount>
 struct TableImage {
-    std::array<char, Chars> Names{};
-    std::array<ImageRow, Rows> RowsOf{};
+    std::array<char, NameBytes> Names{};
+    std::array<ImageRow, RowCount> Rows{};
 
-    constexpr int Count() const { return int(Rows); }
+    constexpr int Count() const { return int(RowCount); }
     // The name of a row, or null past the last row (as the working tables end).
     constexpr const char* NameOf(int row) const
     {
-        return row < int(Rows) ? Names.data() + RowsOf[size_t(row)].Name : nullptr;
+        return row < int(RowCount) ? Names.data() + Rows[size_t(row)].Name : nullptr;
     }
 };
 
@@ -85,7 +85,7 @@ constexpr auto MakeTableImage()
         return measure.Written();
     }();
     TableImage<size.Chars, size.Rows> image;
-    ImageWriter writer(image.Names, image.RowsOf);
+    ImageWriter writer(image.Names, image.Rows);
     Write(writer);
     return image;
 }
@@ -132,5 +132,5 @@ inline constexpr auto kImageIndex = PrebuiltIndex<NameIndex::SlotsFor(Image.Coun
 template <const auto& Image, size_t StorageSlots>
 constexpr BoardTableImage ImageOf()
 {
-    return {Image.Names.data(), Image.RowsOf, kImageIndex<Image, StorageSlots>.View()};
+    return {Image.Names.data(), Image.Rows, kImageIndex<Image, StorageSlots>.View()};
 }
