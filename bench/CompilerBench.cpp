@@ -1,13 +1,22 @@
 // Compile speed inside one process: a generated program of 32768 records with
 // 8192 labels and 8192 constants in check-only and listing-only mode, and the
-// largest program whose image fits a QMZ board in full mode; 8192 against
-// 32768 records should grow linearly (a ratio near 4). The listing and image
-// writers are also timed on tables filled directly. The comparison with
-// luac5.4 is compiler_compare's, between whole processes.
+// largest program whose image fits a QMZ board in full mode. The listing and
+// image writers are also timed on tables filled directly. Then the growth from
+// 8192 to 32768 records, which should be linear (a ratio near 4): the two
+// sizes timed one right after the other in each round, in turn first, and the
+// ratio of each round taken; the CPU time of the work, and the wall time
+// beside it. The listing is timed written without the flush to the disk and,
+// as the program writes it, with the flush; the wall time of either holds
+// waits for the disk, which are no work of the compile. The comparison with luac5.4 is compiler_compare's,
+// between whole processes.
+//   bench_compiler [--growth_rounds=N] [benchmark flags]
+// (Google Benchmark's flags choose among the timings above; the growth always runs.)
 #include "app/settings/Settings.h"
+#include "bench/Paired.h"
 #include "compiler/BoardTables.h"
 #include "compiler/CompileContext.h"
 #include "compiler/CompileProgram.h"
+#include "compiler/FileReplace.h"
 #include "compiler/Listing.h"
 #include "compiler/LanguageTables.h"
 #include "compiler/Lookups.h"
@@ -19,12 +28,12 @@
 #include <QDir>
 #include <QTemporaryDir>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
+#include <cstring>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -50,18 +59,26 @@ SourceLines BoardProgram(int blocks)
     return lines;
 }
 
+// The programs of these sizes, one of them the program source at a time.
 struct BenchCompiler {
     QTemporaryDir dir;
-    SourceLines source;
+    std::vector<SourceLines> sources;
+    size_t shown = 0;
     QString startFolder = QDir::currentPath(); // a listing makes its folder current
 
-    BenchCompiler(int blocks, uint32_t board)
+    BenchCompiler(std::vector<int> blocks, uint32_t board)
     {
         Settings.TargetBoard = board;
         LoadBoardTables(Settings.TargetBoard);
-        source = BoardProgram(blocks);
-        SetProgramSource([this] { return source; });
+        for (const int b : blocks)
+            sources.push_back(BoardProgram(b));
+        SetProgramSource([this] { return sources[shown]; });
         CurrentFileName = QDir(dir.path()).filePath(QStringLiteral("bench.mrv"));
+    }
+    int Compile(size_t program, bool checkOnly, bool listingOnly)
+    {
+        shown = program;
+        return CompileProgram(checkOnly, listingOnly).Error;
     }
     ~BenchCompiler()
     {
@@ -75,10 +92,10 @@ struct BenchCompiler {
 void RunCompile(benchmark::State& state, uint32_t board, bool checkOnly, bool listingOnly)
 {
     const int blocks = int(state.range(0));
-    BenchCompiler compiler(blocks, board);
+    BenchCompiler compiler({blocks}, board);
     int result = 0;
     for (auto _ : state) {
-        result = CompileProgram(checkOnly, listingOnly).Error;
+        result = compiler.Compile(0, checkOnly, listingOnly);
         benchmark::DoNotOptimize(result);
     }
     state.counters["records"] = double(LastCode + 1);
@@ -149,7 +166,7 @@ void BM_BuildObjectImage(benchmark::State& state)
 }
 BENCHMARK(BM_BuildObjectImage)->Arg(8192)->Arg(32768)->Unit(benchmark::kMillisecond);
 
-// Keeps each run's time and rate by name for the summary.
+// Keeps what each run compiled by name, for the note on placeholder passes.
 class SummaryReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override
@@ -158,51 +175,101 @@ public:
         for (const Run& run : runs) {
             if (run.run_type != Run::RT_Iteration || run.error_occurred)
                 continue;
-            seconds[run.benchmark_name()] = run.real_accumulated_time / double(run.iterations);
-            const auto rate = run.counters.find("items_per_second");
-            if (rate != run.counters.end())
-                itemsPerSecond[run.benchmark_name()] = rate->second;
             const auto records = run.counters.find("records");
             if (records != run.counters.end())
                 recordsMade[run.benchmark_name()] = records->second;
         }
     }
-    std::map<std::string, double> seconds;
-    std::map<std::string, double> itemsPerSecond;
     std::map<std::string, double> recordsMade;
 };
 
-void PrintRatio(const SummaryReporter& r, const char* what, const std::string& big, const std::string& small)
+// The growth from the smaller to the larger size of one piece of work.
+constexpr int kSmallRecords = 8192;
+constexpr int kLargeRecords = 32768;
+
+void PrintGrowth(const char* what, const PairedTimes& g)
 {
-    if (!r.seconds.count(big) || !r.seconds.count(small) || r.seconds.at(small) <= 0)
-        return;
-    std::printf("%-34s 32768 / 8192 records: time ratio %.2f (linear: near 4)\n", what,
-                r.seconds.at(big) / r.seconds.at(small));
+    std::printf("  %-40s %-20s %-20s %8.2f %8.2f %8.2f %8.2f\n", what, SpreadText(g.cpuRatio, 2).c_str(),
+                SpreadText(g.wallRatio, 2).c_str(), g.cpuMs[0].median, g.cpuMs[1].median, g.wallMs[0].median,
+                g.wallMs[1].median);
 }
 
-void PrintSummary(const SummaryReporter& r)
+// A compile of the two sizes in one mode, its outputs flushed to the disk or not.
+PairedTimes CompileGrowth(int rounds, bool checkOnly, bool listingOnly, bool flush)
 {
-    std::printf("\n");
+    BenchCompiler compiler({kSmallRecords / kRecordsPerBlock, kLargeRecords / kRecordsPerBlock}, kBoardKxr);
+    const bool flushed = FileReplaceFlushes;
+    FileReplaceFlushes = flush;
+    const PairedTimes g = PairedRounds(rounds, [](int) {}, [&](int k) {
+        benchmark::DoNotOptimize(compiler.Compile(size_t(k), checkOnly, listingOnly));
+    });
+    FileReplaceFlushes = flushed;
+    return g;
+}
+
+void PrintGrowths(int rounds)
+{
+    std::printf("\ngrowth %d -> %d records, %d rounds of the two sizes one right after the other, in turn first;\n"
+                "ratio = larger / smaller of each round, median (lowest..highest); linear: near 4.\n"
+                "CPU = this thread's time on the processor (the work); wall = the time that passed (with any wait).\n",
+                kSmallRecords, kLargeRecords, rounds);
+    std::printf("  %-40s %-20s %-20s %8s %8s %8s %8s\n", "", "CPU ratio", "wall ratio", "CPU ms", "CPU ms", "wall ms",
+                "wall ms");
+    std::printf("  %-40s %-20s %-20s %8d %8d %8d %8d\n", "", "", "", kSmallRecords, kLargeRecords, kSmallRecords,
+                kLargeRecords);
+    PrintGrowth("check-only compile", CompileGrowth(rounds, true, false, false));
+    PrintGrowth("listing-only compile, not flushed", CompileGrowth(rounds, false, true, false));
+    PrintGrowth("  the same flushed to the disk", CompileGrowth(rounds, false, true, true));
+    std::printf("  (the program flushes its listing, as the line above; in both listing lines the wall time holds\n"
+                "  waits on the file system and the disk, even unflushed, and on a busy machine: no work of the\n"
+                "  compile, whose growth is the CPU ratio)\n");
+    const SourceLines lines[2] = {NumberedLines(kSmallRecords), NumberedLines(kLargeRecords)};
+    const int records[2] = {kSmallRecords, kLargeRecords};
+    PrintGrowth("listing text", PairedRounds(rounds, [&](int k) { FillTables(records[k]); }, [&](int k) {
+                    benchmark::DoNotOptimize(ListingText(lines[k], "/bench/p.LST", {}, {}));
+                }));
+    PrintGrowth("board image", PairedRounds(rounds, [&](int k) { FillTables(records[k]); }, [&](int) {
+                    benchmark::DoNotOptimize(BuildObjectImage({}, BoardImageLimit(kBoardQmz), {}));
+                }));
+    ResetSymbolTables();
+}
+
+void PrintNotes(const SummaryReporter& r)
+{
     for (const auto& [name, made] : r.recordsMade) {
         if (made == 0)
             std::printf("note: %s compiled no records (the passes are placeholders)\n", name.c_str());
     }
-    PrintRatio(r, "check-only compile", "BM_CompileCheckOnly/8192", "BM_CompileCheckOnly/2048");
-    PrintRatio(r, "listing-only compile", "BM_CompileListingOnly/8192", "BM_CompileListingOnly/2048");
-    PrintRatio(r, "listing text", "BM_ListingText/32768", "BM_ListingText/8192");
-    PrintRatio(r, "board image", "BM_BuildObjectImage/32768", "BM_BuildObjectImage/8192");
+}
+
+// Takes --growth_rounds=N out of the arguments (21 without it).
+int GrowthRounds(int& argc, char** argv)
+{
+    constexpr const char* kFlag = "--growth_rounds=";
+    int rounds = 21;
+    int kept = 0;
+    for (int i = 0; i < argc; ++i) {
+        if (std::strncmp(argv[i], kFlag, std::strlen(kFlag)) == 0)
+            rounds = std::max(1, std::atoi(argv[i] + std::strlen(kFlag)));
+        else
+            argv[kept++] = argv[i];
+    }
+    argc = kept;
+    return rounds;
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
+    const int rounds = GrowthRounds(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
     SummaryReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    PrintSummary(reporter);
+    PrintNotes(reporter);
+    PrintGrowths(rounds);
     benchmark::Shutdown();
     return 0;
 }

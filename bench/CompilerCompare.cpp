@@ -6,10 +6,15 @@
 // first, 41 pairs by default; medians and spreads of the wall time, the CPU
 // time and the peak memory, and of the pairs' ratios. A full compile is run
 // with the flush of its outputs to the disk, as the program does, and without
-// it (luac writes nothing). No pass or fail: it prints the figures beside the
-// targets.
+// it (luac writes nothing). The 4x step of a check, whose growth a whole
+// process hides under its start-up, is timed inside this process instead: the
+// two programs compiled one right after the other, in turn first, as many
+// rounds as pairs. No pass or fail: it prints the figures beside the targets.
 //   compiler_compare [PATH_TO_morvan_compile] [RUNS]
+#include "bench/Paired.h"
 #include "bench/Spread.h"
+#include "compiler/BoardTables.h"
+#include "compiler/CompileSource.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -258,11 +263,33 @@ void PrintRow(const Row& row)
                 p.first.ok ? "" : "  (compile failed)");
 }
 
+// The 4x step of a check inside this process, where no start-up is timed:
+// the smaller program (0) and the larger (1) compiled in rounds (bench/Paired.h).
+struct InProcessStep {
+    PairedTimes times;
+    bool ok = true;
+};
+
+InProcessStep CheckStepInProcess(int smallBlocks, int largeBlocks, int rounds)
+{
+    const std::string texts[2] = {MorvanProgram(smallBlocks), MorvanProgram(largeBlocks)};
+    LoadBoardTables(kBoardQmz, BoardTableParts::WithoutHints); // as morvan_compile --board 1 loads them
+    CompileJob job;
+    job.Board = kBoardQmz;
+    job.CheckOnly = true;
+    InProcessStep step;
+    step.times = PairedRounds(rounds, [](int) {}, [&](int k) {
+        const SourceLines lines = SourceLines::Split(texts[k]);
+        step.ok = CompileSource(lines, job).Error == 0 && step.ok;
+    });
+    return step;
+}
+
 const char* Verdict(const Spread& s, double target) { return s.median <= target ? "met" : "missed"; }
 
 void PrintTarget(const char* what, const Spread& wall, const Spread& cpu, double target)
 {
-    std::printf("  %-40s %-20s CPU %-20s target <= %.1f  %s\n", what, SpreadText(wall, 2).c_str(),
+    std::printf("  %-52s %-20s CPU %-20s target <= %.1f  %s\n", what, SpreadText(wall, 2).c_str(),
                 SpreadText(cpu, 2).c_str(), target, Verdict(wall, target));
 }
 
@@ -317,12 +344,9 @@ int main(int argc, char** argv)
                 fullPeak = row.figures.first.peakMb.median;
         }
     }
-    // The 4x step, paired too: the largest check right beside the one of a quarter its size.
+    // The 4x step: the largest check beside the one of a quarter its size, in this process.
     const int quarterBlocks = std::max(1, checkBlocks / 4);
-    Write(ProgramPath(dir, quarterBlocks) + ".mrv", MorvanProgram(quarterBlocks));
-    Write(ProgramPath(dir, checkBlocks) + ".mrv", MorvanProgram(checkBlocks));
-    const Paired step = PairedRuns(CompileCommand(compiler, Modes()[0], ProgramPath(dir, checkBlocks)),
-                                   CompileCommand(compiler, Modes()[0], ProgramPath(dir, quarterBlocks)), runs);
+    const InProcessStep step = CheckStepInProcess(quarterBlocks, checkBlocks, runs);
 
     std::printf("\ntargets, the pairs' ratios of wall time, median (lowest..highest); CPU time beside it:\n");
     char what[96];
@@ -336,13 +360,17 @@ int main(int argc, char** argv)
     }
     for (const Row& row : fullsNoFlush) {
         std::snprintf(what, sizeof what, "  the same without the flush, %d", row.statements);
-        std::printf("  %-40s %-20s CPU %-20s\n", what, SpreadText(row.figures.ratio, 2).c_str(),
+        std::printf("  %-52s %-20s CPU %-20s\n", what, SpreadText(row.figures.ratio, 2).c_str(),
                     SpreadText(row.figures.cpuRatio, 2).c_str());
     }
-    std::snprintf(what, sizeof what, "check, %d -> %d statements (4x)", quarterBlocks * kStatementsPerBlock,
+    std::snprintf(what, sizeof what, "check, %d -> %d statements (4x), in one process", quarterBlocks * kStatementsPerBlock,
                   checkBlocks * kStatementsPerBlock);
-    PrintTarget(what, step.ratio, step.cpuRatio, 4.4);
-    std::printf("  %-40s %.1f MB (target < 10)  %s\n", "peak memory, largest full compile", fullPeak,
+    PrintTarget(what, step.times.wallRatio, step.times.cpuRatio, 4.4);
+    std::printf("    (%d rounds, the two compiled one right after the other, in turn first, no start-up timed:\n"
+                "    %s ms -> %s ms a compile%s)\n",
+                runs, SpreadText(step.times.wallMs[0], 2).c_str(), SpreadText(step.times.wallMs[1], 2).c_str(),
+                step.ok ? "" : "; a compile failed");
+    std::printf("  %-52s %.1f MB (target < 10)  %s\n", "peak memory, largest full compile", fullPeak,
                 fullPeak < 10 ? "met" : "missed");
     std::filesystem::remove_all(dir);
     return 0;
