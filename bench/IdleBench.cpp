@@ -12,18 +12,22 @@
 //   adds to any window with text, the splash too;
 // - idle: after the splash has closed and the main window stands, the
 //   wake-ups per second (the voluntary context switches), the CPU time per
-//   second and the resident memory of the whole process: every thread seen
-//   during the window is counted, also one that ends before it closes (the
-//   threads are looked at every 50 ms; the process's own user and system time
-//   from /proc/PID/stat, which keeps what ended threads took, is printed
-//   beside it). A bare main window whose status bar shows a clock that ticks
-//   each second, as the program's does, is the anchor: the least that
-//   showing the time costs on this machine; the program and it run in turn
-//   first, and their ratio is taken in each round.
+//   second and the resident memory of the whole process, over a window of a
+//   minute by default. The counts are the process's own (getrusage), asked at
+//   the window's start and end through idle_probe, which each watched program
+//   is started with: every thread is in them, also one that starts and ends
+//   inside the window, however briefly it lives; /proc keeps such counts per
+//   thread only, and loses a thread's when it ends. The window is long enough
+//   that what happens every half minute or so (a thread pool lets an idle
+//   thread end after 30 s) falls in every window, and that one stray wake-up
+//   moves the rate by no more than 1/60 a second. A bare main window whose
+//   status bar shows a clock that ticks each second, as the program's does,
+//   is the anchor: the least that showing the time costs on this machine; the
+//   program and it run in turn first, and their ratio is taken in each round.
 // Medians, with the spread (lowest .. highest) beside them; the exit status
 // passes or fails nothing: each figure is printed beside its target, met or
 // missed, and beside its anchor.
-//   idle_bench [PATH_TO_morvan] [RUNS] [IDLE_SECONDS]
+//   idle_bench [PATH_TO_morvan] [RUNS] [IDLE_SECONDS] [IDLE_ROUNDS]
 #include "bench/Spread.h"
 
 #include <xcb/xcb.h>
@@ -37,13 +41,13 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
-#include <map>
+#include <poll.h>
 #include <spawn.h>
-#include <sstream>
 #include <string>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 extern char** environ;
@@ -58,8 +62,8 @@ constexpr double kSplashMs = 3000;
 constexpr int kProbe = 32;
 // The program's main window is at least this wide; its splash is narrower.
 constexpr int kMainWindowWidth = 800;
-// How often the threads of an idle process are looked at.
-constexpr double kThreadPollMs = 50;
+// The descriptor a watched program's probe answers on (see IdleProbe.cpp).
+constexpr int kProbeFd = 100;
 
 // The targets each figure is printed beside.
 constexpr double kStartUpRatioTarget = 1.5; // the program's start-up over the bare window's
@@ -173,15 +177,31 @@ struct Command {
     int mainWidth = 1;
 };
 
-pid_t Start(Command program)
+// Starts program; with probeFd >= 0, with idle_probe loaded into it, which
+// answers on that descriptor.
+pid_t Start(Command program, int probeFd = -1)
 {
     char* argv[] = {program.path.data(), program.argument.empty() ? nullptr : program.argument.data(), nullptr};
+    std::vector<std::string> variables;
+    if (probeFd >= 0) {
+        variables.push_back("LD_PRELOAD=" IDLE_PROBE_PATH);
+        variables.push_back("IDLE_PROBE_FD=" + std::to_string(kProbeFd));
+    }
+    std::vector<char*> environment;
+    for (std::string& v : variables)
+        environment.push_back(v.data());
+    for (char** e = environ; *e; ++e)
+        if (std::strncmp(*e, "LD_PRELOAD=", 11) != 0 || probeFd < 0)
+            environment.push_back(*e);
+    environment.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    if (probeFd >= 0)
+        posix_spawn_file_actions_adddup2(&actions, probeFd, kProbeFd);
     pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv, environ);
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv, environment.data());
     posix_spawn_file_actions_destroy(&actions);
     return spawned == 0 ? pid : -1;
 }
@@ -234,90 +254,39 @@ StartUp StartUpMs(Screen& screen, const Command& program, const std::string& bef
     return times;
 }
 
+// The counts of a whole process, its ended threads included.
 struct Usage {
-    double cpuNs = 0;  // on the processor
     // Voluntary context switches: each time a thread slept and was woken.
     // The forced ones count the other programs of a busy machine.
     double switches = 0;
+    double cpuUs = 0; // user and system time
 };
 
-// One thread's counts now; false when it has ended.
-bool ThreadUsage(const std::string& task, Usage& usage)
+// Asks the probe in process pid for its counts now; false when it gave none
+// within 2 s.
+bool AskProbe(pid_t pid, int answers, Usage& usage)
 {
-    std::ifstream sched(task + "/schedstat");
-    if (!(sched >> usage.cpuNs))
+    if (kill(pid, SIGUSR2) != 0)
         return false;
-    std::ifstream status(task + "/status");
-    for (std::string line; std::getline(status, line);)
-        if (line.rfind("voluntary_ctxt_switches:", 0) == 0) {
-            usage.switches = std::atof(line.substr(line.find(':') + 1).c_str());
-            return true;
-        }
-    return false;
+    std::string line;
+    for (const double start = NowMs(); line.find('\n') == std::string::npos;) {
+        pollfd wait{answers, POLLIN, 0};
+        const int left = int(2000 - (NowMs() - start));
+        if (left <= 0 || poll(&wait, 1, left) <= 0)
+            return false;
+        char bytes[80];
+        const ssize_t n = read(answers, bytes, sizeof bytes);
+        if (n <= 0)
+            return false;
+        line.append(bytes, size_t(n));
+    }
+    unsigned long long voluntary = 0, forced = 0, cpuUs = 0;
+    if (std::sscanf(line.c_str(), "%llu %llu %llu", &voluntary, &forced, &cpuUs) != 3)
+        return false;
+    usage.switches = double(voluntary);
+    usage.cpuUs = double(cpuUs);
+    return true;
 }
-
-// User and system time of the whole process in ns, those of its ended
-// threads included (in clock ticks).
-double ProcessCpuNs(pid_t pid)
-{
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string text;
-    std::getline(stat, text);
-    const size_t close = text.rfind(')'); // the name may hold blanks
-    if (close == std::string::npos)
-        return 0;
-    std::istringstream fields(text.substr(close + 2));
-    std::string field;
-    double utime = 0, stime = 0;
-    for (int n = 3; fields >> field; ++n) { // field 3 is the state
-        if (n == 14)
-            utime = std::atof(field.c_str());
-        else if (n == 15) {
-            stime = std::atof(field.c_str());
-            break;
-        }
-    }
-    return (utime + stime) * 1e9 / double(sysconf(_SC_CLK_TCK));
-}
-
-// The counts of every thread of a process seen during a window: a thread
-// there at its start counts from what it had then, one started later from
-// zero; one that ends keeps what it had when last looked at.
-class ProcessWatch {
-public:
-    explicit ProcessWatch(pid_t pid) : m_tasks("/proc/" + std::to_string(pid) + "/task") { Look(true); }
-    void Look() { Look(false); }
-    Usage Total() const
-    {
-        Usage total;
-        for (const auto& [tid, seen] : m_threads) {
-            total.cpuNs += seen.last.cpuNs - seen.first.cpuNs;
-            total.switches += seen.last.switches - seen.first.switches;
-        }
-        return total;
-    }
-    size_t ThreadsSeen() const { return m_threads.size(); }
-
-private:
-    struct Seen {
-        Usage first, last;
-    };
-    void Look(bool atStart)
-    {
-        std::error_code error;
-        for (const auto& entry : std::filesystem::directory_iterator(m_tasks, error)) {
-            Usage now;
-            if (!ThreadUsage(entry.path().string(), now))
-                continue;
-            const auto [it, added] = m_threads.try_emplace(entry.path().filename().string());
-            if (added && atStart)
-                it->second.first = now;
-            it->second.last = now;
-        }
-    }
-    std::string m_tasks;
-    std::map<std::string, Seen> m_threads;
-};
 
 double ResidentMb(pid_t pid)
 {
@@ -329,33 +298,39 @@ double ResidentMb(pid_t pid)
 }
 
 struct Idle {
-    double wakeups = 0; // per second
+    bool measured = false; // the probe answered at both ends of the window
+    double wakeups = 0;    // per second
     double cpuPercent = 0;
-    double statCpuPercent = 0; // from /proc/PID/stat
     double residentMb = 0;
 };
 
 Idle IdleOf(const Command& program, double seconds)
 {
     Idle idle;
-    const pid_t pid = Start(program);
-    if (pid <= 0)
+    int answers[2];
+    if (pipe2(answers, O_CLOEXEC) != 0)
         return idle;
-    SleepMs(kSettleSeconds * 1e3);
-    ProcessWatch watch(pid);
-    const double statBefore = ProcessCpuNs(pid);
-    const double start = NowMs();
-    while (NowMs() - start < seconds * 1e3) {
-        SleepMs(std::min(kThreadPollMs, seconds * 1e3 - (NowMs() - start)));
-        watch.Look();
+    const pid_t pid = Start(program, answers[1]);
+    close(answers[1]);
+    if (pid <= 0) {
+        close(answers[0]);
+        return idle;
     }
-    const Usage total = watch.Total();
+    SleepMs(kSettleSeconds * 1e3);
+    Usage before, after;
+    const double start = NowMs();
+    const bool began = AskProbe(pid, answers[0], before);
+    SleepMs(seconds * 1e3);
     const double elapsed = (NowMs() - start) / 1e3;
-    idle.wakeups = total.switches / elapsed;
-    idle.cpuPercent = total.cpuNs / 1e9 / elapsed * 100;
-    idle.statCpuPercent = (ProcessCpuNs(pid) - statBefore) / 1e9 / elapsed * 100;
+    if (began && AskProbe(pid, answers[0], after)) {
+        idle.measured = true;
+        // Less the one wake-up of the first question's (see IdleProbe.cpp).
+        idle.wakeups = std::max(0.0, after.switches - before.switches - 1) / elapsed;
+        idle.cpuPercent = (after.cpuUs - before.cpuUs) / 1e6 / elapsed * 100;
+    }
     idle.residentMb = ResidentMb(pid);
     Stop(pid);
+    close(answers[0]);
     return idle;
 }
 
@@ -368,7 +343,8 @@ int main(int argc, char** argv)
     const Command program{argc > 1 ? argv[1] : folder + "../morvan", {}, kMainWindowWidth};
     const Command bare{folder + "bare_window", {}};
     const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 9;
-    const double seconds = argc > 3 ? std::max(1.0, std::atof(argv[3])) : 10.0;
+    const double seconds = argc > 3 ? std::max(1.0, std::atof(argv[3])) : 60.0;
+    const int idleRuns = argc > 4 ? std::max(1, std::atoi(argv[4])) : 5;
     Screen screen;
     if (!getenv("DISPLAY") || !screen.Open()) {
         std::fprintf(stderr, "idle_bench needs an X display: run it under xvfb-run -a\n");
@@ -407,18 +383,22 @@ int main(int argc, char** argv)
     }
 
     // Each figure's runs, one column each: the program, the bare window, the clock window.
+    // A window whose probe did not answer is left out, and counted.
     struct IdleRuns {
-        std::vector<double> wakeups, cpu, statCpu, resident;
+        std::vector<double> wakeups, cpu, resident;
+        int unmeasured = 0;
         void Add(const Idle& idle)
         {
+            if (!idle.measured) {
+                ++unmeasured;
+                return;
+            }
             wakeups.push_back(idle.wakeups);
             cpu.push_back(idle.cpuPercent);
-            statCpu.push_back(idle.statCpuPercent);
             resident.push_back(idle.residentMb);
         }
     } ourIdle, bareIdle, clockIdle;
     std::vector<double> wakeupRatio, cpuRatio;
-    const int idleRuns = std::max(1, runs / 3);
     for (int i = 0; i < idleRuns; ++i) {
         Idle ours, clock;
         if (i % 2 == 0) {
@@ -430,8 +410,10 @@ int main(int argc, char** argv)
         }
         ourIdle.Add(ours);
         clockIdle.Add(clock);
-        wakeupRatio.push_back(ours.wakeups / std::max(clock.wakeups, 0.01));
-        cpuRatio.push_back(ours.cpuPercent / std::max(clock.cpuPercent, 1e-4));
+        if (ours.measured && clock.measured) {
+            wakeupRatio.push_back(ours.wakeups / std::max(clock.wakeups, 0.01));
+            cpuRatio.push_back(ours.cpuPercent / std::max(clock.cpuPercent, 1e-4));
+        }
         bareIdle.Add(IdleOf(bare, seconds));
     }
     std::filesystem::remove_all(home);
@@ -458,8 +440,14 @@ int main(int argc, char** argv)
     std::printf("  beside them, a window with one line of text: %s ms\n", SpreadText(startText, 0).c_str());
 
     std::printf("\nidle with the main window only, %d rounds of %.0f s (the program and the clock window in turn first),\n"
-                "whole processes, median (lowest .. highest):\n",
+                "whole processes, every thread counted, also those that ended; median (lowest .. highest):\n",
                 idleRuns, seconds);
+    for (const auto& [name, counted] : {std::pair{"the program", &ourIdle}, std::pair{"the clock window", &clockIdle},
+                                        std::pair{"the bare window", &bareIdle}})
+        if (counted->unmeasured)
+            std::printf("  %s: %d of %d windows left out, its probe did not answer (a sanitized build does not\n"
+                        "  run with LD_PRELOAD)\n",
+                        name, counted->unmeasured, idleRuns);
     std::printf("  %-22s %-26s %-26s %-26s %-18s %s\n", "", "morvan", "clock window (anchor)", "bare window",
                 "morvan / anchor", "target");
     const auto row = [](const char* figure, const std::vector<double>& ours, const std::vector<double>& clock,
@@ -475,13 +463,11 @@ int main(int argc, char** argv)
     };
     row("wake-ups/s", ourIdle.wakeups, clockIdle.wakeups, bareIdle.wakeups, &wakeupRatio, 1, kWakeupsTarget);
     row("cpu % of a core", ourIdle.cpu, clockIdle.cpu, bareIdle.cpu, &cpuRatio, 3, kCpuPercentTarget);
-    row("  the same, /proc stat", ourIdle.statCpu, clockIdle.statCpu, bareIdle.statCpu, nullptr, 3, 0);
     row("resident MB", ourIdle.resident, clockIdle.resident, bareIdle.resident, nullptr, 1, kResidentMbTarget);
     std::printf("  (clock window: a bare main window whose status bar shows a clock ticking each second, the least\n"
                 "  that what the program's main window shows costs on this machine; where it is above the target\n"
                 "  itself, the target is below what any window with a clock takes here)\n");
-    std::printf("  (/proc stat: the process's user and system time in clock ticks of %.0f ms, ended threads included)\n",
-                1e3 / double(sysconf(_SC_CLK_TCK)));
+    std::printf("  (wake-ups and cpu: the process's own counts at the window's ends, its user and system time)\n");
     std::printf("  (wake-ups: only what the main window shows may wake it, the status bar's clock once a second:\n"
                 "  its tick, and its repaint's round trip to the X server on the main and the X reader thread)\n");
     return 0;
