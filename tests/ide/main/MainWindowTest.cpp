@@ -6,6 +6,7 @@
 #include "ide/IdeGlobals.h"
 #include "ide/main/Main.h"
 #include "platform/MemoFindDialog.h"
+#include "platform/MemoPrinter.h"
 #include "platform/MemoSource.h"
 #include "platform/MemoView.h"
 #include "platform/PanelStatusBar.h"
@@ -24,8 +25,10 @@
 #include <QFile>
 #include <QListWidget>
 #include <QMenu>
+#include <QProcess>
 #include <QSplitter>
 #include <QSplitterHandle>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -564,6 +567,64 @@ TEST_F(MainWindow, CtrlChordsTypeNothingAndCtrlCommandsStillAct)
     QTest::keyClick(view, Qt::Key_F, Qt::ControlModifier);
     EXPECT_EQ(Form1->Source1->Lines(), lines);
     EXPECT_EQ(view->selectedText(), QStringLiteral("Speed"));
+}
+
+// Print Selection prints the lines the selection holds, in either view.
+TEST_F(MainWindow, PrintSelectionPrintsTheSelectedLines)
+{
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    ASSERT_FALSE(pdftotext.isEmpty()) << "pdftotext (poppler-utils) reads the printed text back";
+    QStringList lines;
+    for (int i = 1; i <= 12; ++i)
+        lines << QStringLiteral("Line_%1 := %2;").arg(i).arg(i * 10);
+    Start();
+    Form1->Source1->Load(lines);
+    Form1->SplitHorizClick();
+    const struct {
+        const char* selection;
+        bool lower;
+        int line, column; // the column: 0 (Home) or -1 (End)
+        QList<QPair<int, Qt::KeyboardModifiers>> keys;
+        int first, last; // the printed lines, counted from 1
+    } cases[] = {
+        {"lines 7-9 by Shift+Down from the start of line 7", false, 6, 0,
+         {{Qt::Key_Down, Qt::ShiftModifier}, {Qt::Key_Down, Qt::ShiftModifier}, {Qt::Key_Down, Qt::ShiftModifier}}, 7, 9},
+        {"the last 3 characters of line 8", false, 7, -1,
+         {{Qt::Key_Left, Qt::ShiftModifier}, {Qt::Key_Left, Qt::ShiftModifier}, {Qt::Key_Left, Qt::ShiftModifier}}, 8, 8},
+        {"lines 3-4 of the lower view", true, 2, 0, {{Qt::Key_Down, Qt::ShiftModifier}, {Qt::Key_End, Qt::ShiftModifier}}, 3, 4},
+        {"line 12, the last, from its end up", false, 11, -1, {{Qt::Key_Home, Qt::ShiftModifier}}, 12, 12},
+        {"line 1 by Shift+Down", true, 0, 0, {{Qt::Key_Down, Qt::ShiftModifier}}, 1, 1},
+        {"no selection: the whole text", false, 4, 0, {}, 1, 12},
+    };
+    for (const auto& c : cases) {
+        MemoView* view = c.lower ? Form1->Editor2 : Form1->Editor1;
+        QTest::mouseClick(view->viewport(), Qt::LeftButton);
+        ASSERT_EQ(ActiveEditor, view) << c.selection;
+        view->SetCursor(0, c.line);
+        QTest::keyClick(view, c.column < 0 ? Qt::Key_End : Qt::Key_Home);
+        for (const auto& [key, mods] : c.keys)
+            QTest::keyClick(view, Qt::Key(key), mods);
+        const QString pdf = dir.filePath(QStringLiteral("print.pdf"));
+        QFile::remove(pdf);
+        MemoPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        ASSERT_TRUE(printer.PrintView(ActiveEditor, true, QStringLiteral("/plant/prog"), QStringLiteral("prog")))
+            << c.selection;
+        QProcess reader;
+        reader.start(pdftotext, {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+        ASSERT_TRUE(reader.waitForFinished(20000)) << c.selection;
+        QStringList printed; // each line with its number, as printed
+        for (const QString& text : QString::fromUtf8(reader.readAllStandardOutput()).split(QLatin1Char('\n')))
+            if (!text.trimmed().isEmpty())
+                printed << text.simplified();
+        ASSERT_FALSE(printed.isEmpty()) << c.selection;
+        EXPECT_EQ(printed.takeFirst().toStdString(), "prog 1") << c.selection; // the page header
+        QStringList selected;
+        for (int n = c.first; n <= c.last; ++n)
+            selected << QStringLiteral("%1 %2").arg(n).arg(lines[n - 1]);
+        EXPECT_EQ(printed.join(u'|').toStdString(), selected.join(u'|').toStdString()) << c.selection;
+    }
 }
 
 TEST_F(MainWindow, SplitVerticallyAfterSplitHorizontally)
