@@ -3,17 +3,80 @@
 #include "platform/MemoView.h"
 
 #include <QPainter>
+#include <QStack>
 
 bool MemoPrinter::PrintView(MemoView* view, bool selectionOnly, const QString& jobName, const QString& title)
 {
     setDocName(jobName);
     Title = title;
-    int from = -1, to = -1;
-    if (selectionOnly && view->hasSelectedText()) {
-        int fromIndex = 0, toIndex = 0;
-        view->getSelection(&from, &fromIndex, &to, &toIndex);
+    if (!selectionOnly || !view->hasSelectedText())
+        return printRange(view, -1, -1) > 0;
+    int firstLine = 0, firstIndex = 0, lastLine = 0, lastIndex = 0;
+    view->getSelection(&firstLine, &firstIndex, &lastLine, &lastIndex);
+    if (lastIndex == 0 && lastLine > firstLine)
+        --lastLine; // a selection that ends at the start of a line holds nothing of that line
+    return PrintLines(view, firstLine, lastLine);
+}
+
+// The text from the start of the first line to the end of the last: the page
+// layout of the whole text's printing, with the range ending inside the last
+// line, so that the line after it is not printed too.
+bool MemoPrinter::PrintLines(QsciScintillaBase* view, int firstLine, int lastLine)
+{
+    const long length = view->SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
+    const long start = view->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, firstLine);
+    const long lineEnd = view->SendScintilla(QsciScintillaBase::SCI_GETLINEENDPOSITION, lastLine);
+    const long end = std::min(length, std::max(lineEnd, start + 1)); // an empty last line still prints
+    if (start < 0 || start >= end)
+        return false;
+
+    QPainter painter(this);
+    const QRect pageArea(0, 0, width(), height());
+    const int firstPage = fromPage();
+    const int lastPage = toPage();
+    const bool reverse = pageOrder() == LastPageFirst;
+    const int copies = supportsMultipleCopies() ? 1 : copyCount();
+    bool needNewPage = false;
+    view->SendScintilla(QsciScintillaBase::SCI_SETPRINTMAGNIFICATION, magnification());
+    view->SendScintilla(QsciScintillaBase::SCI_SETPRINTWRAPMODE, long(wrapMode()));
+    auto startPage = [this, &needNewPage] {
+        if (needNewPage)
+            return newPage();
+        needNewPage = true;
+        return true;
+    };
+    for (int copy = 0; copy < copies; ++copy) {
+        QStack<long> pageStarts; // in reverse order, each page's first position
+        int page = 1;
+        long pos = start;
+        while (pos < end && !(lastPage > 0 && page > lastPage)) {
+            bool render = false;
+            if (firstPage == 0 || firstPage <= page) {
+                if (reverse)
+                    pageStarts.push(pos);
+                else if (!startPage())
+                    return false;
+                else
+                    render = true;
+            }
+            QRect area = pageArea;
+            formatPage(painter, render, area, page);
+            pos = view->SendScintilla(QsciScintillaBase::SCI_FORMATRANGE, render, &painter, area, pos, end);
+            ++page;
+        }
+        long pageEnd = pos;
+        while (!pageStarts.isEmpty()) {
+            --page;
+            const long pageStart = pageStarts.pop();
+            if (!startPage())
+                return false;
+            QRect area = pageArea;
+            formatPage(painter, true, area, page);
+            view->SendScintilla(QsciScintillaBase::SCI_FORMATRANGE, true, &painter, area, pageStart, pageEnd);
+            pageEnd = pageStart;
+        }
     }
-    return printRange(view, from, to) > 0;
+    return true;
 }
 
 void MemoPrinter::formatPage(QPainter& painter, bool drawing, QRect& area, int pageNumber)

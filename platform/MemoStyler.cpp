@@ -74,6 +74,18 @@ void MemoStyler::AddCompletion(const QString& word)
         m_completion << word;
 }
 
+bool MemoStyler::IsWholeWord(const QString& word) const
+{
+    if (word.isEmpty())
+        return false;
+    if (EntryOf(UpperAscii(word.toUtf8())) >= 0)
+        return true;
+    for (const QString& name : m_completion)
+        if (name.compare(word, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
 void MemoStyler::ClearHints() { m_hints.clear(); }
 
 void MemoStyler::AddHint(const QString& syntaxTemplate)

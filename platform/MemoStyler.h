@@ -47,6 +47,10 @@ public:
     void ClearCompletion();
     void AddCompletion(const QString& word);
     const QStringList& Completion() const { return m_completion; }
+    // Whether a word, regardless of case, is one of the keyword lists' words
+    // or a name of the completion list: a whole word of the language or of
+    // the program.
+    bool IsWholeWord(const QString& word) const;
     void ClearHints();
     void AddHint(const QString& syntaxTemplate);
     // The template of a name, empty when none is known.

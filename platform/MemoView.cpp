@@ -7,6 +7,7 @@
 
 #include <QFontDatabase>
 #include <QKeyEvent>
+#include <QListWidget>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -151,6 +152,9 @@ MemoView::MemoView(MemoSource* source, QWidget* parent)
     SetFontSize(m_fontSize);
     connect(source->Styler(), &MemoStyler::ListsChanged, this, &MemoView::Recolour);
     connect(this, &QsciScintillaBase::SCN_CHARADDED, this, &MemoView::CharAdded);
+    // Backspace moves the list to the shorter word's entry: no choice of the user.
+    connect(this, &QsciScintillaBase::SCN_AUTOCCHARDELETED, this,
+            [this] { m_offeredEntry = SendScintilla(SCI_AUTOCGETCURRENT); });
     connect(this, &QsciScintilla::linesChanged, this, &MemoView::PlaceActiveLine);
 }
 
@@ -304,9 +308,71 @@ void MemoView::ShowCompletion(int minPrefix)
     for (const QString& word : m_source->Styler()->Completion())
         if (word.startsWith(prefix, Qt::CaseInsensitive) && !matches.contains(word))
             matches << word;
-    if (!matches.isEmpty())
-        SendScintilla(SCI_AUTOCSHOW, pos - start, matches.join(QLatin1Char(' ')).toUtf8().constData());
+    if (matches.isEmpty())
+        return;
+    SendScintilla(SCI_AUTOCSHOW, pos - start, matches.join(QLatin1Char(' ')).toUtf8().constData());
+    m_offeredEntry = SendScintilla(SCI_AUTOCGETCURRENT);
+    m_entryPicked = false;
+    // A click on an entry chooses it, even the one chosen when the list opened.
+    for (QListWidget* list : findChildren<QListWidget*>())
+        connect(list, &QListWidget::itemPressed, this, &MemoView::CompletionEntryPressed, Qt::UniqueConnection);
 }
+
+void MemoView::CompletionEntryPressed() { m_entryPicked = true; }
+
+// Enter takes the list's entry when the user chose one (moving through the
+// list or clicking an entry) or when the word typed is no whole word; after a
+// whole word such as VAR or JMP it closes the list and starts a new line.
+void MemoView::CompletionKey(const QKeyEvent* event)
+{
+    if (!SendScintilla(SCI_AUTOCACTIVE))
+        return;
+    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+    switch (event->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+        if (mods == Qt::NoModifier)
+            m_entryPicked = true;
+        return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        break;
+    default:
+        return;
+    }
+    if (mods != Qt::NoModifier || m_entryPicked || SendScintilla(SCI_AUTOCGETCURRENT) != m_offeredEntry)
+        return;
+    const long pos = SendScintilla(SCI_GETCURRENTPOS);
+    const long start = SendScintilla(SCI_WORDSTARTPOSITION, pos, true);
+    if (start < pos && m_source->Styler()->IsWholeWord(QString::fromUtf8(bytes(int(start), int(pos)).chopped(1))))
+        SendScintilla(SCI_AUTOCCANCEL);
+}
+
+namespace {
+
+// Whether a Ctrl+Alt key press carries a character of the keyboard's third
+// level: some systems report AltGr as Ctrl+Alt. That character differs from
+// the one the key stands for on its own (its symbol: the keysym on X11 and
+// Wayland, the virtual key on Windows), which is all a plain Ctrl+Alt chord
+// carries, if anything.
+bool IsAltGrCharacter(const QKeyEvent* event)
+{
+    const QString text = event->text();
+    if (text.size() != 1 || !text[0].isPrint())
+        return false;
+    quint32 symbol = event->nativeVirtualKey() != 0 ? event->nativeVirtualKey() : quint32(event->key());
+    if (symbol >= 0x01000000)
+        symbol -= 0x01000000; // a keysym that is a Unicode code point
+    if (symbol > 0xFFFF)
+        return false;
+    return QChar(char16_t(symbol)).toUpper() != text[0].toUpper();
+}
+
+} // namespace
 
 int MemoView::GutterWidth() const
 {
@@ -324,10 +390,13 @@ void MemoView::keyPressEvent(QKeyEvent* event)
         ShowCompletion(0);
         return;
     }
+    CompletionKey(event);
     const Qt::KeyboardModifiers mods = event->modifiers();
-    if ((mods & Qt::AltModifier) && !(mods & Qt::ControlModifier) && !event->text().isEmpty()) {
-        // An Alt chord is a command or a menu's access key, never text: the
-        // editor's own Alt commands still run, but no letter is typed.
+    const bool chord = (mods & (Qt::AltModifier | Qt::ControlModifier))
+        && !((mods & Qt::AltModifier) && (mods & Qt::ControlModifier) && IsAltGrCharacter(event));
+    if (chord && !event->text().isEmpty()) {
+        // A Ctrl or Alt chord is a command or a menu's access key, never
+        // text: the editor's own commands still run, but nothing is typed.
         QKeyEvent command(event->type(), event->key(), mods, event->nativeScanCode(), event->nativeVirtualKey(),
                           event->nativeModifiers(), QString(), event->isAutoRepeat(), event->count());
         QsciScintilla::keyPressEvent(&command);

@@ -45,8 +45,9 @@ public:
     void InsertText(const QString& text);
 
     // The key-down event of the view: return true when the key was handled.
-    // An Alt chord it leaves runs the editor's command on that key, if any,
-    // or goes to the menus; it never types its letter.
+    // A Ctrl or Alt chord it leaves runs the editor's command on that key, if
+    // any, or goes to the menus; it never types its character. A character
+    // typed with AltGr, which some systems report as Ctrl+Alt, still types.
     std::function<bool(QKeyEvent*)> OnKeyDown;
 
 signals:
@@ -69,6 +70,8 @@ private:
     void PlaceActiveLine();
     void CharAdded(int ch);
     void ShowCompletion(int minPrefix);
+    void CompletionKey(const QKeyEvent* event);
+    void CompletionEntryPressed();
     void Recolour();
     int GutterWidth() const;
 
@@ -81,4 +84,8 @@ private:
     bool m_activeTextColoured = false;
     bool m_activeLineVisible = false;
     int m_fontSize = 10;
+    // The completion list's entry chosen when it opened, and whether the user
+    // has moved through the list since.
+    long m_offeredEntry = -1;
+    bool m_entryPicked = false;
 };

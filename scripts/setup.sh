@@ -11,7 +11,7 @@ MORVAN_PACKAGES=(
   libmodbus-dev libssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev lua5.4
   python3 python3-pymodbus python3-serial python3-serial-asyncio
-  xvfb xauth libxcb1-dev openbox x11-utils wmctrl
+  xvfb xauth libxcb1-dev openbox x11-utils wmctrl poppler-utils
   clang libclang-rt-14-dev
 )
 

@@ -6,6 +6,7 @@
 #include "ide/IdeGlobals.h"
 #include "ide/main/Main.h"
 #include "platform/MemoFindDialog.h"
+#include "platform/MemoPrinter.h"
 #include "platform/MemoSource.h"
 #include "platform/MemoView.h"
 #include "platform/PanelStatusBar.h"
@@ -18,13 +19,16 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFile>
 #include <QListWidget>
 #include <QMenu>
+#include <QProcess>
 #include <QSplitter>
 #include <QSplitterHandle>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -418,6 +422,208 @@ TEST_F(MainWindow, AltChordsTypeNothingAndMenusKeepTheirAccessKeys)
         file->close();
         QTest::qWaitFor([file] { return !file->isVisible(); }, 20000);
         EXPECT_EQ(Form1->Source1->Lines(), lines);
+    }
+}
+
+// A whole word typed and Enter give a new line even where the completion list
+// opened on it; the list's entry replaces the word when the user picked it or
+// where the word typed is no whole word.
+TEST_F(MainWindow, EnterAfterAWholeWordStartsANewLineAndAPickedEntryCompletes)
+{
+    Start();
+    Form1->activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activeWindow() == Form1; }, 20000));
+    MemoView* view = Form1->Editor1;
+    const auto listOpen = [view] { return view->SendScintilla(QsciScintillaBase::SCI_AUTOCACTIVE) != 0; };
+    const struct {
+        const char* typed;
+        QList<int> keys; // pressed after the word
+        bool listOpens;
+        QStringList lines;
+    } cases[] = {
+        {"VAR", {Qt::Key_Return}, true, {"VAR", ""}},
+        {"var", {Qt::Key_Return}, true, {"var", ""}},
+        {"END_VAR", {Qt::Key_Return}, false, {"END_VAR", ""}},
+        {"IF", {Qt::Key_Return}, false, {"IF", ""}},
+        {"JMP", {Qt::Key_Return}, true, {"JMP", ""}},
+        {"JMP", {Qt::Key_Enter}, true, {"JMP", ""}},
+        {"Variables_P", {Qt::Key_Down, Qt::Key_Return}, true, {"Variables_Priority"}},
+        {"Variables_P", {Qt::Key_Tab}, true, {"Variables_Priority"}},
+        {"VAR", {Qt::Key_Down, Qt::Key_Up, Qt::Key_Return}, true, {"Variables_Priority"}},
+        {"Variables_Prio", {Qt::Key_Return}, true, {"Variables_Priority"}},
+        {"Variables_Priority", {Qt::Key_Return}, true, {"Variables_Priority", ""}},
+        {"VARI", {Qt::Key_Backspace, Qt::Key_Return}, true, {"VAR", ""}},
+    };
+    for (const auto& c : cases) {
+        const QString label = QString::fromLatin1(c.typed) + QStringLiteral(" then %1 keys").arg(c.keys.size());
+        Form1->Source1->Load({});
+        view->setFocus();
+        QTest::keyClicks(view, QString::fromLatin1(c.typed));
+        EXPECT_EQ(listOpen(), c.listOpens) << label.toStdString();
+        for (int key : c.keys)
+            QTest::keyClick(view, Qt::Key(key), key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+        EXPECT_FALSE(listOpen()) << label.toStdString();
+        EXPECT_EQ(Form1->Source1->Lines().join(u'|').toStdString(), c.lines.join(u'|').toStdString()) << label.toStdString();
+    }
+
+    // A click on the entry the list opened with chooses it as well.
+    Form1->Source1->Load({});
+    QTest::keyClicks(view, QStringLiteral("VAR"));
+    QListWidget* list = nullptr;
+    for (QListWidget* candidate : view->findChildren<QListWidget*>())
+        if (candidate->isVisible())
+            list = candidate;
+    ASSERT_NE(list, nullptr);
+    ASSERT_GT(list->count(), 0);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
+    QTest::keyClick(view, Qt::Key_Return);
+    EXPECT_EQ(Form1->Source1->Lines(), QStringList{"Variables_Priority"});
+}
+
+// No Ctrl chord types its character; the editor's and the menus' Ctrl
+// commands still act, and a character typed with AltGr, reported as Ctrl+Alt
+// on some systems, still types.
+TEST_F(MainWindow, CtrlChordsTypeNothingAndCtrlCommandsStillAct)
+{
+    const QStringList lines{QStringLiteral("Speed := 1;"), QString()};
+    Start();
+    Form1->activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activeWindow() == Form1; }, 20000));
+    Form1->Source1->Load(lines);
+    Form1->SplitHorizClick();
+    const Qt::KeyboardModifiers ctrl = Qt::ControlModifier, ctrlShift = Qt::ControlModifier | Qt::ShiftModifier;
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+    } chords[] = {
+        {Qt::Key_1, ctrl}, {Qt::Key_9, ctrl}, {Qt::Key_0, ctrl}, {Qt::Key_Exclam, ctrlShift},
+        {Qt::Key_ParenLeft, ctrlShift}, {Qt::Key_Semicolon, ctrl}, {Qt::Key_Period, ctrl},
+        {Qt::Key_Asterisk, ctrlShift}, {Qt::Key_Percent, ctrlShift}, {Qt::Key_NumberSign, ctrlShift},
+        {Qt::Key_5, ctrl | Qt::KeypadModifier}, {Qt::Key_1, ctrl | Qt::AltModifier},
+        {Qt::Key_Exclam, ctrlShift | Qt::AltModifier}, {Qt::Key_Semicolon, ctrl | Qt::AltModifier},
+    };
+    for (MemoView* view : {Form1->Editor1, Form1->Editor2}) {
+        view->setFocus();
+        view->SetCursor(0, 1);
+        for (const auto& chord : chords) {
+            QTest::keyClick(view, chord.key, chord.mods);
+            EXPECT_EQ(Form1->Source1->Lines(), lines) << QKeySequence(chord.key | chord.mods).toString().toStdString();
+        }
+        // Ctrl+Alt chords as X11 reports them: the key's own symbol and character.
+        const struct {
+            Qt::Key key;
+            quint32 keysym;
+            Qt::KeyboardModifiers mods;
+            const char* text;
+        } native[] = {
+            {Qt::Key_1, 0x31, Qt::ControlModifier | Qt::AltModifier, "1"},
+            {Qt::Key_Semicolon, 0x3B, Qt::ControlModifier | Qt::AltModifier, ";"},
+            {Qt::Key_Exclam, 0x21, Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier, "!"},
+        };
+        for (const auto& k : native) {
+            QKeyEvent chord(QEvent::KeyPress, k.key, k.mods, 10, k.keysym, 0, QString::fromLatin1(k.text));
+            QApplication::sendEvent(view, &chord);
+            EXPECT_EQ(Form1->Source1->Lines(), lines) << k.text;
+        }
+    }
+
+    // AltGr characters: Windows reports AltGr+Q as Ctrl+Alt with the key Q and the
+    // text "@"; X11 reports AltGr+8 of a German keyboard without Ctrl or Alt.
+    MemoView* view = Form1->Editor1;
+    view->setFocus();
+    view->SetCursor(0, 1);
+    const struct {
+        Qt::Key key;
+        quint32 symbol;
+        Qt::KeyboardModifiers mods;
+        const char16_t* text;
+    } altGr[] = {
+        {Qt::Key_At, 'Q', Qt::ControlModifier | Qt::AltModifier, u"@"},
+        {Qt::Key_BracketLeft, '8', Qt::ControlModifier | Qt::AltModifier, u"["},
+        {Qt::Key_BraceRight, '0', Qt::ControlModifier | Qt::AltModifier, u"}"},
+        {Qt::Key_BracketLeft, 0x5B, Qt::NoModifier, u"["},
+        {Qt::Key_unknown, 'E', Qt::ControlModifier | Qt::AltModifier, u"\u20AC"},
+    };
+    for (const auto& k : altGr) {
+        QKeyEvent press(QEvent::KeyPress, k.key, k.mods, 0, k.symbol, 0, QString::fromUtf16(k.text));
+        QApplication::sendEvent(view, &press);
+    }
+    EXPECT_EQ(Form1->Source1->Lines().at(1).toStdString(), QStringLiteral("@[}[\u20AC").toStdString());
+    Form1->Source1->Load(lines);
+
+    // Ctrl+C, Ctrl+V and Ctrl+Z still act; Ctrl+F, bound to nothing, types nothing.
+    view->setFocus();
+    view->SetCursor(0, 0);
+    for (int i = 0; i < 5; ++i)
+        QTest::keyClick(view, Qt::Key_Right, Qt::ShiftModifier);
+    QTest::keyClick(view, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("Speed"));
+    QTest::keyClick(view, Qt::Key_Down);
+    QTest::keyClick(view, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(Form1->Source1->Lines(), (QStringList{"Speed := 1;", "Speed"}));
+    QTest::keyClick(view, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Form1->Source1->Lines(), lines);
+    view->setSelection(0, 0, 0, 5);
+    QTest::keyClick(view, Qt::Key_F, Qt::ControlModifier);
+    EXPECT_EQ(Form1->Source1->Lines(), lines);
+    EXPECT_EQ(view->selectedText(), QStringLiteral("Speed"));
+}
+
+// Print Selection prints the lines the selection holds, in either view.
+TEST_F(MainWindow, PrintSelectionPrintsTheSelectedLines)
+{
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    ASSERT_FALSE(pdftotext.isEmpty()) << "pdftotext (poppler-utils) reads the printed text back";
+    QStringList lines;
+    for (int i = 1; i <= 12; ++i)
+        lines << QStringLiteral("Line_%1 := %2;").arg(i).arg(i * 10);
+    Start();
+    Form1->Source1->Load(lines);
+    Form1->SplitHorizClick();
+    const struct {
+        const char* selection;
+        bool lower;
+        int line, column; // the column: 0 (Home) or -1 (End)
+        QList<QPair<int, Qt::KeyboardModifiers>> keys;
+        int first, last; // the printed lines, counted from 1
+    } cases[] = {
+        {"lines 7-9 by Shift+Down from the start of line 7", false, 6, 0,
+         {{Qt::Key_Down, Qt::ShiftModifier}, {Qt::Key_Down, Qt::ShiftModifier}, {Qt::Key_Down, Qt::ShiftModifier}}, 7, 9},
+        {"the last 3 characters of line 8", false, 7, -1,
+         {{Qt::Key_Left, Qt::ShiftModifier}, {Qt::Key_Left, Qt::ShiftModifier}, {Qt::Key_Left, Qt::ShiftModifier}}, 8, 8},
+        {"lines 3-4 of the lower view", true, 2, 0, {{Qt::Key_Down, Qt::ShiftModifier}, {Qt::Key_End, Qt::ShiftModifier}}, 3, 4},
+        {"line 12, the last, from its end up", false, 11, -1, {{Qt::Key_Home, Qt::ShiftModifier}}, 12, 12},
+        {"line 1 by Shift+Down", true, 0, 0, {{Qt::Key_Down, Qt::ShiftModifier}}, 1, 1},
+        {"no selection: the whole text", false, 4, 0, {}, 1, 12},
+    };
+    for (const auto& c : cases) {
+        MemoView* view = c.lower ? Form1->Editor2 : Form1->Editor1;
+        QTest::mouseClick(view->viewport(), Qt::LeftButton);
+        ASSERT_EQ(ActiveEditor, view) << c.selection;
+        view->SetCursor(0, c.line);
+        QTest::keyClick(view, c.column < 0 ? Qt::Key_End : Qt::Key_Home);
+        for (const auto& [key, mods] : c.keys)
+            QTest::keyClick(view, Qt::Key(key), mods);
+        const QString pdf = dir.filePath(QStringLiteral("print.pdf"));
+        QFile::remove(pdf);
+        MemoPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        ASSERT_TRUE(printer.PrintView(ActiveEditor, true, QStringLiteral("/plant/prog"), QStringLiteral("prog")))
+            << c.selection;
+        QProcess reader;
+        reader.start(pdftotext, {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+        ASSERT_TRUE(reader.waitForFinished(20000)) << c.selection;
+        QStringList printed; // each line with its number, as printed
+        for (const QString& text : QString::fromUtf8(reader.readAllStandardOutput()).split(QLatin1Char('\n')))
+            if (!text.trimmed().isEmpty())
+                printed << text.simplified();
+        ASSERT_FALSE(printed.isEmpty()) << c.selection;
+        EXPECT_EQ(printed.takeFirst().toStdString(), "prog 1") << c.selection; // the page header
+        QStringList selected;
+        for (int n = c.first; n <= c.last; ++n)
+            selected << QStringLiteral("%1 %2").arg(n).arg(lines[n - 1]);
+        EXPECT_EQ(printed.join(u'|').toStdString(), selected.join(u'|').toStdString()) << c.selection;
     }
 }
 
