@@ -7,7 +7,7 @@
 // program compiled.
 #include "compiler/BoardTables.h"
 #include "compiler/CompileSource.h"
-#include "compiler/FileReplace.h"
+#include "platform/FileReplace.h"
 #include "compiler/OutputNames.h"
 #include "compiler/SymbolTables.h"
 

@@ -68,12 +68,17 @@ int WriteOutputs(const SourceLines& lines, const CompileJob& job, const CompileP
     std::optional<FileReplacement> image;
     if (error == CompileOk)
         error = WriteObjectImageFile(imagePath, image);
-    if (!listing->Commit()) {
+    // Both are in one folder: the image's commit syncs it for the listing too.
+    const bool imageFollows = error == CompileOk;
+    if (!listing->Commit(!imageFollows)) {
         lastOutput = listingPath;
         return ErrOpenFile;
     }
-    if (error == CompileOk)
+    if (imageFollows) {
         error = CommitObjectImage(*image);
+        if (error != CompileOk)
+            static_cast<void>(SyncFolderOf(listingPath)); // the compile has failed already
+    }
     outcome.ImageSize = ObjectImageLast;
     return error;
 }

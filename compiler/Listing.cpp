@@ -5,7 +5,7 @@
 #include "compiler/LanguageTables.h"
 #include "compiler/Lookups.h"
 #include "compiler/AnsiText.h"
-#include "compiler/FileReplace.h"
+#include "platform/FileReplace.h"
 #include "compiler/MemoryPages.h"
 #include "compiler/OutputNames.h"
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "compiler/FileReplace.h"
+#include "platform/FileReplace.h"
 #include "compiler/CompileStamp.h"
 #include "compiler/Passes.h"
 #include "compiler/SymbolTables.h"

@@ -5,7 +5,7 @@
 #include "compiler/CompilerErrors.h"
 #include "compiler/LanguageTables.h"
 #include "compiler/SymbolTables.h"
-#include "compiler/FileReplace.h"
+#include "platform/FileReplace.h"
 #include "compiler/MemoryPages.h"
 
 #include <algorithm>

@@ -2,8 +2,10 @@
 
 #include "platform/Windows1252.h"
 
+#include "platform/FileReplace.h"
+
+#include <QDir>
 #include <QFile>
-#include <QSaveFile>
 
 QString FromAnsi(const QByteArray& bytes)
 {
@@ -80,14 +82,18 @@ bool ReadFileBytes(const QString& path, QByteArray& bytes)
 
 bool WriteFileAtomically(const QString& path, const QByteArray& bytes, QString* error)
 {
-    QSaveFile file(path);
-    const bool ok = file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
-    if (!ok) {
-        if (error)
-            *error = file.errorString();
-        file.cancelWriting();
-    }
-    return ok;
+    std::string cause;
+    if (ReplaceFile(QFile::encodeName(path).toStdString(), std::string_view(bytes.constData(), size_t(bytes.size())),
+                    &cause))
+        return true;
+    if (error)
+        *error = QString::fromLocal8Bit(cause.data(), qsizetype(cause.size()));
+    return false;
+}
+
+QString FileNotSavedText(const QString& path, const QString& cause)
+{
+    return QStringLiteral("Unable to save the file\r\n%1\r\n\r\n%2").arg(QDir::toNativeSeparators(path), cause);
 }
 
 bool ReadTextLines(const QString& path, QStringList& lines)
@@ -101,11 +107,11 @@ bool ReadTextLines(const QString& path, QStringList& lines)
     return true;
 }
 
-bool WriteTextLines(const QString& path, const QStringList& lines)
+bool WriteTextLines(const QString& path, const QStringList& lines, QString* error)
 {
     QList<QByteArray> encoded;
     encoded.reserve(lines.size());
     for (const QString& line : lines)
         encoded << ToAnsi(line);
-    return WriteFileAtomically(path, JoinLinesCrLf(encoded));
+    return WriteFileAtomically(path, JoinLinesCrLf(encoded), error);
 }

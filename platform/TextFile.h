@@ -22,12 +22,15 @@ QByteArray JoinLinesCrLf(const QList<QByteArray>& lines);
 
 // Reads a whole file; false when it cannot be opened.
 bool ReadFileBytes(const QString& path, QByteArray& bytes);
-// Writes a whole file through a temporary file that is renamed over the target,
-// so a failed write never leaves a half-written file. False on any failure, with
-// the reason in error when one is given.
-bool WriteFileAtomically(const QString& path, const QByteArray& bytes, QString* error = nullptr);
+// Replaces a whole file through a temporary file beside it (platform/FileReplace.h):
+// true only when the new bytes are on the disk under the target's name. On any
+// failure the older file stays byte for byte, and error, when one is given,
+// holds the cause as the system words it ("No space left on device").
+[[nodiscard]] bool WriteFileAtomically(const QString& path, const QByteArray& bytes, QString* error = nullptr);
+// The text that tells a file could not be saved: the file, then the cause.
+QString FileNotSavedText(const QString& path, const QString& cause);
 
 // Reads a Windows-1252 text file as lines (false when it cannot be opened).
 bool ReadTextLines(const QString& path, QStringList& lines);
-// Writes lines as Windows-1252 text with CR LF, atomically.
-bool WriteTextLines(const QString& path, const QStringList& lines);
+// Writes lines as Windows-1252 text with CR LF, as WriteFileAtomically does.
+[[nodiscard]] bool WriteTextLines(const QString& path, const QStringList& lines, QString* error = nullptr);

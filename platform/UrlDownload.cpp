@@ -1,21 +1,22 @@
 #include "platform/NetImplementation.h"
 
+#include "platform/FileReplace.h"
+
 #include <QEventLoop>
 #include <QFile>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QSaveFile>
 
 namespace net {
 
 bool DownloadUrlToFile(const QUrl& url, const QString& path, int timeoutMs,
                        const std::function<void(qint64, qint64)>& progress, QString* error)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
+    FileReplacement file(QFile::encodeName(path).toStdString());
+    if (!file.Error().empty()) {
         if (error)
-            *error = file.errorString();
+            *error = QString::fromStdString(file.Error());
         return false;
     }
     QNetworkAccessManager manager;
@@ -26,7 +27,7 @@ bool DownloadUrlToFile(const QUrl& url, const QString& path, int timeoutMs,
     bool writeFailed = false;
     QObject::connect(reply, &QNetworkReply::readyRead, [&] {
         const QByteArray chunk = reply->readAll();
-        if (file.write(chunk) != chunk.size())
+        if (!file.Write(std::string_view(chunk.constData(), size_t(chunk.size()))))
             writeFailed = true;
     });
     if (progress)
@@ -38,20 +39,23 @@ bool DownloadUrlToFile(const QUrl& url, const QString& path, int timeoutMs,
         wait.exec(QEventLoop::ExcludeUserInputEvents);
 
     const QByteArray rest = reply->readAll();
-    if (file.write(rest) != rest.size())
+    if (!file.Write(std::string_view(rest.constData(), size_t(rest.size()))))
         writeFailed = true;
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     const bool httpOk = url.scheme().startsWith(QLatin1String("http")) ? status >= 200 && status < 300 : true;
     const bool ok = reply->error() == QNetworkReply::NoError && httpOk && !writeFailed;
     if (error && !ok)
         *error = reply->error() != QNetworkReply::NoError ? reply->errorString()
-                                                           : QStringLiteral("HTTP status %1").arg(status);
+                 : writeFailed                            ? QString::fromStdString(file.Error())
+                                                          : QStringLiteral("HTTP status %1").arg(status);
     reply->deleteLater();
-    if (!ok) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    if (!ok)
+        return false; // the temporary file goes with file
+    if (file.Commit())
+        return true;
+    if (error)
+        *error = QString::fromStdString(file.Error());
+    return false;
 }
 
 } // namespace net

@@ -3,11 +3,12 @@
 
 #include "platform/Paths.h"
 #include "platform/RecordLayout.h"
+#include "platform/TextFile.h"
+#include "platform/UiService.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <cstring>
 
 namespace {
@@ -141,7 +142,7 @@ void ReadSettingsFile()
         return;
     }
     DefaultSettings();
-    SaveSettings();
+    static_cast<void>(SaveSettings()); // at start a file that cannot be written is left as it is
 }
 
 void TakeSettingsBytes(const std::array<uint8_t, kSettingsFileSize>& bytes)
@@ -150,14 +151,20 @@ void TakeSettingsBytes(const std::array<uint8_t, kSettingsFileSize>& bytes)
     QDir::setCurrent(PathFieldText(Settings.WorkingFolder));
 }
 
-void SaveSettings()
+bool SaveSettings(QString* error)
 {
     QDir().mkpath(LocalAppDataDir()); // may be missing on a fresh Linux account
     MakeFolder(LocalAppDataDir(), QStringLiteral("ZUNA"));
     const auto bytes = SettingsToBytes(Settings);
-    QSaveFile file(SettingsFilePath());
-    if (!file.open(QIODevice::WriteOnly))
-        return;
-    file.write(reinterpret_cast<const char*>(bytes.data()), kSettingsFileSize);
-    file.commit();
+    return WriteFileAtomically(SettingsFilePath(),
+                               QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size())), error);
+}
+
+bool SaveSettingsOrTell()
+{
+    QString error;
+    if (SaveSettings(&error))
+        return true;
+    ShowMessage(FileNotSavedText(SettingsFilePath(), error), kCaptionMessage, MsgIcon::Error);
+    return false;
 }

@@ -30,5 +30,9 @@ void DefaultSettings();
 // when the file was missing or of another size). Makes the working folder current
 // after a successful read.
 void ReadSettingsFile();
-// Writes the record to the settings file, creating its folder. Silent on failure.
-void SaveSettings();
+// Writes the record to the settings file, creating its folder: false, with the
+// cause in error when one is given, when the file could not be replaced (the
+// older file then stays as it was). The caller tells the user.
+[[nodiscard]] bool SaveSettings(QString* error = nullptr);
+// SaveSettings; on a failure a "System Message" box names the file and the cause.
+bool SaveSettingsOrTell();

@@ -421,7 +421,7 @@ bool TForm1::Fine()
     const QString folder = QDir::currentPath();
     if (folder.size() < int(Settings.WorkingFolder.size()))
         SetPathField(Settings.WorkingFolder, folder);
-    SaveSettings();
+    SaveSettingsOrTell(); // told before the program ends; the older file stays
     TerminalClosed = 1;
     return true;
 }

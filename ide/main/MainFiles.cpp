@@ -96,16 +96,16 @@ bool TForm1::SaveSourceFile(const QString& path, QString& error, const QString& 
     QByteArray bytes;
     if (!SourceBytesFromLines(Source1->Lines(), bytes, error))
         return false;
-    if (!backupPath.isEmpty())
-        BackUpFile(path, backupPath);
+    QString backupError;
+    if (!backupPath.isEmpty() && !BackUpFile(path, backupPath, &backupError)) // the save goes on
+        SetStatusMessage(QStringLiteral("Backup failed: %1: %2").arg(PathFileName(backupPath), backupError));
     return WriteFileAtomically(path, bytes, &error);
 }
 
 void TForm1::ReportSaveFailure(const QString& path, const QString& error)
 {
-    ShowMessage(QStringLiteral("Cannot save the file\r\n%1\r\n\r\n%2\r\n\r\nThe text is still in the editor and not saved.")
-                    .arg(QDir::toNativeSeparators(path), error),
-                kCaptionError, MsgIcon::Error);
+    ShowMessage(FileNotSavedText(path, error) + QStringLiteral("\r\n\r\nThe text is still in the editor and not saved."),
+                kCaptionMessage, MsgIcon::Error);
 }
 
 void TForm1::New1Click()
@@ -243,7 +243,7 @@ void TForm1::RunSetup()
     if (!setup)
         return;
     if (ExecWindowAbove(setup) == QDialog::Accepted) {
-        SaveSettings();
+        SaveSettingsOrTell();
         ApplyAutoSaveTimer();
     }
 }

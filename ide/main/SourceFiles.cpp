@@ -19,12 +19,23 @@ QString AutoSavePathFor(const QString& currentFileName)
     return QDir(FolderPart(currentFileName)).filePath(QStringLiteral("AutoSave_of_") + PathFileName(currentFileName));
 }
 
-void BackUpFile(const QString& path, const QString& backupPath)
+bool BackUpFile(const QString& path, const QString& backupPath, QString* error)
 {
     if (!QFileInfo(path).isFile())
-        return;
-    QFile::remove(backupPath);
-    QFile::copy(path, backupPath);
+        return true;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    return WriteFileAtomically(backupPath, bytes, error);
 }
 
 bool IsWritableSourceFile(const QString& path)

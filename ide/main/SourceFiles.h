@@ -18,11 +18,12 @@ QString BackupPathFor(const QString& path);
 // (the untitled document) lands in the current directory.
 QString AutoSavePathFor(const QString& currentFileName);
 
-// Before a file is replaced: an older backup is deleted and the file is copied
-// to its backup name. Nothing happens when the file does not exist; failures
-// are ignored (the save goes on). The file itself stays in place, so a save
-// that then fails leaves it as it was.
-void BackUpFile(const QString& path, const QString& backupPath);
+// Before a file is replaced: the file is copied to its backup name, which is
+// replaced only once the whole copy is on the disk (an older backup stays as it
+// was when the copy fails). True when the file does not exist; false with the
+// cause otherwise. The file itself stays in place, so a save that then fails
+// leaves it as it was.
+[[nodiscard]] bool BackUpFile(const QString& path, const QString& backupPath, QString* error = nullptr);
 
 // The file exists and its owner may write it (the read-only attribute is clear).
 bool IsWritableSourceFile(const QString& path);

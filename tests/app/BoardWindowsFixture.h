@@ -28,7 +28,7 @@ protected:
         DefaultSettings();
         Settings.TargetBoard = GetParam();
         Settings.ComPort = 256; // no such port here: every link open fails at once
-        SaveSettings();
+        EXPECT_TRUE(SaveSettings());
         SetClock(&m_clock);
         m_serial = std::make_unique<TSerial>();
         SerialPort = m_serial.get();

@@ -26,6 +26,7 @@
 #include "terminal/tasks/Task_mon1.h"
 #include "terminal/window/Term.h"
 #include "terminal/TerminalState.h"
+#include "tests/app/OfflineWindowsFixture.h"
 #include "tests/support/ScriptedUi.h"
 
 #include <gtest/gtest.h>
@@ -44,46 +45,11 @@ struct FileDialogCase {
     std::function<void()> command;
 };
 
-// Every window as at start-up; the serial port cannot be opened, so no
-// command reaches a board.
-class FileDialogs : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        ResetTerminalState();
-        DefaultSettings();
-        Settings.ComPort = 256;
-        SaveSettings();
-        SetClock(&m_clock);
-        m_serial = std::make_unique<TSerial>();
-        SerialPort = m_serial.get();
-        CreateForms();
-        Form1->show();
-    }
-    void TearDown() override
-    {
-        delete Form1; // owns every other window
-        Form1 = nullptr;
-        SerialPort = nullptr;
-        SetClock(nullptr);
-    }
-
-    ScriptedUi m_ui;
-    FakeClock m_clock{10};
-    std::unique_ptr<TSerial> m_serial;
-};
+class FileDialogs : public OfflineWindows {};
 
 TEST_F(FileDialogs, EveryDialogAsksWithItsDefaultExtension)
 {
-    // What the commands need before they ask: a compiled program for the watch
-    // list, a name in it, an object of the gateway, the maker's values for the
-    // device files.
-    CompiledLastCode = 0;
-    Terminal->BufList->addItem(QStringLiteral("COUNTER"));
-    GatewayObjects.Append(MakeGatewayObject(1, 0x6041, 0, 2, 0));
-    ProgramSettings::SetValue(QStringLiteral("Device/ProfibusIdent"), QStringLiteral("0x0A1B"));
-    ProgramSettings::SetValue(QStringLiteral("Device/DeviceNetVendorId"), QStringLiteral("1234"));
-    ProgramSettings::SetValue(QStringLiteral("Device/VendorName"), QStringLiteral("Zuna Srl"));
+    GiveTheFileCommandsWhatTheyNeed();
     const auto yes = [this] { m_ui.messageAnswers.enqueue(MsgResult::Yes); };
 
     const FileDialogCase cases[] = {
@@ -163,11 +129,7 @@ TEST_F(FileDialogs, EveryDialogAsksWithItsDefaultExtension)
                                                  Qt::CaseInsensitive))
             << dialog->file.filter.toStdString();
     }
-    CompiledLastCode = -1;
-    Terminal->BufList->clear();
-    ResetGatewayObjects();
-    for (const char* key : {"Device/ProfibusIdent", "Device/DeviceNetVendorId", "Device/VendorName"})
-        ProgramSettings::SetValue(QString::fromLatin1(key), QString());
+    TakeBackWhatTheFileCommandsNeeded();
 }
 
 } // namespace

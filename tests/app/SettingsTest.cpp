@@ -173,7 +173,7 @@ TEST(SettingsFile, SaveWritesTheRecordWhole)
     DefaultSettings();
     Settings.TargetBoard = 1;
     SetPathField(Settings.LastFile1, QStringLiteral("/tmp/x.mrv"));
-    SaveSettings();
+    EXPECT_TRUE(SaveSettings());
     const QByteArray bytes = FileBytes();
     ASSERT_EQ(bytes.size(), kSettingsFileSize);
     EXPECT_EQ(bytes.mid(4, 4), Le32(1));
@@ -192,21 +192,24 @@ TEST(SettingsFile, LoadThenSaveKeepsEveryByte)
     const QString before = QDir::currentPath();
     ReadSettingsFile();
     QDir::setCurrent(before);
-    SaveSettings();
+    EXPECT_TRUE(SaveSettings());
     EXPECT_EQ(FileBytes(), bytes);
 }
 
-TEST(SettingsFile, UnwritableFolderIsIgnored)
+TEST(SettingsFile, AnUnwritableFolderIsSilentAtStartAndASaveSaysWhy)
 {
     QFile::remove(SettingsFilePath());
     QDir(SettingsFolder()).removeRecursively();
     QDir().mkpath(LocalAppDataDir());
-    // A plain file where the folder should be: nothing can be created, nothing fails loudly.
+    // A plain file where the folder should be: nothing can be created; the
+    // start goes on silently, a save says why it failed.
     QFile blocker(SettingsFolder());
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
     ReadSettingsFile();
-    SaveSettings();
+    QString error;
+    EXPECT_FALSE(SaveSettings(&error));
+    EXPECT_EQ(error, QStringLiteral("Not a directory"));
     EXPECT_EQ(Settings.ComPort, 1u);
     QFile::remove(SettingsFolder());
 }

@@ -26,7 +26,7 @@ protected:
         s_ui = new ScriptedUi;
         ResetTerminalState();
         DefaultSettings();
-        SaveSettings();
+        EXPECT_TRUE(SaveSettings());
         CreateForms();
     }
     static void TearDownTestSuite()

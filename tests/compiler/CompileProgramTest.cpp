@@ -5,7 +5,7 @@
 #include "TableBuilders.h"
 
 #include "compiler/CompilerErrors.h"
-#include "compiler/FileReplace.h"
+#include "platform/FileReplace.h"
 #include "compiler/Listing.h"
 #include "compiler/OutputPaths.h"
 
@@ -326,6 +326,30 @@ TEST_F(CompileProgramTest, AnOutputThatCannotBeWrittenKeepsTheOrderOfTheOutputs)
                   QStringList())
             << "no temporary file is left";
     }
+}
+
+// A full disk at any step of either output: a listing that fails leaves both
+// older files, an image that fails leaves the older image after the new listing.
+TEST_F(CompileProgramTest, AFailedWriteFlushOrRenameKeepsTheOlderOutput)
+{
+    for (const FileStep step : {FileStep::Write, FileStep::Flush, FileStep::Rename})
+        for (const bool listingFails : {true, false}) {
+            SCOPED_TRACE(int(step));
+            SCOPED_TRACE(listingFails ? "listing" : "image");
+            WritePreviousFiles();
+            const std::string failing = (listingFails ? Listing() : Image()).toStdString();
+            SetFileStepFault([&](FileStep s, const std::string& target) { return s == step && target == failing ? ENOSPC : 0; });
+            const int code = Compile(false, false);
+            SetFileStepFault(nullptr);
+            EXPECT_EQ(code, ErrOpenFile);
+            EXPECT_EQ(Bytes(Image()), "old image");
+            if (listingFails)
+                EXPECT_EQ(Bytes(Listing()), "old listing");
+            else
+                EXPECT_TRUE(Bytes(Listing()).contains("prog.LST"));
+            EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral("prog.*.*")}, QDir::AllEntries | QDir::Hidden),
+                      QStringList());
+        }
 }
 
 TEST_F(CompileProgramTest, AReadOnlyFolderKeepsThePreviousFiles)

@@ -332,7 +332,7 @@ protected:
         Settings.LinkIsEthernet = 1;
         SetIpAddress(Settings, QStringLiteral("127.0.0.1"));
         Settings.TcpPort = m_board->TcpPort();
-        SaveSettings();
+        EXPECT_TRUE(SaveSettings());
         SetUi(&m_ui);
         m_serial = std::make_unique<TSerial>();
         SerialPort = m_serial.get();
@@ -871,7 +871,7 @@ TEST(DesktopStart, TheSplashStandsCentredWhileTheWindowsAreMadeThenGivesWayToThe
 {
     ResetTerminalState();
     DefaultSettings();
-    SaveSettings();
+    EXPECT_TRUE(SaveSettings());
     SetContentsBuiltAtFirstShow(true);
     CreateForms(SplashTime::First);
     ASSERT_TRUE(AboutBox->isVisible());

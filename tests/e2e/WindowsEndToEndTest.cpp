@@ -167,7 +167,7 @@ protected:
         SetIpAddress(Settings, QStringLiteral("127.0.0.1"));
         Settings.TcpPort = uint16_t(port.captured(1).toUInt());
         SetPathField(Settings.WorkingFolder, m_dir.path());
-        SaveSettings();
+        EXPECT_TRUE(SaveSettings());
         CreateForms();
 
         m_source = m_dir.filePath(QStringLiteral("COUNTER.mrv"));

@@ -22,7 +22,7 @@ protected:
         ResetTerminalState();
         DefaultSettings();
         Settings.TargetBoard = 1;
-        SaveSettings();
+        EXPECT_TRUE(SaveSettings());
         InstallSettingsLoadedHook();
         Form1 = new TForm1;
         MsgEdit = new TMsgEdit(Form1);

@@ -409,7 +409,7 @@ TEST(FirmwareMenu, EndsTheTerminalSessionAndShowsTheWindow)
     ScriptedUi ui;
     ResetTerminalState();
     DefaultSettings();
-    SaveSettings();
+    EXPECT_TRUE(SaveSettings());
     Form1 = new TForm1;
     DOWNLOAD = new TDOWNLOAD(Form1);
     Form1->show();

@@ -296,7 +296,7 @@ protected:
         CloseComm();
         ResetTerminalState();
         Settings.TargetBoard = 1;
-        SaveSettings();
+        EXPECT_TRUE(SaveSettings());
         Form1 = new TForm1;
         QMZ_Machine = new TQMZ_Machine(Form1);
         Form1->show();

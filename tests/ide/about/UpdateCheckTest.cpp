@@ -220,7 +220,7 @@ TEST_P(UpdateEndsTheProgram, OnceTheSetupIsStarted)
     server.Put(kVersionPath, "9.9.9\r\n");
     Settings.CheckUpdatesAtStart = c.atStart ? 1 : 0;
     SetPathField(Settings.WorkingFolder, dir.path());
-    SaveSettings();
+    EXPECT_TRUE(SaveSettings());
     Form1 = new TForm1;
     AboutBox = new TAboutBox(Form1);
     if (!c.splash)

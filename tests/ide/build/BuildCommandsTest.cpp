@@ -129,7 +129,7 @@ protected:
     TForm1* Start(uint32_t board = kBoardKxr)
     {
         Settings.TargetBoard = board;
-        SaveSettings();
+        EXPECT_TRUE(SaveSettings());
         Form1 = new TForm1(QStringList{});
         Terminal = new TTerminal(Form1);
         InstallTerminalView(Terminal);

@@ -65,7 +65,7 @@ protected:
     // Saves the prepared settings, then builds and shows the window.
     TForm1* Start(const QStringList& arguments = {})
     {
-        SaveSettings();
+        EXPECT_TRUE(SaveSettings());
         Form1 = new TForm1(arguments);
         Form1->show();
         return Form1;
@@ -168,7 +168,7 @@ TEST_F(MainWindow, AFailedSaveSaysSoAndKeepsTheTextModified)
     Type(Form1->Editor1, QStringLiteral("(* \u4E2D *)"));
     Form1->ToolButton2Click();
     ASSERT_FALSE(ui.Messages().isEmpty());
-    EXPECT_TRUE(ui.Messages().last().startsWith(QStringLiteral("Cannot save the file"))) << ui.Messages().last().toStdString();
+    EXPECT_TRUE(ui.Messages().last().startsWith(QStringLiteral("Unable to save the file"))) << ui.Messages().last().toStdString();
     EXPECT_TRUE(ui.Messages().last().contains(QStringLiteral("U+4E2D")));
     EXPECT_TRUE(Form1->Source1->Modified());
     EXPECT_EQ(FileBytes(path), QByteArray("old\r\n"));
@@ -179,7 +179,7 @@ TEST_F(MainWindow, AFailedSaveSaysSoAndKeepsTheTextModified)
     Type(Form1->Editor1, QStringLiteral("more "));
     ui.fileAnswers.enqueue(Path("no/such/folder/x.mrv"));
     Form1->SaveAs1Click();
-    EXPECT_TRUE(ui.Messages().last().startsWith(QStringLiteral("Cannot save the file")));
+    EXPECT_TRUE(ui.Messages().last().startsWith(QStringLiteral("Unable to save the file")));
     EXPECT_EQ(CurrentFileName, path);
     EXPECT_TRUE(Form1->Source1->Modified());
 }

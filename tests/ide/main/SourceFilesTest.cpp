@@ -102,12 +102,12 @@ TEST(SourceFiles, TwoBackupsLeaveOneHoldingTheTextBeforeTheSecondSave)
     const QString path = dir.filePath(QStringLiteral("p.mrv"));
     const QString backup = BackupPathFor(path);
     QString error;
-    BackUpFile(path, backup); // nothing to back up yet
+    EXPECT_TRUE(BackUpFile(path, backup)); // nothing to back up yet
     EXPECT_FALSE(QFile::exists(backup));
     ASSERT_TRUE(WriteSourceFile(path, {QStringLiteral("first")}, error));
-    BackUpFile(path, backup);
+    EXPECT_TRUE(BackUpFile(path, backup));
     ASSERT_TRUE(WriteSourceFile(path, {QStringLiteral("second")}, error));
-    BackUpFile(path, backup);
+    EXPECT_TRUE(BackUpFile(path, backup));
     ASSERT_TRUE(WriteSourceFile(path, {QStringLiteral("third")}, error));
     EXPECT_EQ(FileBytes(backup), QByteArray("second\r\n"));
     EXPECT_EQ(FileBytes(path), QByteArray("third\r\n"));

@@ -442,7 +442,7 @@ protected:
     void SetUp() override
     {
         Pickers::SetUp();
-        SaveSettings();
+        EXPECT_TRUE(SaveSettings());
         InstallSettingsLoadedHook();
         Form1 = new TForm1(QStringList{});
         Form1->show();

@@ -4,6 +4,7 @@
 #include "terminal/nvram/Nvramutility1.h"
 
 #include "link/BoardRegisters.h"
+#include "platform/FileReplace.h"
 #include "platform/TextFile.h"
 #include "tests/link/SilentBoard.h"
 #include "tests/terminal/nvram/NvramFixture.h"
@@ -17,6 +18,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 
+#include <cerrno>
 #include <cstring>
 
 namespace {
@@ -91,6 +93,22 @@ TEST_P(NvramWindow, StoreToDiskThenRestoreFromDisk)
     EXPECT_EQ(BoardNvram(), content);
     EXPECT_EQ(W().ProgressBar1->value(), 2044);
     EXPECT_EQ(LinkOpen.load(), 0);
+}
+
+TEST_P(NvramWindow, AFileTheDiskCannotTakeIsToldAndTheOlderFileStays)
+{
+    SetBoardNvram(Pattern(3));
+    const QString path = Path("board.nvram");
+    const QByteArray older(kNvramBytes, 'o');
+    ASSERT_TRUE(WriteFileAtomically(path, older));
+    SetFileStepFault([](FileStep step, const std::string&) { return step == FileStep::Flush ? ENOSPC : 0; });
+    m_ui.fileAnswers << path;
+    W().Button1->click();
+    SetFileStepFault(nullptr);
+    EXPECT_EQ(Messages(), QStringList{QStringLiteral("Unable to save NVRAM Content to disk!")});
+    QByteArray file;
+    ASSERT_TRUE(ReadFileBytes(path, file));
+    EXPECT_EQ(file, older);
 }
 
 TEST_P(NvramWindow, AFileOfTheWrongSizeIsRefusedBeforeAnyBoardAccess)
