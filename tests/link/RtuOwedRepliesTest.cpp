@@ -43,8 +43,11 @@ Bytes AnswerTo(const Bytes& request)
     return WithCrc(reply);
 }
 
+// A board that answers at once (a broadcast not at all).
 Sends AtOnce(const Bytes& request)
 {
+    if (request[0] == 0)
+        return {};
     return {{1, AnswerTo(request)}};
 }
 
