@@ -117,6 +117,7 @@ TEST_P(ProgressWindowSilent, ABoardThatStopsIsReportedWithinThreeReplyTimeOuts)
     EXPECT_FALSE(Trasm->isVisible());
     ExpectGaveUp(m_board, GetParam(), silentAt, took);
     const auto toMessage = AnswerToMessage(m_board, ui);
+    RecordProperty("answerToMessageMs", int(toMessage.count()));
     EXPECT_GE(toMessage, std::chrono::milliseconds(3 * 1500));
     EXPECT_LT(toMessage, std::chrono::milliseconds(5000));
 }

@@ -277,6 +277,7 @@ TEST_P(MsgEditWindowSilent, AGetFromABoardThatStopsIsReportedWithinThreeReplyTim
     ASSERT_EQ(Unanswered(log), SilentAttempts(Link::Rtu));
     EXPECT_EQ(log.back().first, kRegBtWindow) << "nothing is sent after the failed read";
     const auto toMessage = AnswerToMessage(m_board, ui);
+    RecordProperty("answerToMessageMs", int(toMessage.count()));
     EXPECT_GE(toMessage, std::chrono::milliseconds(3 * 2000));
     EXPECT_LT(toMessage, std::chrono::milliseconds(6500));
     EXPECT_EQ(Cell(0, 0), QStringLiteral("kept"));
