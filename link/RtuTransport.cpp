@@ -142,7 +142,7 @@ void RtuTransport::SendFrame(int length, bool replyExpected)
         return;
     line->Purge(true, false);
     if (replyExpected && m_attempts.sent < kAttempts)
-        m_attempts.sentMs[m_attempts.sent++] = TheClock().TickMs();
+        ++m_attempts.sent;
     line->Write(TxFrame, uint32_t(length));
     if (Settings.Rs422HalfDuplex == 1)
         DropEcho(*line, length);
@@ -150,15 +150,16 @@ void RtuTransport::SendFrame(int length, bool replyExpected)
 
 // A whole reply came from the board (taken: as the answer of the exchange).
 // The board answers the requests in turn, so it answers the oldest attempt not
-// answered yet.
+// answered yet; when that is an earlier one, which failed, the reply came as
+// long after that attempt's request as it had waited and then since it failed.
 void RtuTransport::Answered(bool taken)
 {
+    const int answers = m_attempts.answered++;
+    if (!taken || answers >= m_attempts.sent - 1)
+        return;
     const uint32_t now = TheClock().TickMs();
-    if (taken && m_attempts.sent > 0) {
-        m_attempts.takenMs = now;
-        m_attempts.takenLateMs = int(now - m_attempts.sentMs[std::min(m_attempts.answered, m_attempts.sent - 1)]);
-    }
-    ++m_attempts.answered;
+    m_attempts.takenMs = now;
+    m_attempts.takenLateMs = int(now - m_attempts.failedMs[answers]) + m_attempts.failedWaitMs[answers];
 }
 
 // The attempts of one request: a repeat goes out at once, for the late answer
@@ -168,9 +169,11 @@ void RtuTransport::Answered(bool taken)
 // taken for a reply, with the real one behind it), or the later attempt's own
 // reply when an earlier one's answered the exchange. They must not be taken
 // for the answer to the next request (which may ask for the same unit,
-// function and count), so the next exchange lets them go by first: after a
-// failure for an ordinary reply time-out at most, never the long one; after a
-// success for a reply time-out, or for as long as the reply taken was late
+// function and count), so the next exchange lets them go by first. After a
+// failure it waits for a late reply an ordinary reply time-out at most, never
+// the long one (replies the board sends together with it go by in the same
+// way, until the line is quiet). After a success it waits for every reply
+// still owed, for a reply time-out, or for as long as the reply taken was late
 // when that is longer (the board answers in turn, and takes about as long for
 // the repeat), and a frame gap.
 template <class OneAttempt> int RtuTransport::Exchange(OneAttempt attempt, bool once)
@@ -180,6 +183,10 @@ template <class OneAttempt> int RtuTransport::Exchange(OneAttempt attempt, bool 
     int code = 0;
     for (int n = 1;; ++n) {
         code = attempt();
+        if (code != 0 && m_attempts.sent == n) {
+            m_attempts.failedMs[n - 1] = TheClock().TickMs();
+            m_attempts.failedWaitMs[n - 1] = m_received == LinkFailure::NoReply ? m_replyWaitMs : 0;
+        }
         if (code == 0 || n == kAttempts)
             break;
         if (CommAbort == 1 || once) {
@@ -190,17 +197,16 @@ template <class OneAttempt> int RtuTransport::Exchange(OneAttempt attempt, bool 
     const int owed = m_attempts.sent - m_attempts.answered;
     if (owed <= 0)
         return code;
-    const uint32_t now = TheClock().TickMs();
-    m_owed.count = owed;
+    m_owed.count = code == 0 ? owed : 1;
     m_owed.dueMs = code == 0 ? m_attempts.takenMs + uint32_t(std::max(ReplyTimeoutMs(), m_attempts.takenLateMs)) +
                                    InterByteTimeout
-                             : now + uint32_t(ReplyTimeoutMs());
+                             : m_attempts.failedMs[m_attempts.sent - 1] + uint32_t(ReplyTimeoutMs());
     if (m_received == LinkFailure::ShortReply)
         m_owed.heard.assign(RxFrame, RxFrame + RxCount);
     return code;
 }
 
-// Listens until the owed replies have come whole and the line has then been
+// Listens until the replies waited for have come whole and the line has then been
 // silent for the inter-byte time-out, the gap that ends a frame, or until they
 // are no longer waited for (a reply that has begun by then is still let go to
 // its end); what arrives is dropped. Noise and an echo of the request are no
@@ -270,7 +276,8 @@ LinkFailure RtuTransport::ReceiveUpTo(int until, int limit, int& wait)
 LinkFailure RtuTransport::ReceiveFrame(int expected, bool waitLong)
 {
     RxCount = 0;
-    int wait = waitLong ? kFirstByteLongMs : ReplyTimeoutMs();
+    m_replyWaitMs = waitLong ? kFirstByteLongMs : ReplyTimeoutMs();
+    int wait = m_replyWaitMs;
     m_received = ReceiveUpTo(kReplyHeaderBytes, expected, wait);
     if (m_received != LinkFailure::None)
         return m_received;

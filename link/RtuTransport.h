@@ -48,17 +48,22 @@ private:
     int WriteAttempt(int length, bool waitLong);
 
     LineSource m_line;
-    // The attempts of the exchange that runs: when each went out (TheClock), how
-    // many of them a whole reply answered, and when the reply taken came.
+    // The attempts of the exchange that runs: how many went out and how many of
+    // them a whole reply answered; when each failed one ended (TheClock) and how
+    // long it had waited for a first byte; when the reply taken came, and how
+    // long after the request it answers in turn. The clock is read only once an
+    // attempt has failed.
     struct Attempts {
-        uint32_t sentMs[3] = {};
         int sent = 0;
         int answered = 0;
+        uint32_t failedMs[3] = {};
+        int failedWaitMs[3] = {};
         uint32_t takenMs = 0;
-        int takenLateMs = 0; // how long after the request it answers in turn
+        int takenLateMs = 0;
     };
     Attempts m_attempts;
     LinkFailure m_received = LinkFailure::None; // how the last reply's receiving ended
+    int m_replyWaitMs = 0;                      // the first-byte wait it was given
     // Replies the board may still send for requests already given up on or
     // answered by an earlier attempt's reply, until when (TheClock) they are
     // listened for, and the start of a reply cut short.

@@ -169,20 +169,46 @@ const SilentCase kSilentCases[] = {
 INSTANTIATE_TEST_SUITE_P(Cases, RtuSilentBoard, ::testing::ValuesIn(kSilentCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(RtuOnVirtualLine, TheNextRequestGoesOutOnceALateReplyHasComeWholeAndTheLineIsQuiet)
+// A read whose exchange fails on a board that answers one of its requests
+// 1.7 s late: the next request goes out once the late reply has come whole
+// and the line has been quiet for the gap that ends a frame.
+struct LateCase {
+    const char* name;
+    uint8_t commAbort;
+    int lateRequest; // the attempt answered late (0-based)
+};
+
+void PrintTo(const LateCase& c, std::ostream* os) { *os << c.name; }
+
+class RtuLateAfterFailure : public RtuOnVirtualLine, public ::testing::WithParamInterface<LateCase> {};
+
+TEST_P(RtuLateAfterFailure, TheNextRequestGoesOutOnceTheLateReplyHasComeWholeAndTheLineIsQuiet)
 {
-    // The first request is answered 1.7 s late; with CommAbort its exchange
-    // fails at 1.5 s, and the late reply goes by before the next request.
-    m_line.board = [](const Bytes& r, int index) { return index == 0 ? Sends{{1700, AnswerTo(r)}} : AtOnce(r); };
-    CommAbort = 1;
+    const LateCase& c = GetParam();
+    m_line.board = [&](const Bytes& r, int index) {
+        if (index == c.lateRequest)
+            return Sends{{1700, AnswerTo(r)}};
+        return index < c.lateRequest + 1 ? Sends{} : AtOnce(r);
+    };
+    CommAbort = c.commAbort;
     EXPECT_EQ(Read(0x3000), 1);
     CommAbort = 0;
+    const size_t attempts = m_line.written.size();
     ASSERT_EQ(Read(0x0010), 0);
     EXPECT_EQ(m_values[0], ValueOf(0x0010));
-    ASSERT_EQ(m_line.written.size(), 2u);
-    const double lateEnd = m_line.written[0].atMs + BytesMs(8) + 1700 + BytesMs(7);
-    EXPECT_NEAR(m_line.written[1].atMs, lateEnd + 100, 0.01) << "the late reply, then the gap that ends a frame";
+    ASSERT_EQ(m_line.written.size(), attempts + 1);
+    const double lateEnd = m_line.written[size_t(c.lateRequest)].atMs + BytesMs(8) + 1700 + BytesMs(7);
+    EXPECT_NEAR(m_line.written.back().atMs, lateEnd + 100, 0.01) << "the late reply, then the gap that ends a frame";
 }
+
+const LateCase kLateCases[] = {
+    {"OneAttempt", 1, 0},
+    // The first two requests are lost; the third one's answer comes 200 ms after the exchange gave up.
+    {"ThirdAttemptAnsweredLate", 0, 2},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, RtuLateAfterFailure, ::testing::ValuesIn(kLateCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A repeat goes out at once after the time-out, and may take the earlier
 // attempt's late answer (the same question); the repeat's own reply goes by
