@@ -72,16 +72,54 @@ int BuildWriteRequest(uint8_t unit, uint16_t first, uint16_t count, const uint16
     return 9 + 2 * count;
 }
 
-// Up to three attempts of the same request; with CommAbort or once the first failure ends it.
-template <class OneAttempt> int WithRetries(OneAttempt attempt, bool once = false)
+// The reply time-out of an ordinary request, the longest that anything still
+// owed is waited for after an exchange that failed.
+int ReplyTimeoutMs()
 {
-    for (int n = 1;; ++n) {
-        const int code = attempt();
-        if (code == 0 || n == kAttempts)
-            return code;
-        if (CommAbort == 1 || once)
-            return 1;
+    return Settings.TargetBoard == 1 ? kFirstByteQmzMs : kFirstByteMs;
+}
+
+bool CrcEndsFrame(const uint8_t* frame, size_t length)
+{
+    const uint16_t crc = Crc16(frame, uint8_t(length - 2));
+    return frame[length - 2] == uint8_t(crc >> 8) && frame[length - 1] == uint8_t(crc & 0xFF);
+}
+
+// The length of the whole reply that bytes start with, or 0: a read reply (an
+// even byte count of at least 2: a request's own bytes, echoed, do not pass for
+// one), a write reply or an exception reply, its CRC right.
+size_t WholeReplyAt(const uint8_t* bytes, size_t size)
+{
+    if (size < size_t(kExceptionReplyBytes))
+        return 0;
+    const uint8_t function = bytes[1];
+    size_t length = 0;
+    if (function & 0x80)
+        length = kExceptionReplyBytes;
+    else if (function == kWriteFunction)
+        length = 8;
+    else if (function == kReadFunction && bytes[2] >= 2 && bytes[2] % 2 == 0 && bytes[2] <= kRegBufferSize)
+        length = size_t(bytes[2]) + kReadReplyExtraBytes;
+    return length != 0 && length <= size && CrcEndsFrame(bytes, length) ? length : 0;
+}
+
+// Takes every whole reply out of what was heard, with what came before it
+// (noise, an echo, the rest of a reply cut short): how many there were.
+int TakeWholeReplies(std::vector<uint8_t>& heard)
+{
+    int found = 0;
+    for (size_t at = 0; at < heard.size();) {
+        if (const size_t length = WholeReplyAt(heard.data() + at, heard.size() - at)) {
+            heard.erase(heard.begin(), heard.begin() + ptrdiff_t(at + length));
+            ++found;
+            at = 0;
+        } else {
+            ++at;
+        }
     }
+    if (heard.size() > size_t(kFrameSize))
+        heard.erase(heard.begin(), heard.end() - kFrameSize);
+    return found;
 }
 
 } // namespace
@@ -94,46 +132,110 @@ int ReadByteTimeout(int ms)
 
 RtuTransport::RtuTransport(LineSource line) : m_line(std::move(line)) {}
 
-// Discards what waits in the input queue (after a time-out, once a late reply
-// has gone by), writes the frame and drops the local echo of a half-duplex
-// line, one byte per byte sent.
-void RtuTransport::SendFrame(int length)
+// Discards what waits in the input queue, writes the frame and drops the local
+// echo of a half-duplex line, one byte per byte sent. A request that the board
+// answers counts as an attempt of the exchange.
+void RtuTransport::SendFrame(int length, bool replyExpected)
 {
     SerialLine* line = m_line();
     if (!line)
         return;
-    if (m_late.on)
-        DropLateReply(*line);
     line->Purge(true, false);
+    if (replyExpected && m_attempts.sent < kAttempts)
+        ++m_attempts.sent;
     line->Write(TxFrame, uint32_t(length));
     if (Settings.Rs422HalfDuplex == 1)
         DropEcho(*line, length);
 }
 
-// A reply that did not come within its wait may still come, and the board
-// answers the requests in turn: its late reply, or the rest of one cut short,
-// must not be taken for the answer to the next request (which may ask for
-// the same unit, function and count). The next request goes out only once it
-// has gone by.
-void RtuTransport::WatchForLateReply(int replyWaitMs, bool heard)
+// A whole reply came from the board (taken: as the answer of the exchange).
+// The board answers the requests in turn, so it answers the oldest attempt not
+// answered yet; when that is an earlier one, which failed, the reply came as
+// long after that attempt's request as it had waited and then since it failed.
+void RtuTransport::Answered(bool taken)
 {
-    m_late = {true, heard, TheClock().TickMs() + uint32_t(replyWaitMs), replyWaitMs};
+    const int answers = m_attempts.answered++;
+    if (!taken || answers >= m_attempts.sent - 1)
+        return;
+    const uint32_t now = TheClock().TickMs();
+    m_attempts.takenMs = now;
+    m_attempts.takenLateMs = int(now - m_attempts.failedMs[answers]) + m_attempts.failedWaitMs[answers];
 }
 
-// Until the reply time-out has passed since the time-out, the line is listened
-// to and what arrives is dropped; once bytes came, the wait ends when the line
-// has been silent for the inter-byte time-out, the gap that ends a frame.
-void RtuTransport::DropLateReply(SerialLine& line)
+// The attempts of one request: a repeat goes out at once, for the late answer
+// to an earlier attempt answers the same question and may be taken. The board
+// still owes a reply for every attempt that no whole reply answered: a reply
+// that did not come in time, one cut short, one that failed its checks (noise
+// taken for a reply, with the real one behind it), or the later attempt's own
+// reply when an earlier one's answered the exchange. They must not be taken
+// for the answer to the next request (which may ask for the same unit,
+// function and count), so the next exchange lets them go by first. After a
+// failure it waits for a late reply an ordinary reply time-out at most, never
+// the long one (replies the board sends together with it go by in the same
+// way, until the line is quiet). After a success it waits for every reply
+// still owed, for a reply time-out, or for as long as the reply taken was late
+// when that is longer (the board answers in turn, and takes about as long for
+// the repeat), and a frame gap.
+template <class OneAttempt> int RtuTransport::Exchange(OneAttempt attempt, bool once)
 {
-    uint8_t late[kFrameSize];
-    for (;;) {
-        const int left = std::clamp(int(int32_t(m_late.dueMs - TheClock().TickMs())), 0, m_late.waitMs);
-        const int wait = m_late.heard ? std::min(left, int(InterByteTimeout)) : left;
-        if (wait <= 0 || line.Receive(late, sizeof late, wait) <= 0)
+    LetOwedRepliesGoBy();
+    m_attempts = {};
+    int code = 0;
+    for (int n = 1;; ++n) {
+        code = attempt();
+        if (code != 0 && m_attempts.sent == n) {
+            m_attempts.failedMs[n - 1] = TheClock().TickMs();
+            m_attempts.failedWaitMs[n - 1] = m_received == LinkFailure::NoReply ? m_replyWaitMs : 0;
+        }
+        if (code == 0 || n == kAttempts)
             break;
-        m_late.heard = true;
+        if (CommAbort == 1 || once) {
+            code = 1;
+            break;
+        }
     }
-    m_late = {};
+    const int owed = m_attempts.sent - m_attempts.answered;
+    if (owed <= 0)
+        return code;
+    m_owed.count = code == 0 ? owed : 1;
+    m_owed.dueMs = code == 0 ? m_attempts.takenMs + uint32_t(std::max(ReplyTimeoutMs(), m_attempts.takenLateMs)) +
+                                   InterByteTimeout
+                             : m_attempts.failedMs[m_attempts.sent - 1] + uint32_t(ReplyTimeoutMs());
+    if (m_received == LinkFailure::ShortReply)
+        m_owed.heard.assign(RxFrame, RxFrame + RxCount);
+    return code;
+}
+
+// Listens until the replies waited for have come whole and the line has then been
+// silent for the inter-byte time-out, the gap that ends a frame, or until they
+// are no longer waited for (a reply that has begun by then is still let go to
+// its end); what arrives is dropped. Noise and an echo of the request are no
+// reply.
+void RtuTransport::LetOwedRepliesGoBy()
+{
+    OwedReplies owed = std::move(m_owed);
+    m_owed = {};
+    SerialLine* line = m_line();
+    if (owed.count <= 0 || !line)
+        return;
+    const int gap = int(InterByteTimeout);
+    uint8_t bytes[kFrameSize];
+    bool heard = false;
+    int pastDue = 0;
+    for (;;) {
+        const int left = std::clamp(int(int32_t(owed.dueMs - TheClock().TickMs())), 0, kAttempts * kFirstByteLongMs);
+        const int wait = owed.count > 0 ? std::max(left, heard ? gap : 0) : gap;
+        if (wait <= 0)
+            break;
+        const int got = line->Receive(bytes, sizeof bytes, wait);
+        if (got <= 0)
+            break;
+        heard = true;
+        owed.heard.insert(owed.heard.end(), bytes, bytes + got);
+        owed.count -= TakeWholeReplies(owed.heard);
+        if (left == 0 && (pastDue += got) > kFrameSize)
+            break;
+    }
 }
 
 // Each echoed byte is waited for kEchoByteMs, and those that have arrived are
@@ -174,31 +276,37 @@ LinkFailure RtuTransport::ReceiveUpTo(int until, int limit, int& wait)
 LinkFailure RtuTransport::ReceiveFrame(int expected, bool waitLong)
 {
     RxCount = 0;
-    const int replyWait = waitLong ? kFirstByteLongMs : Settings.TargetBoard == 1 ? kFirstByteQmzMs : kFirstByteMs;
-    int wait = replyWait;
-    const auto timedOut = [&](LinkFailure failure) {
-        if (failure == LinkFailure::NoReply || failure == LinkFailure::ShortReply)
-            WatchForLateReply(replyWait, RxCount != 0);
-        return failure;
-    };
-    if (const LinkFailure header = ReceiveUpTo(kReplyHeaderBytes, expected, wait); header != LinkFailure::None)
-        return timedOut(header);
+    m_replyWaitMs = waitLong ? kFirstByteLongMs : ReplyTimeoutMs();
+    int wait = m_replyWaitMs;
+    m_received = ReceiveUpTo(kReplyHeaderBytes, expected, wait);
+    if (m_received != LinkFailure::None)
+        return m_received;
     if (RxFrame[1] & 0x80) {
-        const LinkFailure rest = ReceiveUpTo(kExceptionReplyBytes, kExceptionReplyBytes, wait);
-        return rest != LinkFailure::None ? timedOut(rest) : LinkFailure::ExceptionReply;
+        m_received = ReceiveUpTo(kExceptionReplyBytes, kExceptionReplyBytes, wait);
+        return m_received != LinkFailure::None ? m_received : LinkFailure::ExceptionReply;
     }
-    if (const LinkFailure rest = ReceiveUpTo(expected, expected, wait); rest != LinkFailure::None)
-        return timedOut(rest);
+    m_received = ReceiveUpTo(expected, expected, wait);
+    if (m_received != LinkFailure::None)
+        return m_received;
     if (LinkPauses)
         m_line()->DelaymSec(int(ReplyPauseTable[BaudIndexForPause()]));
     return LinkFailure::None;
 }
 
+// RxFrame holds the board's exception reply to the request in TxFrame.
+bool RtuTransport::IsExceptionReply() const
+{
+    return RxCount == uint32_t(kExceptionReplyBytes) && RxFrame[1] == (TxFrame[1] | 0x80) &&
+           (Settings.ServiceInterface == 1 || RxFrame[0] == TxFrame[0]) && CrcEndsFrame(RxFrame, RxCount);
+}
+
 int RtuTransport::ReadAttempt(uint16_t count)
 {
-    SendFrame(8);
+    SendFrame(8, true);
     const int dataBytes = 2 * count;
     const LinkFailure received = ReceiveFrame(dataBytes + kReadReplyExtraBytes, false);
+    if (received == LinkFailure::ExceptionReply && IsExceptionReply())
+        Answered(false);
     if (received != LinkFailure::None)
         return Attempt(1, received);
     if (Settings.ServiceInterface != 1 && (RxFrame[0] != TxFrame[0] || RxFrame[1] != TxFrame[1]))
@@ -208,18 +316,22 @@ int RtuTransport::ReadAttempt(uint16_t count)
     const uint16_t crc = Crc16(RxFrame, uint8_t(dataBytes + 3));
     if (RxFrame[dataBytes + 3] != uint8_t(crc >> 8) || RxFrame[dataBytes + 4] != uint8_t(crc & 0xFF))
         return Attempt(4, LinkFailure::BadCrc);
+    Answered(true);
     return 0;
 }
 
 // The write reply repeats the request's first six bytes; its CRC is not checked.
 int RtuTransport::WriteAttempt(int length, bool waitLong)
 {
-    SendFrame(length);
+    SendFrame(length, true);
     const LinkFailure received = ReceiveFrame(8, waitLong);
+    if (received == LinkFailure::ExceptionReply && IsExceptionReply())
+        Answered(false);
     if (received != LinkFailure::None)
         return Attempt(1, received);
     if (Settings.ServiceInterface != 1 && std::memcmp(RxFrame, TxFrame, 6) != 0)
         return Attempt(1, LinkFailure::WrongEcho);
+    Answered(true);
     return 0;
 }
 
@@ -250,7 +362,7 @@ void RtuTransport::Close()
 int RtuTransport::ReadRegisters(uint8_t unit, uint16_t first, uint16_t count, uint16_t* values)
 {
     BuildReadRequest(unit, first, count);
-    const int code = WithRetries([&] { return ReadAttempt(count); });
+    const int code = Exchange([&] { return ReadAttempt(count); }, false);
     if (code != 0)
         return code;
     WireBytesToWords(RxFrame + 3, count, values);
@@ -261,9 +373,9 @@ int RtuTransport::WriteRegisters(uint8_t unit, uint16_t first, uint16_t count, c
 {
     const int length = BuildWriteRequest(unit, first, count, values);
     const bool waitLong = first == kBlockCommandRegister || first == kStoreCommandRegister;
-    return WithRetries([&] {
+    return Exchange([&] {
         if (unit == 0) { // a broadcast: nobody answers
-            SendFrame(length);
+            SendFrame(length, false);
             return 0;
         }
         return WriteAttempt(length, waitLong);
@@ -272,6 +384,8 @@ int RtuTransport::WriteRegisters(uint8_t unit, uint16_t first, uint16_t count, c
 
 int RtuTransport::WriteRegistersNoWait(uint8_t unit, uint16_t first, uint16_t count, const uint16_t* values)
 {
-    SendFrame(BuildWriteRequest(unit, first, count, values));
+    const int length = BuildWriteRequest(unit, first, count, values);
+    LetOwedRepliesGoBy();
+    SendFrame(length, false);
     return 0;
 }

@@ -3,6 +3,7 @@
 #include "link/LinkTransport.h"
 
 #include <functional>
+#include <vector>
 
 class SerialLine;
 
@@ -12,10 +13,11 @@ int ReadByteTimeout(int ms);
 
 // Modbus RTU on a serial line: frames in TxFrame and RxFrame, the first-byte
 // and inter-byte time-outs, three attempts (one with CommAbort), the local echo
-// of a half-duplex line and the pause after a good reply. After a reply that
-// did not come in time, the next request waits until a late reply the board
-// may still send has gone by (see DropLateReply). The line is asked for at
-// each call (the program's port is created after the exchange).
+// of a half-duplex line and the pause after a good reply. A repeat of a request
+// goes out at once; after an exchange that left replies the board may still
+// send, the next one waits until they have gone by (see LetOwedRepliesGoBy).
+// The line is asked for at each call (the program's port is created after the
+// exchange).
 class RtuTransport : public LinkTransport {
 public:
     using LineSource = std::function<SerialLine*()>;
@@ -29,27 +31,46 @@ public:
     int WriteRegisters(uint8_t unit, uint16_t first, uint16_t count, const uint16_t* values,
                        bool once = false) override;
     int WriteRegistersNoWait(uint8_t unit, uint16_t first, uint16_t count, const uint16_t* values) override;
-    // The next request waits for no late reply (a link put back as at start-up).
-    // Closing the port does not forget it: a reply may still come after it is opened again.
-    void ForgetLateReply() { m_late = {}; }
+    // The next request waits for no reply still owed (a link put back as at start-up).
+    // Closing the port does not forget them: a reply may still come after it is opened again.
+    void ForgetLateReply() { m_owed = {}; }
 
 private:
-    void SendFrame(int length);
-    void WatchForLateReply(int replyWaitMs, bool heard);
-    void DropLateReply(SerialLine& line);
+    template <class OneAttempt> int Exchange(OneAttempt attempt, bool once);
+    void SendFrame(int length, bool replyExpected);
+    void Answered(bool taken);
+    void LetOwedRepliesGoBy();
     static void DropEcho(SerialLine& line, int length);
     LinkFailure ReceiveUpTo(int until, int limit, int& wait);
     LinkFailure ReceiveFrame(int expected, bool waitLong);
+    bool IsExceptionReply() const;
     int ReadAttempt(uint16_t count);
     int WriteAttempt(int length, bool waitLong);
 
     LineSource m_line;
-    // A reply that timed out, and until when (TheClock) it may still come.
-    struct LateReplyWatch {
-        bool on = false;
-        bool heard = false; // bytes of it came already
-        uint32_t dueMs = 0;
-        int waitMs = 0;     // the reply time-out it was given
+    // The attempts of the exchange that runs: how many went out and how many of
+    // them a whole reply answered; when each failed one ended (TheClock) and how
+    // long it had waited for a first byte; when the reply taken came, and how
+    // long after the request it answers in turn. The clock is read only once an
+    // attempt has failed.
+    struct Attempts {
+        int sent = 0;
+        int answered = 0;
+        uint32_t failedMs[3] = {};
+        int failedWaitMs[3] = {};
+        uint32_t takenMs = 0;
+        int takenLateMs = 0;
     };
-    LateReplyWatch m_late;
+    Attempts m_attempts;
+    LinkFailure m_received = LinkFailure::None; // how the last reply's receiving ended
+    int m_replyWaitMs = 0;                      // the first-byte wait it was given
+    // Replies the board may still send for requests already given up on or
+    // answered by an earlier attempt's reply, until when (TheClock) they are
+    // listened for, and the start of a reply cut short.
+    struct OwedReplies {
+        int count = 0;
+        uint32_t dueMs = 0;
+        std::vector<uint8_t> heard;
+    };
+    OwedReplies m_owed;
 };

@@ -213,8 +213,8 @@ TEST_F(RtuLinkBasics, ReopenedPortFindsTheBoardAgain)
 
 // How long the exchange waits for the first reply byte, seen from a board that
 // answers 1.7 s late: within a long (15 s) or QMZ (2 s) wait one request is
-// enough; with the normal 1.5 s the exchange gives up, lets the late reply go
-// by and asks again.
+// enough; with the normal 1.5 s the exchange gives up and asks again at once,
+// and takes the late answer to the first request.
 struct WaitCase {
     const char* name;
     bool write;
@@ -295,8 +295,9 @@ TEST_P(RtuLateReplies, AreNeverTakenForTheNextRequest)
 const LateCase kLateCases[] = {
     // The next read goes out while the board still works on the late one.
     {"OneAttempt", 1, 1, 1},
-    // Each attempt's late reply is let go by before the next attempt.
-    {"EveryAttemptLate", 0, 3, 1},
+    // The board takes 1.7 s for each request, in turn: the repeat takes the
+    // first attempt's late answer, and its own reply goes by before the next read.
+    {"EveryAttemptLate", 0, 3, 0},
     // The second attempt is answered in time: the first one's late reply is not taken for it.
     {"FirstAttemptLate", 0, 1, 0},
 };

@@ -1,9 +1,9 @@
 // The RTU framing on a line in memory: what it waits for, and how long.
 #include "app/settings/Settings.h"
-#include "link/Crc16.h"
 #include "link/LinkState.h"
 #include "link/RtuTransport.h"
 #include "platform/Clock.h"
+#include "tests/link/RtuFrames.h"
 #include "tests/support/ScriptedSerialLine.h"
 
 #include <gtest/gtest.h>
@@ -11,14 +11,6 @@
 namespace {
 
 using Bytes = ScriptedSerialLine::Bytes;
-
-Bytes WithCrc(Bytes frame)
-{
-    const uint16_t crc = Crc16(frame.data(), uint8_t(frame.size()));
-    frame.push_back(uint8_t(crc >> 8));
-    frame.push_back(uint8_t(crc & 0xFF));
-    return frame;
-}
 
 // The board's answer to a read of count registers: register i holds 0x0100 + i.
 Bytes ReadReply(const Bytes& request)

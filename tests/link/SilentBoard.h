@@ -7,6 +7,7 @@
 #include "link/LinkState.h"
 #include "sim/SimBoard.h"
 #include "tests/link/LinkFixture.h"
+#include "tests/support/ScriptedUi.h"
 
 #include <algorithm>
 #include <array>
@@ -71,4 +72,31 @@ inline void ExpectGaveUp(const SimBoard& board, Link link, size_t silentAt, std:
     EXPECT_EQ(Unanswered(log), SilentAttempts(link));
     EXPECT_EQ(log.size(), silentAt + SilentAttempts(link)) << "nothing is sent after the failed exchange";
     EXPECT_EQ(LinkOpen.load(), 0) << "the link is closed";
+}
+
+// When the board answered last: the arrival of the last request it answered.
+inline std::chrono::steady_clock::time_point LastAnswer(const SimBoard& board)
+{
+    std::chrono::steady_clock::time_point last{};
+    for (const SimRequest& r : board.Log())
+        if (r.outcome == SimOutcome::Replied)
+            last = std::max(last, r.time);
+    return last;
+}
+
+// A UI service that also tells when its last message box came up.
+class TimedUi : public ScriptedUi {
+public:
+    MsgResult Message(const QString& text, const QString& caption, MsgIcon icon, MsgButtons buttons) override
+    {
+        lastMessageAt = std::chrono::steady_clock::now();
+        return ScriptedUi::Message(text, caption, icon, buttons);
+    }
+    std::chrono::steady_clock::time_point lastMessageAt{};
+};
+
+// From the board's last answer to the command's last message box.
+inline std::chrono::milliseconds AnswerToMessage(const SimBoard& board, const TimedUi& ui)
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(ui.lastMessageAt - LastAnswer(board));
 }

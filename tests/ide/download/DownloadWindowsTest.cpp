@@ -6,7 +6,9 @@
 #include "app/settings/Settings.h"
 #include "ide/download/Trasm1.h"
 #include "ide/download/UnitDownloadFile.h"
+#include "link/BlockTransfer.h"
 #include "link/Exchange.h"
+#include "tests/link/SilentBoard.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -88,6 +90,39 @@ TEST_P(ProgressWindow, CannotBeClosedWhileTheDownloadRuns)
 }
 
 INSTANTIATE_TEST_SUITE_P(Links, ProgressWindow, ::testing::Values(Link::Tcp, Link::Rtu), LinkName);
+
+// Over the serial link, a board that stops answering in the middle of the
+// image: the window closes and "ERROR: System not ready!" comes once the one
+// exchange's three reply time-outs have passed, within 5 s of the board's last
+// answer.
+using ProgressWindowSilent = ProgressWindow;
+
+TEST_P(ProgressWindowSilent, ABoardThatStopsIsReportedWithinThreeReplyTimeOuts)
+{
+    WriteImage(TestImage(64 * 40));
+    TransmitApplication(ImagePath());
+    ASSERT_EQ(m_ui.Messages(), QStringList{QStringLiteral("File downloaded succesfully")});
+    const size_t silentAt = NthRequest(m_board.Log(), kRegBtWindow, 19, 16);
+    ASSERT_LT(silentAt, m_board.Log().size());
+
+    m_board.ClearLog();
+    m_board.FallSilentAfter(int(silentAt));
+    TimedUi ui;
+    bool shown = false;
+    m_onPump = [&] { shown = shown || Trasm->isVisible(); };
+    const auto took = TimeOf([this] { TransmitApplication(ImagePath()); });
+    ASSERT_EQ(ui.Messages().size(), 1);
+    EXPECT_EQ(ui.Last()->text.section(QLatin1Char('\n'), 0, 0), QStringLiteral("ERROR: System not ready!"));
+    EXPECT_TRUE(shown);
+    EXPECT_FALSE(Trasm->isVisible());
+    ExpectGaveUp(m_board, GetParam(), silentAt, took);
+    const auto toMessage = AnswerToMessage(m_board, ui);
+    RecordProperty("answerToMessageMs", int(toMessage.count()));
+    EXPECT_GE(toMessage, std::chrono::milliseconds(3 * 1500));
+    EXPECT_LT(toMessage, std::chrono::milliseconds(5000));
+}
+
+INSTANTIATE_TEST_SUITE_P(Serial, ProgressWindowSilent, ::testing::Values(Link::Rtu), LinkName);
 
 // Thousands of blocks: the bar is handed a block only when its percent or its
 // filled pixels change, and always the first and the last.

@@ -5,6 +5,8 @@
 
 #include "platform/TextFile.h"
 #include "terminal/msgtable/MsgGrid.h"
+#include "link/BlockTransfer.h"
+#include "tests/link/SilentBoard.h"
 #include "tests/terminal/msgtable/MsgFixture.h"
 #include "tests/support/ScriptedUi.h"
 
@@ -252,5 +254,37 @@ TEST_P(MsgEditWindow, APasteChangesOnlyTheCellsItFills)
 }
 
 INSTANTIATE_TEST_SUITE_P(Links, MsgEditWindow, ::testing::Values(Link::Tcp), LinkName);
+
+// Over the serial link, a QMZ board that stops answering in the middle of the
+// table: the Get says so once the one exchange's three reply time-outs (2 s
+// each on this board) have passed, within 6.5 s of the board's last answer,
+// and sends nothing more.
+using MsgEditWindowSilent = MsgEditWindow;
+
+TEST_P(MsgEditWindowSilent, AGetFromABoardThatStopsIsReportedWithinThreeReplyTimeOuts)
+{
+    CloseComm();
+    Type(0, 0, QStringLiteral("kept"));
+    SimFaultSpec silence{SimFault::NoReply, SimFaultSpec::kAlways};
+    silence.after = 9; // the tenth block's data and all that follows
+    silence.onlyRegister = kRegBtWindow;
+    m_board.InjectFault(silence);
+    TimedUi ui;
+    ui.messageAnswers << MsgResult::Yes;
+    W().BitBtn3->click();
+    ASSERT_EQ(ui.Messages(), (QStringList{kGetQuestion, QStringLiteral("Unable to read data from the board!")}));
+    const auto log = m_board.Log();
+    ASSERT_EQ(Unanswered(log), SilentAttempts(Link::Rtu));
+    EXPECT_EQ(log.back().first, kRegBtWindow) << "nothing is sent after the failed read";
+    const auto toMessage = AnswerToMessage(m_board, ui);
+    RecordProperty("answerToMessageMs", int(toMessage.count()));
+    EXPECT_GE(toMessage, std::chrono::milliseconds(3 * 2000));
+    EXPECT_LT(toMessage, std::chrono::milliseconds(6500));
+    EXPECT_EQ(Cell(0, 0), QStringLiteral("kept"));
+    EXPECT_EQ(LinkOpen.load(), 0);
+    EXPECT_TRUE(W().Panel1->isEnabled());
+}
+
+INSTANTIATE_TEST_SUITE_P(Serial, MsgEditWindowSilent, ::testing::Values(Link::Rtu), LinkName);
 
 } // namespace
