@@ -18,9 +18,17 @@ public:
         m_hint = label->sizeHint();
         setSizePolicy(label->sizePolicy());
     }
+    // The label breaks its text into lines at the slot's width, which the
+    // slot's height follows (its width never follows the text).
+    void Wrap()
+    {
+        m_wraps = true;
+        m_label->setWordWrap(true);
+        Refit();
+    }
     void Refit()
     {
-        const QSize hint = m_label->sizeHint();
+        const QSize hint = m_wraps ? QSize(m_width, m_label->heightForWidth(qMax(width(), m_width))) : m_label->sizeHint();
         if (hint != m_hint) {
             m_hint = hint;
             updateGeometry();
@@ -28,7 +36,10 @@ public:
     }
     // At least the given width; wider when a text needs it.
     QSize sizeHint() const override { return {qMax(m_width, m_hint.width()), m_hint.height()}; }
-    QSize minimumSizeHint() const override { return {m_width, m_label->minimumSizeHint().height()}; }
+    QSize minimumSizeHint() const override
+    {
+        return {m_width, m_wraps ? m_hint.height() : m_label->minimumSizeHint().height()};
+    }
 
 protected:
     bool event(QEvent* event) override
@@ -41,12 +52,15 @@ protected:
     {
         QWidget::resizeEvent(event);
         m_label->setGeometry(rect());
+        if (m_wraps)
+            Refit();
     }
 
 private:
     int m_width;
     QLabel* m_label;
-    QSize m_hint; // the label's size hint when this slot's was last given
+    QSize m_hint; // the label's size hint when this slot's was last given (wrapping: the height at this width)
+    bool m_wraps = false;
 };
 
 } // namespace
@@ -90,6 +104,14 @@ void PanelStatusBar::SetPanelText(int panel, const QString& text)
     label->setText(shown);
     static_cast<PanelSlot*>(label->parentWidget())->Refit();
     // A text longer than its panel can be read whole in the panel's tip.
-    const bool cut = label->fontMetrics().horizontalAdvance(shown) > width;
+    const bool cut = !label->wordWrap() && label->fontMetrics().horizontalAdvance(shown) > width;
     label->setToolTip(cut ? shown : QString());
+}
+
+void PanelStatusBar::WrapPanel(int panel)
+{
+    if (panel < 0 || panel >= m_panels.size())
+        return;
+    m_panels[panel]->setToolTip(QString());
+    static_cast<PanelSlot*>(m_panels[panel]->parentWidget())->Wrap();
 }

@@ -181,8 +181,16 @@ void TConfDialogBase::BitBtn4Click()
     Inform(QStringLiteral("Configuration file loaded succesfully!"));
 }
 
+bool TConfDialogBase::TypedValuesValid()
+{
+    EnsureContents();
+    return m_binding->Validate();
+}
+
 void TConfDialogBase::BitBtn2Click()
 {
+    if (!TypedValuesValid())
+        return;
     const FileDialogRequest request = FileRequest(true);
     QString path;
     if (!Ui().SaveFileName(request, path))
@@ -228,6 +236,8 @@ void TConfDialogBase::BitBtn3Click()
 
 void TConfDialogBase::BitBtn1Click()
 {
+    if (!TypedValuesValid())
+        return;
     if (!AskYesNo(m_texts.sendQuestion, kCaptionRequest, MsgIcon::Warning))
         return;
     const LinkForCommand link;
@@ -326,7 +336,9 @@ QWidget* WithUnit(QWidget* control, const QString& unit)
 
 ::Binding VersionRow()
 {
-    return bind::Number("CFGVERSION", "CFGVERSION").Range(INT32_MIN, INT32_MAX).KeepIfInvalid();
+    return bind::Number("CFGVERSION", "CFGVERSION")
+        .Range(INT32_MIN, INT32_MAX)
+        .Label(QStringLiteral("Configuration File Version"));
 }
 
 std::vector<::Binding> CanopenOptionRows(bool withSync)

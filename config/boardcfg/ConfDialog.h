@@ -40,9 +40,9 @@ public:
     void FormToConfig();
 
     void BitBtn4Click(); // Load from Disk
-    void BitBtn2Click(); // Save to Disk
+    void BitBtn2Click(); // Save to Disk (refused while a typed value is not valid)
     void BitBtn3Click(); // Get from the board
-    void BitBtn1Click(); // Send to the board
+    void BitBtn1Click(); // Send to the board (refused as Save is)
 
     QPushButton* BitBtn1 = nullptr;
     QPushButton* BitBtn2 = nullptr;
@@ -69,6 +69,9 @@ protected:
 
 private:
     bool CheckFirmwareBeforeStore(int bootMode);
+    // False, with a box naming the field and the focus in its edit, when a
+    // typed value cannot be stored: the record would not be what the dialog shows.
+    bool TypedValuesValid();
     FileDialogRequest FileRequest(bool save) const;
 
     ConfigFamily m_family;
@@ -103,7 +106,8 @@ inline const QStringList kModbusBauds = {QStringLiteral("9600"), QStringLiteral(
 inline const QStringList kFormats = {QStringLiteral("8N1"), QStringLiteral("8E1"), QStringLiteral("8O1"),
                                      QStringLiteral("8N2"), QStringLiteral("8E2"), QStringLiteral("8O2")};
 // The CFGVERSION row: signed decimal text of the word, stored as the low 16
-// bits of the number typed; a text that is not a number keeps the word.
+// bits of the number typed. A text that is not a number keeps the word when
+// the dialog closes; Save to Disk and Send refuse it, naming the field.
 ::Binding VersionRow();
 // The three CANopen master options on COP_FLAGS with their times (KXR's
 // options dialog, the QMZ dialog; XOL00CT without the SYNC pair).

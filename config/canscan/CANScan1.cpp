@@ -56,6 +56,8 @@ void TCANScan1::BuildControls()
     ProgressBar1 = Named(new QProgressBar(this), "ProgressBar1");
     ProgressBar1->setTextVisible(false);
     StatusBar1 = Named(new PanelStatusBar({100}, 0, this), "StatusBar1");
+    // What the scan asks of the settings is read whole: the key, the form of its value and the file.
+    StatusBar1->WrapPanel(0);
     Label1 = Named(new QLabel(QStringLiteral("Baud Rate:"), this), "Label1");
     CANBR = Named(new QComboBox(this), "CANBR");
     CANBR->addItems({QStringLiteral("125K"), QStringLiteral("250K"), QStringLiteral("500K"), QStringLiteral("1000K")});

@@ -225,18 +225,22 @@ void TDOWNLOAD::Program()
     hooks.gauge = [this](int value) { CGauge1->setValue(value); };
     hooks.elapsed = [this](const QString& text) { Label4->setText(text); };
     bool aborted = false;
-    const int result = ProgramFirmware(unit, m_file.Image(), m_file.ImageLength(), m_noBaudSwitch, hooks, &aborted);
+    QString stopped;
+    const int result =
+        ProgramFirmware(unit, m_file.Image(), m_file.ImageLength(), m_noBaudSwitch, hooks, &aborted, &stopped);
     if (result != kFirmwareDone) {
         Fail(QStringLiteral("Error downloading firmware!"), kErrorOccurred);
         return;
     }
     if (aborted) {
         STATUS->setText(QStringLiteral("Download aborted"));
-        ShowMessage(QStringLiteral("Firmware download aborted!"), kCaptionMessage, MsgIcon::Warning);
+        ShowMessage(QStringLiteral("Firmware download aborted!\n\n") + stopped, kCaptionMessage, MsgIcon::Warning);
         return;
     }
     // Every block is written: the last one moves no step of the bar, the end shows it full.
     CGauge1->setValue(CGauge1->maximum());
+    // Nothing is left to abort: the button stays in sight, disabled, until the window is idle again.
+    BitBtn3->setEnabled(false);
     STATUS->setText(QStringLiteral("Waiting System Reset.."));
     WaitWithMessages(kResetWaitMs);
     if (m_activationWait) {
@@ -264,6 +268,7 @@ void TDOWNLOAD::SetProgramming(bool on)
     BitBtn2->setEnabled(!on);
     BitBtn2->setVisible(!on);
     BitBtn3->setVisible(on);
+    BitBtn3->setEnabled(on);
     // Modal while it programs: no other window can start anything on the link.
     // (The modality of a shown window takes effect when it is shown again.)
     const Qt::WindowModality modality = on ? Qt::ApplicationModal : Qt::NonModal;

@@ -18,6 +18,9 @@ namespace {
 constexpr uint32_t kBaudSwitchWaitMs = 100;
 constexpr uint32_t kEraseSettleMs = 200;
 constexpr std::string_view kQmzBootCompared = "QMZ02   ";
+const QString kFirmwareAreaIncomplete =
+    QStringLiteral("The board's firmware area is now erased or incomplete: only its boot code runs; update the "
+                   "firmware again.");
 
 // Whether the first n characters of the text in the 8 registers at reg are
 // the id's: 1 yes, 0 no, -1 the read failed.
@@ -125,10 +128,12 @@ bool FirmwareSwitchesBaud(bool idKeepsBaud)
 }
 
 int ProgramFirmware(uint8_t unit, const uint8_t* image, size_t length, bool idKeepsBaud, const FirmwareHooks& hooks,
-                    bool* aborted)
+                    bool* aborted, QString* abortDetail)
 {
     if (aborted)
         *aborted = false;
+    if (abortDetail)
+        abortDetail->clear();
     const auto status = [&](const QString& text) {
         if (hooks.status)
             hooks.status(text);
@@ -168,8 +173,16 @@ int ProgramFirmware(uint8_t unit, const uint8_t* image, size_t length, bool idKe
         r = transfer.WriteBlocks(image, length);
     if (r == BtResult::Done)
         r = transfer.End();
-    if (r == BtResult::Aborted && aborted)
-        *aborted = true;
+    if (r == BtResult::Aborted) {
+        if (aborted)
+            *aborted = true;
+        // Abort is looked at once the area is erased, before each block.
+        if (abortDetail)
+            *abortDetail = QStringLiteral("Stopped before block %1 of %2.\n%3")
+                               .arg(transfer.BytesDone() / kBtBlockBytes + 1)
+                               .arg((length + kBtBlockBytes - 1) / kBtBlockBytes)
+                               .arg(kFirmwareAreaIncomplete);
+    }
     return FlashResultCode(r);
 }
 

@@ -52,9 +52,10 @@ struct FirmwareHooks {
 // repeated once when not ready), block length 32 and offset 0, the blocks,
 // the last one of length remaining / 2 (0 included), end (0x0100). FlashAbort
 // stops it before the next block, without the end command: the result is then
-// kFirmwareDone with *aborted set.
+// kFirmwareDone with *aborted set, and *abortDetail says before which block it
+// stopped and what the board now holds.
 int ProgramFirmware(uint8_t unit, const uint8_t* image, size_t length, bool idKeepsBaud, const FirmwareHooks& hooks,
-                    bool* aborted = nullptr);
+                    bool* aborted = nullptr, QString* abortDetail = nullptr);
 
 // Elapsed time as "%2d:%02d" (minutes, seconds).
 QString FirmwareElapsedText(uint32_t ms);

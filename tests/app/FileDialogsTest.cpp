@@ -70,11 +70,23 @@ TEST_F(FileDialogs, EveryDialogAsksWithItsDefaultExtension)
         {"Restore NVRAM Content from disk", "open", "nvram", [&] { yes(); NVRAMUtility->Button4Click(); }},
         {"Save Current CANopen Objects List", "save", "cgo", [] { CANGateway->SaveObjectList1Click(); }},
         {"Load CANopen Objects List", "open", "cgo", [] { CANGateway->LoadObjectList1Click(); }},
-        {"Save KXR Configuration File", "save", "kxrcfg", [] { Conf_KXR->BitBtn2Click(); }},
+        {"Save KXR Configuration File", "save", "kxrcfg",
+         [] {
+             Conf_KXR->show(); // its version field shows the record's
+             Conf_KXR->BitBtn2Click();
+         }},
         {"Load KXR Configuration File", "open", "kxrcfg", [] { Conf_KXR->BitBtn4Click(); }},
-        {"Save QMZ Configuration File", "save", "qmzcfg", [] { Conf_QMZCAN->BitBtn2Click(); }},
+        {"Save QMZ Configuration File", "save", "qmzcfg",
+         [] {
+             Conf_QMZCAN->show(); // its version field shows the record's
+             Conf_QMZCAN->BitBtn2Click();
+         }},
         {"Load QMZ Configuration File", "open", "qmzcfg", [] { Conf_QMZCAN->BitBtn4Click(); }},
-        {"Save XOL Configuration File", "save", "xolcfg", [] { Conf_XOL00CT->BitBtn2Click(); }},
+        {"Save XOL Configuration File", "save", "xolcfg",
+         [] {
+             Conf_XOL00CT->show(); // its version field shows the record's
+             Conf_XOL00CT->BitBtn2Click();
+         }},
         {"Load XOL Configuration File", "open", "xolcfg", [] { Conf_XOL00CT->BitBtn4Click(); }},
         {"Create GSD File", "save", "gsd", [] { Conf_KXR->PROFI_CREATE_GSDClick(); }},
         {"Create EDS File", "save", "eds", [] { Conf_KXR->DNET_CREATE_EDSClick(); }},

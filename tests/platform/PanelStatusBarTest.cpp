@@ -47,4 +47,34 @@ TEST(PanelStatusBar, TheSameTextInAWiderPanelLosesItsTip)
     EXPECT_EQ(Panel(bar, 1)->toolTip(), QString());
 }
 
+TEST(PanelStatusBar, AWrappingPanelTakesTheLinesItsTextNeedsAtItsWidth)
+{
+    QWidget window;
+    auto* bar = new PanelStatusBar({60}, 0, &window);
+    bar->WrapPanel(0);
+    window.resize(300, 40);
+    bar->setGeometry(0, 0, 300, bar->sizeHint().height());
+    window.show();
+    bar->SetPanelText(0, QStringLiteral("short"));
+    QApplication::processEvents();
+    const int oneLine = bar->sizeHint().height();
+    QLabel* panel = Panel(*bar, 0);
+    const QString text = QStringLiteral("a status message that is far longer than one line of a bar of three hundred "
+                                        "pixels: it names a key, the form of its value and the file to set it in");
+    bar->SetPanelText(0, text);
+    QApplication::processEvents();
+    bar->resize(300, bar->sizeHint().height());
+    QApplication::processEvents();
+    const QRect room = panel->contentsRect();
+    const QRect needed = panel->fontMetrics().boundingRect(room, Qt::TextWordWrap | Qt::AlignLeft, text);
+    EXPECT_GT(bar->sizeHint().height(), oneLine);
+    EXPECT_LE(needed.height(), room.height());
+    EXPECT_LE(needed.width(), room.width());
+    EXPECT_LE(bar->sizeHint().width(), 300) << "the text never widens the bar";
+    EXPECT_EQ(panel->toolTip(), QString());
+    bar->SetPanelText(0, QStringLiteral("short"));
+    QApplication::processEvents();
+    EXPECT_EQ(bar->sizeHint().height(), oneLine) << "one line again";
+}
+
 } // namespace

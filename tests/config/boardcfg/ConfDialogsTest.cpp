@@ -29,6 +29,7 @@
 #include <QSlider>
 #include <QSpinBox>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -154,6 +155,7 @@ TEST_P(ConfDialogs, SendWarnsAboutTheFirmwareTypeInOrderAndStillStores)
 TEST_P(ConfDialogs, SendInBootModeSkipsTheFirmwareOnKxrAndReadsItOnQmz)
 {
     Start("kxr");
+    Conf_KXR->show();
     BootMode();
     Yes();
     Conf_KXR->BitBtn1Click();
@@ -169,6 +171,7 @@ TEST_P(ConfDialogs, SendInBootModeSkipsTheFirmwareOnKxrAndReadsItOnQmz)
 TEST_P(ConfDialogs, QmzSendReadsTheFirmwareVersionInBootMode)
 {
     Start("qmz");
+    Conf_QMZCAN->show();
     BootMode();
     m_board.ClearLog();
     Yes();
@@ -202,6 +205,72 @@ TEST_P(ConfDialogs, XolGetFillsItsControlsAndMasterStaysDisabled)
     Conf_XOL00CT->close();
     EXPECT_EQ(XolConfigRecord.Get("MBM_MASTER"), 1);
     EXPECT_EQ(XolConfigRecord.Get("MBM_ENABLE"), 0);
+}
+
+// A version typed that is no number: Save to Disk and Send say so, naming the
+// field, and leave the file and the board as they were; a number is saved and
+// sent as typed. The same in each family's dialog.
+TEST_P(ConfDialogs, AVersionThatIsNoNumberIsNeitherSavedNorSent)
+{
+    Start("kxr");
+    const QString refused = QStringLiteral("Configuration File Version: enter a number from -2147483648 to 2147483647.");
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    for (TConfDialogBase* dialog : std::initializer_list<TConfDialogBase*>{Conf_KXR, Conf_QMZCAN, Conf_XOL00CT}) {
+        SCOPED_TRACE(dialog->objectName().toStdString());
+        ConfigRecordOf(dialog->Family()).Set("CFGVERSION", 1);
+        const QString path = dir.filePath(dialog->objectName() + QStringLiteral(".cfg"));
+        QFile saved(path);
+        ASSERT_TRUE(saved.open(QIODevice::WriteOnly));
+        saved.write(ConfigFileImage(dialog->Family()));
+        saved.close();
+        const QByteArray before = ConfigFileImage(dialog->Family());
+        const std::vector<uint8_t> area = Area();
+
+        dialog->show();
+        auto* version = Find<QLineEdit>(dialog, "CFGVERSION");
+        ASSERT_NE(version, nullptr);
+        version->selectAll();
+        QTest::keyClicks(version, QStringLiteral("abc"));
+        for (QPushButton* button : {dialog->BitBtn2, dialog->BitBtn1}) {
+            SCOPED_TRACE(button->text().toStdString());
+            m_ui.shown.clear();
+            m_ui.fileAnswers.enqueue(path);
+            Yes();
+            m_board.ClearLog();
+            button->click();
+            ASSERT_EQ(m_ui.shown.size(), 1) << "no file chooser, no question";
+            EXPECT_EQ(m_ui.shown[0].text, refused);
+            EXPECT_EQ(m_ui.shown[0].kind, QStringLiteral("message"));
+            EXPECT_EQ(version->text(), QStringLiteral("abc"));
+            EXPECT_TRUE(Requests().empty()) << "nothing reached the board";
+            m_ui.fileAnswers.clear();
+            m_ui.messageAnswers.clear();
+        }
+        ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+        EXPECT_EQ(saved.readAll(), before) << "the file holds what it held";
+        saved.close();
+        EXPECT_EQ(Area(), area);
+        EXPECT_EQ(ConfigRecordOf(dialog->Family()).Get("CFGVERSION"), 1);
+
+        version->selectAll();
+        QTest::keyClicks(version, QStringLiteral("7"));
+        m_ui.shown.clear();
+        m_ui.fileAnswers.enqueue(path);
+        dialog->BitBtn2->click();
+        EXPECT_EQ(LastText(), QStringLiteral("Configuration file saved succesfully!"));
+        EXPECT_EQ(LoadConf(dialog->Family(), path), 0);
+        EXPECT_EQ(ConfigRecordOf(dialog->Family()).Get("CFGVERSION"), 7);
+        Yes();
+        dialog->BitBtn1->click();
+        EXPECT_TRUE(LastText().contains(QStringLiteral("stored succesfully"))) << LastText().toStdString();
+        EXPECT_EQ(ConfigWord(Area(), 0x3A), 7) << "the version word of the block";
+        // Closed with a text that is no number, the dialog keeps the version it had.
+        version->selectAll();
+        QTest::keyClicks(version, QStringLiteral("x"));
+        dialog->close();
+        EXPECT_EQ(ConfigRecordOf(dialog->Family()).Get("CFGVERSION"), 7);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Links, ConfDialogs, ::testing::Values(Link::Tcp, Link::Rtu), LinkName);

@@ -1,8 +1,10 @@
 #include "config/canscan/CANScan1.h"
 #include "config/canscan/CANScanCfg1.h"
+#include "platform/PanelStatusBar.h"
 #include "platform/UpDown.h"
 #include "tests/config/canscan/ScanFixture.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -84,6 +86,35 @@ INSTANTIATE_TEST_SUITE_P(Boards, ScanWindowBoards,
                          ::testing::Values(BoardCase{"Qmz", "qmz", "CAN (XC26)"},
                                            BoardCase{"Xol00ct", "xol00ct", "CAN 2 (J5)"}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Without the maker's vendor id the status line says what to set, and shows
+// all of it at the window's width: the key, the form of its value, the file.
+TEST_F(ScanWindow, TheVendorIdNeededShowsWholeInTheStatusLine)
+{
+    Open("xol00ct");
+    TCANScan1& w = *m_window;
+    QApplication::processEvents();
+    const int width = w.width();
+    const int height = w.height();
+    QTest::mouseClick(w.BitBtn1, Qt::LeftButton);
+    for (int i = 0; i < 3; ++i)
+        QApplication::processEvents();
+    ASSERT_EQ(w.StatusBar1->PanelText(0), VendorIdNotConfiguredText());
+    auto* panel = w.StatusBar1->findChild<QLabel*>(QStringLiteral("Panel0"));
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->text(), VendorIdNotConfiguredText());
+    EXPECT_TRUE(panel->toolTip().isEmpty()) << "nothing is left for the tip";
+    const QRect room = panel->contentsRect();
+    const QRect needed = panel->fontMetrics().boundingRect(room, Qt::TextWordWrap | Qt::AlignLeft, panel->text());
+    EXPECT_LE(needed.width(), room.width());
+    EXPECT_LE(needed.height(), room.height()) << "needs " << needed.height() << " px, has " << room.height();
+    EXPECT_GT(needed.height(), 2 * panel->fontMetrics().height()) << "the text takes more than one line";
+    const QRect inWindow(panel->mapTo(&w, QPoint(0, 0)), panel->size());
+    EXPECT_TRUE(w.rect().contains(inWindow)) << "the whole panel is in the window";
+    EXPECT_EQ(w.width(), width) << "the window keeps its width";
+    EXPECT_GT(w.height(), height) << "it grows to take the lines";
+    EXPECT_GE(w.ListBox1->height(), w.ListBox1->minimumHeight());
+}
 
 TEST_F(ScanWindow, BoardWithoutTheBaudRegisterHidesTheChoice)
 {

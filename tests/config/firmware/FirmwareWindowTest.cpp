@@ -22,6 +22,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTest>
 
 namespace {
 
@@ -145,13 +146,17 @@ TEST_P(FirmwareWindow, StartWritesTheFirmwareAndWaitsForTheReset)
     const std::vector<uint8_t> image = FirmwareImage(64 * 30 + 7, 3);
     Open(File(image, kKxrId));
     struct Seen {
-        bool modal, startVisible, abortVisible, openEnabled;
+        bool modal, startVisible, abortVisible, abortEnabled, openEnabled;
         QString status;
     };
     std::vector<Seen> seen;
     m_onPump = [&] {
         seen.push_back({m_window->windowModality() == Qt::ApplicationModal, m_window->BitBtn2->isVisible(),
-                        m_window->BitBtn3->isVisible(), m_window->BitBtn1->isEnabled(), m_window->STATUS->text()});
+                        m_window->BitBtn3->isVisible(), m_window->BitBtn3->isEnabled(), m_window->BitBtn1->isEnabled(),
+                        m_window->STATUS->text()});
+        // Abort pressed while the board resets: there is nothing left to stop.
+        if (m_window->STATUS->text() == "Waiting System Reset..")
+            QTest::mouseClick(m_window->BitBtn3, Qt::LeftButton);
     };
     int sessionsEnded = 0;
     SetEndTerminalSession([&] { ++sessionsEnded; });
@@ -161,6 +166,7 @@ TEST_P(FirmwareWindow, StartWritesTheFirmwareAndWaitsForTheReset)
     EXPECT_EQ(sessionsEnded, 1) << "a terminal session ends";
     EXPECT_EQ(Boxes(), QStringList{"Firmware downloaded succesfully!"});
     EXPECT_EQ(m_ui.shown.last().icon, MsgIcon::Information);
+    EXPECT_EQ(FlashAbort, 0);
     EXPECT_EQ(m_window->STATUS->text(), "Download completed");
     EXPECT_EQ(StoredFirmware(), image);
     EXPECT_EQ(m_clock.SkippedMs(), 3000u) << "the reset wait, no activation for this id";
@@ -170,6 +176,7 @@ TEST_P(FirmwareWindow, StartWritesTheFirmwareAndWaitsForTheReset)
         EXPECT_TRUE(s.modal);
         EXPECT_FALSE(s.startVisible);
         EXPECT_TRUE(s.abortVisible);
+        EXPECT_EQ(s.abortEnabled, s.status != "Waiting System Reset..") << s.status.toStdString();
         EXPECT_FALSE(s.openEnabled);
         if (states.isEmpty() || states.last() != s.status)
             states << s.status;
@@ -274,10 +281,13 @@ TEST_P(FirmwareWindow, AbortStopsTheTransferAndIsTold)
     };
     m_window->BitBtn2->click();
     EXPECT_TRUE(triedToClose);
-    EXPECT_EQ(Boxes(), QStringList{"Firmware download aborted!"});
+    EXPECT_EQ(Boxes(), QStringList{"Firmware download aborted!\n\nStopped before block 2 of 50.\nThe board's firmware "
+                                   "area is now erased or incomplete: only its boot code runs; update the firmware "
+                                   "again."});
     EXPECT_EQ(m_ui.shown.last().icon, MsgIcon::Warning);
     EXPECT_EQ(m_window->STATUS->text(), "Download aborted");
     EXPECT_FALSE(SentCommand(0x0100)) << "no end command";
+    EXPECT_EQ(StoredFirmware().size(), 64u) << "the one block before Abort";
     EXPECT_LT(m_window->CGauge1->value(), 10) << "the gauge stays where it was";
     EXPECT_EQ(LinkOpen, 0);
     m_window->close();

@@ -213,8 +213,11 @@ TEST_P(FirmwareRuns, AbortStopsBeforeTheNextBlockWithoutTheEndCommand)
             FlashAbort = 1;
     };
     bool aborted = false;
-    EXPECT_EQ(ProgramFirmware(1, image.data(), image.size(), false, hooks, &aborted), kFirmwareDone);
+    QString stopped;
+    EXPECT_EQ(ProgramFirmware(1, image.data(), image.size(), false, hooks, &aborted, &stopped), kFirmwareDone);
     EXPECT_TRUE(aborted);
+    EXPECT_EQ(stopped, QStringLiteral("Stopped before block 5 of 40.\nThe board's firmware area is now erased or "
+                                      "incomplete: only its boot code runs; update the firmware again."));
     EXPECT_EQ(gauge, 10) << "the gauge stays where it was";
     EXPECT_FALSE(SentCommand(0x0100));
     EXPECT_EQ(StoredFirmware().size(), 4u * 64) << "four blocks passed a tenth of the image";
