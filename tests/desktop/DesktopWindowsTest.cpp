@@ -23,6 +23,7 @@
 #include "sim/SimBoard.h"
 #include "terminal/window/Term.h"
 #include "terminal/TerminalState.h"
+#include "tests/support/MenuWindows.h"
 
 #include <gtest/gtest.h>
 
@@ -206,14 +207,6 @@ QString CheckShownBox(QWidget* box)
     return problems.join(QStringLiteral("; "));
 }
 
-// The windows the main window's and the terminal's menus open.
-const char* const kWindows[] = {
-    "Setup", "FormLabel", "FormDownloadFile", "Conf_QMZCAN", "QMZ_Machine", "CAM_Handle", "NVRAMUtility",
-    "MsgEdit", "DOWNLOAD", "Form_Wizard", "Obj_Sel", "FormCheckUpd", "FormRemoteSupport", "Conf_KXR",
-    "Conf_XOL00CT", "VCustomTarvo", "CAM_Editor", "FormQPTX", "FormXOLDirCMD", "FormMotorFdbStd", "CANGateway",
-    "CANScan1", "IOWatch", "Task_Mon", "RTC_Form", "BrdEventHistory", "Form2",
-};
-
 // The program's top-level window of that form name, or null.
 QWidget* WindowCalled(const QString& name)
 {
@@ -254,7 +247,7 @@ const struct PlacedCase {
 bool IsForm(const QWidget* window)
 {
     const auto named = [&](const char* name) { return window->objectName() == QLatin1String(name); };
-    return std::any_of(std::begin(kWindows), std::end(kWindows), named) ||
+    return MenuWindowNames().contains(window->objectName()) ||
            std::any_of(std::begin(kPlacedCases), std::end(kPlacedCases), [&](const PlacedCase& c) { return named(c.window); }) ||
            std::any_of(std::begin(kModalCases), std::end(kModalCases), [&](const ModalCase& c) { return named(c.window); });
 }
@@ -412,9 +405,13 @@ TEST_P(Desktop, BoxesOpenAboveTheirWindowAndEveryWindowCloses)
     // Dialogs that Escape leaves open: the scope window closes only through
     // its close sequence, which stops a running acquisition and writes its file.
     const QStringList kNoClosingKey{QStringLiteral("FormMotorFdbStd")};
-    for (const char* n : kWindows) {
-        const QString name = QString::fromLatin1(n);
-        SCOPED_TRACE(n);
+    // The About box shows no box of its own and opens only modally, without a
+    // frame: its modal case checks it.
+    const QStringList kModalOnly{QStringLiteral("AboutBox")};
+    for (const QString& name : MenuWindowNames()) {
+        if (kModalOnly.contains(name))
+            continue;
+        SCOPED_TRACE(name.toStdString());
         QWidget* window = ShowWindow(name);
         ASSERT_NE(window, nullptr);
         const QStringList shown = Boxes(
