@@ -108,6 +108,13 @@ QString ParamTable::Check(int size, const std::vector<ParamRow>& rows)
         if (r.HasControl() && r.control.kind != ControlKind::Grid)
             controls.insert(QString::fromLatin1(r.control.name));
     }
+    for (const ParamRow& r : rows)
+        if (problem.isEmpty() && *r.control.shownBy &&
+            std::none_of(rows.begin(), rows.end(), [&](const ParamRow& box) {
+                return box.control.kind == ControlKind::Check && std::string_view(box.control.name) == r.control.shownBy;
+            }))
+            problem = QStringLiteral("%1 is shown by %2, which is no check box")
+                          .arg(QString::fromLatin1(r.control.name), QString::fromLatin1(r.control.shownBy));
     return problem;
 }
 

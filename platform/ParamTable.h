@@ -69,6 +69,8 @@ struct ParamControl {
                               // message names a cell, %1 its row and %2 its column
     const char* unit = "";    // the unit label beside it
     const char* place = "";   // the panel it sits on (the owner's key)
+    const char* shownBy = ""; // the check box whose ticking shows it ("" none): the owner hides the
+                              // control with its labels while that box is clear
     bool hasRange = false;    // the range a typed value must lie in, when not the field's
     int64_t min = 0;
     int64_t max = 0;
@@ -182,6 +184,7 @@ struct ParamRow {
         return r;
     }
     ParamRow Place(const char* key) const { ParamRow r = *this; r.control.place = key; return r; }
+    ParamRow ShownBy(const char* box) const { ParamRow r = *this; r.control.shownBy = box; return r; }
     ParamRow TypedRange(int64_t lo, int64_t hi) const
     {
         ParamRow r = *this;
@@ -236,7 +239,8 @@ public:
     // Empty when the table is sound, else its first fault (the layout's, a
     // control of a field no row defines, a board place on a row that does not
     // define its field, a control name twice (a grid's columns excepted), a view outside its element,
-    // a real field shown other than by a real view in an edit or a label, or a real view of another field).
+    // a real field shown other than by a real view in an edit or a label, or a real view of another field,
+    // a control shown by a box that is no check box of the table).
     const QString& Problem() const { return m_problem; }
     bool IsSound() const { return m_problem.isEmpty(); }
     static QString Check(int size, const std::vector<ParamRow>& rows);

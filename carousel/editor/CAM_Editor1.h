@@ -195,6 +195,8 @@ private:
     QLabel* UnitLabel(const QString& control) const;
     QLabel* CaptionLabel(const QString& control) const;
     void Shown(const char* name, bool visible);
+    // Shows the controls the box shows while it is ticked, hides them while it is clear; whether it is ticked.
+    bool ShowWhatTheBoxShows(const char* box);
     void SetCaption(const char* name, const QString& text);
     void SetUnit(const char* name, const QString& text);
     void SetGridRows(QTableWidget* grid, int rows);

@@ -47,6 +47,15 @@ const std::vector<CamControlSpec>& CamControlSpecs()
     return specs;
 }
 
+std::vector<const char*> CamControlsShownBy(std::string_view box)
+{
+    std::vector<const char*> names;
+    for (const ParamRow& r : CamParamTable().Rows())
+        if (r.HasControl() && r.control.shownBy == box)
+            names.push_back(r.control.name);
+    return names;
+}
+
 const std::vector<CamPlace>& CamPlaces()
 {
     static const std::vector<CamPlace> places = [] {

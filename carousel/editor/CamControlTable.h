@@ -1,4 +1,5 @@
 #pragma once
+#include <string_view>
 #include <vector>
 
 // The parameter controls of the carousel window, one row each: where it sits,
@@ -26,6 +27,10 @@ struct CamControlSpec {
 };
 
 const std::vector<CamControlSpec>& CamControlSpecs();
+
+// The controls (grids among them) that the enable box of that name shows and
+// hides, in table order: the rows that name it as the box they are shown by.
+std::vector<const char*> CamControlsShownBy(std::string_view box);
 
 // Panels of the pages, by key, in the order the window builds them: the key,
 // the page (index of PageControl1), the sub-page caption ("" for the page's

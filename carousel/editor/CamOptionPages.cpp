@@ -1,8 +1,10 @@
-// The carousel window's option pages: what each setting shows or hides, the
+// The carousel window's option pages: what each setting shows or hides (an
+// enable box the controls that name it in the parameter table), the
 // plate-motor catalogue, the board variant and the machine diagram.
 #include "carousel/editor/CAM_Editor1.h"
 
 #include "carousel/editor/CamBinding.h"
+#include "carousel/editor/CamControlTable.h"
 #include "carousel/params/CamMotorTable.h"
 #include "carousel/params/CamParams.h"
 #include "carousel/status/CamStatusWindows.h"
@@ -42,21 +44,22 @@ QString Dn(int d, const char* part)
 
 } // namespace
 
+bool TCAM_Editor::ShowWhatTheBoxShows(const char* box)
+{
+    const bool on = Ticked(this, box);
+    for (const char* n : CamControlsShownBy(box))
+        Shown(n, on);
+    return on;
+}
+
 void TCAM_Editor::CAM_PROD_SENSOR_ENABLEClick()
 {
-    const bool on = Ticked(this, "CAM_PROD_SENSOR_ENABLE");
-    for (const char* n : {"CAM_PROD_SENSOR_IN_LEVEL", "CAM_PROD_SENSOR_START_ANGLE", "CAM_PROD_SENSOR_END_ANGLE"})
-        Shown(n, on);
+    ShowWhatTheBoxShows("CAM_PROD_SENSOR_ENABLE");
 }
 
 void TCAM_Editor::CAM_ORIENTATION_ENABLEClick()
 {
-    const bool on = Ticked(this, "CAM_ORIENTATION_ENABLE");
-    for (const char* n : {"CAM_ORIENTATION_TYPE", "CAM_ORIENTATION_IN1_LEVEL", "CAM_ORIENTATION_IN2_LEVEL",
-                          "CAM_ORIENTATION_IN3_LEVEL", "CAM_ORIENTATION1", "CAM_ORIENTATION2", "CAM_ORIENTATION3",
-                          "CAM_ORIENTATION_START_ANGLE", "CAM_ORIENTATION_END_ANGLE", "CAM_ORIENTATION2_START_ANGLE",
-                          "CAM_ORIENTATION2_END_ANGLE", "CAM_ORIENTATION3_START_ANGLE", "CAM_ORIENTATION3_END_ANGLE"})
-        Shown(n, on);
+    ShowWhatTheBoxShows("CAM_ORIENTATION_ENABLE");
     CAM_ORIENTATION_TYPEChange();
 }
 
@@ -73,24 +76,17 @@ void TCAM_Editor::CAM_ORIENTATION_TYPEChange()
 
 void TCAM_Editor::CAM_ABS_ENC_ENABLEClick()
 {
-    const bool on = Ticked(this, "CAM_ABS_ENC_ENABLE");
-    Shown("CAM_ABS_ENC_MISSING_ACT", on);
-    Shown("CAM_ABS_ENC_DIRECTION", on);
+    ShowWhatTheBoxShows("CAM_ABS_ENC_ENABLE");
 }
 
 void TCAM_Editor::CAM_PLATE_POWERCUT_ENABLEClick()
 {
-    Shown("CAM_PLATE_POWERCUT_IN_LEVEL", Ticked(this, "CAM_PLATE_POWERCUT_ENABLE"));
+    ShowWhatTheBoxShows("CAM_PLATE_POWERCUT_ENABLE");
 }
 
 void TCAM_Editor::CAM_HOMING_ENABLEClick()
 {
-    const bool on = Ticked(this, "CAM_HOMING_ENABLE");
-    for (const char* n : {"CAM_HOMING_INPUT_TYPE", "CAM_HOMING_INPUT_LEVEL", "CAM_HOMING_START_ANGLE",
-                          "CAM_HOMING_END_ANGLE", "CAM_HOMING_OFFSET", "CAM_HOMING_OFFSETS", "CAM_HOMING_OFFSET_ADJ",
-                          "CAM_HOMING_OFFSET_TYPE", "CAM_HOMING_OVERRUN", "CAM_HOMING_ACC", "CAM_HOMING_DEC",
-                          "CAM_HOMING_VELOCITY"})
-        Shown(n, on);
+    ShowWhatTheBoxShows("CAM_HOMING_ENABLE");
     CAM_HOMING_OFFSET_TYPEChange();
 }
 
@@ -104,14 +100,7 @@ void TCAM_Editor::CAM_HOMING_OFFSET_TYPEChange()
 
 void TCAM_Editor::CAM_NICK_FIND_ENABLEClick()
 {
-    const bool on = Ticked(this, "CAM_NICK_FIND_ENABLE");
-    for (const char* n : {"CAM_NICK_FIND_TYPE", "CAM_NICK_FIND_INPUT_LEVEL", "CAM_RESTART_NO_NICK",
-                          "CAM_NICK_FIND_START_ANGLE", "CAM_NICK_FIND_END_ANGLE", "CAM_NICK_FIND_OFFSET",
-                          "CAM_NICK_FIND_OVERRUN", "CAM_NICK_FIND_ACC", "CAM_NICK_FIND_DEC", "CAM_LABEL_LENGTH",
-                          "CAM_NICK_FIND_VELOCITY", "CAM_NICK_FIND_ODD_ANGLES", "CAM_NICK_FIND_START_ANGLE2",
-                          "CAM_NICK_FIND_END_ANGLE2", "CAM_NICK_FIND_ADJ"})
-        Shown(n, on);
-    if (on)
+    if (ShowWhatTheBoxShows("CAM_NICK_FIND_ENABLE"))
         SizeNickFindAdjGrid();
     CAM_NICK_FIND_ODD_ANGLESClick();
 }
@@ -125,13 +114,7 @@ void TCAM_Editor::CAM_NICK_FIND_ODD_ANGLESClick()
 
 void TCAM_Editor::CAM_BOS_ENABLEClick()
 {
-    const bool on = Ticked(this, "CAM_BOS_ENABLE");
-    for (const char* n : {"CAM_BOS_ADJUST_SPEED", "CAM_BOS_START_ADJUST_ROTATION", "CAM_BOS_END_ADJUST_ROTATION",
-                          "CAM_BOS_OFFSET_ADJUST_ROTATION", "CAM_BOS_ANGLE_ROTATION", "CAM_BOS_CHECK_TYPE",
-                          "CAM_BOS_START_CHECK_ROTATION", "CAM_BOS_END_CHECK_ROTATION", "CAM_BOS_START_PRECHECK_ROTATION",
-                          "CAM_BOS_STOP_PRECHECK_ROTATION", "CAM_BOS_PRECHECK_ACCELERATION",
-                          "CAM_BOS_PRECHECK_DECELERATION", "CAM_BOS_MANUF"})
-        Shown(n, on);
+    ShowWhatTheBoxShows("CAM_BOS_ENABLE");
 }
 
 void TCAM_Editor::CAM_PLATE_ZUNA_CODEChange()

@@ -9,6 +9,7 @@
 #include "platform/NamedWindows.h"
 #include "terminal/window/Term.h"
 #include "tests/app/BoardWindowsFixture.h"
+#include "tests/support/MenuWindows.h"
 #include "tests/support/RecordingShell.h"
 #include "tests/support/ScriptedUi.h"
 
@@ -39,56 +40,14 @@ const QSet<QString> kNotBuiltYet = {};
 // Items that are not clicked here: the program's end has tests of its own.
 const QSet<QString> kNotClicked = {QStringLiteral("Exit1")};
 
-// The window each item opens, by the item's component name, per window (the
-// two windows' toolbars reuse names); the board configuration item depends on
-// the board type. An item that opens a window has its row here: one that
-// opens a window the table does not name fails. (The compile's progress
-// window is what Compile and Download show first.)
-using ItemWindows = std::map<QString, QString>;
-
-const ItemWindows kMainWindowItems = {
-    {"Configuration1", "Setup"},           {"ToolButton10", "Setup"},
-    {"GoToFunction1", "FormLabel"},        {"DownloadByFile1", "FormDownloadFile"},
-    {"QMZCANBoardConfig1", "Conf_QMZCAN"}, {"QMZMachineSelection1", "QMZ_Machine"},
-    {"ImportCAM1", "CAM_Handle"},          {"ImportCAM2", "CAM_Handle"},
-    {"BoardNVRAMUtility1", "NVRAMUtility"}, {"BoardMessageTable1", "MsgEdit"},
-    {"UpdateKXRFirmware1", "DOWNLOAD"},    {"ToolButton14", "DOWNLOAD"},
-    {"HowtoUseHelp1", "Form_Wizard"},      {"ToolButton18", "Form_Wizard"},
-    {"ObjectList1", "Obj_Sel"},            {"ToolButton22", "Obj_Sel"},
-    {"Resources1", "Obj_Sel"},             {"CheckUpdates1", "FormCheckUpd"},
-    {"RemoteSupport1", "FormRemoteSupport"}, {"About1", "AboutBox"},
-    {"Find2", "Find1"},                    {"ToolButton12", "Find1"},
-    {"Search1", "Find1"},                  {"Replace2", "Replace1"},
-    {"ToolButton13", "Replace1"},          {"Compile1", "Compiler"},
-    {"ToolButton9", "Compiler"},           {"Download1", "Compiler"},
-    {"ToolButton15", "Compiler"},          {"ShowLSTFile1", "Form2"},
-    {"ToolButton16", "Form2"},
-};
-
-const ItemWindows kTerminalItems = {
-    {"Resource1", "Obj_Sel"},              {"ToolButton9", "Obj_Sel"},
-    {"ThreadWindingApplication1", "VCustomTarvo"},
-    {"CarouselApplication1", "CAM_Editor"}, {"ButtonCarousel", "CAM_Editor"},
-    {"LabellingMachine1", "FormQPTX"},     {"ButtonQPTX", "FormQPTX"},
-    {"DirectCommands1", "FormXOLDirCMD"},  {"FeedbackTuning1", "FormMotorFdbStd"},
-    {"CANopenGateway1", "CANGateway"},     {"CANopenNetworkScan1", "CANScan1"},
-    {"ViewIOMonitor1", "IOWatch"},         {"ToolButton17", "IOWatch"},
-    {"Task1", "Task_Mon"},                 {"BoardRTC1", "RTC_Form"},
-    {"BoardEventHistory1", "BrdEventHistory"}, {"WatchAdd", "Obj_Sel"},
-    {"AddItem1", "Obj_Sel"},
-};
-
-// Items whose window opens only in some states (the listing once there is a
-// compiled program, the errors history once the board's log was read): when
-// they open a window, it is this one.
-const ItemWindows kTerminalItemsWhenTheyOpen = {
-    {"Debug_Window", "Form2"}, {"BoardErrorsHistory1", "Lista_Errori"},
-};
-
+// The window each item opens is in its table (tests/support/MenuWindows.h): an
+// item that opens a window the table does not name fails.
 QString WindowOfItem(const ItemWindows& table, const QString& item, uint32_t board)
 {
-    if (&table == &kMainWindowItems && (item == QLatin1String("ConfigureKXR1") || item == QLatin1String("ConfigureKXR2")))
-        return board == 2 ? QStringLiteral("Conf_XOL00CT") : QStringLiteral("Conf_KXR");
+    if (&table == &kMainWindowItems)
+        for (const char* configure : kConfigureBoardItems)
+            if (item == QLatin1String(configure))
+                return BoardConfigurationWindow(board);
     const auto it = table.find(item);
     return it == table.end() ? QString() : it->second;
 }

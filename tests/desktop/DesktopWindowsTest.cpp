@@ -23,6 +23,7 @@
 #include "sim/SimBoard.h"
 #include "terminal/window/Term.h"
 #include "terminal/TerminalState.h"
+#include "tests/support/MenuWindows.h"
 
 #include <gtest/gtest.h>
 
@@ -206,14 +207,6 @@ QString CheckShownBox(QWidget* box)
     return problems.join(QStringLiteral("; "));
 }
 
-// The windows the main window's and the terminal's menus open.
-const char* const kWindows[] = {
-    "Setup", "FormLabel", "FormDownloadFile", "Conf_QMZCAN", "QMZ_Machine", "CAM_Handle", "NVRAMUtility",
-    "MsgEdit", "DOWNLOAD", "Form_Wizard", "Obj_Sel", "FormCheckUpd", "FormRemoteSupport", "Conf_KXR",
-    "Conf_XOL00CT", "VCustomTarvo", "CAM_Editor", "FormQPTX", "FormXOLDirCMD", "FormMotorFdbStd", "CANGateway",
-    "CANScan1", "IOWatch", "Task_Mon", "RTC_Form", "BrdEventHistory", "Form2",
-};
-
 // The program's top-level window of that form name, or null.
 QWidget* WindowCalled(const QString& name)
 {
@@ -254,7 +247,7 @@ const struct PlacedCase {
 bool IsForm(const QWidget* window)
 {
     const auto named = [&](const char* name) { return window->objectName() == QLatin1String(name); };
-    return std::any_of(std::begin(kWindows), std::end(kWindows), named) ||
+    return MenuWindowNames().contains(window->objectName()) ||
            std::any_of(std::begin(kPlacedCases), std::end(kPlacedCases), [&](const PlacedCase& c) { return named(c.window); }) ||
            std::any_of(std::begin(kModalCases), std::end(kModalCases), [&](const ModalCase& c) { return named(c.window); });
 }
@@ -412,9 +405,13 @@ TEST_P(Desktop, BoxesOpenAboveTheirWindowAndEveryWindowCloses)
     // Dialogs that Escape leaves open: the scope window closes only through
     // its close sequence, which stops a running acquisition and writes its file.
     const QStringList kNoClosingKey{QStringLiteral("FormMotorFdbStd")};
-    for (const char* n : kWindows) {
-        const QString name = QString::fromLatin1(n);
-        SCOPED_TRACE(n);
+    // The About box shows no box of its own and opens only modally, without a
+    // frame: its modal case checks it.
+    const QStringList kModalOnly{QStringLiteral("AboutBox")};
+    for (const QString& name : MenuWindowNames()) {
+        if (kModalOnly.contains(name))
+            continue;
+        SCOPED_TRACE(name.toStdString());
         QWidget* window = ShowWindow(name);
         ASSERT_NE(window, nullptr);
         const QStringList shown = Boxes(
@@ -521,14 +518,18 @@ TEST_P(Desktop, TheListingWindowStaysInTheWorkAreaAndCoversNoTitleBarMenuOrToolb
 
 // A window keeps one size and its place while its parts show and hide: the
 // board configuration when 64 slaves bring their second PDO channel, the
-// labelling window from page to page with its manual commands shown.
-TEST_P(Desktop, WindowsKeepOneSizeWhileTheirPartsShow)
+// machine selection from machine to machine, the thread-winding panel and the
+// labelling window from page to page with their commands shown. Each window
+// is a case of its own: a window that fails leaves the others checked.
+struct OneSizeCase {
+    const char* window;
+    void (*check)(QWidget* window, const QRect& area);
+};
+
+// The board configuration: one size while the second PDO channel shows; the
+// YZK board has fewer groups: the dialog is smaller, and centred still.
+void ConfigurationKeepsOneSize(QWidget* config, const QRect& area)
 {
-    if (GetParam().target != 0)
-        GTEST_SKIP() << "the windows are the same for every board";
-    QWidget* config = ShowWindow(QStringLiteral("Conf_KXR"));
-    ASSERT_NE(config, nullptr);
-    const QRect area = XWorkArea();
     QRect before;
     ASSERT_TRUE(WaitFor([&] {
         before = XFrame(config);
@@ -544,7 +545,6 @@ TEST_P(Desktop, WindowsKeepOneSizeWhileTheirPartsShow)
         after = XFrame(config);
         return after == before;
     })) << Text(before) << " became " << Text(after);
-    // The YZK board has fewer groups: the dialog is smaller, and centred still.
     for (const char* variant : {"YZK_BRD", "KXR_BRD"}) {
         auto* radio = config->findChild<QAbstractButton*>(QString::fromLatin1(variant));
         ASSERT_NE(radio, nullptr) << variant;
@@ -555,11 +555,12 @@ TEST_P(Desktop, WindowsKeepOneSizeWhileTheirPartsShow)
         })) << variant << ": " << Text(after) << " in " << Text(area);
     }
     EXPECT_EQ(XFrame(config).size(), before.size()) << "back to the KXR board";
-    config->close();
-    ASSERT_TRUE(Gone(config));
+}
 
-    // The machine selection with no machine, an analog one and a digital one.
-    auto* machine = qobject_cast<TQMZ_Machine*>(ShowWindow(QStringLiteral("QMZ_Machine")));
+// The machine selection with no machine, an analog one and a digital one.
+void MachineSelectionKeepsOneSize(QWidget* window, const QRect&)
+{
+    auto* machine = qobject_cast<TQMZ_Machine*>(window);
     ASSERT_NE(machine, nullptr);
     auto* names = machine->findChild<QComboBox*>(QStringLiteral("Machine_Name"));
     ASSERT_NE(names, nullptr);
@@ -570,41 +571,38 @@ TEST_P(Desktop, WindowsKeepOneSizeWhileTheirPartsShow)
         QCoreApplication::processEvents();
         EXPECT_EQ(machine->size(), machineSize) << "machine row " << row;
     }
-    machine->reject();
-    ASSERT_TRUE(Gone(machine));
+}
 
-    // The thread-winding panel from page to page, its motor commands shown
-    // and hidden: one size, centred.
-    QWidget* winding = ShowWindow(QStringLiteral("VCustomTarvo"));
-    ASSERT_NE(winding, nullptr);
+// The thread-winding panel from page to page, its motor commands shown and
+// hidden: one size, centred.
+void WindingPanelKeepsOneSize(QWidget* winding, const QRect& area)
+{
     QRect windingFrame;
     ASSERT_TRUE(WaitFor([&] {
         windingFrame = XFrame(winding);
         return CentredIn(windingFrame, area);
     })) << Text(windingFrame) << " in " << Text(area);
-    {
-        BoxWatcher answers; // the page's poll and the simulation box talk to the board
-        auto* windingPages = winding->findChild<QTabWidget*>(QStringLiteral("PageControl1"));
-        auto* m1 = winding->findChild<QAbstractButton*>(QStringLiteral("CheckSIM_M1"));
-        ASSERT_TRUE(windingPages && m1);
-        for (int i = 0; i < windingPages->count(); ++i) {
-            windingPages->setCurrentIndex(i);
-            QCoreApplication::processEvents();
-            EXPECT_EQ(XFrame(winding), windingFrame) << "page " << i;
-        }
-        windingPages->setCurrentIndex(3);
-        for (const bool ticked : {true, false}) {
-            m1->setChecked(!ticked);
-            m1->click();
-            QCoreApplication::processEvents();
-            EXPECT_EQ(XFrame(winding), windingFrame) << "M1 " << (ticked ? "ticked" : "cleared");
-        }
+    BoxWatcher answers; // the page's poll and the simulation box talk to the board
+    auto* windingPages = winding->findChild<QTabWidget*>(QStringLiteral("PageControl1"));
+    auto* m1 = winding->findChild<QAbstractButton*>(QStringLiteral("CheckSIM_M1"));
+    ASSERT_TRUE(windingPages && m1);
+    for (int i = 0; i < windingPages->count(); ++i) {
+        windingPages->setCurrentIndex(i);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(XFrame(winding), windingFrame) << "page " << i;
     }
-    winding->close();
-    ASSERT_TRUE(Gone(winding));
+    windingPages->setCurrentIndex(3);
+    for (const bool ticked : {true, false}) {
+        m1->setChecked(!ticked);
+        m1->click();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(XFrame(winding), windingFrame) << "M1 " << (ticked ? "ticked" : "cleared");
+    }
+}
 
-    QWidget* labelling = ShowWindow(QStringLiteral("FormQPTX"));
-    ASSERT_NE(labelling, nullptr);
+// The labelling window from page to page, its manual commands shown and hidden.
+void LabellingPanelKeepsOneSize(QWidget* labelling, const QRect&)
+{
     const QSize size = labelling->size();
     // The debug pages poll the board: what they say meanwhile is answered.
     BoxWatcher watcher;
@@ -620,8 +618,31 @@ TEST_P(Desktop, WindowsKeepOneSizeWhileTheirPartsShow)
             EXPECT_EQ(labelling->size(), size) << name << " page " << i;
         }
     }
-    labelling->close();
-    EXPECT_TRUE(Gone(labelling));
+}
+
+const OneSizeCase kOneSizeCases[] = {
+    {"Conf_KXR", ConfigurationKeepsOneSize},
+    {"QMZ_Machine", MachineSelectionKeepsOneSize},
+    {"VCustomTarvo", WindingPanelKeepsOneSize},
+    {"FormQPTX", LabellingPanelKeepsOneSize},
+};
+
+TEST_P(Desktop, WindowsKeepOneSizeWhileTheirPartsShow)
+{
+    if (GetParam().target != 0)
+        GTEST_SKIP() << "the windows are the same for every board";
+    const QRect area = XWorkArea();
+    for (const OneSizeCase& c : kOneSizeCases) {
+        SCOPED_TRACE(c.window);
+        QWidget* window = ShowWindow(QString::fromLatin1(c.window));
+        if (!window) {
+            ADD_FAILURE() << "no window " << c.window;
+            continue;
+        }
+        c.check(window, area);
+        window->close();
+        EXPECT_TRUE(Gone(window));
+    }
 }
 
 // The gateway opens at the left edge of the work area, and where the screen

@@ -123,6 +123,12 @@ TEST(ParamTable, FaultyTablesAreNamed)
         {"real as a whole number", {param::Field(field::F32("R", 0)).Control(K::Edit, "E")}, "E cannot show R"},
         {"whole number as a real", {param::Field(field::S32("A", 0)).Control(K::Edit, "E").View(view::Real(3))},
          "E cannot show A"},
+        {"shown by an edit",
+         {param::Field(field::S32("A", 0)).Control(K::Edit, "E"),
+          param::Field(field::S32("B", 4)).Control(K::Edit, "F").ShownBy("E")},
+         "F is shown by E, which is no check box"},
+        {"shown by no control", {param::Field(field::S32("A", 0)).Control(K::Edit, "E").ShownBy("Box")},
+         "E is shown by Box, which is no check box"},
     };
     for (const ProblemCase& c : cases)
         EXPECT_EQ(ParamTable::Check(16, c.rows).toStdString(), c.problem) << c.what;

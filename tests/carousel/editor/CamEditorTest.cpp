@@ -3,6 +3,7 @@
 #include "carousel/editor/CAM_Editor1.h"
 #include "carousel/editor/CamControlTable.h"
 #include "carousel/params/CamMotorTable.h"
+#include "carousel/params/CamParamTable.h"
 #include "carousel/params/CamParams.h"
 #include "carousel/password/FormPWD1.h"
 #include "carousel/password/PasswordWord.h"
@@ -27,6 +28,12 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTimer>
+
+#include <map>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -398,6 +405,86 @@ TEST_F(CamWindowPages, OptionPagesShowWhatTheSettingsMakeMeaningful)
     }
     EXPECT_EQ(Caption("CAM_DISP_ACCELERATION")->text(), "Acceleration:");
     EXPECT_EQ(Box("CAM_DISP_D1_OPTIONS_B0")->text(), "Enable Missing Label Check");
+}
+
+// An enable box of an option page, its own settings as a case sets them, and
+// the controls it shows whose showing those settings decide instead.
+struct EnableBoxCase {
+    const char* box;
+    const char* settings;
+    std::function<void(TCAM_Editor&)> arrange;
+    std::set<std::string> decidedBySettings;
+};
+
+TEST_F(CamWindowPages, EachEnableBoxHidesExactlyTheControlsThatNameIt)
+{
+    const auto choose = [](const char* combo, int index) {
+        return [=](TCAM_Editor& w) { w.Find<QComboBox>(combo)->setCurrentIndex(index); };
+    };
+    const auto tick = [](const char* box, bool on) {
+        return [=](TCAM_Editor& w) { w.Find<QCheckBox>(box)->setChecked(on); };
+    };
+    const std::set<std::string> byOrientationType = {
+        "CAM_ORIENTATION_IN2_LEVEL",    "CAM_ORIENTATION2",           "CAM_ORIENTATION_IN3_LEVEL",
+        "CAM_ORIENTATION3",             "CAM_ORIENTATION2_START_ANGLE", "CAM_ORIENTATION2_END_ANGLE",
+        "CAM_ORIENTATION3_START_ANGLE", "CAM_ORIENTATION3_END_ANGLE"};
+    const std::set<std::string> byOffsetType = {"CAM_HOMING_OFFSET", "CAM_HOMING_OFFSETS"};
+    const std::set<std::string> byOddPlates = {"CAM_NICK_FIND_START_ANGLE2", "CAM_NICK_FIND_END_ANGLE2"};
+    const auto nothing = [](TCAM_Editor&) {};
+    const EnableBoxCase cases[] = {
+        {"CAM_PROD_SENSOR_ENABLE", "", nothing, {}},
+        {"CAM_ORIENTATION_ENABLE", "type 0", choose("CAM_ORIENTATION_TYPE", 0), byOrientationType},
+        {"CAM_ORIENTATION_ENABLE", "type 2", choose("CAM_ORIENTATION_TYPE", 2), byOrientationType},
+        {"CAM_ABS_ENC_ENABLE", "", nothing, {}},
+        {"CAM_PLATE_POWERCUT_ENABLE", "", nothing, {}},
+        {"CAM_HOMING_ENABLE", "one offset", choose("CAM_HOMING_OFFSET_TYPE", 0), byOffsetType},
+        {"CAM_HOMING_ENABLE", "per plate", choose("CAM_HOMING_OFFSET_TYPE", 1), byOffsetType},
+        {"CAM_NICK_FIND_ENABLE", "odd plates alike", tick("CAM_NICK_FIND_ODD_ANGLES", false), byOddPlates},
+        {"CAM_NICK_FIND_ENABLE", "odd plates apart", tick("CAM_NICK_FIND_ODD_ANGLES", true), byOddPlates},
+        {"CAM_BOS_ENABLE", "", nothing, {}},
+    };
+    // Whether each control of the table and its caption and unit labels are hidden.
+    const auto hidden = [&] {
+        std::map<std::string, std::vector<bool>> state;
+        for (const ParamRow& r : CamParamTable().Rows())
+            if (r.HasControl()) {
+                std::vector<bool>& parts = state[r.control.name];
+                parts = {!Visible(r.control.name)};
+                for (QLabel* label : {Caption(r.control.name), Unit(r.control.name)})
+                    if (label)
+                        parts.push_back(label->isHidden());
+            }
+        return state;
+    };
+    std::set<std::string> boxes;
+    for (const ParamRow& r : CamParamTable().Rows())
+        if (*r.control.shownBy)
+            boxes.insert(r.control.shownBy);
+    for (const EnableBoxCase& c : cases) {
+        SCOPED_TRACE(std::string(c.box) + " " + c.settings);
+        boxes.erase(c.box);
+        c.arrange(W());
+        Box(c.box)->setChecked(false);
+        Box(c.box)->click();
+        ASSERT_TRUE(Box(c.box)->isChecked());
+        const auto ticked = hidden();
+        Box(c.box)->click();
+        const auto cleared = hidden();
+        for (const ParamRow& r : CamParamTable().Rows()) {
+            if (!r.HasControl())
+                continue;
+            const std::string name = r.control.name;
+            const std::vector<bool>& on = ticked.at(name);
+            const std::vector<bool>& off = cleared.at(name);
+            if (r.control.shownBy == std::string_view(c.box) && !c.decidedBySettings.count(name)) {
+                EXPECT_EQ(on, std::vector<bool>(on.size(), false)) << name << " hidden with the box ticked";
+                EXPECT_EQ(off, std::vector<bool>(off.size(), true)) << name << " shown with the box clear";
+            } else {
+                EXPECT_EQ(on, off) << name << " follows a box that does not show it";
+            }
+        }
+    }
+    EXPECT_TRUE(boxes.empty()) << "a box with no case: " << *boxes.begin();
 }
 
 TEST_F(CamWindowPages, CatalogueMotorLocksItsValuesCustomUnlocks)

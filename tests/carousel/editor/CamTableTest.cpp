@@ -20,6 +20,8 @@
 
 #include <algorithm>
 #include <climits>
+#include <map>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -143,6 +145,9 @@ QStringList ControlLines()
                      .arg(int(s.kind))
                      .arg(QString::fromLatin1(s.name))
                      .arg(QString::fromUtf8(s.caption), QString::fromUtf8(s.unit), QString::fromUtf8(s.items));
+    for (const ParamRow& r : CamParamTable().Rows())
+        if (*r.control.shownBy)
+            lines << QStringLiteral("shown %1 %2").arg(QString::fromLatin1(r.control.shownBy), QString::fromLatin1(r.control.name));
     for (const CamPlace& p : CamPlaces())
         lines << QStringLiteral("place %1 %2 [%3] [%4] [%5]")
                      .arg(QString::fromLatin1(p.key))
@@ -266,6 +271,25 @@ TEST(CamTable, PlacesAndAngleEditsAsBefore)
     Compare(ControlLines(), "angle ");
 }
 TEST(CamTable, BindingsAsBefore) { Compare(BindingLines(), "bind "); }
+TEST(CamTable, EnableBoxesShowAsBefore) { Compare(ControlLines(), "shown "); }
+
+// A panel whose enable box shows and hides its controls: a control placed
+// there names the box, but for the one that serves another page as well.
+TEST(CamTable, EveryControlBesideAnEnableBoxNamesIt)
+{
+    const std::set<std::string> servesMore = {"CAM_NICK_FIND_DIR"}; // "Nick Find & Homing Direction"
+    std::map<std::string, std::string> boxOfPlace;
+    for (const ParamRow& r : CamParamTable().Rows())
+        if (*r.control.shownBy)
+            boxOfPlace[CamParamTable().FindControl(r.control.shownBy)->control.place] = r.control.shownBy;
+    EXPECT_EQ(boxOfPlace.size(), 7u);
+    for (const ParamRow& r : CamParamTable().Rows()) {
+        const auto box = boxOfPlace.find(r.control.place);
+        if (!r.HasControl() || box == boxOfPlace.end() || box->second == r.control.name || servesMore.count(r.control.name))
+            continue;
+        EXPECT_EQ(std::string(r.control.shownBy), box->second) << r.control.name << " on the panel " << r.control.place;
+    }
+}
 
 // The guide's example row (docs/ARCHITECTURE.md, "Adding a parameter"): a word
 // of the reserved plate block, one register travelling right after the

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <climits>
 #include <set>
+#include <string>
 #include <vector>
 
 namespace {
@@ -95,29 +96,39 @@ TEST(CamMap, NoRegisterTwiceAndTheStepsInOrder)
     EXPECT_EQ(plan.back().field, "CAM_DISP_D5_LABELS_ENDROLL");
 }
 
-// A transfer at its place in a plan: `after` transfers after the first one of
-// step `from` (so a case says what comes right after what, whatever travels
-// before).
+// A transfer at its place in a plan, by what travels right before it: a
+// transfer of that name ("CAM_HOMING_OFFSETS[28]"), the last transfer of a
+// step ("step 50"), or nothing ("": the first of the plan). So a case holds
+// whatever travels before, and a row that shares a step travels after the
+// step's rows without moving a case.
 struct OrderCase {
-    int from;
-    size_t after;
+    const char* field;
+    const char* follows;
     int step;
     uint16_t reg;
     int offset;
-    const char* field;
 };
 
 void ExpectOrder(const std::vector<CamTransfer>& plan, const OrderCase& c)
 {
-    SCOPED_TRACE(c.field);
-    const auto first = std::find_if(plan.begin(), plan.end(), [&](const CamTransfer& t) { return t.step == c.from; });
-    ASSERT_NE(first, plan.end()) << "no step " << c.from;
-    const size_t index = size_t(first - plan.begin()) + c.after;
+    SCOPED_TRACE(std::string(c.field) + " after " + (*c.follows ? c.follows : "nothing"));
+    const std::string follows = c.follows;
+    size_t index = 0;
+    if (follows.rfind("step ", 0) == 0) {
+        const int step = std::stoi(follows.substr(5));
+        const auto last = std::find_if(plan.rbegin(), plan.rend(), [&](const CamTransfer& t) { return t.step == step; });
+        ASSERT_NE(last, plan.rend()) << "no step " << step;
+        index = size_t(plan.rend() - last);
+    } else if (!follows.empty()) {
+        const auto before = std::find_if(plan.begin(), plan.end(), [&](const CamTransfer& t) { return t.field == follows; });
+        ASSERT_NE(before, plan.end()) << "no " << follows;
+        index = size_t(before - plan.begin()) + 1;
+    }
     ASSERT_LT(index, plan.size());
+    EXPECT_EQ(plan[index].field, c.field);
     EXPECT_EQ(plan[index].step, c.step);
     EXPECT_EQ(plan[index].reg, c.reg);
     EXPECT_EQ(plan[index].offset, c.offset);
-    EXPECT_EQ(plan[index].field, c.field);
 }
 
 TEST(CamMap, TransferOrderAsTheBoardExpectsIt)
@@ -126,40 +137,42 @@ TEST(CamMap, TransferOrderAsTheBoardExpectsIt)
     const auto send = CamTransferPlan(CamDirection::Send, false);
     // Read: steps 1..50, the 30 homing offsets, steps 52..61, the 30 nick adjusts, ...
     const OrderCase readCases[] = {
-        {1, 0, 1, 0x6081, 0, "CAM_NUM_PLATES"},
-        {1, 9, 10, 0x676E, 1152, "CAM_NEW_CONF"},
-        {1, 50, 51, 0x6150, 5152, "CAM_HOMING_OFFSETS[0]"},
-        {51, 29, 51, 0x616D, 5268, "CAM_HOMING_OFFSETS[29]"},
-        {51, 30, 52, 0x60B3, 68, "CAM_NICK_FIND_ENABLE"},
-        {52, 10, 62, 0x64B8, 5024, "CAM_NICK_FIND_ADJ[0]"},
-        {62, 30, 63, 0x6009, 96, "CAM_NICK_FIND_OVERRUN"},
-        {101, 0, 101, 0x600A, 2352, "CAM_ROT_START[0]"},
-        {101, 1, 102, 0x600B, 2416, "CAM_ROT_END[0]"},
-        {101, 2, 103, 0x600C, 2480, "CAM_ROT_ANGLE[0]"},
-        {101, 3, 101, 0x600D, 2356, "CAM_ROT_START[1]"},
-        {101, 30, 104, 0x3A80, 5332, "IP_ADDR"},
-        {104, 3, 107, 0x6400, 868, "CAM_DISP_PRESENT"},
-        {107, 11, 118, 0x6302, 1008, "CAM_DISP_D1_START_DELAY"},
-        {118, 1, 119, 0x630B, 1036, "CAM_DISP_D2_START_DELAY"},
-        {118, 4, 122, 0x6326, 1120, "CAM_DISP_D5_START_DELAY"},
-        {118, 5, 123, 0x6303, 1012, "CAM_DISP_D1_STOP_COURSE"},
-        {118, 30, 148, 0x6308, 1032, "CAM_DISP_D1_OPTIONS"},
-        {118, 35, 153, 0x632F, 1148, "CAM_CAROUSEL_SPEED"},
-        {153, 1, 154, 0x6330, 1156, "CAM_DISP_D1_PRINT_DELAY"},
-        {153, 3, 156, 0x6342, 924, "CAM_DISP_D3_PRINT_DELAY"},
-        {153, 35, 188, 0x635A, 1004, "CAM_DISP_D5_LABELS_ENDROLL"},
+        {"CAM_NUM_PLATES", "", 1, 0x6081, 0},
+        {"CAM_NEW_CONF", "step 9", 10, 0x676E, 1152},
+        {"CAM_HOMING_OFFSETS[0]", "step 50", 51, 0x6150, 5152},
+        {"CAM_HOMING_OFFSETS[29]", "CAM_HOMING_OFFSETS[28]", 51, 0x616D, 5268},
+        {"CAM_NICK_FIND_ENABLE", "CAM_HOMING_OFFSETS[29]", 52, 0x60B3, 68},
+        {"CAM_NICK_FIND_ADJ[0]", "step 61", 62, 0x64B8, 5024},
+        {"CAM_NICK_FIND_OVERRUN", "CAM_NICK_FIND_ADJ[29]", 63, 0x6009, 96},
+        // the rotation table row by row
+        {"CAM_ROT_START[0]", "step 100", 101, 0x600A, 2352},
+        {"CAM_ROT_END[0]", "CAM_ROT_START[0]", 102, 0x600B, 2416},
+        {"CAM_ROT_ANGLE[0]", "CAM_ROT_END[0]", 103, 0x600C, 2480},
+        {"CAM_ROT_START[1]", "CAM_ROT_ANGLE[0]", 101, 0x600D, 2356},
+        {"IP_ADDR", "CAM_ROT_ANGLE[9]", 104, 0x3A80, 5332},
+        {"CAM_DISP_PRESENT", "step 106", 107, 0x6400, 868},
+        // the dispensers' blocks word by word, dispenser 1 to 5
+        {"CAM_DISP_D1_START_DELAY", "step 117", 118, 0x6302, 1008},
+        {"CAM_DISP_D2_START_DELAY", "CAM_DISP_D1_START_DELAY", 119, 0x630B, 1036},
+        {"CAM_DISP_D5_START_DELAY", "step 121", 122, 0x6326, 1120},
+        {"CAM_DISP_D1_STOP_COURSE", "CAM_DISP_D5_START_DELAY", 123, 0x6303, 1012},
+        {"CAM_DISP_D1_OPTIONS", "step 147", 148, 0x6308, 1032},
+        {"CAM_CAROUSEL_SPEED", "step 152", 153, 0x632F, 1148},
+        {"CAM_DISP_D1_PRINT_DELAY", "CAM_CAROUSEL_SPEED", 154, 0x6330, 1156},
+        {"CAM_DISP_D3_PRINT_DELAY", "step 155", 156, 0x6342, 924},
+        {"CAM_DISP_D5_LABELS_ENDROLL", "step 187", 188, 0x635A, 1004},
     };
     for (const OrderCase& c : readCases)
         ExpectOrder(read, c);
     // Send: the nick-find adjusts follow the nick-find velocity (step 66).
     ASSERT_EQ(send.size(), read.size());
     const OrderCase sendCases[] = {
-        {61, 0, 61, 0x6008, 92, "CAM_NICK_FIND_OFFSET"},
-        {61, 1, 63, 0x6009, 96, "CAM_NICK_FIND_OVERRUN"},
-        {61, 4, 66, 0x6802, 108, "CAM_NICK_FIND_VELOCITY"},
-        {61, 5, 62, 0x64B8, 5024, "CAM_NICK_FIND_ADJ[0]"},
-        {61, 34, 62, 0x64D5, 5140, "CAM_NICK_FIND_ADJ[29]"},
-        {61, 35, 67, 0x60CC, 5280, "CAM_BOS_ENABLE"},
+        {"CAM_NICK_FIND_OFFSET", "step 60", 61, 0x6008, 92},
+        {"CAM_NICK_FIND_OVERRUN", "step 61", 63, 0x6009, 96},
+        {"CAM_NICK_FIND_VELOCITY", "step 65", 66, 0x6802, 108},
+        {"CAM_NICK_FIND_ADJ[0]", "step 66", 62, 0x64B8, 5024},
+        {"CAM_NICK_FIND_ADJ[29]", "CAM_NICK_FIND_ADJ[28]", 62, 0x64D5, 5140},
+        {"CAM_BOS_ENABLE", "CAM_NICK_FIND_ADJ[29]", 67, 0x60CC, 5280},
     };
     for (const OrderCase& c : sendCases)
         ExpectOrder(send, c);

@@ -188,9 +188,12 @@ TEST_F(PdoTablesTest, FreeCobIdList)
     EXPECT_EQ(lines.first(), QStringLiteral("180h"));
     EXPECT_EQ(lines.last(), QStringLiteral("57Eh"));
     EXPECT_FALSE(lines.contains(QStringLiteral("57Fh")));
-    EXPECT_FALSE(lines.contains(QStringLiteral("201h"))); // CAM service row
-    EXPECT_FALSE(lines.contains(QStringLiteral("301h")));
-    EXPECT_EQ(lines.size(), 0x57E - 0x180 + 1 - 9);
+    // The CAM set enables channel 0's eight CAM PDOs and its service PDO:
+    // every other COB-ID from 180h to 57Eh is free.
+    const QStringList camSet = {"301h", "302h", "303h", "304h", "305h", "306h", "307h", "308h", "201h"};
+    for (const QString& used : camSet)
+        EXPECT_FALSE(lines.contains(used)) << used.toStdString();
+    EXPECT_EQ(lines.size(), 0x57E - 0x180 + 1 - camSet.size());
     // The entry's own COB-ID is listed and selected although enabled.
     lines = FreeCobIdLines(t, 0, 0x301, selected);
     ASSERT_GE(selected, 0);
