@@ -16,12 +16,12 @@
 #include "compiler/BoardTables.h"
 #include "compiler/CompileContext.h"
 #include "compiler/CompileProgram.h"
-#include "compiler/FileReplace.h"
 #include "compiler/Listing.h"
 #include "compiler/LanguageTables.h"
 #include "compiler/Lookups.h"
 #include "compiler/ObjectImage.h"
 #include "compiler/SymbolTables.h"
+#include "platform/FileReplace.h"
 
 #include <benchmark/benchmark.h>
 
