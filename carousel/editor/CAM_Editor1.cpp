@@ -474,22 +474,77 @@ void TCAM_Editor::BuildDebugPage()
     // Machine commands beside the sub-pages.
     QWidget* area = PageControl1->widget(PageDebug)->layout()->itemAt(0)->widget();
     area->show();
-    auto* commands = new QGroupBox(QStringLiteral("Machine"), area);
-    auto* c = new QGridLayout(commands);
-    c->addWidget(AddPlain(new QPushButton(QStringLiteral("Start (Online)"), commands), "CAM_Online"), 0, 0);
-    c->addWidget(AddPlain(new QPushButton(QStringLiteral("Stop (Offline)"), commands), "CAM_Offline"), 1, 0);
-    c->addWidget(AddPlain(new QPushButton(QStringLiteral("Alarm Reset"), commands), "CAM_Alarm_Reset"), 2, 0);
-    CAM_INHIBIT_BUS = new QCheckBox(QStringLiteral("Inhibit PLC Bus Refresh"), commands);
-    c->addWidget(AddPlain(CAM_INHIBIT_BUS, "CAM_INHIBIT_BUS"), 3, 0);
-    c->addWidget(new QLabel(QStringLiteral("Prod Actual Cnt Cust:"), commands), 4, 0);
-    c->addWidget(AddPlain(new QLineEdit(commands), "CAM_PRODUCT_ACTUAL_COUNTER"), 5, 0);
-    c->addWidget(AddPlain(new QPushButton(QStringLiteral("Reset"), commands), "Button1"), 5, 1);
-    c->addWidget(new QLabel(QStringLiteral("Prod Actual Cnt Manuf:"), commands), 6, 0);
-    c->addWidget(AddPlain(new QLineEdit(commands), "CAM_PRODUCT_ACTUAL_COUNTER_MANUF"), 7, 0);
-    c->addWidget(AddPlain(new QPushButton(QStringLiteral("Reset"), commands), "Button2"), 7, 1);
-    c->addWidget(AddPlain(new QPushButton(QStringLiteral("Show KXR I/O"), commands), "ButtonKXRIO"), 8, 0);
-    static_cast<QVBoxLayout*>(area->layout())->insertWidget(0, commands);
+    static_cast<QVBoxLayout*>(area->layout())->insertWidget(0, BuildDebugCommands(area));
+    sub->addTab(BuildPlatesStatus(), QStringLiteral("Plates Position && Status"));
+    sub->addTab(BuildDispensersStatus(), QStringLiteral("Dispensers Status"));
+    sub->addTab(BuildVisionCommands(), QStringLiteral("Vision"));
+    auto* info = new QWidget;
+    info->setObjectName(QStringLiteral("TabSheetInfo"));
+    new QVBoxLayout(info);
+    sub->addTab(info, QStringLiteral("Info"));
+}
 
+namespace {
+
+// A control of a Debug panel built from a table: its kind, caption, name and
+// place in the panel's grid (a label has no name).
+enum class DebugKind { Button, Check, Label, Edit };
+struct DebugCell {
+    DebugKind kind;
+    const char* caption;
+    const char* name;
+    int row, column;
+};
+
+QWidget* NewDebugControl(const DebugCell& cell, QWidget* parent)
+{
+    const QString caption = QString::fromLatin1(cell.caption);
+    switch (cell.kind) {
+    case DebugKind::Button: return new QPushButton(caption, parent);
+    case DebugKind::Check: return new QCheckBox(caption, parent);
+    case DebugKind::Label: return new QLabel(caption, parent);
+    case DebugKind::Edit: break;
+    }
+    return new QLineEdit(parent);
+}
+
+// Builds the cells in table order; named gives a control its name.
+template <size_t N, class Naming>
+void AddDebugCells(QWidget* panel, QGridLayout* grid, const DebugCell (&cells)[N], const Naming& named)
+{
+    for (const DebugCell& cell : cells) {
+        QWidget* control = NewDebugControl(cell, panel);
+        grid->addWidget(cell.name ? named(control, cell.name) : control, cell.row, cell.column);
+    }
+}
+
+} // namespace
+
+QWidget* TCAM_Editor::BuildDebugCommands(QWidget* area)
+{
+    using K = DebugKind;
+    static const DebugCell kCommands[] = {
+        {K::Button, "Start (Online)", "CAM_Online", 0, 0},
+        {K::Button, "Stop (Offline)", "CAM_Offline", 1, 0},
+        {K::Button, "Alarm Reset", "CAM_Alarm_Reset", 2, 0},
+        {K::Check, "Inhibit PLC Bus Refresh", "CAM_INHIBIT_BUS", 3, 0},
+        {K::Label, "Prod Actual Cnt Cust:", nullptr, 4, 0},
+        {K::Edit, "", "CAM_PRODUCT_ACTUAL_COUNTER", 5, 0},
+        {K::Button, "Reset", "Button1", 5, 1},
+        {K::Label, "Prod Actual Cnt Manuf:", nullptr, 6, 0},
+        {K::Edit, "", "CAM_PRODUCT_ACTUAL_COUNTER_MANUF", 7, 0},
+        {K::Button, "Reset", "Button2", 7, 1},
+        {K::Button, "Show KXR I/O", "ButtonKXRIO", 8, 0},
+    };
+    auto* commands = new QGroupBox(QStringLiteral("Machine"), area);
+    AddDebugCells(commands, new QGridLayout(commands), kCommands,
+                  [this](QWidget* w, const char* name) { return AddPlain(w, name); });
+    CAM_INHIBIT_BUS = static_cast<QCheckBox*>(m_controls.value(QStringLiteral("CAM_INHIBIT_BUS")));
+    return commands;
+}
+
+QWidget* TCAM_Editor::BuildPlatesStatus()
+{
     // Plates: 30 rows in two columns of 15.
     auto* plates = new QWidget;
     auto* p = new QGridLayout(plates);
@@ -536,8 +591,11 @@ void TCAM_Editor::BuildDebugPage()
         m_tables.canNode << place(new LedIndicator(plates), QStringLiteral("CAN_NODE%1").arg(i + 1), 5);
     }
     p->setRowStretch(16, 1);
-    sub->addTab(plates, QStringLiteral("Plates Position && Status"));
+    return plates;
+}
 
+QWidget* TCAM_Editor::BuildDispensersStatus()
+{
     auto* disp = new QWidget;
     auto* d = new QGridLayout(disp);
     const char* const dispHeaders[] = {"", "Dispenser", "Status", "Actual Speed", "Label Count", ""};
@@ -573,16 +631,23 @@ void TCAM_Editor::BuildDebugPage()
         d->addWidget(reset, i + 1, 5);
     }
     d->setRowStretch(kCamDispensers + 1, 1);
-    sub->addTab(disp, QStringLiteral("Dispensers Status"));
+    return disp;
+}
 
+QWidget* TCAM_Editor::BuildVisionCommands()
+{
+    using K = DebugKind;
+    static const DebugCell kVision[] = {
+        {K::Check, "Bit #1: Settings", "CAM_BOS_CMD_B1", 0, 0},
+        {K::Button, "Store P1", "CAM_BOS_CMD_B2", 1, 0},
+        {K::Button, "Store P12", "CAM_BOS_CMD_B3", 2, 0},
+        {K::Check, "Bit #4: New Format Acq", "CAM_BOS_CMD_B4", 3, 0},
+        {K::Check, "Bit #5: New Format Val", "CAM_BOS_CMD_B5", 4, 0},
+        {K::Button, "Next Step", "CAM_BOS_CMD_B7", 5, 0},
+    };
     auto* vision = new QWidget;
     auto* v = new QGridLayout(vision);
-    v->addWidget(AddPlain(new QCheckBox(QStringLiteral("Bit #1: Settings"), vision), "CAM_BOS_CMD_B1"), 0, 0);
-    v->addWidget(AddPlain(new QPushButton(QStringLiteral("Store P1"), vision), "CAM_BOS_CMD_B2"), 1, 0);
-    v->addWidget(AddPlain(new QPushButton(QStringLiteral("Store P12"), vision), "CAM_BOS_CMD_B3"), 2, 0);
-    v->addWidget(AddPlain(new QCheckBox(QStringLiteral("Bit #4: New Format Acq"), vision), "CAM_BOS_CMD_B4"), 3, 0);
-    v->addWidget(AddPlain(new QCheckBox(QStringLiteral("Bit #5: New Format Val"), vision), "CAM_BOS_CMD_B5"), 4, 0);
-    v->addWidget(AddPlain(new QPushButton(QStringLiteral("Next Step"), vision), "CAM_BOS_CMD_B7"), 5, 0);
+    AddDebugCells(vision, v, kVision, [this](QWidget* w, const char* name) { return AddPlain(w, name); });
     CAM_BOS_CMD_B8_B9 = new PopupCombo(vision, [this] { CAM_BOS_CMD_B8_B9DropDown(); },
                                        [this] { CAM_BOS_CMD_B8_B9CloseUp(); });
     CAM_BOS_CMD_B8_B9->addItems({QStringLiteral("1 RPM"), QStringLiteral("2 RPM"), QStringLiteral("3 RPM"),
@@ -591,12 +656,7 @@ void TCAM_Editor::BuildDebugPage()
     v->addWidget(AddPlain(CAM_BOS_CMD_B8_B9, "CAM_BOS_CMD_B8_B9"), 6, 0);
     v->setRowStretch(7, 1);
     v->setColumnStretch(1, 1);
-    sub->addTab(vision, QStringLiteral("Vision"));
-
-    auto* info = new QWidget;
-    info->setObjectName(QStringLiteral("TabSheetInfo"));
-    new QVBoxLayout(info);
-    sub->addTab(info, QStringLiteral("Info"));
+    return vision;
 }
 
 void TCAM_Editor::BuildButtons()
