@@ -14,6 +14,7 @@
 #include "config/boardcfg/ConfDialog.h"
 #include "config/boardcfg/Conf_KXR1.h"
 #include "config/boardcfg/Conf_QMZCAN1.h"
+#include "config/boardcfg/Conf_XOL00CT1.h"
 #include "config/boardcfg/KXR_CobIds_Conf1.h"
 #include "config/boardcfg/KXR_PDO_Conf1.h"
 #include "config/boardcfg/PdoTables.h"

@@ -1,8 +1,6 @@
-# A subsystem's library pair (logic and windows) whose sources come from
-# feature folders: every sub-folder with a CMakeLists.txt adds its own files
-# with target_sources(<lib> PRIVATE ...). A pair with no feature yet gets an
-# empty source, so that the program links before the first window is built.
-function(morvan_feature_libraries logic ui)
+# Adds every sub-folder of the current folder that has a CMakeLists.txt, in
+# name order (a macro, so that the folders see the caller's scope).
+macro(morvan_add_feature_folders)
   file(GLOB children LIST_DIRECTORIES true CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*)
   list(SORT children)
   foreach(child ${children})
@@ -10,6 +8,14 @@ function(morvan_feature_libraries logic ui)
       add_subdirectory(${child})
     endif()
   endforeach()
+endmacro()
+
+# A subsystem's library pair (logic and windows) whose sources come from
+# feature folders: every sub-folder with a CMakeLists.txt adds its own files
+# with target_sources(<lib> PRIVATE ...). A pair with no feature yet gets an
+# empty source, so that the program links before the first window is built.
+function(morvan_feature_libraries logic ui)
+  morvan_add_feature_folders()
   foreach(lib ${logic} ${ui})
     get_target_property(sources ${lib} SOURCES)
     if(NOT sources)
@@ -22,11 +28,5 @@ endfunction()
 
 # Test folders: every sub-folder with a CMakeLists.txt declares its tests.
 function(morvan_feature_tests)
-  file(GLOB children LIST_DIRECTORIES true CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*)
-  list(SORT children)
-  foreach(child ${children})
-    if(IS_DIRECTORY ${child} AND EXISTS ${child}/CMakeLists.txt)
-      add_subdirectory(${child})
-    endif()
-  endforeach()
+  morvan_add_feature_folders()
 endfunction()

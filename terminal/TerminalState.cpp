@@ -14,39 +14,8 @@ int32_t WatchCount = 0;
 uint8_t WatchAddActive = 0;
 
 namespace {
-std::function<void()> g_clearWatchList;
-std::function<QString()> g_readCommandLine;
-std::function<void(const QString&)> g_writeCommandLine;
 MainWindowHooks g_main;
-QString g_commandLine; // the command line while no terminal window installed its hooks
 } // namespace
-
-void EmptyWatchList()
-{
-    if (g_clearWatchList)
-        g_clearWatchList();
-    WatchCount = 0;
-}
-
-void SetWatchListClearHook(std::function<void()> hook) { g_clearWatchList = std::move(hook); }
-
-QString CommandLineText() { return g_readCommandLine ? g_readCommandLine() : g_commandLine; }
-
-void SetCommandLineText(const QString& text)
-{
-    if (g_writeCommandLine)
-        g_writeCommandLine(text);
-    else
-        g_commandLine = text;
-}
-
-void AppendToCommandLine(const QString& text) { SetCommandLineText(CommandLineText() + text); }
-
-void SetCommandLineHooks(std::function<QString()> read, std::function<void(const QString&)> write)
-{
-    g_readCommandLine = std::move(read);
-    g_writeCommandLine = std::move(write);
-}
 
 void SetMainWindowHooks(MainWindowHooks hooks) { g_main = std::move(hooks); }
 
@@ -78,5 +47,4 @@ void ResetTerminalState()
     WatchTimerActive = 0;
     WatchCount = 0;
     WatchAddActive = 0;
-    g_commandLine.clear();
 }

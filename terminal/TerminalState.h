@@ -39,19 +39,6 @@ extern int32_t WatchCount;
 // an item: a pick then closes that list with OK instead of going anywhere.
 extern uint8_t WatchAddActive;
 
-// Empties the terminal's watch list: WatchCount := 0 and the window's two lists
-// cleared through the hook that the terminal window installs.
-void EmptyWatchList();
-void SetWatchListClearHook(std::function<void()> hook);
-
-// The text of the terminal's command line, for windows that hand it a name or
-// a statement (the resources list). The terminal window installs hooks that
-// read and write its edit; until it does, the text is kept here.
-QString CommandLineText();
-void SetCommandLineText(const QString& text);
-void AppendToCommandLine(const QString& text);
-void SetCommandLineHooks(std::function<QString()> read, std::function<void(const QString&)> write);
-
 // What the terminal asks of the main window: its Listing command (the
 // terminal's Debug button and "Show .LST File"), a message in its status bar
 // and that status bar itself (which the listing window keeps clear of). The

@@ -474,115 +474,89 @@ void TCAM_Editor::BuildDebugPage()
     // Machine commands beside the sub-pages.
     QWidget* area = PageControl1->widget(PageDebug)->layout()->itemAt(0)->widget();
     area->show();
+    static_cast<QVBoxLayout*>(area->layout())->insertWidget(0, BuildDebugCommands(area));
+    sub->addTab(BuildPlatesStatus(), QStringLiteral("Plates Position && Status"));
+    sub->addTab(BuildDispensersStatus(), QStringLiteral("Dispensers Status"));
+    sub->addTab(BuildVisionCommands(), QStringLiteral("Vision"));
+    auto* info = new QWidget;
+    info->setObjectName(QStringLiteral("TabSheetInfo"));
+    new QVBoxLayout(info);
+    sub->addTab(info, QStringLiteral("Info"));
+}
+
+namespace {
+
+// A control of a Debug panel built from a table: its kind, caption, name and
+// place in the panel's grid (a label has no name).
+enum class DebugKind { Button, Check, Label, Edit };
+struct DebugCell {
+    DebugKind kind;
+    const char* caption;
+    const char* name;
+    int row, column;
+};
+
+QWidget* NewDebugControl(const DebugCell& cell, QWidget* parent)
+{
+    const QString caption = QString::fromLatin1(cell.caption);
+    switch (cell.kind) {
+    case DebugKind::Button: return new QPushButton(caption, parent);
+    case DebugKind::Check: return new QCheckBox(caption, parent);
+    case DebugKind::Label: return new QLabel(caption, parent);
+    case DebugKind::Edit: break;
+    }
+    return new QLineEdit(parent);
+}
+
+// Builds the cells in table order; named gives a control its name.
+template <size_t N, class Naming>
+void AddDebugCells(QWidget* panel, QGridLayout* grid, const DebugCell (&cells)[N], const Naming& named)
+{
+    for (const DebugCell& cell : cells) {
+        QWidget* control = NewDebugControl(cell, panel);
+        grid->addWidget(cell.name ? named(control, cell.name) : control, cell.row, cell.column);
+    }
+}
+
+} // namespace
+
+QWidget* TCAM_Editor::BuildDebugCommands(QWidget* area)
+{
+    using K = DebugKind;
+    static const DebugCell kCommands[] = {
+        {K::Button, "Start (Online)", "CAM_Online", 0, 0},
+        {K::Button, "Stop (Offline)", "CAM_Offline", 1, 0},
+        {K::Button, "Alarm Reset", "CAM_Alarm_Reset", 2, 0},
+        {K::Check, "Inhibit PLC Bus Refresh", "CAM_INHIBIT_BUS", 3, 0},
+        {K::Label, "Prod Actual Cnt Cust:", nullptr, 4, 0},
+        {K::Edit, "", "CAM_PRODUCT_ACTUAL_COUNTER", 5, 0},
+        {K::Button, "Reset", "Button1", 5, 1},
+        {K::Label, "Prod Actual Cnt Manuf:", nullptr, 6, 0},
+        {K::Edit, "", "CAM_PRODUCT_ACTUAL_COUNTER_MANUF", 7, 0},
+        {K::Button, "Reset", "Button2", 7, 1},
+        {K::Button, "Show KXR I/O", "ButtonKXRIO", 8, 0},
+    };
     auto* commands = new QGroupBox(QStringLiteral("Machine"), area);
-    auto* c = new QGridLayout(commands);
-    c->addWidget(AddPlain(new QPushButton(QStringLiteral("Start (Online)"), commands), "CAM_Online"), 0, 0);
-    c->addWidget(AddPlain(new QPushButton(QStringLiteral("Stop (Offline)"), commands), "CAM_Offline"), 1, 0);
-    c->addWidget(AddPlain(new QPushButton(QStringLiteral("Alarm Reset"), commands), "CAM_Alarm_Reset"), 2, 0);
-    CAM_INHIBIT_BUS = new QCheckBox(QStringLiteral("Inhibit PLC Bus Refresh"), commands);
-    c->addWidget(AddPlain(CAM_INHIBIT_BUS, "CAM_INHIBIT_BUS"), 3, 0);
-    c->addWidget(new QLabel(QStringLiteral("Prod Actual Cnt Cust:"), commands), 4, 0);
-    c->addWidget(AddPlain(new QLineEdit(commands), "CAM_PRODUCT_ACTUAL_COUNTER"), 5, 0);
-    c->addWidget(AddPlain(new QPushButton(QStringLiteral("Reset"), commands), "Button1"), 5, 1);
-    c->addWidget(new QLabel(QStringLiteral("Prod Actual Cnt Manuf:"), commands), 6, 0);
-    c->addWidget(AddPlain(new QLineEdit(commands), "CAM_PRODUCT_ACTUAL_COUNTER_MANUF"), 7, 0);
-    c->addWidget(AddPlain(new QPushButton(QStringLiteral("Reset"), commands), "Button2"), 7, 1);
-    c->addWidget(AddPlain(new QPushButton(QStringLiteral("Show KXR I/O"), commands), "ButtonKXRIO"), 8, 0);
-    static_cast<QVBoxLayout*>(area->layout())->insertWidget(0, commands);
+    AddDebugCells(commands, new QGridLayout(commands), kCommands,
+                  [this](QWidget* w, const char* name) { return AddPlain(w, name); });
+    CAM_INHIBIT_BUS = static_cast<QCheckBox*>(m_controls.value(QStringLiteral("CAM_INHIBIT_BUS")));
+    return commands;
+}
 
-    // Plates: 30 rows in two columns of 15.
-    auto* plates = new QWidget;
-    auto* p = new QGridLayout(plates);
-    p->setVerticalSpacing(2);
-    const char* const headers[] = {"Plate", "Status", "Position", "Vision Adj", "P", "CAN Node"};
-    // The pie and the lamp sit in the middle of their columns, and so do
-    // their headers.
-    for (int half = 0; half < 2; ++half)
-        for (int h = 0; h < 6; ++h) {
-            auto* header = new QLabel(QString::fromLatin1(headers[h]), plates);
-            if (h >= 4)
-                header->setAlignment(Qt::AlignCenter);
-            p->addWidget(header, 0, half * 7 + h);
-        }
-    static const char* const kPlateButtons[kCamPlates] = {
-        "BitBtn2",  "BitBtn3",  "BitBtn4",  "BitBtn8",  "BitBtn12", "BitBtn11", "BitBtn10", "BitBtn9",
-        "BitBtn16", "BitBtn15", "BitBtn14", "BitBtn13", "BitBtn20", "BitBtn19", "BitBtn18", "BitBtn17",
-        "BitBtn24", "BitBtn23", "BitBtn22", "BitBtn21", "BitBtn28", "BitBtn27", "BitBtn26", "BitBtn25",
-        "BitBtn32", "BitBtn33", "BitBtn34", "BitBtn35", "BitBtn36", "BitBtn37"};
-    for (int i = 0; i < kCamPlates; ++i) {
-        const int row = 1 + i % 15;
-        const int col = (i / 15) * 7;
-        auto* button = new QPushButton(QString::number(i + 1), plates);
-        button->setFixedWidth(36);
-        AddPlain(button, kPlateButtons[i]);
-        connect(button, &QPushButton::clicked, this, [this, i] { PlateButtonClick(i); });
-        p->addWidget(button, row, col);
-        const auto place = [&](QWidget* w, const QString& name, int offset) {
-            w->setObjectName(name);
-            m_controls.insert(name, w);
-            p->addWidget(w, row, col + offset);
-            return w;
-        };
-        const auto cell = [&](const QString& name, int offset, int width) {
-            auto* edit = new QLineEdit(plates);
-            edit->setReadOnly(true);
-            edit->setFixedWidth(width);
-            return place(edit, name, offset);
-        };
-        m_tables.plateStatus << cell(QStringLiteral("CAM_PLATE%1_STATUS").arg(i + 1), 1, 90);
-        m_tables.platePos << cell(QStringLiteral("CAM_PLATE%1_POS").arg(i + 1), 2, 60);
-        m_tables.plateBosAdj << cell(QStringLiteral("CAM_PLATE_BOS_ADJ_%1").arg(i + 1), 3, 50);
-        m_tables.plateP << place(new PieIndicator(plates), QStringLiteral("CAM_PLATE%1_P").arg(i + 1), 4);
-        m_tables.canNode << place(new LedIndicator(plates), QStringLiteral("CAN_NODE%1").arg(i + 1), 5);
-    }
-    p->setRowStretch(16, 1);
-    sub->addTab(plates, QStringLiteral("Plates Position && Status"));
-
-    auto* disp = new QWidget;
-    auto* d = new QGridLayout(disp);
-    const char* const dispHeaders[] = {"", "Dispenser", "Status", "Actual Speed", "Label Count", ""};
-    for (int h = 0; h < 6; ++h)
-        d->addWidget(new QLabel(QString::fromLatin1(dispHeaders[h]), disp), 0, h);
-    static const char* const kDispButtons[kCamDispensers] = {"BitBtn5", "BitBtn6", "BitBtn7", "BitBtn29", "BitBtn30"};
-    for (int i = 0; i < kCamDispensers; ++i) {
-        auto* button = new QPushButton(QString::number(i + 1), disp);
-        button->setFixedWidth(36);
-        AddPlain(button, kDispButtons[i]);
-        connect(button, &QPushButton::clicked, this, [this, i] { DispenserButtonClick(i); });
-        d->addWidget(button, i + 1, 0);
-        const auto cell = [&](const QString& name, int column) {
-            auto* edit = new QLineEdit(disp);
-            edit->setReadOnly(true);
-            edit->setObjectName(name);
-            m_controls.insert(name, edit);
-            d->addWidget(edit, i + 1, column);
-            return edit;
-        };
-        auto* lamp = new LedIndicator(disp);
-        lamp->setObjectName(QStringLiteral("CAM_DISP%1").arg(i + 1));
-        m_controls.insert(lamp->objectName(), lamp);
-        d->addWidget(lamp, i + 1, 1, Qt::AlignCenter);
-        m_tables.disp << lamp;
-        m_tables.dispStatus << cell(QStringLiteral("CAM_DISP%1_STATUS").arg(i + 1), 2);
-        m_tables.dispActSpeed << cell(QStringLiteral("CAM_DISP%1_ACTSPEED").arg(i + 1), 3);
-        m_tables.dispLabCnt << cell(QStringLiteral("CAM_DISP%1_LABCNT").arg(i + 1), 4);
-        auto* reset = new QPushButton(QStringLiteral("Reset"), disp);
-        reset->setObjectName(QStringLiteral("ButtonResetCnt%1").arg(i + 1));
-        m_controls.insert(reset->objectName(), reset);
-        connect(reset, &QPushButton::clicked, this, [this, i] { ButtonResetCntClick(i + 1); });
-        d->addWidget(reset, i + 1, 5);
-    }
-    d->setRowStretch(kCamDispensers + 1, 1);
-    sub->addTab(disp, QStringLiteral("Dispensers Status"));
-
+QWidget* TCAM_Editor::BuildVisionCommands()
+{
+    using K = DebugKind;
+    static const DebugCell kVision[] = {
+        {K::Check, "Bit #1: Settings", "CAM_BOS_CMD_B1", 0, 0},
+        {K::Button, "Store P1", "CAM_BOS_CMD_B2", 1, 0},
+        {K::Button, "Store P12", "CAM_BOS_CMD_B3", 2, 0},
+        {K::Check, "Bit #4: New Format Acq", "CAM_BOS_CMD_B4", 3, 0},
+        {K::Check, "Bit #5: New Format Val", "CAM_BOS_CMD_B5", 4, 0},
+        {K::Button, "Next Step", "CAM_BOS_CMD_B7", 5, 0},
+    };
     auto* vision = new QWidget;
     auto* v = new QGridLayout(vision);
-    v->addWidget(AddPlain(new QCheckBox(QStringLiteral("Bit #1: Settings"), vision), "CAM_BOS_CMD_B1"), 0, 0);
-    v->addWidget(AddPlain(new QPushButton(QStringLiteral("Store P1"), vision), "CAM_BOS_CMD_B2"), 1, 0);
-    v->addWidget(AddPlain(new QPushButton(QStringLiteral("Store P12"), vision), "CAM_BOS_CMD_B3"), 2, 0);
-    v->addWidget(AddPlain(new QCheckBox(QStringLiteral("Bit #4: New Format Acq"), vision), "CAM_BOS_CMD_B4"), 3, 0);
-    v->addWidget(AddPlain(new QCheckBox(QStringLiteral("Bit #5: New Format Val"), vision), "CAM_BOS_CMD_B5"), 4, 0);
-    v->addWidget(AddPlain(new QPushButton(QStringLiteral("Next Step"), vision), "CAM_BOS_CMD_B7"), 5, 0);
+    AddDebugCells(vision, v, kVision, [this](QWidget* w, const char* name) { return AddPlain(w, name); });
     CAM_BOS_CMD_B8_B9 = new PopupCombo(vision, [this] { CAM_BOS_CMD_B8_B9DropDown(); },
                                        [this] { CAM_BOS_CMD_B8_B9CloseUp(); });
     CAM_BOS_CMD_B8_B9->addItems({QStringLiteral("1 RPM"), QStringLiteral("2 RPM"), QStringLiteral("3 RPM"),
@@ -591,12 +565,7 @@ void TCAM_Editor::BuildDebugPage()
     v->addWidget(AddPlain(CAM_BOS_CMD_B8_B9, "CAM_BOS_CMD_B8_B9"), 6, 0);
     v->setRowStretch(7, 1);
     v->setColumnStretch(1, 1);
-    sub->addTab(vision, QStringLiteral("Vision"));
-
-    auto* info = new QWidget;
-    info->setObjectName(QStringLiteral("TabSheetInfo"));
-    new QVBoxLayout(info);
-    sub->addTab(info, QStringLiteral("Info"));
+    return vision;
 }
 
 void TCAM_Editor::BuildButtons()

@@ -188,7 +188,13 @@ private:
     void AddControl(const CamControlSpec& spec);
     void BuildGrids();
     void BuildDiagram();
+    // The Debug page: the machine commands beside its sub-pages, the plates'
+    // and the dispensers' status, the vision commands and the Info page.
     void BuildDebugPage();
+    QWidget* BuildDebugCommands(QWidget* area);
+    QWidget* BuildPlatesStatus();
+    QWidget* BuildDispensersStatus();
+    QWidget* BuildVisionCommands();
     void BuildButtons();
     void ConnectHandlers();
     QWidget* AddPlain(QWidget* widget, const char* name);

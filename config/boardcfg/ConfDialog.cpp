@@ -22,6 +22,7 @@
 #include <QSpinBox>
 #include <QPushButton>
 #include <QShowEvent>
+#include <QVBoxLayout>
 
 #include <climits>
 
@@ -332,6 +333,16 @@ QWidget* WithUnit(QWidget* control, const QString& unit)
     row->addWidget(control, 1);
     row->addWidget(new QLabel(unit, field));
     return field;
+}
+
+QGroupBox* VersionGroup(QWidget* parent)
+{
+    QGroupBox* g = Group(parent, "GroupVersion", QStringLiteral("Configuration File Version"));
+    auto* v = new QVBoxLayout(g);
+    auto* edit = new QLineEdit(g);
+    edit->setObjectName(QStringLiteral("CFGVERSION"));
+    v->addWidget(edit);
+    return g;
 }
 
 ::Binding VersionRow()

@@ -100,6 +100,8 @@ QPushButton* Push(QWidget* parent, const char* name, const QString& caption);
 QGroupBox* Group(QWidget* parent, const char* name, const QString& title);
 // The control with its unit written after it ("bps", "Bytes"), as one form field.
 QWidget* WithUnit(QWidget* control, const QString& unit);
+// The "Configuration File Version" group with its CFGVERSION edit (the QMZ and XOL00CT dialogs).
+QGroupBox* VersionGroup(QWidget* parent);
 inline const QStringList kCanBauds = {QStringLiteral("125K"), QStringLiteral("250K"), QStringLiteral("500K"), QStringLiteral("1000K")};
 inline const QStringList kModbusBauds = {QStringLiteral("9600"), QStringLiteral("19200"), QStringLiteral("38400"),
                                          QStringLiteral("57600"), QStringLiteral("115200")};

@@ -151,13 +151,10 @@ void TDOWNLOAD::BitBtn1Click()
 {
     if (Busy())
         return;
-    FileDialogRequest request;
-    request.title = QStringLiteral("Open Firmware File");
-    request.filter = QStringLiteral("Encrypted Binary Files (*.ebi)|*.ebi");
-    request.defaultExt = QStringLiteral("ebi");
-    request.mustExist = true;
     QString path;
-    if (Ui().OpenFileName(request, path))
+    if (AskOpenFile(FileRequest(QStringLiteral("Open Firmware File"), QStringLiteral("Encrypted Binary Files (*.ebi)|*.ebi"),
+                                QStringLiteral("ebi")),
+                    path))
         LoadFirmware(path);
 }
 

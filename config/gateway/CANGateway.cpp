@@ -430,10 +430,8 @@ void TCANGateway::SaveObjectList1Click()
 void TCANGateway::LoadObjectList1Click()
 {
     EnsureContents();
-    FileDialogRequest request = CgoRequest("Load CANopen Objects List");
-    request.mustExist = true;
     QString path;
-    if (!Ui().OpenFileName(request, path))
+    if (!AskOpenFile(CgoRequest("Load CANopen Objects List"), path))
         return;
     switch (ReadCgoFile(path, GatewayObjects)) {
     case CgoResult::CannotOpen:

@@ -425,10 +425,8 @@ void TCAM_Handle::Load_DataClick()
 {
     if (Busy())
         return;
-    FileDialogRequest request = FileRequest(QStringLiteral("Load data from disk"), kDataFilter, QStringLiteral("kxrdat"));
-    request.mustExist = true;
     QString path;
-    if (!Ui().OpenFileName(request, path))
+    if (!AskOpenFile(FileRequest(QStringLiteral("Load data from disk"), kDataFilter, QStringLiteral("kxrdat")), path))
         return;
     if (LoadArrayFile(path) != 0) {
         Tell(QStringLiteral("Error loading data file!"), MsgIcon::Error);
@@ -444,11 +442,10 @@ void TCAM_Handle::ImportCAMClick()
 {
     if (Busy())
         return;
-    FileDialogRequest request = FileRequest(QStringLiteral("Import PELDO-4 format file"),
-                                              QStringLiteral("PELDO-4 Files|*.asc"), QStringLiteral("asc"));
-    request.mustExist = true;
     QString path;
-    if (!Ui().OpenFileName(request, path))
+    if (!AskOpenFile(FileRequest(QStringLiteral("Import PELDO-4 format file"), QStringLiteral("PELDO-4 Files|*.asc"),
+                                 QStringLiteral("asc")),
+                     path))
         return;
     if (ImportCamFile(path, ARRAY_START->value()) != 0) {
         Tell(QStringLiteral("Error importing PELDO-4 data file!"), MsgIcon::Error);

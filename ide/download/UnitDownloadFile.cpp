@@ -108,13 +108,10 @@ void TFormDownloadFile::BitBtn3Click()
     m_loaded = false;
     MORVAN_APP->setText(kNoFile);
     PROG_SIZE->setText(kNoSize);
-    FileDialogRequest request;
-    request.title = QStringLiteral("Open MORVAN Application Object");
-    request.filter = QStringLiteral("MORVAN Application Object Files|*.bobj;*.BOBJ");
-    request.defaultExt = QStringLiteral("bobj");
-    request.mustExist = true;
     QString path;
-    if (!Ui().OpenFileName(request, path))
+    if (!AskOpenFile(FileRequest(QStringLiteral("Open MORVAN Application Object"),
+                                 QStringLiteral("MORVAN Application Object Files|*.bobj;*.BOBJ"), QStringLiteral("bobj")),
+                     path))
         return;
     if (LoadApplicationFile(path) != 0) {
         ShowMessage(QStringLiteral("Unable to load the MORVAN application file!\n\n") + m_loadError, kCaptionMessage,

@@ -14,6 +14,7 @@
 #include "platform/Paths.h"
 #include "platform/TextFile.h"
 #include "platform/UiService.h"
+#include "terminal/loop/TerminalLoop.h"
 #include "terminal/TerminalState.h"
 
 #include <QAction>
@@ -129,10 +130,8 @@ void TForm1::Open2Click()
 {
     AutoSave->stop();
     if (AskToSave()) {
-        FileDialogRequest request = SourceDialog(QStringLiteral("Open"), m_dialogDir);
-        request.mustExist = true;
         QString path;
-        if (Ui().OpenFileName(request, path))
+        if (AskOpenFile(SourceDialog(QStringLiteral("Open"), m_dialogDir), path))
             OpenChosenFile(path);
     }
     RearmAutoSave();

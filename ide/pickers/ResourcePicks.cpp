@@ -5,6 +5,7 @@
 #include "compiler/SymbolTables.h"
 #include "ide/symbols/SymbolSources.h"
 #include "platform/TextFile.h"
+#include "terminal/loop/TerminalLoop.h"
 #include "terminal/TerminalState.h"
 
 #include <algorithm>

@@ -72,7 +72,46 @@ template <size_t N> void ShowBits(const std::array<LedIndicator*, N>& leds, uint
 TwCommandPage::TwCommandPage(QWidget* parent) : QWidget(parent)
 {
     auto* grid = new QGridLayout(this);
+    BuildCommandPages();
+    grid->addWidget(BuildSimulation(), 0, 0);
+    grid->addWidget(BuildHead(), 0, 1);
+    grid->addWidget(BuildStatus(), 1, 0, 1, 2);
+    grid->addWidget(BuildLeds(), 2, 0, 1, 2);
+    // The commands of the simulated motors below the rest: showing them moves
+    // nothing, and without them the page's spare room is at its bottom.
+    grid->addWidget(CommandPages, 3, 0, 1, 2);
+    grid->setRowStretch(4, 1);
+}
+
+void TwCommandPage::BuildCommandPages()
+{
     CommandPages = Named(new QTabWidget(this), "CommandPages");
+    QWidget* m1 = BuildM1Page();
+    QWidget* m2 = BuildM2Page();
+    CommandPages->addTab(m1, QStringLiteral("M1 Commands"));
+    CommandPages->addTab(m2, QStringLiteral("M2 Commands"));
+    // M3 and M4: their live velocity and position.
+    for (int motor = 0; motor < 2; ++motor) {
+        auto* page = new QWidget(CommandPages);
+        auto* box = new QGridLayout(page);
+        for (int k = 0; k < 2; ++k) {
+            const PolledValue& v = kDecimal[2 * motor + k];
+            box->addWidget(new QLabel(QString::fromUtf8(v.label), page), k, 0);
+            auto* edit = Named(new QLineEdit(page), v.control);
+            edit->setReadOnly(true);
+            edit->setFixedWidth(110);
+            box->addWidget(edit, k, 1);
+        }
+        box->setColumnStretch(2, 1);
+        box->setRowStretch(2, 1);
+        CommandPages->addTab(page, QStringLiteral("M%1 Commands").arg(motor + 3));
+    }
+    for (int t = 0; t < 4; ++t)
+        ShowMotorCommands(t, false);
+}
+
+QWidget* TwCommandPage::BuildM1Page()
+{
     auto* m1 = new QWidget(CommandPages);
     auto* m1Box = new QGridLayout(m1);
     const struct { const char* name; const char* caption; uint32_t code; } kM1[] = {
@@ -89,12 +128,17 @@ TwCommandPage::TwCommandPage(QWidget* parent) : QWidget(parent)
                 ShowMessage(kUnableSend, kCaptionMessage, MsgIcon::Error);
         });
     }
+    return m1;
+}
+
+QWidget* TwCommandPage::BuildM2Page()
+{
     auto* m2 = new QWidget(CommandPages);
     auto* m2Box = new QGridLayout(m2);
     const struct { const char* name; const char* caption; uint32_t base; } kM2[] = {
         {"ButtonIdleTW", "Idle", kTwIdle}, {"ButtonRunTW", "Run", kTwRun}, {"ButtonAlarmResetTW", "Alarm Reset", kTwAlarmReset},
     };
-    i = 0;
+    int i = 0;
     for (const auto& b : kM2) {
         auto* button = Named(new QPushButton(QString::fromLatin1(b.caption), m2), b.name);
         m2Box->addWidget(button, 0, i++);
@@ -133,27 +177,11 @@ TwCommandPage::TwCommandPage(QWidget* parent) : QWidget(parent)
             TwCommandWord = WithCommandBit(TwCommandWord, bit, on);
             WithLinkForCommand([this] { RefreshTwCommand(); return 0; });
         });
-    CommandPages->addTab(m1, QStringLiteral("M1 Commands"));
-    CommandPages->addTab(m2, QStringLiteral("M2 Commands"));
-    // M3 and M4: their live velocity and position.
-    for (int motor = 0; motor < 2; ++motor) {
-        auto* page = new QWidget(CommandPages);
-        auto* box = new QGridLayout(page);
-        for (int k = 0; k < 2; ++k) {
-            const PolledValue& v = kDecimal[2 * motor + k];
-            box->addWidget(new QLabel(QString::fromUtf8(v.label), page), k, 0);
-            auto* edit = Named(new QLineEdit(page), v.control);
-            edit->setReadOnly(true);
-            edit->setFixedWidth(110);
-            box->addWidget(edit, k, 1);
-        }
-        box->setColumnStretch(2, 1);
-        box->setRowStretch(2, 1);
-        CommandPages->addTab(page, QStringLiteral("M%1 Commands").arg(motor + 3));
-    }
-    for (int t = 0; t < 4; ++t)
-        ShowMotorCommands(t, false);
+    return m2;
+}
 
+QWidget* TwCommandPage::BuildSimulation()
+{
     auto* sim = Named(new QGroupBox(QStringLiteral("Simulation"), this), "GroupSimulation");
     auto* simBox = new QHBoxLayout(sim);
     for (int m = 0; m < 4; ++m) {
@@ -161,15 +189,18 @@ TwCommandPage::TwCommandPage(QWidget* parent) : QWidget(parent)
                                       QStringLiteral("CheckSIM_M%1").arg(m + 1).toLatin1().constData());
         simBox->addWidget(CheckSIM_M[size_t(m)]);
     }
-    grid->addWidget(sim, 0, 0);
+    return sim;
+}
 
+QWidget* TwCommandPage::BuildHead()
+{
     auto* head = Named(new QGroupBox(QStringLiteral("Head"), this), "GroupHead");
     auto* headBox = new QGridLayout(head);
     const struct { const char* name; const char* caption; int bit; bool on; } kHead[] = {
         {"Button10", "Power On", 0, true}, {"Button9", "Power Off", 0, false}, {"Button13", "RUN", 1, true},
         {"Button12", "STOP", 1, false}, {"Button11", "Alarm Reset", 15, true},
     };
-    i = 0;
+    int i = 0;
     for (const auto& b : kHead) {
         auto* button = Named(new QPushButton(QString::fromLatin1(b.caption), head), b.name);
         headBox->addWidget(button, 0, i++);
@@ -178,8 +209,11 @@ TwCommandPage::TwCommandPage(QWidget* parent) : QWidget(parent)
     BitBtn6 = Named(new QPushButton(QStringLiteral("Head Status"), head), "BitBtn6");
     headBox->addWidget(BitBtn6, 0, i);
     connect(BitBtn6, &QPushButton::clicked, this, [] { if (FormTWStatus) FormTWStatus->show(); });
-    grid->addWidget(head, 0, 1);
+    return head;
+}
 
+QWidget* TwCommandPage::BuildStatus()
+{
     auto* values = Named(new QGroupBox(QStringLiteral("Status"), this), "GroupStatus");
     auto* valuesBox = new QGridLayout(values);
     int row = 0;
@@ -218,8 +252,11 @@ TwCommandPage::TwCommandPage(QWidget* parent) : QWidget(parent)
         if (WithLinkForCommand([&] { return WriteTwRegister(kTwRegWindingMode, index); }) != 0)
             ShowMessage(QStringLiteral("Unable to write data!"), kCaptionMessage, MsgIcon::Error);
     });
-    grid->addWidget(values, 1, 0, 1, 2);
+    return values;
+}
 
+QWidget* TwCommandPage::BuildLeds()
+{
     auto* leds = Named(new QGroupBox(QStringLiteral("COMMAND / STATUS"), this), "GroupLeds");
     auto* ledBox = new QGridLayout(leds);
     static const char* const kCommandHints[16] = {
@@ -257,11 +294,7 @@ TwCommandPage::TwCommandPage(QWidget* parent) : QWidget(parent)
     ButtonLoadCell = Named(new QPushButton(QStringLiteral("LoadCell"), leds), "ButtonLoadCell");
     ledBox->addWidget(ButtonLoadCell, 2, 13, 1, 4);
     connect(ButtonLoadCell, &QPushButton::clicked, this, [] { if (Debug_LoadCell) Debug_LoadCell->show(); });
-    grid->addWidget(leds, 2, 0, 1, 2);
-    // The commands of the simulated motors below the rest: showing them moves
-    // nothing, and without them the page's spare room is at its bottom.
-    grid->addWidget(CommandPages, 3, 0, 1, 2);
-    grid->setRowStretch(4, 1);
+    return leds;
 }
 
 bool TwCommandPage::eventFilter(QObject* watched, QEvent* event)

@@ -46,6 +46,16 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The page's parts, built in this order: the tabs of motor commands (M1,
+    // M2, then M3 and M4's values), the simulation boxes, the head's commands,
+    // the live values and the command and status LEDs.
+    void BuildCommandPages();
+    QWidget* BuildM1Page();
+    QWidget* BuildM2Page();
+    QWidget* BuildSimulation();
+    QWidget* BuildHead();
+    QWidget* BuildStatus();
+    QWidget* BuildLeds();
     QLineEdit* Value(const char* name) const;
     void SendCommand(uint32_t base);
     void HeadBit(int bit, bool on);

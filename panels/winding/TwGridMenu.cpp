@@ -142,9 +142,7 @@ void TVCustomTarvo::LoadTextFile1Click()
     if (!m_target)
         return;
     QString path;
-    FileDialogRequest request = TextFileRequest("Load Text File");
-    request.mustExist = true;
-    if (!Ui().OpenFileName(request, path))
+    if (!AskOpenFile(TextFileRequest("Load Text File"), path))
         return;
     QByteArray bytes;
     if (!ReadFileBytes(path, bytes)) {

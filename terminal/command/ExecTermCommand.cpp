@@ -9,7 +9,7 @@
 
 #include <cstring>
 
-int ExecTermCommand()
+int ExecTermCommand(TerminalOutput& output)
 {
     BuildTermCommand(TermCmdOpcode, InstructionOperandCount(TermCmdOpcode));
     // The echo line lets other handlers run, and one of them may send a
@@ -17,19 +17,19 @@ int ExecTermCommand()
     // back before it goes out.
     char frame[kTermFrameCapacity];
     std::memcpy(frame, TermCmdFrame, sizeof frame);
-    PrintTermMessage(true);
+    PrintTermMessage(output, true);
     std::memcpy(TermCmdFrame, frame, sizeof frame);
     const int result = SendTermCommand();
     switch (result) {
     case 0: break;
     case 1:
-        PrintTerminalLine(QStringLiteral("<< SYSTEM NOT RESPONDING. COMMAND NOT EXECUTED"), TermColour::Red);
+        PrintTerminalLine(output, QStringLiteral("<< SYSTEM NOT RESPONDING. COMMAND NOT EXECUTED"), TermColour::Red);
         break;
     case kTermFrameTooLong:
-        PrintTerminalLine(QStringLiteral("<< COMMAND TOO LONG FOR THE BOARD. COMMAND NOT EXECUTED"), TermColour::Red);
+        PrintTerminalLine(output, QStringLiteral("<< COMMAND TOO LONG FOR THE BOARD. COMMAND NOT EXECUTED"), TermColour::Red);
         break;
     default:
-        PrintTerminalLine(QStringLiteral("<< TRANSMISSION ERROR. COMMAND NOT EXECUTED"), TermColour::Red);
+        PrintTerminalLine(output, QStringLiteral("<< TRANSMISSION ERROR. COMMAND NOT EXECUTED"), TermColour::Red);
         break;
     }
     ProcessMessages();

@@ -22,14 +22,14 @@ void SetOperand(int slot, uint32_t kind, int32_t value)
 }
 
 // JMP to a code index (-1: where the program stands) with the step flag.
-bool SendJump(int32_t codeIndex, int32_t step)
+bool SendJump(TerminalOutput& output, int32_t codeIndex, int32_t step)
 {
     if (RefusedInBootMode())
         return false;
     TermCmdOpcode = OpJmp;
     SetOperand(0, Tjump, codeIndex);
     SetOperand(1, Tsnt, step);
-    ExecTermCommand();
+    ExecTermCommand(output);
     return true;
 }
 
@@ -49,26 +49,26 @@ bool RefusedInBootMode()
     return true;
 }
 
-bool SendBreakCommand()
+bool SendBreakCommand(TerminalOutput& output)
 {
     if (RefusedInBootMode())
         return false;
     TermCmdOpcode = OpBreak;
-    ExecTermCommand();
+    ExecTermCommand(output);
     return true;
 }
 
-bool SendStartCommand() { return SendJump(0, 0); }
-bool SendStepCommand() { return SendJump(-1, 1); }
-bool SendContinueCommand() { return SendJump(-1, 0); }
+bool SendStartCommand(TerminalOutput& output) { return SendJump(output, 0, 0); }
+bool SendStepCommand(TerminalOutput& output) { return SendJump(output, -1, 1); }
+bool SendContinueCommand(TerminalOutput& output) { return SendJump(output, -1, 0); }
 
-bool SendResetBoardCommand()
+bool SendResetBoardCommand(TerminalOutput& output)
 {
     if (RefusedInBootMode())
         return false;
     TermCmdOpcode = OpSystemReset;
     SetOperand(0, Tsnt, 0);
-    ExecTermCommand();
+    ExecTermCommand(output);
     BreakpointsChanged = 1;
     TheClock().Sleep(kResetSettleMs);
     return true;

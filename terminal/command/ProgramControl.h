@@ -1,20 +1,23 @@
 #pragma once
 
+class TerminalOutput;
+
 // The program-control commands of the terminal and the listing view, sent
-// through ExecTermCommand. Each is refused while the board is in boot mode
-// with a "System Error" box; true when the command went to ExecTermCommand.
+// through ExecTermCommand, which prints to output. Each is refused while the
+// board is in boot mode with a "System Error" box; true when the command went
+// to ExecTermCommand.
 
 // In boot mode: shows "Cannot execute MORVAN Commands while board is in Boot
 // Mode!" and returns true; the board runs no terminal command then.
 bool RefusedInBootMode();
 
-bool SendBreakCommand();    // BREAK
-bool SendStartCommand();    // JMP to code index 0
-bool SendStepCommand();     // JMP -1 with the step flag
-bool SendContinueCommand(); // JMP -1
+bool SendBreakCommand(TerminalOutput& output);    // BREAK
+bool SendStartCommand(TerminalOutput& output);    // JMP to code index 0
+bool SendStepCommand(TerminalOutput& output);     // JMP -1 with the step flag
+bool SendContinueCommand(TerminalOutput& output); // JMP -1
 // SYSTEM_RESET; then BreakpointsChanged := 1 and a wait of 2000 ms, so the
 // loop sends the breakpoints again once the board is back.
-bool SendResetBoardCommand();
+bool SendResetBoardCommand(TerminalOutput& output);
 
 // The board's CAN interface, switched through bit 16 of the host control word.
 enum class CanSwitch {

@@ -18,10 +18,10 @@ const QString kStartCanCaption = QStringLiteral("Start CAN Interface");
 
 void TTerminal::BitBtn1Click() { CommandLinePending = 1; }
 
-void TTerminal::ToolButton1Click() { SendBreakCommand(); }
-void TTerminal::ToolButton3Click() { SendStartCommand(); }
-void TTerminal::ToolButton7Click() { SendStepCommand(); }
-void TTerminal::ToolButton2Click() { SendContinueCommand(); }
+void TTerminal::ToolButton1Click() { SendBreakCommand(*this); }
+void TTerminal::ToolButton3Click() { SendStartCommand(*this); }
+void TTerminal::ToolButton7Click() { SendStepCommand(*this); }
+void TTerminal::ToolButton2Click() { SendContinueCommand(*this); }
 
 void TTerminal::ToolButton16Click()
 {
@@ -31,7 +31,7 @@ void TTerminal::ToolButton16Click()
         StartStopKXRCANopenActivity1->setData(0);
         HostControlWord &= ~kHostStopCan;
     }
-    SendResetBoardCommand();
+    SendResetBoardCommand(*this);
 }
 
 void TTerminal::StartStopKXRCANopenActivity1Click()

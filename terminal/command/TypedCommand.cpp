@@ -328,15 +328,15 @@ int CompileTypedLine(std::string_view text)
     return opcode != -1 ? InstructionForm(opcode) : AssignmentForm();
 }
 
-void HandleTypedCommandLine()
+void HandleTypedCommandLine(const QString& line, TerminalOutput& output)
 {
     if (RefusedInBootMode())
         return;
-    const int error = CompileTypedLine(ToAnsi(CommandLineText()).toStdString());
+    const int error = CompileTypedLine(ToAnsi(line).toStdString());
     if (error != CompileOk) {
         const int code = error > 0 && error < kCompilerErrorCount ? error : int(ErrSyntax);
         ShowMessage(QString::fromLatin1(CompilerErrorText[code]), kCaptionError, MsgIcon::Error);
         return;
     }
-    ExecTermCommand();
+    ExecTermCommand(output);
 }

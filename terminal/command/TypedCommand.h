@@ -1,5 +1,9 @@
 #pragma once
+#include <QString>
+
 #include <string_view>
+
+class TerminalOutput;
 
 // The terminal's command line: one statement of the board language becomes
 // one command in the terminal command buffer.
@@ -26,6 +30,7 @@ int CompileTypedLine(std::string_view text);
 
 // Handles the line typed in the terminal's command line: refused in boot mode
 // and when it does not compile (a "System Error" box each time), else sent
-// with ExecTermCommand. The terminal loop calls it when CommandLinePending is
-// 1 and clears the flag afterwards, whatever the outcome.
-void HandleTypedCommandLine();
+// with ExecTermCommand, which prints to output. The terminal loop calls it
+// with its view's command line when CommandLinePending is 1 and clears the
+// flag afterwards, whatever the outcome.
+void HandleTypedCommandLine(const QString& line, TerminalOutput& output);

@@ -333,10 +333,11 @@ void TForm2::ClearAllBreakpoints1Click()
 
 void TForm2::Find1Click() { LstFind->Execute(); }
 
-void TForm2::DebugStopClick() { SendBreakCommand(); }
-void TForm2::DebugStartClick() { SendStartCommand(); }
-void TForm2::DebugStepClick() { SendStepCommand(); }
-void TForm2::DebugContinueClick() { SendContinueCommand(); }
+// The commands print where the terminal's do.
+void TForm2::DebugStopClick() { SendBreakCommand(TerminalPrinter()); }
+void TForm2::DebugStartClick() { SendStartCommand(TerminalPrinter()); }
+void TForm2::DebugStepClick() { SendStepCommand(TerminalPrinter()); }
+void TForm2::DebugContinueClick() { SendContinueCommand(TerminalPrinter()); }
 
 // The bottom quarter of the work area, frame counted, as wide as the area.
 void TForm2::PlaceInBottomQuarter()

@@ -47,31 +47,50 @@ QString ChecksumHex(uint32_t value)
 }
 
 TerminalLoopView* g_installed = nullptr;
+QString g_commandLine; // the command line while no view is installed
+
+// Where lines go while no view is installed.
+class DroppedLines : public TerminalOutput {
+public:
+    void AppendTerminalLine(const QString&, TermColour) override {}
+};
 
 } // namespace
 
-void InstallTerminalView(TerminalLoopView* view)
-{
-    g_installed = view;
-    SetTerminalOutput(view);
-    SetWatchListView(view);
-    if (!view) {
-        SetCommandLineHooks(nullptr, nullptr);
-        SetWatchListClearHook(nullptr);
-        SetWatchReplyHook(nullptr);
-        return;
-    }
-    SetCommandLineHooks([view] { return view->CommandLine(); },
-                        [view](const QString& text) { view->SetCommandLine(text); });
-    SetWatchListClearHook([view] { view->ClearWatchLists(); });
-    InstallWatchReplyHook();
-}
+void InstallTerminalView(TerminalLoopView* view) { g_installed = view; }
 
 void RemoveTerminalView(const TerminalLoopView* view)
 {
     if (view && view == g_installed)
         InstallTerminalView(nullptr);
 }
+
+TerminalOutput& TerminalPrinter()
+{
+    static DroppedLines dropped;
+    if (g_installed)
+        return *g_installed;
+    return dropped;
+}
+
+void EmptyWatchList()
+{
+    if (g_installed)
+        g_installed->ClearWatchLists();
+    WatchCount = 0;
+}
+
+QString CommandLineText() { return g_installed ? g_installed->CommandLine() : g_commandLine; }
+
+void SetCommandLineText(const QString& text)
+{
+    if (g_installed)
+        g_installed->SetCommandLine(text);
+    else
+        g_commandLine = text;
+}
+
+void AppendToCommandLine(const QString& text) { SetCommandLineText(CommandLineText() + text); }
 
 TerminalPump DefaultTerminalPump()
 {
@@ -173,7 +192,7 @@ int TerminalLoop::MsUntilPoll()
 TerminalLoop::Pass TerminalLoop::RunPass()
 {
     if (CommandLinePending == 1) {
-        HandleTypedCommandLine();
+        HandleTypedCommandLine(m_view.CommandLine(), m_view);
         CommandLinePending = 0;
         return Pass::TypedLine;
     }
@@ -222,7 +241,7 @@ bool TerminalLoop::Identify()
     m_names.boot += QStringLiteral(" Ck: ") + ChecksumHex(bootChecksum);
 
     if (BootMode()) {
-        PrintTerminalLine(kBootModeLine, TermColour::Red);
+        PrintTerminalLine(m_view, kBootModeLine, TermColour::Red);
         m_names.board = m_names.application = m_names.firmware = kNotAvailable;
         ListingDebugActive = 0;
         m_view.SetDebugWindowEnabled(false);
@@ -292,7 +311,7 @@ bool TerminalLoop::ServiceBetweenPolls()
     }
     if (WatchRefreshDue == 1 && !boot && WatchCount != 0) {
         serviced = true;
-        if (RunWatchBatch() != 0) {
+        if (RunWatchBatch(m_view) != 0) {
             GoOffline();
             return true;
         }
@@ -321,7 +340,7 @@ void TerminalLoop::FetchReply()
     const bool acknowledged = WriteRegs(Unit(), kRegHostControl, 2, &HostControlWord) == 0;
 
     if (ParseTermReply() == 0)
-        PrintTermMessage(false);
+        PrintTermMessage(m_view, false, [this] { return UpdateWatchFromReply(m_view); });
     if (!acknowledged) {
         GoOffline();
         return;
@@ -352,7 +371,7 @@ void TerminalLoop::GoOffline()
     m_view.SetConnectionText(kSystemDisconnected);
     m_view.ClearBoardStatus();
     ShowUnknownNames();
-    PrintTerminalLine(kNotResponding, TermColour::Red);
+    PrintTerminalLine(m_view, kNotResponding, TermColour::Red);
 }
 
 void TerminalLoop::ToggleConnection()

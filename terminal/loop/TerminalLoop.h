@@ -25,9 +25,10 @@ inline const QString kWrongBoardText =
 // The terminal window as the terminal drives it, the one way back to it: what
 // the loop shows (names, status panels, the Connect button, timers), the
 // printed lines (TerminalOutput), the watch pane's two lists (WatchListView)
-// and the command line. The window implements it, app/Forms.cpp installs it
-// for the printing, the watch list and the command line (InstallTerminalView),
-// and a session's loop gets it when it is made; tests record it.
+// and the command line. The window implements it, and a session's loop gets it
+// when it is made: the loop prints, refreshes the watch list and reads the
+// typed line through it, and hands it on to what it calls. app/Forms.cpp
+// installs it for the other windows (InstallTerminalView); tests record it.
 class TerminalLoopView : public TerminalOutput, public WatchListView {
 public:
     // Status bar panel 0.
@@ -60,13 +61,26 @@ public:
     virtual void ClearWatchLists() = 0;
 };
 
-// Makes view the terminal's window for its printing (PrintTerminalLine), its
-// watch list (the lines, EmptyWatchList, the replies that update a watched
-// object) and the command line that other windows hand text to
-// (CommandLineText); nullptr takes it away again. The caller keeps ownership.
+// Makes view the terminal's window for the other windows: where their commands
+// print (TerminalPrinter), the watch list they empty (EmptyWatchList) and the
+// command line they hand text to (CommandLineText); nullptr takes it away
+// again. The caller keeps ownership.
 void InstallTerminalView(TerminalLoopView* view);
 // Takes view away when it is the one installed (a window that goes).
 void RemoveTerminalView(const TerminalLoopView* view);
+
+// Through the installed view: where a command of another window prints (the
+// listing view's debug commands, the message table's stop); with none
+// installed, the lines are numbered and dropped.
+TerminalOutput& TerminalPrinter();
+// Empties the terminal's watch list (a document switched): WatchCount := 0
+// and the view's two lists cleared.
+void EmptyWatchList();
+// The text of the terminal's command line, for windows that hand it a name or
+// a statement (the resources list); with no view installed, the text is kept here.
+QString CommandLineText();
+void SetCommandLineText(const QString& text);
+void AppendToCommandLine(const QString& text);
 
 // Message pumping of the loop. waitMs 0: handle what is pending, once. Above
 // 0: nothing is due for that many milliseconds, so the pump may wait that
@@ -82,8 +96,8 @@ bool FirmwareFitsTarget(const std::string& firmwareName, uint32_t targetBoard);
 
 // The terminal's online loop, one pass at a time. It talks to the board
 // through the program's register exchange and board services (unit
-// BoardNodeId), waits and times by the clock it is given, prints through
-// PrintTerminalLine and pumps messages through the pump it is given. Between
+// BoardNodeId), waits and times by the clock it is given, prints to its view
+// and pumps messages through the pump it is given. Between
 // passes, handlers that run from the pumping talk to it only through the
 // flags of TerminalState.h and the command buffer.
 class TerminalLoop {

@@ -7,6 +7,7 @@
 #include "terminal/msgtable/MsgFile.h"
 #include "terminal/msgtable/MsgGrid.h"
 #include "terminal/msgtable/MsgTable.h"
+#include "terminal/loop/TerminalLoop.h"
 #include "terminal/msgtable/MsgTransfer.h"
 
 #include <QApplication>
@@ -323,7 +324,7 @@ void TMsgEdit::BitBtn5Click()
     MsgTransferResult result;
     {
         WaitCursor cursor;
-        result = SendMsgImageToBoard([this](int blocks) { ProgressBar1->setValue(blocks); });
+        result = SendMsgImageToBoard(TerminalPrinter(), [this](int blocks) { ProgressBar1->setValue(blocks); });
     }
     SetBusy(false);
     TellTransferResult(result, true);

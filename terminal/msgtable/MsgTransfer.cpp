@@ -45,10 +45,10 @@ MsgTransferResult WriteFailure(BtStep step)
     }
 }
 
-void StopBoardProgram()
+void StopBoardProgram(TerminalOutput& output)
 {
     TermCmdOpcode = kBreakOpcode;
-    ExecTermCommand();
+    ExecTermCommand(output);
 }
 
 } // namespace
@@ -96,7 +96,7 @@ MsgTransferResult CheckFetchedMsgImage()
     return MsgTransferResult::Done;
 }
 
-MsgTransferResult SendMsgImageToBoard(const MsgBlockProgress& progress)
+MsgTransferResult SendMsgImageToBoard(TerminalOutput& output, const MsgBlockProgress& progress)
 {
     const LinkForCommand link;
     if (!link.Ok())
@@ -104,7 +104,7 @@ MsgTransferResult SendMsgImageToBoard(const MsgBlockProgress& progress)
     BlockTransfer transfer(MessageAreaOptions(progress));
     if (transfer.Probe() != BtResult::Done)
         return MsgTransferResult::NoCommunication;
-    StopBoardProgram();
+    StopBoardProgram(output);
     const BtResult opened = transfer.Open();
     if (opened == BtResult::NotReady)
         return MsgTransferResult::NotCleared;

@@ -3,6 +3,8 @@
 
 #include <functional>
 
+class TerminalOutput;
+
 // The message table between the program and the board (unit BoardNodeId),
 // through the block-transfer registers of area 0x10. The link is opened for
 // the transfer when it was closed (and closed again at its end), used and left
@@ -38,9 +40,9 @@ MsgTransferResult GetMsgTableFromBoard(const MsgBlockProgress& progress = {});
 MsgTransferResult CheckFetchedMsgImage();
 
 // Sends MsgImage up to MsgImageSize (PackMsgImage ran): probes the status,
-// stops the board's program (the terminal's BREAK, its outcome ignored), opens
-// and clears the area, writes the blocks and ends the area.
-MsgTransferResult SendMsgImageToBoard(const MsgBlockProgress& progress = {});
+// stops the board's program (the terminal's BREAK, printed to output, its
+// outcome ignored), opens and clears the area, writes the blocks and ends the area.
+MsgTransferResult SendMsgImageToBoard(TerminalOutput& output, const MsgBlockProgress& progress = {});
 
 // The BREAK command's opcode.
 constexpr unsigned kBreakOpcode = 37;

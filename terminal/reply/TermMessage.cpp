@@ -37,8 +37,6 @@ enum : uint8_t {
 };
 constexpr int32_t kDriverStatus = 104;
 
-WatchReplyHook g_watchReplyHook;
-
 std::string CommandText() { return std::string(TermCmdString, strnlen(TermCmdString, sizeof TermCmdString)); }
 
 // The variable's name, or the number in the form "V%03d".
@@ -101,9 +99,9 @@ std::string OperandsText()
     return text;
 }
 
-void Print(const std::string& text, TermColour colour)
+void Print(TerminalOutput& output, const std::string& text, TermColour colour)
 {
-    PrintTerminalLine(FromAnsi(QByteArray::fromStdString(text)), colour);
+    PrintTerminalLine(output, FromAnsi(QByteArray::fromStdString(text)), colour);
 }
 
 bool IsDriverStatusPrint()
@@ -111,26 +109,26 @@ bool IsDriverStatusPrint()
     return TermCmdOpcode == kOpPrint && TermCmdKinds[1] == kKindObject && TermCmdInts[1] == kDriverStatus;
 }
 
-void PrintReply()
+void PrintReply(TerminalOutput& output)
 {
     switch (TermCmdOpcode) {
-    case kOpPrint: Print(ReplyHeader() + PrintReplyText(), TermColour::Blue); break;
+    case kOpPrint: Print(output, ReplyHeader() + PrintReplyText(), TermColour::Blue); break;
     case kOpList:
-        Print(ListReplyText(), TermColour::Grey);
+        Print(output, ListReplyText(), TermColour::Grey);
         LastPollTick = TheClock().TickMs();
         break;
-    case kOpTrace: Print(PositionReplyText("<< PROGRAM EXECUTION TRACED AT LINE: "), TermColour::Green); break;
+    case kOpTrace: Print(output, PositionReplyText("<< PROGRAM EXECUTION TRACED AT LINE: "), TermColour::Green); break;
     case kOpBreak:
         ProgramCounter = uint32_t(TermCmdInts[0]);
-        Print(PositionReplyText("<< PROGRAM EXECUTION BREAK AT LINE: "), TermColour::Green);
+        Print(output, PositionReplyText("<< PROGRAM EXECUTION BREAK AT LINE: "), TermColour::Green);
         break;
     case kOpError:
         if (TermCmdInts[0] == 0)
-            Print("<< SYSTEM READY", TermColour::Green);
+            Print(output, "<< SYSTEM READY", TermColour::Green);
         else
-            Print(ErrorReplyText(), TermColour::Red);
+            Print(output, ErrorReplyText(), TermColour::Red);
         break;
-    default: Print(ReplyHeader() + OperandsText(), TermColour::Blue); break;
+    default: Print(output, ReplyHeader() + OperandsText(), TermColour::Blue); break;
     }
 }
 
@@ -198,19 +196,17 @@ std::string ErrorReplyText()
     return text + TermFormat(" AT LINE: %d", TermCmdInts[1]);
 }
 
-void PrintTermMessage(bool echo)
+void PrintTermMessage(TerminalOutput& output, bool echo, const WatchReplyHook& watch)
 {
     if (IsDriverStatusPrint()) {
         BoardStatusWord = uint16_t(TermCmdInts[0]);
         return;
     }
     if (echo) {
-        Print(">> 0 " + TermMnemonic(TermCmdOpcode) + " " + OperandsText(), TermColour::Black);
+        Print(output, ">> 0 " + TermMnemonic(TermCmdOpcode) + " " + OperandsText(), TermColour::Black);
         return;
     }
-    if (g_watchReplyHook && g_watchReplyHook() == 0)
+    if (watch && watch() == 0)
         return;
-    PrintReply();
+    PrintReply(output);
 }
-
-void SetWatchReplyHook(WatchReplyHook hook) { g_watchReplyHook = std::move(hook); }

@@ -12,7 +12,8 @@ enum class TermColour : uint32_t {
     Blue = 0x0000FF,  // values and other replies
 };
 
-// Where the printed lines go: the terminal window's message list implements it.
+// Where the printed lines go: the terminal window's message list implements
+// it; whoever prints is handed it (the loop its view, a window the terminal's).
 class TerminalOutput {
 public:
     virtual ~TerminalOutput() = default;
@@ -20,12 +21,9 @@ public:
     virtual void AppendTerminalLine(const QString& line, TermColour colour) = 0;
 };
 
-// nullptr: lines are numbered and dropped (no window).
-void SetTerminalOutput(TerminalOutput* output);
-
-// Prints one numbered line ("%04d : " + text), advances the line counter and
-// lets the message loop run once.
-void PrintTerminalLine(const QString& text, TermColour colour);
+// Prints one numbered line ("%04d : " + text) to output, advances the line
+// counter and lets the message loop run once.
+void PrintTerminalLine(TerminalOutput& output, const QString& text, TermColour colour);
 
 // The number the next line gets; Clear starts again at 0.
 int TerminalLineCounter();

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <functional>
 
+class TerminalOutput;
+
 // The board's replies and the terminal's lines for commands and replies.
 //
 // A reply frame has the form of a command frame (link/TermCommand.h): STX, the
@@ -34,19 +36,16 @@ void StoreTermReply(const void* bytes, size_t n);
 // frame leaves the command buffer as it was.
 int ParseTermReply();
 
+// The watch list is offered every decoded reply before it is printed. Its hook
+// returns 0 when the reply was a watch value and its line was updated (the
+// reply is then not printed), -1 otherwise. No hook: no reply is taken.
+using WatchReplyHook = std::function<int()>;
+
 // Prints the command about to be sent (echo = true, ">> 0 MNEMONIC operands")
-// or the reply just decoded (echo = false), one line in its colour. A PRINT of
-// DRIVER_STATUS only updates BoardStatusWord; a reply the watch list takes
-// (SetWatchReplyHook) is not printed either.
-void PrintTermMessage(bool echo);
+// or the reply just decoded (echo = false) to output, one line in its colour.
+// A PRINT of DRIVER_STATUS only updates BoardStatusWord; a reply that watch
+// takes is not printed either.
+void PrintTermMessage(TerminalOutput& output, bool echo, const WatchReplyHook& watch = {});
 // Row of LabelTable whose code index is codeIndex (first match up to
 // CompiledLastLabel), -1 if none.
 int FindLabelAtCode(int codeIndex);
-
-// The watch list is offered every decoded reply before it is printed. Its hook
-// returns 0 when the reply was a watch value and its line was updated (the
-// reply is then not printed), -1 otherwise. The watch list installs it and
-// answers -1 at once while its timer WTimer is not enabled. No hook: no reply
-// is taken.
-using WatchReplyHook = std::function<int()>;
-void SetWatchReplyHook(WatchReplyHook hook);

@@ -87,9 +87,9 @@ void TTerminal::AddWatchItem(const QString& name)
 
 void TTerminal::WatchListChanged()
 {
-    RebuildWatchTable();
+    RebuildWatchTable(*this);
     WatchSave->setEnabled(ListBox1->count() > 0);
-    ShowWatchStatus(WatchStatusText(UnresolvedWatchNames()));
+    ShowWatchStatus(WatchStatusText(UnresolvedWatchNames(*this)));
 }
 
 void TTerminal::ShowWatchStatus(const QString& text)
@@ -167,7 +167,7 @@ void TTerminal::ListBox1DblClick()
         ShowMessage(kNotValidValue, kCaptionError, MsgIcon::Error);
         return;
     }
-    ExecTermCommand();
+    ExecTermCommand(*this);
 }
 
 void TTerminal::WatchOpenClick()

@@ -23,8 +23,8 @@ uint16_t MemoryWidth(uint16_t kind)
     }
 }
 
-// Reads item i and shows its value: 0, or 1 when an exchange failed.
-int RefreshItem(int i)
+// Reads item i and shows its value in lists: 0, or 1 when an exchange failed.
+int RefreshItem(WatchListView& lists, int i)
 {
     const WatchItem item = WatchTable[i];
     uint32_t value = 0;
@@ -46,12 +46,9 @@ int RefreshItem(int i)
         break;
     default: return 0; // nothing to read
     }
-    WatchListView* view = TheWatchListView();
-    if (!view || i >= view->WatchLineCount())
+    if (i >= lists.WatchLineCount())
         return 0;
-    const QString line = WatchLineText(i, WatchValueText(value, real));
-    if (view->WatchLine(i) != line)
-        view->SetWatchLine(i, line);
+    SetWatchLineIfChanged(lists, i, WatchLineText(lists, i, WatchValueText(value, real)));
     return 0;
 }
 
@@ -59,7 +56,7 @@ bool IsObjectAt(int i) { return WatchTable[i].kind == kWatchObject; }
 
 } // namespace
 
-int RunWatchBatch()
+int RunWatchBatch(WatchListView& lists)
 {
     if (WatchCount <= 0) {
         WatchRefreshDue = 0;
@@ -74,7 +71,7 @@ int RunWatchBatch()
         readNext = false;
     }
     for (;;) {
-        if (readNext && RefreshItem(WatchCursor) != 0)
+        if (readNext && RefreshItem(lists, WatchCursor) != 0)
             return 1;
         readNext = true;
         WatchCursor = (WatchCursor + 1) % WatchCount;

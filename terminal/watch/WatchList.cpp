@@ -30,7 +30,6 @@ constexpr int kRealDigits = 7;
 constexpr int kLongestAnswer = 255;
 constexpr int kLongestFileLine = 79;
 
-WatchListView* g_view = nullptr;
 WatchPicker g_picker;
 
 std::string Ansi(const QString& text) { return ToAnsi(text).toStdString(); }
@@ -77,12 +76,6 @@ void ClearCommandBuffer(uint32_t opcode)
     std::memset(TermCmdString, 0, sizeof TermCmdString);
 }
 
-void SetLineIfChanged(int i, const QString& line)
-{
-    if (g_view && g_view->WatchLine(i) != line)
-        g_view->SetWatchLine(i, line);
-}
-
 // The typed value of a change as operand 1 of the command buffer.
 bool ParseChangeValue(const QString& answer)
 {
@@ -117,13 +110,9 @@ bool ParseChangeValue(const QString& answer)
 
 } // namespace
 
-void SetWatchListView(WatchListView* view) { g_view = view; }
-
 void SetWatchPicker(WatchPicker picker) { g_picker = std::move(picker); }
 
 const WatchPicker& TheWatchPicker() { return g_picker; }
-
-WatchListView* TheWatchListView() { return g_view; }
 
 WatchItem ResolveWatchName(const QString& name)
 {
@@ -145,21 +134,21 @@ int IsWatchableName(const QString& name)
     return FindVariable(text) >= 0 || FindSystemObject(text) >= 0 || FindDef(text) >= 0 ? 0 : 1;
 }
 
-void RebuildWatchTable()
+void RebuildWatchTable(const WatchListView& lists)
 {
     std::fill(std::begin(WatchTable), std::end(WatchTable), WatchItem{});
-    WatchCount = g_view ? std::min(g_view->WatchLineCount(), kWatchCapacity) : 0;
+    WatchCount = std::min(lists.WatchLineCount(), kWatchCapacity);
     WatchCursor = 0;
     for (int i = 0; i < WatchCount; ++i)
-        WatchTable[i] = ResolveWatchName(g_view->WatchName(i));
+        WatchTable[i] = ResolveWatchName(lists.WatchName(i));
 }
 
-QStringList UnresolvedWatchNames()
+QStringList UnresolvedWatchNames(const WatchListView& lists)
 {
     QStringList names;
-    for (int i = 0; g_view && i < WatchCount; ++i)
+    for (int i = 0; i < WatchCount; ++i)
         if (WatchTable[i].kind == kWatchNothing)
-            names << g_view->WatchName(i);
+            names << lists.WatchName(i);
     return names;
 }
 
@@ -200,9 +189,15 @@ QString WatchValueText(uint32_t value, bool real)
     return QStringLiteral("%1 (%2H)").arg(int32_t(value)).arg(value, 0, 16).toUpper();
 }
 
-QString WatchLineText(int i, const QString& valueText)
+QString WatchLineText(const WatchListView& lists, int i, const QString& valueText)
 {
-    return (g_view ? g_view->WatchName(i) : QString()) + QStringLiteral(" := ") + valueText;
+    return lists.WatchName(i) + QStringLiteral(" := ") + valueText;
+}
+
+void SetWatchLineIfChanged(WatchListView& lists, int i, const QString& line)
+{
+    if (lists.WatchLine(i) != line)
+        lists.SetWatchLine(i, line);
 }
 
 void SendWatchObjectRequest(uint32_t object)
@@ -214,9 +209,9 @@ void SendWatchObjectRequest(uint32_t object)
     SendTermCommand();
 }
 
-int UpdateWatchFromReply()
+int UpdateWatchFromReply(WatchListView& lists)
 {
-    if (WatchTimerActive != 1 || !g_view || TermCmdOpcode != kOpPrint || TermCmdKinds[1] != kWatchObject)
+    if (WatchTimerActive != 1 || TermCmdOpcode != kOpPrint || TermCmdKinds[1] != kWatchObject)
         return -1;
     QString value;
     if (TermCmdKinds[0] == kKindReal)
@@ -226,17 +221,15 @@ int UpdateWatchFromReply()
     else
         value = WatchValueText(uint32_t(TermCmdInts[0]), false);
     bool taken = false;
-    const int count = std::min(WatchCount, g_view->WatchLineCount());
+    const int count = std::min(WatchCount, lists.WatchLineCount());
     for (int i = 0; i < count; ++i) {
         if (WatchTable[i].kind != kWatchObject || WatchTable[i].value != uint32_t(TermCmdInts[1]))
             continue;
-        SetLineIfChanged(i, WatchLineText(i, value));
+        SetWatchLineIfChanged(lists, i, WatchLineText(lists, i, value));
         taken = true;
     }
     return taken ? 0 : -1;
 }
-
-void InstallWatchReplyHook() { SetWatchReplyHook(UpdateWatchFromReply); }
 
 WatchChange PrepareWatchChange(int i, const QString& answer)
 {

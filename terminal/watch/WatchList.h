@@ -37,7 +37,8 @@ extern int32_t WatchCursor;
 // The line that an item shows before its value is known.
 inline const QString kUnknownWatchValue = QStringLiteral(" := ???");
 
-// The two lists of the terminal window (tests install their own).
+// The two lists of the terminal window, handed to what reads or refreshes
+// them (tests hand their own).
 class WatchListView {
 public:
     virtual ~WatchListView() = default;
@@ -46,8 +47,6 @@ public:
     virtual QString WatchLine(int i) const = 0;  // ListBox1
     virtual void SetWatchLine(int i, const QString& line) = 0;
 };
-void SetWatchListView(WatchListView* view);
-WatchListView* TheWatchListView();
 
 // What a name stands for: a variable, else a system object, else a constant
 // whose text is a variable, a system object or "%MB", "%MW", "%MD", "%MR" with
@@ -56,10 +55,10 @@ WatchItem ResolveWatchName(const QString& name);
 // 0 when the name is a variable, a system object or a constant, else 1.
 int IsWatchableName(const QString& name);
 // Clears the table, WatchCount := the number of lines, the cursor := 0, and
-// resolves every name.
-void RebuildWatchTable();
+// resolves every name of lists.
+void RebuildWatchTable(const WatchListView& lists);
 // The names of the table's items that resolve to nothing, in list order.
-QStringList UnresolvedWatchNames();
+QStringList UnresolvedWatchNames(const WatchListView& lists);
 // The watch pane's status line: which names did not resolve (empty when all did).
 QString WatchStatusText(const QStringList& unresolved);
 // Why a name chosen for the list was refused, for the same status line.
@@ -68,18 +67,19 @@ QString WatchRefusalReason(const QString& name);
 // The text of a value: a REAL in the general form with 7 significant digits,
 // anything else as "decimal (HEXH)", for example "255 (FFH)".
 QString WatchValueText(uint32_t value, bool real);
-// The line of item i with that value text.
-QString WatchLineText(int i, const QString& valueText);
+// The line of item i of lists with that value text.
+QString WatchLineText(const WatchListView& lists, int i, const QString& valueText);
+// Item i's line of lists := line, when it differs.
+void SetWatchLineIfChanged(WatchListView& lists, int i, const QString& line);
 
 // The object request of a batch: PRINT of the object, its other operands
 // cleared, sent without echo; its result is not checked.
 void SendWatchObjectRequest(uint32_t object);
-// The reply hook of the terminal's printer: a PRINT reply of a watched system
-// object updates the line of every item that watches that object and is not
-// printed (0); any other reply, or while WTimer is not enabled, -1.
-int UpdateWatchFromReply();
-// Installs UpdateWatchFromReply as the printer's watch hook.
-void InstallWatchReplyHook();
+// The watch hook of the terminal's printer (PrintTermMessage): a PRINT reply
+// of a watched system object updates the line in lists of every item that
+// watches that object and is not printed (0); any other reply, or while WTimer
+// is not enabled, -1.
+int UpdateWatchFromReply(WatchListView& lists);
 
 // The change command of item i: the SET command of the typed answer, or a
 // refusal. A kind-0 item cannot be changed; the answer (upper-cased, its

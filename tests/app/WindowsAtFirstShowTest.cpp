@@ -212,11 +212,11 @@ TEST_P(WindowsAtFirstShow, TheTerminalIsBuiltByWhatReachesItsControlsBeforeItIsS
     const Case cases[] = {
         {"its board types' menus", [] { Terminal->Mostra(); }, true},
         {"a session whose link cannot be opened", [] { RunTerminalSession(false); }, true},
-        {"a printed line", [] { PrintTerminalLine(QStringLiteral("line"), TermColour::Blue); }, true},
+        {"a printed line", [] { PrintTerminalLine(TerminalPrinter(), QStringLiteral("line"), TermColour::Blue); }, true},
         {"the board status line", [] { static_cast<TerminalLoopView*>(Terminal)->ShowBoardStatusText(QStringLiteral("PRG: 1 EXE: 0")); }, true},
         {"the command line read", [] { (void)CommandLineText(); }, true},
         {"the command line written", [] { AppendToCommandLine(QStringLiteral("X")); }, true},
-        {"the watch list read", [] { (void)TheWatchListView()->WatchLineCount(); }, true},
+        {"the watch list read", [] { (void)static_cast<TerminalLoopView*>(Terminal)->WatchLineCount(); }, true},
         {"the watch list cleared by its menu", [] { Terminal->ClearAll1Click(); }, true},
         {"the message lines read", [] { (void)Terminal->MessageLines(); }, true},
         {"the Clear button", [] { Terminal->ToolButton6Click(); }, true},
@@ -257,7 +257,7 @@ TEST_P(WindowsAtFirstShow, TheTerminalKeepsWhatItWasGivenBeforeItIsShown)
     SetCommandLineText(QStringLiteral("PRINT "));
     AppendToCommandLine(QStringLiteral("COUNTER"));
     ResetTerminalLineCounter();
-    PrintTerminalLine(QStringLiteral("System Connected"), TermColour::Green);
+    PrintTerminalLine(TerminalPrinter(), QStringLiteral("System Connected"), TermColour::Green);
     static_cast<TerminalLoopView*>(Terminal)->ShowBoardStatusText(QStringLiteral("PRG: 1 EXE: 0"));
     BoardNames names;
     names.board = QStringLiteral("KXR00");

@@ -33,7 +33,6 @@ protected:
     {
         delete Form1; // owns every other window
         Form1 = nullptr;
-        SetWatchListClearHook(nullptr);
         delete s_ui;
         s_ui = nullptr;
     }

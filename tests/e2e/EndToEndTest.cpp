@@ -137,13 +137,13 @@ TEST_P(EndToEnd, CompileDownloadRunStopAtABreakpointAndWatch)
     StartAndIdentify();
     Breakpoints[0] = 3; // IF N < 1000
     BreakpointsChanged = 1;
-    ASSERT_TRUE(SendStartCommand());
+    ASSERT_TRUE(SendStartCommand(m_view));
     ASSERT_TRUE(RunUntilProgramCounter(3)) << "program counter " << ProgramCounter;
     EXPECT_EQ(BreakpointsChanged, 0) << "the loop sent the breakpoint";
 
     m_lists.Show({QStringLiteral("N"), QStringLiteral("M")});
     WatchRefreshDue = 1;
-    ASSERT_EQ(RunWatchBatch(), 0);
+    ASSERT_EQ(RunWatchBatch(m_lists), 0);
     EXPECT_EQ(m_lists.lines.value(0), QStringLiteral("N := 1 (1H)"));
     EXPECT_EQ(m_lists.lines.value(1), QStringLiteral("M := 2 (2H)"));
     Loop().Finish();

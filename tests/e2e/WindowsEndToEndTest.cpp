@@ -179,7 +179,6 @@ protected:
     {
         delete Form1; // owns every other window
         Form1 = nullptr;
-        SetWatchListClearHook(nullptr);
         ResetTerminalState();
         m_sim.kill();
         m_sim.waitForFinished(kLimitMs);

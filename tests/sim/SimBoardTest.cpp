@@ -327,6 +327,21 @@ QString SimProgram()
     return QStringLiteral(MORVAN_SIM_PROGRAM);
 }
 
+// Starts morvan-sim with arguments and reads its output into out up to "ready":
+// the TCP port it says it serves, 0 when it did not get that far.
+uint16_t StartSim(QProcess& sim, const QStringList& arguments, QString& out)
+{
+    sim.start(SimProgram(), arguments);
+    if (!sim.waitForStarted(10000))
+        return 0;
+    while (!out.contains(QLatin1String("ready\n")) && sim.waitForReadyRead(10000))
+        out += QString::fromUtf8(sim.readAllStandardOutput());
+    const int at = out.indexOf(QLatin1String("tcp 127.0.0.1:"));
+    if (!out.contains(QLatin1String("ready\n")) || at < 0)
+        return 0;
+    return uint16_t(out.mid(at + 14).section(QLatin1Char('\n'), 0, 0).toUInt());
+}
+
 TEST(SimProgram, HelpDocumentsFaultsAndPorts)
 {
     QProcess sim;
@@ -360,17 +375,13 @@ TEST(SimProgram, HelpDocumentsFaultsAndPorts)
 TEST(SimProgram, ServesWhatItWasToldAndLogs)
 {
     QProcess sim;
-    sim.start(SimProgram(), {QStringLiteral("--no-pty"), QStringLiteral("--unit"), QStringLiteral("3"), QStringLiteral("--set"),
-                             QStringLiteral("3:0x10=0x1234"), QStringLiteral("--exception"), QStringLiteral("2:1"),
-                             QStringLiteral("--log")});
-    ASSERT_TRUE(sim.waitForStarted(10000));
     QString out;
-    while (!out.contains(QLatin1String("ready\n")) && sim.waitForReadyRead(10000))
-        out += QString::fromUtf8(sim.readAllStandardOutput());
-    ASSERT_TRUE(out.contains(QLatin1String("ready\n"))) << out.toStdString();
-    const int at = out.indexOf(QLatin1String("tcp 127.0.0.1:"));
-    ASSERT_GE(at, 0);
-    const uint16_t port = uint16_t(out.mid(at + 14).section(QLatin1Char('\n'), 0, 0).toUInt());
+    const uint16_t port = StartSim(sim,
+                                   {QStringLiteral("--no-pty"), QStringLiteral("--unit"), QStringLiteral("3"),
+                                    QStringLiteral("--set"), QStringLiteral("3:0x10=0x1234"), QStringLiteral("--exception"),
+                                    QStringLiteral("2:1"), QStringLiteral("--log")},
+                                   out);
+    ASSERT_NE(port, 0) << out.toStdString();
     Client c = TcpClient(port, 3);
     uint16_t v = 0;
     EXPECT_EQ(modbus_read_registers(c.get(), 0x10, 1, &v), -1) << "the exception asked for";
@@ -434,16 +445,10 @@ TEST(SilentBoard, SilenceTakesBackOnlyItsOwnFault)
 TEST(SilentBoard, TheProgramFallsSilentAndAnswersAgainOnSigusr1)
 {
     QProcess sim;
-    sim.start(SimProgram(),
-              {QStringLiteral("--no-pty"), QStringLiteral("--silent-after"), QStringLiteral("1"), QStringLiteral("--log")});
-    ASSERT_TRUE(sim.waitForStarted(10000));
     QString out;
-    while (!out.contains(QLatin1String("ready\n")) && sim.waitForReadyRead(10000))
-        out += QString::fromUtf8(sim.readAllStandardOutput());
-    ASSERT_TRUE(out.contains(QLatin1String("ready\n"))) << out.toStdString();
-    const int at = out.indexOf(QLatin1String("tcp 127.0.0.1:"));
-    ASSERT_GE(at, 0);
-    const uint16_t port = uint16_t(out.mid(at + 14).section(QLatin1Char('\n'), 0, 0).toUInt());
+    const uint16_t port = StartSim(
+        sim, {QStringLiteral("--no-pty"), QStringLiteral("--silent-after"), QStringLiteral("1"), QStringLiteral("--log")}, out);
+    ASSERT_NE(port, 0) << out.toStdString();
     Client c = TcpClient(port);
     uint16_t v = 0;
     EXPECT_EQ(modbus_read_registers(c.get(), 0x10, 1, &v), 1);

@@ -1,5 +1,25 @@
 #include "tests/support/ScriptedUi.h"
 
+namespace {
+
+// The next answer of a queue into value: false when none is left or the answer cancels.
+bool TakeAnswer(QQueue<QString>& answers, bool (*cancels)(const QString&), QString& value)
+{
+    if (answers.isEmpty())
+        return false;
+    const QString answer = answers.dequeue();
+    if (cancels(answer))
+        return false;
+    value = answer;
+    return true;
+}
+
+// A null text answer cancels its box, an empty path its file dialog.
+bool NullCancels(const QString& answer) { return answer.isNull(); }
+bool EmptyCancels(const QString& answer) { return answer.isEmpty(); }
+
+} // namespace
+
 MsgResult ScriptedUi::Message(const QString& text, const QString& caption, MsgIcon icon, MsgButtons buttons)
 {
     shown.append({QStringLiteral("message"), caption, text, icon, buttons, {}});
@@ -28,61 +48,31 @@ QString ScriptedUi::InputBox(const QString& caption, const QString& prompt, cons
 bool ScriptedUi::InputQuery(const QString& caption, const QString& prompt, QString& value)
 {
     shown.append({QStringLiteral("query"), caption, prompt, MsgIcon::None, MsgButtons::OkCancel, {}});
-    if (textAnswers.isEmpty())
-        return false;
-    const QString answer = textAnswers.dequeue();
-    if (answer.isNull())
-        return false;
-    value = answer;
-    return true;
+    return TakeAnswer(textAnswers, NullCancels, value);
 }
 
 bool ScriptedUi::PasswordQuery(const QString& caption, const QString& prompt, int, QString& value)
 {
     shown.append({QStringLiteral("password"), caption, prompt, MsgIcon::None, MsgButtons::OkCancel, {}});
-    if (textAnswers.isEmpty())
-        return false;
-    const QString answer = textAnswers.dequeue();
-    if (answer.isNull())
-        return false;
-    value = answer;
-    return true;
+    return TakeAnswer(textAnswers, NullCancels, value);
 }
 
 bool ScriptedUi::OpenFileName(const FileDialogRequest& request, QString& path)
 {
     shown.append({QStringLiteral("open"), request.title, request.filter, MsgIcon::None, MsgButtons::OkCancel, request});
-    if (fileAnswers.isEmpty())
-        return false;
-    const QString answer = fileAnswers.dequeue();
-    if (answer.isEmpty())
-        return false;
-    path = answer;
-    return true;
+    return TakeAnswer(fileAnswers, EmptyCancels, path);
 }
 
 bool ScriptedUi::SaveFileName(const FileDialogRequest& request, QString& path)
 {
     shown.append({QStringLiteral("save"), request.title, request.filter, MsgIcon::None, MsgButtons::OkCancel, request});
-    if (fileAnswers.isEmpty())
-        return false;
-    const QString answer = fileAnswers.dequeue();
-    if (answer.isEmpty())
-        return false;
-    path = answer;
-    return true;
+    return TakeAnswer(fileAnswers, EmptyCancels, path);
 }
 
 bool ScriptedUi::SelectFolder(const QString& title, const QString&, QString& path)
 {
     shown.append({QStringLiteral("folder"), title, {}, MsgIcon::None, MsgButtons::OkCancel, {}});
-    if (fileAnswers.isEmpty())
-        return false;
-    const QString answer = fileAnswers.dequeue();
-    if (answer.isEmpty())
-        return false;
-    path = answer;
-    return true;
+    return TakeAnswer(fileAnswers, EmptyCancels, path);
 }
 
 void ScriptedUi::ShowException(const QString& text)

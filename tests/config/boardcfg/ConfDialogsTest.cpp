@@ -8,6 +8,7 @@
 #include "config/boardcfg/ConfigRecord.h"
 #include "config/boardcfg/Conf_KXR1.h"
 #include "config/boardcfg/Conf_QMZCAN1.h"
+#include "config/boardcfg/Conf_XOL00CT1.h"
 #include "config/boardcfg/KXR_PDO_Conf1.h"
 #include "link/BlockTransfer.h"
 #include "link/LinkForCommand.h"

@@ -436,7 +436,6 @@ TEST(FirmwareMenu, EndsTheTerminalSessionAndShowsTheWindow)
     delete Form1;
     Form1 = nullptr;
     DOWNLOAD = nullptr;
-    SetWatchListClearHook(nullptr);
 }
 
 } // namespace

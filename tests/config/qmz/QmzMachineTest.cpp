@@ -306,7 +306,6 @@ protected:
         delete Form1;
         Form1 = nullptr;
         QMZ_Machine = nullptr;
-        SetWatchListClearHook(nullptr);
         ServicesBase::TearDown();
     }
 };

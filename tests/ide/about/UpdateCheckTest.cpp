@@ -206,7 +206,6 @@ protected:
         delete Form1; // and the about box
         Form1 = nullptr;
         AboutBox = nullptr;
-        SetWatchListClearHook(nullptr);
         UpdateServer::TearDown();
     }
 };

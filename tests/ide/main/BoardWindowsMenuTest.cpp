@@ -35,7 +35,6 @@ protected:
         Form1 = nullptr;
         MsgEdit = nullptr;
         NVRAMUtility = nullptr;
-        SetWatchListClearHook(nullptr);
     }
     ScriptedUi m_ui;
 };

@@ -14,6 +14,7 @@
 #include "terminal/TerminalState.h"
 #include "tests/support/RecordingShell.h"
 #include "tests/support/ScriptedUi.h"
+#include "tests/terminal/loop/RecordingView.h"
 
 #include <gtest/gtest.h>
 
@@ -59,7 +60,6 @@ protected:
     {
         delete Form1;
         Form1 = nullptr;
-        SetWatchListClearHook(nullptr);
         QDir::setCurrent(QDir::homePath());
     }
     // Saves the prepared settings, then builds and shows the window.
@@ -227,8 +227,8 @@ TEST_F(MainWindow, SwitchingTheDocumentEndsTheTerminalSessionAndEmptiesTheWatchL
 {
     const QString path = Write("a.mrv", "x\r\n");
     Start();
-    int cleared = 0;
-    SetWatchListClearHook([&cleared] { ++cleared; });
+    RecordingView terminal; // the terminal's view, as the window list installs it
+    InstallTerminalView(&terminal);
     for (auto command : {&TForm1::New1Click, &TForm1::Last1Click}) {
         TerminalClosed = 0;
         WatchCount = 3;
@@ -238,7 +238,8 @@ TEST_F(MainWindow, SwitchingTheDocumentEndsTheTerminalSessionAndEmptiesTheWatchL
         EXPECT_EQ(TerminalClosed, 1);
         EXPECT_EQ(WatchCount, 0);
     }
-    EXPECT_EQ(cleared, 2);
+    EXPECT_EQ(terminal.watchListsCleared, 2);
+    RemoveTerminalView(&terminal);
 }
 
 TEST_F(MainWindow, AutosaveLeavesTheDocumentAsItWas)

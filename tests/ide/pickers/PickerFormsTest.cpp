@@ -13,6 +13,7 @@
 #include "platform/MemoSource.h"
 #include "platform/MemoView.h"
 #include "platform/UpDown.h"
+#include "terminal/loop/TerminalLoop.h"
 #include "terminal/TerminalState.h"
 #include "tests/ide/pickers/ProgramTables.h"
 #include "tests/support/ScriptedUi.h"
@@ -40,6 +41,7 @@ protected:
     {
         ResetIdeGlobals();
         ResetTerminalState();
+        SetCommandLineText({});
         ResetResourceState();
         DefaultSettings();
         DeclareSampleProgram(false);
@@ -457,7 +459,6 @@ protected:
         Form_Wizard = nullptr;
         Obj_Sel = nullptr;
         FormLabel = nullptr;
-        SetWatchListClearHook(nullptr);
         Pickers::TearDown();
     }
     void Trigger(const char* name)

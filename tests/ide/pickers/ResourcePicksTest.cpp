@@ -5,6 +5,7 @@
 #include "ide/pickers/ResourcePicks.h"
 #include "terminal/TerminalState.h"
 #include "tests/ide/pickers/ProgramTables.h"
+#include "tests/terminal/loop/RecordingView.h"
 
 #include <gtest/gtest.h>
 
@@ -172,12 +173,13 @@ TEST_F(Routes, TheCommandLineGetsAppendedOrReplaced)
 
 TEST_F(Routes, AnInstalledCommandLineIsUsed)
 {
-    QString edit = QStringLiteral("SET ");
-    SetCommandLineHooks([&edit] { return edit; }, [&edit](const QString& text) { edit = text; });
+    RecordingView terminal;
+    terminal.commandLine = QStringLiteral("SET ");
+    InstallTerminalView(&terminal);
     TerminalClosed = 0;
     DeliverToCommandLine(RoutePick(QStringLiteral("Speed")));
-    EXPECT_EQ(edit, QStringLiteral("SET Speed"));
-    SetCommandLineHooks(nullptr, nullptr);
+    EXPECT_EQ(terminal.commandLine, QStringLiteral("SET Speed"));
+    RemoveTerminalView(&terminal);
 }
 
 TEST_F(Picks, WithoutTasksEveryLabelIsListed)

@@ -30,7 +30,7 @@ protected:
 TEST_P(ExecOnSim, SentCommandPrintsNoFailureLine)
 {
     BreakCommand();
-    EXPECT_EQ(ExecTermCommand(), 0);
+    EXPECT_EQ(ExecTermCommand(out), 0);
     for (const auto& line : out.lines)
         EXPECT_NE(line.second, TermColour::Red) << line.first.toStdString();
     EXPECT_GE(m_pumps, 1);
@@ -42,7 +42,7 @@ TEST_P(ExecOnSim, StuckMailboxIsATransmissionError)
     SetClock(&clock);
     With<SimCommandMailbox>([](SimCommandMailbox& m) { m.SetStuckBusy(true); });
     BreakCommand();
-    EXPECT_EQ(ExecTermCommand(), 2);
+    EXPECT_EQ(ExecTermCommand(out), 2);
     ASSERT_FALSE(out.lines.isEmpty());
     EXPECT_EQ(out.lines.last().first, QStringLiteral("%1 : << TRANSMISSION ERROR. COMMAND NOT EXECUTED")
                                            .arg(out.lines.size() - 1, 4, 10, QLatin1Char('0')));
@@ -54,7 +54,7 @@ TEST_P(ExecOnSim, SilentBoardAndOverlongFrameArePrinted)
 {
     RefuseAt(0x3004);
     BreakCommand();
-    EXPECT_EQ(ExecTermCommand(), 1);
+    EXPECT_EQ(ExecTermCommand(out), 1);
     EXPECT_TRUE(out.lines.last().first.endsWith(QStringLiteral("<< SYSTEM NOT RESPONDING. COMMAND NOT EXECUTED")));
 
     m_board.ClearFaults();
@@ -62,7 +62,7 @@ TEST_P(ExecOnSim, SilentBoardAndOverlongFrameArePrinted)
     TermCmdKinds[0] = 9;
     std::memset(TermCmdString, 'A', 200);
     TermCmdString[200] = 0;
-    EXPECT_EQ(ExecTermCommand(), 3);
+    EXPECT_EQ(ExecTermCommand(out), 3);
     EXPECT_TRUE(out.lines.last().first.endsWith(QStringLiteral("COMMAND NOT EXECUTED")));
 }
 

@@ -62,7 +62,7 @@ protected:
 
 struct ControlCase {
     const char* name;
-    std::function<bool()> command;
+    std::function<bool(TerminalOutput&)> command;
     uint8_t opcode;
     std::vector<SimTermOperand> operands; // kind and value of each operand sent
 };
@@ -81,7 +81,7 @@ TEST_P(ControlCommands, FillTheBufferAndSendIt)
     for (const ControlCase& c : cases) {
         SCOPED_TRACE(c.name);
         const size_t before = Frames().size();
-        ASSERT_TRUE(c.command());
+        ASSERT_TRUE(c.command(m_out));
         const auto frames = Frames();
         ASSERT_EQ(frames.size(), before + 1);
         const SimTermFrame& sent = frames.back().command;
@@ -98,7 +98,7 @@ TEST_P(ControlCommands, FillTheBufferAndSendIt)
 TEST_P(ControlCommands, ResetResendsTheBreakpointsAfterItsWait)
 {
     const uint64_t slept = m_clock.SleptMs();
-    ASSERT_TRUE(SendResetBoardCommand());
+    ASSERT_TRUE(SendResetBoardCommand(m_out));
     EXPECT_EQ(BreakpointsChanged, 1);
     EXPECT_GE(m_clock.SleptMs() - slept, 2000u);
 }
@@ -108,7 +108,7 @@ TEST_P(ControlCommands, AreRefusedInBootMode)
     BoardStatusWord = kStatusBootMode;
     for (const auto& command : {SendBreakCommand, SendStartCommand, SendStepCommand, SendContinueCommand,
                                 SendResetBoardCommand})
-        EXPECT_FALSE(command());
+        EXPECT_FALSE(command(m_out));
     EXPECT_TRUE(Frames().empty());
     ASSERT_EQ(m_ui.shown.size(), 5);
     EXPECT_EQ(m_ui.shown[0].text, kBootRefusal);
@@ -169,8 +169,7 @@ class TypedLineOnSim : public ControlOnSim {};
 
 TEST_P(TypedLineOnSim, ACompiledLineIsSent)
 {
-    SetCommandLineText(QStringLiteral("PRINT(DRIVER_STATUS)"));
-    HandleTypedCommandLine();
+    HandleTypedCommandLine(QStringLiteral("PRINT(DRIVER_STATUS)"), m_out);
     const auto frames = Frames();
     ASSERT_EQ(frames.size(), 1u);
     EXPECT_EQ(frames[0].command.opcode, 29);
@@ -193,14 +192,12 @@ TEST_P(TypedLineOnSim, RefusalsShowTheirBoxAndSendNothing)
     for (const Refusal& r : refusals) {
         SCOPED_TRACE(r.line);
         BoardStatusWord = r.status;
-        SetCommandLineText(QString::fromLatin1(r.line));
-        HandleTypedCommandLine();
+        HandleTypedCommandLine(QString::fromLatin1(r.line), m_out);
         ASSERT_FALSE(m_ui.shown.isEmpty());
         EXPECT_EQ(m_ui.shown.last().text, r.text);
         EXPECT_EQ(m_ui.shown.last().caption, kCaptionError);
     }
     EXPECT_TRUE(Frames().empty());
-    EXPECT_EQ(CommandLineText(), QStringLiteral("PRINT(DRIVER_STATUS)")); // the line keeps its text
 }
 
 TEST_P(TypedLineOnSim, ACommandSentDuringAnEchoKeepsBothFrames)
@@ -213,12 +210,12 @@ TEST_P(TypedLineOnSim, ACommandSentDuringAnEchoKeepsBothFrames)
             return;
         inner = true;
         TermCmdOpcode = 37; // BREAK
-        ExecTermCommand();
+        ExecTermCommand(m_out);
     });
     TermCmdOpcode = 36; // Start
     TermCmdKinds[0] = 10;
     TermCmdInts[0] = 0;
-    EXPECT_EQ(ExecTermCommand(), 0);
+    EXPECT_EQ(ExecTermCommand(m_out), 0);
     SetProcessMessagesHook(nullptr);
     const auto frames = Frames();
     ASSERT_EQ(frames.size(), 2u);
@@ -232,7 +229,7 @@ TEST_P(TypedLineOnSim, ATooLongCommandIsNotSent)
     TermCmdKinds[0] = 9;
     std::memset(TermCmdString, 'A', 200);
     TermCmdString[200] = 0;
-    EXPECT_EQ(ExecTermCommand(), kTermFrameTooLong);
+    EXPECT_EQ(ExecTermCommand(m_out), kTermFrameTooLong);
     EXPECT_TRUE(Frames().empty());
     EXPECT_TRUE(Requests().empty());
     ASSERT_FALSE(m_out.lines.isEmpty());

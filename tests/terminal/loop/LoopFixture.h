@@ -9,88 +9,16 @@
 #include "terminal/reply/TermPrint.h"
 #include "terminal/TerminalState.h"
 #include "tests/link/ServicesFixture.h"
+#include "tests/terminal/loop/RecordingView.h"
 #include "tests/support/ScriptedUi.h"
 
 #include <QList>
 #include <QPair>
 #include <vector>
 
-// What the loop showed on its window.
-class RecordingView : public TerminalLoopView {
-public:
-    void SetConnectionText(const QString& text) override { connection = text; }
-    void ShowBoardStatusText(const QString& text) override { status = text; }
-    void ClearBoardStatus() override
-    {
-        ++statusCleared;
-        status.clear();
-    }
-    void ShowBoardNames(const BoardNames& shown) override { names = shown; }
-    void OfferConnect() override { connectOffered = true; }
-    void SetConnectPressed(bool pressed) override { connectPressed = pressed; }
-    void SetDebugWindowEnabled(bool enabled) override { debugWindow = enabled; }
-    void SetCanMenuEnabled(bool enabled) override { canMenu = enabled; }
-    bool CanInterfaceStopped() const override { return canStopped; }
-    void SetWatchTimer(bool enabled) override { watchTimer = enabled; }
-    void SetDisplayTimer(bool enabled) override { displayTimer = enabled; }
-    bool MarkIOWatchOffline() override
-    {
-        ioWatchMarked |= ioWatchVisible;
-        return ioWatchVisible;
-    }
-    void ShowTerminal() override { shown = true; }
-    void CloseSessionWindows() override
-    {
-        shown = false;
-        windowsClosed = true;
-    }
-    // What the loop prints, the watch lists and the command line are recorded
-    // apart (PrintedLines, FakeWatchLists, the command line's own text), as
-    // the tests of those parts install them.
-    void AppendTerminalLine(const QString&, TermColour) override {}
-    int WatchLineCount() const override { return 0; }
-    QString WatchName(int) const override { return {}; }
-    QString WatchLine(int) const override { return {}; }
-    void SetWatchLine(int, const QString&) override {}
-    QString CommandLine() override { return {}; }
-    void SetCommandLine(const QString&) override {}
-    void ClearWatchLists() override {}
-
-    QString connection;
-    QString status; // the board status line on panel 2
-    int statusCleared = 0;
-    BoardNames names;
-    bool connectOffered = false;
-    bool connectPressed = false;
-    bool debugWindow = false;
-    bool canMenu = false;
-    bool canStopped = false;
-    bool watchTimer = false;
-    bool displayTimer = false;
-    bool ioWatchVisible = false;
-    bool ioWatchMarked = false;
-    bool shown = false;
-    bool windowsClosed = false;
-};
-
-// Keeps what the terminal printed.
-class PrintedLines : public TerminalOutput {
-public:
-    PrintedLines() { SetTerminalOutput(this); }
-    ~PrintedLines() override { SetTerminalOutput(nullptr); }
-    void AppendTerminalLine(const QString& line, TermColour colour) override { lines.append({line, colour}); }
-    int Count(const QString& text) const
-    {
-        int n = 0;
-        for (const auto& line : lines)
-            n += line.first.endsWith(QStringLiteral(" : ") + text);
-        return n;
-    }
-    QList<QPair<QString, TermColour>> lines;
-};
-
 class LoopBase : public ServicesBase {
 protected:
+    LoopBase() { m_view.output = &m_printed; }
     // The board on the link, the link closed again (the loop opens it), the
     // clock standing still.
     void StartLoopBoard(Link link, const std::string& board = "kxr")

@@ -361,12 +361,16 @@ TEST_P(LoopOnSim, IOWatchAndWatchBatchRunWhenDue)
 TEST_P(LoopOnSim, TypedLineIsHandledBeforeAnythingElse)
 {
     StartAndIdentify();
+    m_view.commandLine = QStringLiteral("X := 1"); // no program declares X: refused
     CommandLinePending = 1;
     m_clock.Advance(500); // a poll is due too
     m_board.ClearLog();
     EXPECT_EQ(Loop().RunPass(), TerminalLoop::Pass::TypedLine);
     EXPECT_EQ(CommandLinePending, 0);
     EXPECT_TRUE(Requests().empty());
+    ASSERT_FALSE(m_ui.shown.isEmpty());
+    EXPECT_EQ(m_ui.shown.last().caption, kCaptionError);
+    EXPECT_EQ(m_view.commandLine, QStringLiteral("X := 1")) << "the line keeps its text";
     EXPECT_EQ(Loop().RunPass(), TerminalLoop::Pass::Polled);
 
     // Offline too.

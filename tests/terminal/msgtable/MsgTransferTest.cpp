@@ -5,6 +5,7 @@
 
 #include "link/BlockTransfer.h"
 #include "tests/terminal/msgtable/MsgFixture.h"
+#include "tests/terminal/reply/RecordedOutput.h"
 
 #include <gtest/gtest.h>
 
@@ -69,6 +70,7 @@ protected:
         return [this](int blocks) { m_blocks.push_back(blocks); };
     }
     std::vector<int> m_blocks;
+    RecordedOutput m_printed; // the stop's BREAK
 };
 
 TEST_P(MsgOnSim, SendThenGetGivesTheSameTable)
@@ -79,7 +81,7 @@ TEST_P(MsgOnSim, SendThenGetGivesTheSameTable)
     const uint32_t size = MsgImageSize;
     ASSERT_EQ(size % 128, 0u);
 
-    ASSERT_EQ(SendMsgImageToBoard(Progress()), MsgTransferResult::Done);
+    ASSERT_EQ(SendMsgImageToBoard(m_printed, Progress()), MsgTransferResult::Done);
     const std::vector<uint8_t> area = Area();
     ASSERT_EQ(area.size(), size);
     EXPECT_TRUE(std::equal(area.begin(), area.end(), MsgImage));
@@ -101,7 +103,7 @@ TEST_P(MsgOnSim, SendStopsTheProgramThenClearsAndWritesTheArea)
     Put(0, 0, "Hi");
     ASSERT_EQ(PackMsgImage(), 0);
     ASSERT_EQ(MsgImageSize, 8320u);
-    ASSERT_EQ(SendMsgImageToBoard(), MsgTransferResult::Done);
+    ASSERT_EQ(SendMsgImageToBoard(m_printed), MsgTransferResult::Done);
 
     const std::vector<SimRequest> log = Requests();
     ASSERT_FALSE(log.empty());
@@ -156,7 +158,7 @@ TEST_P(MsgOnSim, GetRefusesABadImageWithoutTouchingTheTable)
 TEST_P(MsgOnSim, TheLinkIsOpenedOnlyWhenItWasClosed)
 {
     SampleTable();
-    ASSERT_EQ(SendMsgImageToBoard(), MsgTransferResult::Done);
+    ASSERT_EQ(SendMsgImageToBoard(m_printed), MsgTransferResult::Done);
     EXPECT_EQ(LinkOpen.load(), 1); // an open link stays open
 
     CloseComm();
@@ -197,6 +199,7 @@ protected:
         ResetMsgTable();
         ServicesTable<FailureCase>::TearDown();
     }
+    RecordedOutput m_printed; // the stop's BREAK
 };
 
 TEST_P(MsgFailureTable, EachStepHasItsMessage)
@@ -209,7 +212,7 @@ TEST_P(MsgFailureTable, EachStepHasItsMessage)
     if (c.refuseCommand >= 0)
         WithUnit([&](SimUnit& u) { u.AddBehaviour(kCommand, kCommand, std::make_shared<RefuseCommand>(uint16_t(c.refuseCommand))); });
     With<SimBlockTransfer>([&](SimBlockTransfer& t) { t.SetNotReadyOpens(c.notReadyOpens); });
-    const MsgTransferResult result = c.sending ? SendMsgImageToBoard() : GetMsgTableFromBoard();
+    const MsgTransferResult result = c.sending ? SendMsgImageToBoard(m_printed) : GetMsgTableFromBoard();
     EXPECT_EQ(result, c.expected);
     EXPECT_EQ(MsgTransferText(result, c.sending), QString::fromLatin1(c.message));
 }

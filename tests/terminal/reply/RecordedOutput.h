@@ -1,5 +1,5 @@
 #pragma once
-// Keeps what the terminal printed, line by line with its colour, while it lives.
+// Keeps what the terminal printed to it, line by line with its colour.
 #include "terminal/reply/TermPrint.h"
 
 #include <QList>
@@ -8,8 +8,14 @@
 
 class RecordedOutput : public TerminalOutput {
 public:
-    RecordedOutput() { SetTerminalOutput(this); }
-    ~RecordedOutput() override { SetTerminalOutput(nullptr); }
     void AppendTerminalLine(const QString& line, TermColour colour) override { lines.append({line, colour}); }
+    // The lines whose text (after "NNNN : ") is text.
+    int Count(const QString& text) const
+    {
+        int n = 0;
+        for (const auto& line : lines)
+            n += line.first.endsWith(QStringLiteral(" : ") + text);
+        return n;
+    }
     QList<QPair<QString, TermColour>> lines;
 };

@@ -71,7 +71,7 @@ protected:
         ASSERT_EQ(ReadRegsTo(1, kRegReplyFrame, uint16_t(registers), wire), 0);
         StoreTermReply(wire, size_t(2 * registers));
         if (ParseTermReply() == 0)
-            PrintTermMessage(false);
+            PrintTermMessage(out, false);
         HostControlWord = (HostControlWord | kHostReplyTaken) & ~kHostCommandPresent;
         ASSERT_EQ(WriteRegs(1, kRegHostControl, 2, &HostControlWord), 0);
     }
@@ -89,7 +89,7 @@ TEST_P(RepliesOnSim, CommandsAndTheirReplies)
             TermCmdKinds[i] = command.operands[i].first;
             TermCmdInts[i] = command.operands[i].second;
         }
-        ASSERT_EQ(ExecTermCommand(), 0);
+        ASSERT_EQ(ExecTermCommand(out), 0);
         for (int i = 0; i < C().polls; ++i)
             PollAndPrint();
     }

@@ -73,7 +73,6 @@ protected:
     }
     void TearDown() override
     {
-        SetWatchReplyHook(nullptr);
         SetProcessMessagesHook(nullptr);
         SetClock(nullptr);
         ResetSymbolTables();
@@ -246,7 +245,7 @@ TEST_P(Printing, ReplyGivesLineAndColour)
     const PrintCase& c = GetParam();
     CompiledProgram(c.names);
     ASSERT_EQ(Parse(c.frame), 0);
-    PrintTermMessage(false);
+    PrintTermMessage(out, false);
     if (!c.text) {
         EXPECT_TRUE(out.lines.isEmpty());
         return;
@@ -344,17 +343,17 @@ TEST_F(Replies, BreakSetsTheProgramCounter)
 {
     ProgramCounter = 0;
     ASSERT_EQ(Parse(Reply(37, {Int(10, 300)})), 0);
-    PrintTermMessage(false);
+    PrintTermMessage(out, false);
     EXPECT_EQ(ProgramCounter, 300u);
 }
 
 TEST_F(Replies, DriverStatusSetsTheStatusWordEchoOrReply)
 {
     ASSERT_EQ(Parse(Reply(29, {Int(3, 0x10801), Int(8, 104)})), 0);
-    PrintTermMessage(false);
+    PrintTermMessage(out, false);
     EXPECT_EQ(BoardStatusWord, 0x0801) << "the low 16 bits";
     BoardStatusWord = 0;
-    PrintTermMessage(true);
+    PrintTermMessage(out, true);
     EXPECT_EQ(BoardStatusWord, 0x0801);
     EXPECT_TRUE(out.lines.isEmpty());
 }
@@ -366,7 +365,7 @@ TEST_F(Replies, TraceLineRestartsThePollPeriod)
     clock.Advance(5000);
     LastPollTick = 0;
     ASSERT_EQ(Parse(Reply(30, {Int(4, Traced(21, 7)), Int(6, 0), Int(0, 5)})), 0);
-    PrintTermMessage(false);
+    PrintTermMessage(out, false);
     EXPECT_EQ(LastPollTick, clock.TickMs());
 }
 
@@ -374,24 +373,24 @@ TEST_F(Replies, NamedArgumentsOfIntMovAndStop)
 {
     const std::string vector = VectorTable[1].Name;
     ASSERT_EQ(Parse(Reply(30, {Int(4, Traced(25, 2)), Int(0, 1), Int(0, 1)})), 0);
-    PrintTermMessage(false);
+    PrintTermMessage(out, false);
     ASSERT_EQ(out.lines.size(), 1);
     EXPECT_EQ(out.lines[0].first.mid(7).toStdString(), "<< 0 LINE: 0002: INT (" + vector + ",1);");
     Settings.TargetBoard = kBoardQmz; // the board with motors: MOV and STOP
     LoadBoardTables(Settings.TargetBoard);
     ASSERT_EQ(Parse(Reply(30, {Int(4, Traced(23, 2)), Int(0, 2), Int(6, 1)})), 0);
-    PrintTermMessage(false);
+    PrintTermMessage(out, false);
     EXPECT_EQ(out.lines[1].first.mid(7).toStdString(),
               std::string("<< 0 LINE: 0002: MOV (") + SystemDefTable[8].Name + ",V001);");
     ASSERT_EQ(Parse(Reply(30, {Int(4, Traced(24, 2)), Int(0, 100000), Int(0, 1)})), 0);
-    PrintTermMessage(false);
+    PrintTermMessage(out, false);
     EXPECT_EQ(out.lines[2].first.mid(7).toStdString(), "<< 0 LINE: 0002: STOP (100000,1);") << "no row there: the number";
     // Numbers so large that first row + number passes the 32-bit limit.
     ASSERT_EQ(Parse(Reply(30, {Int(4, Traced(23, 2)), Int(0, 0x7FFFFFFA), Int(6, 1)})), 0);
-    PrintTermMessage(false);
+    PrintTermMessage(out, false);
     EXPECT_EQ(out.lines[3].first.mid(7).toStdString(), "<< 0 LINE: 0002: MOV (2147483642,V001);");
     ASSERT_EQ(Parse(Reply(30, {Int(4, Traced(24, 2)), Int(0, 0x7FFFFFFF), Int(0, 1)})), 0);
-    PrintTermMessage(false);
+    PrintTermMessage(out, false);
     EXPECT_EQ(out.lines[4].first.mid(7).toStdString(), "<< 0 LINE: 0002: STOP (2147483647,1);");
 }
 
@@ -418,7 +417,7 @@ TEST_P(Echoes, CommandGivesBlackLine)
     }
     std::strcpy(TermCmdString, c.string);
     TermReplyOrigin = 5; // an echo always says 0
-    PrintTermMessage(true);
+    PrintTermMessage(out, true);
     TermColour colour{};
     EXPECT_EQ(OnlyLine(&colour).toStdString(), c.text);
     EXPECT_EQ(colour, TermColour::Black);
@@ -442,35 +441,35 @@ TEST_F(Replies, WatchListIsOfferedRepliesFirst)
 {
     int offered = 0;
     int answer = 0;
-    SetWatchReplyHook([&] {
+    const WatchReplyHook watch = [&] {
         ++offered;
         return answer;
-    });
+    };
     ASSERT_EQ(Parse(Reply(29, {Int(3, 1000), Int(8, 109)})), 0);
-    PrintTermMessage(false);
+    PrintTermMessage(out, false, watch);
     EXPECT_EQ(offered, 1);
     EXPECT_TRUE(out.lines.isEmpty()) << "taken by the watch list";
     answer = -1;
-    PrintTermMessage(false);
+    PrintTermMessage(out, false, watch);
     EXPECT_EQ(out.lines.size(), 1) << "not a watch value: printed";
-    PrintTermMessage(true);
+    PrintTermMessage(out, true, watch);
     EXPECT_EQ(offered, 2) << "echoes are not offered";
     ASSERT_EQ(Parse(Reply(29, {Int(3, 0x801), Int(8, 104)})), 0);
-    PrintTermMessage(false);
+    PrintTermMessage(out, false, watch);
     EXPECT_EQ(offered, 2) << "DRIVER_STATUS goes to the status word first";
 }
 
 TEST_F(Replies, EveryLinePumpsOnceAndTheCounterGrowsPast9999)
 {
     ASSERT_EQ(Parse(Reply(39, {Int(0, 0), Int(0, 0)})), 0);
-    PrintTermMessage(false);
+    PrintTermMessage(out, false);
     EXPECT_EQ(pumps, 1);
     for (int i = 1; i < 10001; ++i)
-        PrintTerminalLine(QStringLiteral("x"), TermColour::Blue);
+        PrintTerminalLine(out, QStringLiteral("x"), TermColour::Blue);
     EXPECT_EQ(out.lines[9999].first, QStringLiteral("9999 : x"));
     EXPECT_EQ(out.lines[10000].first, QStringLiteral("10000 : x"));
     ResetTerminalLineCounter();
-    PrintTerminalLine(QStringLiteral("y"), TermColour::Blue);
+    PrintTerminalLine(out, QStringLiteral("y"), TermColour::Blue);
     EXPECT_EQ(out.lines.last().first, QStringLiteral("0000 : y"));
 }
 

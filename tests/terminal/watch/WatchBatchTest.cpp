@@ -66,15 +66,11 @@ protected:
     void SetUp() override
     {
         StartServices(GetParam());
-        DeclareWatchProgram();
-        ResetTerminalState();
-        ResetWatchList();
+        StartWatchTest();
     }
     void TearDown() override
     {
-        ResetWatchList();
-        ResetTerminalState();
-        ResetSymbolTables();
+        EndWatchTest();
         ServicesBase::TearDown();
     }
     // Runs one batch and gives its steps.
@@ -82,7 +78,7 @@ protected:
     {
         m_board.ClearLog();
         WatchRefreshDue = 1;
-        EXPECT_EQ(RunWatchBatch(), 0);
+        EXPECT_EQ(RunWatchBatch(m_lists), 0);
         EXPECT_EQ(WatchRefreshDue, 0) << "a batch that ends clears the flag";
         return Steps(Requests());
     }
@@ -163,7 +159,7 @@ TEST_P(WatchOnSim, AFailedReadEndsTheBatchWithTheLinesKept)
     m_lists.Show({QStringLiteral("Speed"), QStringLiteral("V1")});
     RefuseAt(2);
     m_board.ClearLog();
-    EXPECT_EQ(RunWatchBatch(), 1);
+    EXPECT_EQ(RunWatchBatch(m_lists), 1);
     EXPECT_EQ(m_lists.lines[1], QStringLiteral("V1 := ???"));
     EXPECT_NE(m_lists.lines[0], QStringLiteral("Speed := ???"));
 }
@@ -179,11 +175,10 @@ protected:
         StartLoopBoard(Link::Tcp);
         DeclareWatchProgram();
         ResetWatchList();
-        InstallWatchReplyHook();
+        m_view.lists = &m_lists;
     }
     void TearDown() override
     {
-        SetWatchReplyHook(nullptr);
         ResetWatchList();
         ResetSymbolTables();
         LoopBase::TearDown();

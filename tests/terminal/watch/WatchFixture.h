@@ -13,8 +13,6 @@
 
 class FakeWatchLists : public WatchListView {
 public:
-    FakeWatchLists() { SetWatchListView(this); }
-    ~FakeWatchLists() override { SetWatchListView(nullptr); }
     int WatchLineCount() const override { return int(lines.size()); }
     QString WatchName(int i) const override { return names.value(i); }
     QString WatchLine(int i) const override { return lines.value(i); }
@@ -30,7 +28,7 @@ public:
         lines.clear();
         for (const QString& name : shown)
             lines << name + kUnknownWatchValue;
-        RebuildWatchTable();
+        RebuildWatchTable(*this);
     }
 
     QStringList names;
@@ -68,19 +66,24 @@ inline void DeclareWatchProgram()
     LastVarSum = 1;
 }
 
+// A watch-list test's start: the program declared, the terminal's flags and
+// the list as the program starts them; and its end, everything cleared again.
+inline void StartWatchTest()
+{
+    DeclareWatchProgram();
+    ResetTerminalState();
+    ResetWatchList();
+}
+inline void EndWatchTest()
+{
+    ResetWatchList();
+    ResetTerminalState();
+    ResetSymbolTables();
+}
+
 class WatchTables : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        DeclareWatchProgram();
-        ResetTerminalState();
-        ResetWatchList();
-    }
-    void TearDown() override
-    {
-        ResetWatchList();
-        ResetTerminalState();
-        ResetSymbolTables();
-    }
+    void SetUp() override { StartWatchTest(); }
+    void TearDown() override { EndWatchTest(); }
     FakeWatchLists m_lists;
 };

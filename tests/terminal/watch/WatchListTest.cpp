@@ -167,23 +167,23 @@ TEST_F(WatchTables, AnObjectReplyUpdatesEveryLineOfThatObject)
     m_lists.Show({QStringLiteral("TIME"), QStringLiteral("V3"), QStringLiteral("MORVAN_IPS"), QStringLiteral("ObjAlias")});
     WatchTimerActive = 1;
     ObjectReply(kTime, 4, 42);
-    EXPECT_EQ(UpdateWatchFromReply(), 0);
+    EXPECT_EQ(UpdateWatchFromReply(m_lists), 0);
     EXPECT_EQ(m_lists.lines, (QStringList{QStringLiteral("TIME := 42 (2AH)"), QStringLiteral("V3 := ???"),
                                           QStringLiteral("MORVAN_IPS := ???"), QStringLiteral("ObjAlias := 42 (2AH)")}));
 
     // Object 3 is not variable 3.
     ObjectReply(kMorvanIps, 5, 0, 1.5f);
-    EXPECT_EQ(UpdateWatchFromReply(), 0);
+    EXPECT_EQ(UpdateWatchFromReply(m_lists), 0);
     EXPECT_EQ(m_lists.lines[1], QStringLiteral("V3 := ???"));
     EXPECT_EQ(m_lists.lines[2], QStringLiteral("MORVAN_IPS := 1.5"));
 
     // A string value; the same text again changes nothing.
     ObjectReply(kTime, 9, 0);
     std::strcpy(TermCmdString, "12:00");
-    EXPECT_EQ(UpdateWatchFromReply(), 0);
+    EXPECT_EQ(UpdateWatchFromReply(m_lists), 0);
     EXPECT_EQ(m_lists.lines[0], QStringLiteral("TIME := 12:00"));
     const int changes = m_lists.changes;
-    EXPECT_EQ(UpdateWatchFromReply(), 0);
+    EXPECT_EQ(UpdateWatchFromReply(m_lists), 0);
     EXPECT_EQ(m_lists.changes, changes);
 }
 
@@ -192,17 +192,17 @@ TEST_F(WatchTables, OtherRepliesArePrinted)
     m_lists.Show({QStringLiteral("TIME"), QStringLiteral("V3")});
     WatchTimerActive = 1;
     ObjectReply(110, 4, 1);
-    EXPECT_EQ(UpdateWatchFromReply(), -1) << "an object nobody watches";
+    EXPECT_EQ(UpdateWatchFromReply(m_lists), -1) << "an object nobody watches";
     ObjectReply(kTime, 4, 1);
     TermCmdKinds[1] = kWatchVariable;
     TermCmdInts[1] = 3;
-    EXPECT_EQ(UpdateWatchFromReply(), -1) << "a variable's value";
+    EXPECT_EQ(UpdateWatchFromReply(m_lists), -1) << "a variable's value";
     ObjectReply(kTime, 4, 1);
     TermCmdOpcode = 39;
-    EXPECT_EQ(UpdateWatchFromReply(), -1) << "another reply";
+    EXPECT_EQ(UpdateWatchFromReply(m_lists), -1) << "another reply";
     ObjectReply(kTime, 4, 1);
     WatchTimerActive = 0;
-    EXPECT_EQ(UpdateWatchFromReply(), -1) << "WTimer stopped";
+    EXPECT_EQ(UpdateWatchFromReply(m_lists), -1) << "WTimer stopped";
     EXPECT_EQ(m_lists.lines[0], QStringLiteral("TIME := ???"));
 }
 

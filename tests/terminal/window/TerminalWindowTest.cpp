@@ -90,17 +90,25 @@ private:
     QStringList& m_events;
 };
 
+// A terminal window as the program makes it, the session's flags and line
+// numbers as at start: installed as the terminal's view and as Terminal.
+std::unique_ptr<TTerminal> InstalledTerminal()
+{
+    ResetTerminalState();
+    ResetTerminalLineCounter();
+    auto window = std::make_unique<TTerminal>();
+    InstallTerminalView(window.get());
+    Terminal = window.get();
+    return window;
+}
+
 class TerminalWindow : public ::testing::Test {
 protected:
     void SetUp() override
     {
         Settings = SettingsRecord{};
-        ResetTerminalState();
-        ResetTerminalLineCounter();
         ResetBoardState();
-        m_window = std::make_unique<TTerminal>();
-        InstallTerminalView(m_window.get()); // as the program installs it
-        Terminal = m_window.get();
+        m_window = InstalledTerminal();
     }
     void TearDown() override
     {
@@ -203,9 +211,9 @@ TEST_F(TerminalWindow, ResizingBelowTheSmallestSizeSnapsBack)
 
 TEST_F(TerminalWindow, PrintedLinesAreNumberedAndColoured)
 {
-    PrintTerminalLine(QStringLiteral(">> 0 BREAK "), TermColour::Black);
-    PrintTerminalLine(QStringLiteral("<< SYSTEM READY"), TermColour::Green);
-    PrintTerminalLine(QStringLiteral("<< SYSTEM NOT RESPONDING. DISCONNECTED"), TermColour::Red);
+    PrintTerminalLine(*m_window, QStringLiteral(">> 0 BREAK "), TermColour::Black);
+    PrintTerminalLine(*m_window, QStringLiteral("<< SYSTEM READY"), TermColour::Green);
+    PrintTerminalLine(*m_window, QStringLiteral("<< SYSTEM NOT RESPONDING. DISCONNECTED"), TermColour::Red);
     EXPECT_EQ(m_window->MessageLines(),
               QStringList({QStringLiteral("0000 : >> 0 BREAK "), QStringLiteral("0001 : << SYSTEM READY"),
                            QStringLiteral("0002 : << SYSTEM NOT RESPONDING. DISCONNECTED")}));
@@ -216,7 +224,7 @@ TEST_F(TerminalWindow, PrintedLinesAreNumberedAndColoured)
 
     m_window->ToolButton6Click();
     EXPECT_TRUE(m_window->MessageLines().isEmpty());
-    PrintTerminalLine(QStringLiteral("again"), TermColour::Blue);
+    PrintTerminalLine(*m_window, QStringLiteral("again"), TermColour::Blue);
     EXPECT_EQ(m_window->MessageLines(), QStringList({QStringLiteral("0000 : again")}));
 }
 
@@ -224,8 +232,8 @@ TEST_F(TerminalWindow, SaveToTextFileWritesTheLines)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("session.txt"));
-    PrintTerminalLine(QStringLiteral("<< SYSTEM READY"), TermColour::Green);
-    PrintTerminalLine(QStringLiteral("<< 0 PRINT V005 := 12 (CH)"), TermColour::Blue);
+    PrintTerminalLine(*m_window, QStringLiteral("<< SYSTEM READY"), TermColour::Green);
+    PrintTerminalLine(*m_window, QStringLiteral("<< 0 PRINT V005 := 12 (CH)"), TermColour::Blue);
     m_ui.fileAnswers.enqueue(path);
     m_window->SaveToTextFile1Click();
     ASSERT_NE(m_ui.Last(), nullptr);
@@ -341,11 +349,7 @@ protected:
         CloseComm();
         SetProcessMessagesHook(nullptr); // the real message loop
         Settings.TargetBoard = board == "qmz" ? 1 : 0;
-        ResetTerminalState();
-        ResetTerminalLineCounter();
-        m_window = std::make_unique<TTerminal>();
-        InstallTerminalView(m_window.get()); // as the program installs it
-        Terminal = m_window.get();
+        m_window = InstalledTerminal();
     }
     void TearDown() override
     {
