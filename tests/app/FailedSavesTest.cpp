@@ -9,6 +9,7 @@
 #include "compiler/SymbolTables.h"
 #include "config/boardcfg/Conf_KXR1.h"
 #include "config/boardcfg/Conf_QMZCAN1.h"
+#include "config/boardcfg/Conf_XOL00CT1.h"
 #include "config/gateway/CANGateway.h"
 #include "config/gateway/GatewayObjects.h"
 #include "ide/IdeGlobals.h"
