@@ -1,17 +1,31 @@
 #include "platform/QtUiService.h"
 
 #include "platform/BoxOwner.h"
+#include "platform/ScreenCentre.h"
 #include "platform/WindowFit.h"
 
 #include <QApplication>
+#include <QChildEvent>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileIconProvider>
 #include <QFileInfo>
+#include <QFileSystemModel>
 #include <QGridLayout>
+#include <QHeaderView>
 #include <QInputDialog>
+#include <QLayout>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMessageBox>
+#include <QMimeDatabase>
+#include <QScrollBar>
 #include <QSpacerItem>
+#include <QStyle>
+#include <QTreeView>
+
+#include <algorithm>
+#include <array>
 
 namespace {
 
@@ -124,11 +138,91 @@ QString FileOfNameInAnyCase(const QString& path)
     return found;
 }
 
+// The columns of the chooser's list after the name.
+constexpr int kSizeColumn = 1;
+constexpr int kTypeColumn = 2;
+constexpr int kDateColumn = 3;
+constexpr int kFirstDetailColumn = kSizeColumn;
+constexpr int kLastDetailColumn = kDateColumn;
+// The entries of a folder whose texts are measured before the chooser opens.
+constexpr int kMeasuredEntries = 2000;
+
+// The widths of the texts the list shows for the entries of a folder, per
+// column, as the list writes them (the type from the name's extension).
+std::array<int, kLastDetailColumn + 1> DetailTextWidths(const QFontMetrics& metrics, const QDir& folder)
+{
+    std::array<int, kLastDetailColumn + 1> widths{};
+    const QLocale locale = QLocale::system();
+    const QFileIconProvider icons;
+    const QMimeDatabase types;
+    int count = 0;
+    for (const QFileInfo& entry : folder.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot)) {
+        if (++count > kMeasuredEntries)
+            break;
+        const QString type = entry.isFile() && !entry.isSymLink()
+                                 ? types.mimeTypeForFile(entry, QMimeDatabase::MatchExtension).comment()
+                                 : icons.type(entry);
+        if (entry.isFile())
+            widths[kSizeColumn] =
+                std::max(widths[kSizeColumn], metrics.horizontalAdvance(locale.formattedDataSize(entry.size())));
+        widths[kTypeColumn] = std::max(widths[kTypeColumn], metrics.horizontalAdvance(type));
+        widths[kDateColumn] = std::max(
+            widths[kDateColumn], metrics.horizontalAdvance(locale.toString(entry.lastModified(), QLocale::ShortFormat)));
+    }
+    return widths;
+}
+
+// Widens a column of the list that is narrower than `needed` or than its title.
+void WidenColumn(QHeaderView* header, int column, int needed)
+{
+    needed = std::max(needed, header->sectionSizeHint(column));
+    if (needed > header->sectionSize(column))
+        header->resizeSection(column, needed);
+}
+
+// Each column of the chooser's list as wide as its texts for the folder it
+// opens in: its own first widths cut them ("64....KiB", "17 Dec...:07:55").
+// Once the list has read a folder, a column its texts outgrow is widened.
+void FitChooserColumns(QFileDialog& dialog)
+{
+    auto* view = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+    if (!view)
+        return;
+    QHeaderView* header = view->header();
+    const int margin = 2 * (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1);
+    const auto widths = DetailTextWidths(view->fontMetrics(), dialog.directory());
+    for (int column = kFirstDetailColumn; column <= kLastDetailColumn; ++column)
+        WidenColumn(header, column, widths[column] + margin);
+    if (auto* model = dialog.findChild<QFileSystemModel*>())
+        QObject::connect(model, &QFileSystemModel::directoryLoaded, view, [view] {
+            for (int column = kFirstDetailColumn; column <= kLastDetailColumn; ++column)
+                WidenColumn(view->header(), column,
+                            static_cast<const QAbstractItemView*>(view)->sizeHintForColumn(column));
+        });
+}
+
+// As wide as its title and the columns of its list need, within the work
+// area: called when it shows, once its parts have their sizes.
+void FitChooserWidth(QFileDialog& dialog)
+{
+    const auto* view = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+    if (!view)
+        return;
+    const int listWidth =
+        view->header()->length() + view->verticalScrollBar()->sizeHint().width() + 2 * view->frameWidth();
+    int width = std::max(dialog.width() + std::max(0, listWidth - view->width()), WholeTitleWidth(dialog.windowTitle()));
+    if (const QRect area = WorkArea(); !area.isEmpty())
+        width = std::min(width, area.width() * 9 / 10);
+    if (width > dialog.width())
+        dialog.resize(width, dialog.height());
+}
+
 // The file dialog of the program. When it opens a file, a name that names
 // no file (with the default extension a name typed without one gets) takes
 // the one file whose name differs from it only in case: "count" opens
 // count.mrv where the extension is "MRV", as on the system the program's
-// files come from, whose names have no case.
+// files come from, whose names have no case. It shows its texts whole: its
+// title, the columns of its list and the titles of its own boxes.
 class FileDialog : public QFileDialog {
 public:
     using QFileDialog::QFileDialog;
@@ -142,6 +236,22 @@ public:
                     TakeName(found);
         }
         QFileDialog::accept();
+    }
+
+protected:
+    void showEvent(QShowEvent* event) override
+    {
+        QFileDialog::showEvent(event);
+        FitChooserWidth(*this);
+    }
+    // Its own boxes (the question before a file is replaced, a file not
+    // found) are as wide as their title, the dialog's, needs.
+    void childEvent(QChildEvent* event) override
+    {
+        if (event->polished())
+            if (auto* box = qobject_cast<QMessageBox*>(event->child()))
+                FitCaption(*box);
+        QFileDialog::childEvent(event);
     }
 
 private:
@@ -169,6 +279,7 @@ QString RunFileDialog(const QString& title, const QString& start, const QString&
     dialog.setFileMode(mode);
     dialog.setAcceptMode(accept);
     dialog.setDefaultSuffix(defaultSuffix);
+    FitChooserColumns(dialog);
     if (ExecBox(&dialog) != QDialog::Accepted)
         return {};
     const QStringList chosen = dialog.selectedFiles();

@@ -39,13 +39,21 @@ bool FramedByWindowManager()
 
 // The window manager's borders of a shown window, as its native window has
 // them now (the widget's own copy is updated only on its next move); none
-// where no window manager frames windows.
+// where no window manager frames windows, or while it is still framing the
+// window: until the window manager has said how wide its borders are, the
+// platform measures them from the frame window, which it makes 1 x 1 pixel
+// at first and sizes around the window only afterwards, and borders taken
+// then are less than nothing on the right and at the bottom (a window
+// placed by them opened with its corner at the centre of its owner).
 QMargins Borders(const QWidget* window)
 {
     if (!FramedByWindowManager())
         return {};
     const QWindow* handle = window->windowHandle();
-    return handle && window->isVisible() ? handle->frameMargins() : QMargins();
+    if (!handle || !window->isVisible())
+        return {};
+    const QMargins b = handle->frameMargins();
+    return b.left() >= 0 && b.top() >= 0 && b.right() >= 0 && b.bottom() >= 0 ? b : QMargins();
 }
 
 bool HasFrame(const QWidget* window) { return !Borders(window).isNull(); }
@@ -71,19 +79,32 @@ QSize FramedSize(const QWidget* window, const QWidget* owner = nullptr)
     return window->size() + QSize(b.left() + b.right(), b.top() + b.bottom());
 }
 
-// Moves the window's frame to `corner`: a framed window is moved by its
-// frame, one not framed yet by its client area, which the window manager's
-// title bar and borders will surround.
+// Places the client area of a window where a window manager frames it.
+// Qt sends a client rectangle only when it differs from the one it holds,
+// which is not always where the window is: a window whose native window was
+// made again for a change of its flags may still be placed by its frame's
+// corner, and the window manager may have put it elsewhere and not said so
+// yet; a rectangle one pixel off first makes Qt send the one wanted, and
+// with the client area's own corner as the reference point.
+void PlaceClientArea(QWidget* window, const QRect& client)
+{
+    if (window->windowHandle() && window->geometry() == client)
+        window->setGeometry(client.translated(1, 0));
+    window->setGeometry(client);
+}
+
+// Moves the window's frame to `corner`: its client area goes inside the
+// borders it has, or is expected to get. The widget's own move would place
+// it by its own copy of the borders, which may be one taken while the window
+// manager was still framing the window.
 void MoveFrameTo(QWidget* window, const QPoint& corner, const QWidget* owner = nullptr)
 {
-    if (HasFrame(window) || !FramedByWindowManager()) {
+    if (!FramedByWindowManager()) {
         window->move(corner);
         return;
     }
-    // The client rectangle: a move of a window not shown yet would wait for
-    // its frame to be known, which may come only after it is placed.
     const QMargins b = ExpectedBorders(window, owner);
-    window->setGeometry(QRect(corner + QPoint(b.left(), b.top()), window->size()));
+    PlaceClientArea(window, QRect(corner + QPoint(b.left(), b.top()), window->size()));
 }
 
 void ApplyFrameGeometry(QWidget* window, const QRect& frame)
@@ -92,13 +113,7 @@ void ApplyFrameGeometry(QWidget* window, const QRect& frame)
         window->setGeometry(frame);
         return;
     }
-    if (HasFrame(window)) {
-        const QMargins b = Borders(window);
-        window->resize(frame.size() - QSize(b.left() + b.right(), b.top() + b.bottom()));
-        window->move(frame.topLeft());
-        return;
-    }
-    window->setGeometry(frame.marginsRemoved(ExpectedBorders(window)));
+    PlaceClientArea(window, frame.marginsRemoved(ExpectedBorders(window)));
 }
 
 // Calls its function once, at the first event of the native window after
@@ -152,7 +167,7 @@ QRect FrameGeometry(const QWidget* window)
 {
     if (!window)
         return {};
-    return FramedByWindowManager() ? window->frameGeometry() : window->geometry();
+    return window->geometry().marginsAdded(ExpectedBorders(window));
 }
 
 QRect WorkArea() { return ScreenArea(ScreenPart::WorkArea); }
@@ -186,7 +201,8 @@ void CentreOnOwner(QWidget* window, const QWidget* owner)
         owner = window->parentWidget()->window();
     const bool overOwner = owner && owner->isVisible();
     const QSize size = FramedSize(window, owner);
-    QPoint corner = CentredInside(size, overOwner ? owner->frameGeometry() : area, area);
+    QPoint corner = CentredInside(
+        size, overOwner ? (FramedByWindowManager() ? FrameGeometry(owner) : owner->frameGeometry()) : area, area);
     // A window taller than the dialog it belongs to (a list the dialog offers)
     // leaves the dialog's title bar in sight, where the work area has room
     // below it.
@@ -205,7 +221,8 @@ void PlaceAtScreenEdges(QWidget* window, Qt::Edges edges, ScreenPart part, Along
     if (!window || !screen)
         return;
     const QRect area = part == ScreenPart::Whole ? screen->geometry() : screen->availableGeometry();
-    const QRect frame = window->frameGeometry();
+    const QRect frame =
+        FramedByWindowManager() ? window->geometry().marginsAdded(ExpectedBorders(window)) : window->frameGeometry();
     // One axis: against its low or its high edge, else centred or kept.
     const auto place = [along](bool low, bool high, int start, int length, int size, int now) {
         if (low)
@@ -214,8 +231,9 @@ void PlaceAtScreenEdges(QWidget* window, Qt::Edges edges, ScreenPart part, Along
             return start + length - size;
         return along == AlongEdge::Kept ? now : start + (length - size) / 2;
     };
-    window->move(place(edges & Qt::LeftEdge, edges & Qt::RightEdge, area.x(), area.width(), frame.width(), window->x()),
-                 place(edges & Qt::TopEdge, edges & Qt::BottomEdge, area.y(), area.height(), frame.height(), window->y()));
+    MoveFrameTo(window,
+                {place(edges & Qt::LeftEdge, edges & Qt::RightEdge, area.x(), area.width(), frame.width(), frame.x()),
+                 place(edges & Qt::TopEdge, edges & Qt::BottomEdge, area.y(), area.height(), frame.height(), frame.y())});
 }
 
 QRect BandClearOf(const QRect& area, const QRect& preferred, const std::vector<QRect>& keepClear, int minHeight)

@@ -50,8 +50,9 @@ void SetFrameGeometry(QWidget* window, const QRect& frame);
 // it is first shown). Never where nothing frames windows.
 void WhenFramed(QWidget* window, std::function<void()> place);
 
-// The rectangle a top-level window covers: its frame under a window manager,
-// its client area where nothing frames windows.
+// The rectangle a top-level window covers: its frame under a window manager
+// (one not framed yet with the borders it is expected to get), its client
+// area where nothing frames windows.
 QRect FrameGeometry(const QWidget* window);
 
 // The work area of the primary screen (the whole screen less the desktop's panels).

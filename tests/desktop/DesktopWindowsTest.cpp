@@ -17,7 +17,9 @@
 #include "link/Serial.h"
 #include "platform/BusyDialog.h"
 #include "platform/NamedWindows.h"
+#include "platform/MemoSource.h"
 #include "platform/QtUiService.h"
+#include "platform/ScreenCentre.h"
 #include "platform/WindowContents.h"
 #include "platform/UiService.h"
 #include "sim/SimBoard.h"
@@ -35,6 +37,7 @@
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QImage>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -44,10 +47,12 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
 #include <QToolBar>
 #include <QTimer>
+#include <Qsci/qsciscintilla.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -295,6 +300,7 @@ private:
 
     QTimer m_timer;
     bool m_busy = false;
+    friend class LandingWatcher; // answers the boxes as this one does
 };
 
 struct BoardCase {
@@ -881,6 +887,155 @@ TEST_P(Desktop, TheEventHistoryShowsItsButtonsAsTheyAreAfterEachRead)
     }
 }
 
+// Where a box or a window that a command opens lands: its frame once the
+// window manager has framed it and it stands still, and the frame of the
+// window it belongs to.
+struct Landing {
+    QString caption;
+    QRect frame;
+    QRect owner;
+    int ownerClientTop; // below its title bar
+    bool ownerIsDialog;
+    QString ownerName;
+};
+
+// Watches for the modal windows and boxes a command opens, notes where each
+// lands and answers it: a file chooser named in `chooseFile` takes that
+// file, a question is answered Yes, anything else is cancelled.
+class LandingWatcher : public QObject {
+public:
+    std::vector<Landing> landings;
+    QString chooseFile; // "caption=path"
+
+    LandingWatcher()
+    {
+        m_timer.setInterval(30);
+        connect(&m_timer, &QTimer::timeout, this, &LandingWatcher::Look);
+        m_timer.start();
+    }
+
+private:
+    void Look()
+    {
+        QWidget* box = QApplication::activeModalWidget();
+        if (!box || m_busy || !box->isVisible())
+            return;
+        m_busy = true;
+        // Framed and standing still: the place it keeps from then on.
+        WaitFor([&] { return Stacking().contains(box->winId()); });
+        QRect last;
+        int same = 0;
+        WaitFor([&] {
+            const QRect now = XFrame(box);
+            same = now == last && now != box->geometry() ? same + 1 : 0;
+            last = now;
+            return same >= 2;
+        });
+        const QWidget* owner = box->parentWidget() ? box->parentWidget()->window() : nullptr;
+        landings.push_back({box->windowTitle(), last, owner ? XFrame(owner) : QRect(),
+                            owner ? owner->geometry().top() : 0, qobject_cast<const QDialog*>(owner) != nullptr,
+                            owner ? Name(owner) : QStringLiteral("(none)")});
+        Answer(box);
+        m_busy = false;
+    }
+    void Answer(QWidget* box)
+    {
+        if (auto* chooser = qobject_cast<QFileDialog*>(box);
+            chooser && chooseFile.section(u'=', 0, 0) == box->windowTitle()) {
+            // Typed into its name field, which has the keyboard.
+            chooser->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(chooseFile.section(u'=', 1));
+            static_cast<QDialog*>(chooser)->accept();
+            return;
+        }
+        BoxWatcher::Answer(box);
+    }
+
+    QTimer m_timer;
+    bool m_busy = false;
+};
+
+// Every window and box below opens centred on the window it belongs to,
+// inside the work area, every time: ten openings each. Under a window
+// manager one now and then opened with its corner at the centre of that
+// window, placed by borders taken while the window manager was still
+// framing it.
+TEST_P(Desktop, WindowsAndBoxesOpenCentredOnTheirWindowEveryTime)
+{
+    constexpr int kOpenings = 10;
+    const QRect area = XWorkArea();
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    struct Case {
+        const char* what;
+        const char* window;       // the window its command is in (shown first)
+        QStringList boxes;        // the captions each opening shows, in order
+        std::function<void(QWidget*)> command;
+        QString chooseFile;       // "caption=path" for a chooser that takes a file
+    };
+    std::vector<Case> cases;
+    // Setup on two boards; the boxes are the same for every board.
+    if (GetParam().target != 1)
+        cases.push_back({"Setup", "Form1", {QStringLiteral("Setup Configuration")},
+                         [](QWidget* form) { form->findChild<QAction*>(QStringLiteral("Configuration1"))->trigger(); },
+                         {}});
+    if (GetParam().target == 0) {
+        cases.push_back({"Save As at Exit", "Form1", {kCaptionRequest, QStringLiteral("Save As")},
+                         [](QWidget* form) {
+                             Form1->Source1->Host()->insert(QStringLiteral("VAR\n"));
+                             form->findChild<QAction*>(QStringLiteral("Exit1"))->trigger();
+                         },
+                         {}});
+        cases.push_back({"NVRAM to disk", "NVRAMUtility",
+                         {QStringLiteral("Save NVRAM Content to disk"), kCaptionMessage},
+                         [](QWidget* utility) { utility->findChild<QPushButton*>(QStringLiteral("Button1"))->click(); },
+                         QStringLiteral("Save NVRAM Content to disk=") + folder.filePath(QStringLiteral("board.nvram"))});
+        cases.push_back({"NVRAM from disk", "NVRAMUtility",
+                         {kCaptionRequest, QStringLiteral("Restore NVRAM Content from disk")},
+                         [](QWidget* utility) { utility->findChild<QPushButton*>(QStringLiteral("Button4"))->click(); },
+                         {}});
+        cases.push_back({"Update Value", "FormMotorFdbStd", {QStringLiteral("Update Value")},
+                         [](QWidget* scope) {
+                             QTest::mouseDClick(scope->findChild<QWidget*>(QStringLiteral("Time_Frame")), Qt::LeftButton);
+                         },
+                         {}});
+    }
+    // No board answers: the NVRAM read says it cannot reach it.
+    CloseComm();
+    const int port = Settings.TcpPort;
+    Settings.TcpPort = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QWidget* window = QLatin1String(c.window) == QLatin1String("Form1") ? Form1 : ShowWindow(QString::fromLatin1(c.window));
+        ASSERT_NE(window, nullptr);
+        window->activateWindow();
+        WaitFor([&] { return QApplication::activeWindow() == window; });
+        LandingWatcher watcher;
+        watcher.chooseFile = c.chooseFile;
+        for (int opening = 0; opening < kOpenings; ++opening)
+            c.command(window);
+        ASSERT_EQ(watcher.landings.size(), size_t(kOpenings * c.boxes.size()));
+        for (size_t i = 0; i < watcher.landings.size(); ++i) {
+            const Landing& l = watcher.landings[i];
+            EXPECT_EQ(l.caption, c.boxes[i % c.boxes.size()]);
+            QPoint corner = CentredInside(l.frame.size(), l.owner, area);
+            // Taller than the dialog it belongs to: the dialog's title bar stays in sight.
+            if (l.ownerIsDialog)
+                corner.setY(std::max(corner.y(), std::min(l.ownerClientTop, area.bottom() + 1 - l.frame.height())));
+            EXPECT_LE((l.frame.topLeft() - corner).manhattanLength(), 2)
+                << "opening " << i / c.boxes.size() + 1 << ", " << l.caption.toStdString() << " at " << Text(l.frame)
+                << " over " << l.ownerName.toStdString() << " " << Text(l.owner) << ", centred at " << corner.x()
+                << "," << corner.y();
+            EXPECT_TRUE(area.contains(l.frame)) << Text(l.frame);
+        }
+        if (window != Form1) {
+            window->close();
+            EXPECT_TRUE(Gone(window));
+        }
+    }
+    Form1->Source1->SetUnmodified();
+    Settings.TcpPort = port;
+}
+
 std::string BoardName(const ::testing::TestParamInfo<BoardCase>& info) { return info.param.name; }
 
 INSTANTIATE_TEST_SUITE_P(Boards, Desktop, ::testing::ValuesIn(kBoards), BoardName);
@@ -916,3 +1071,4 @@ TEST(DesktopStart, TheSplashStandsCentredWhileTheWindowsAreMadeThenGivesWayToThe
 }
 
 } // namespace
+
