@@ -105,6 +105,10 @@ TEST_F(FailedSaves, EveryWindowTellsItsFailedSaveAndKeepsTheOlderFile)
     GiveTheFileCommandsWhatTheyNeed();
     CAM_Editor->show();
     FormQPTX->show();
+    // The configuration dialogs' version fields show their records'.
+    Conf_KXR->show();
+    Conf_QMZCAN->show();
+    Conf_XOL00CT->show();
     VCustomTarvo->SetTargetGrid(VCustomTarvo->StringTapering);
     Terminal->EnsureContents();
     Terminal->TermMsg->appendPlainText(QStringLiteral("a line of the terminal"));

@@ -237,6 +237,7 @@ const ModalCase kModalCases[] = {
     {"FormMotorFdbStd", "BitBtnOption", "Graph_Options", 0},
     {"Form1", "BoardNVRAMUtility1", "NVRAMUtility", 0},
     {"Form1", "About1", "AboutBox", 2},
+    {"Form1", "CheckUpdates1", "FormCheckUpd", 0},
 };
 
 // Windows that open over another, each with that window (null: none), the
@@ -412,8 +413,9 @@ TEST_P(Desktop, BoxesOpenAboveTheirWindowAndEveryWindowCloses)
     // its close sequence, which stops a running acquisition and writes its file.
     const QStringList kNoClosingKey{QStringLiteral("FormMotorFdbStd")};
     // The About box shows no box of its own and opens only modally, without a
-    // frame: its modal case checks it.
-    const QStringList kModalOnly{QStringLiteral("AboutBox")};
+    // frame; Check Updates opens only modally, and its boxes come while it
+    // shows: their modal cases check them.
+    const QStringList kModalOnly{QStringLiteral("AboutBox"), QStringLiteral("FormCheckUpd")};
     for (const QString& name : MenuWindowNames()) {
         if (kModalOnly.contains(name))
             continue;
