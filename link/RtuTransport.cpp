@@ -313,8 +313,7 @@ int RtuTransport::ReadAttempt(uint16_t count)
         return Attempt(2, LinkFailure::WrongHeader);
     if (RxFrame[2] != dataBytes)
         return Attempt(3, LinkFailure::WrongCount);
-    const uint16_t crc = Crc16(RxFrame, uint8_t(dataBytes + 3));
-    if (RxFrame[dataBytes + 3] != uint8_t(crc >> 8) || RxFrame[dataBytes + 4] != uint8_t(crc & 0xFF))
+    if (!CrcEndsFrame(RxFrame, size_t(dataBytes + kReadReplyExtraBytes)))
         return Attempt(4, LinkFailure::BadCrc);
     Answered(true);
     return 0;
