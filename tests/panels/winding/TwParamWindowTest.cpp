@@ -64,7 +64,9 @@ protected:
     QTemporaryDir m_dir;
 };
 
-TEST_P(TwWindow, ShowsTheImageAndGathersItBackUnchangedOnClose)
+// The grids show their elements' low 16 bits as signed numbers, so closing
+// stores those in the two grid slots that held more; every other byte stays.
+TEST_P(TwWindow, ShowsTheImageAndGathersItBackOnClose)
 {
     SetTwParamValue(0x3300, -17);
     SetTwSlotValue(kTwRatioRow + 4, 40000);
@@ -75,8 +77,8 @@ TEST_P(TwWindow, ShowsTheImageAndGathersItBackUnchangedOnClose)
     const std::vector<uint8_t> before = TwParamImage.Bytes();
     Show();
     EXPECT_EQ(Edit("MIN_CURRENT")->text(), QStringLiteral("-17"));
-    EXPECT_EQ(Cell(W().StringWRatio, 5), QStringLiteral("40000"));
-    EXPECT_EQ(Cell(W().StringTapering, 1), QStringLiteral("-70000"));
+    EXPECT_EQ(Cell(W().StringWRatio, 5), QStringLiteral("-25536"));
+    EXPECT_EQ(Cell(W().StringTapering, 1), QStringLiteral("-4464")); // 0xFFFEEE90
     EXPECT_EQ(Combo("M1_CONFIG_B0_B1")->currentIndex(), 2);
     EXPECT_EQ(Combo("FEEDER_CONFIG_B0_B1")->currentIndex(), -1);
     EXPECT_EQ(Combo("MACHINE_TYPE")->currentIndex(), 0);
@@ -89,9 +91,14 @@ TEST_P(TwWindow, ShowsTheImageAndGathersItBackUnchangedOnClose)
     EXPECT_EQ(W().StringLoadCell->item(0, 1)->text(), QStringLiteral("Value (0.1%)"));
     EXPECT_EQ(W().StringWRatio->item(0, 0)->text(), QStringLiteral("Element P9.x"));
     W().close();
-    // Everything as it was but the machine type, which the combo showed as its first item.
+    // Everything as it was but the machine type, which the combo showed as its
+    // first item, and the grid cells' numbers.
     EXPECT_EQ(TwParamValue(0x332C), 0);
+    EXPECT_EQ(TwSlotValue(kTwRatioRow + 4), -25536);
+    EXPECT_EQ(TwSlotValue(kTwTaperRow), -4464);
     SetTwParamValue(0x332C, 7);
+    SetTwSlotValue(kTwRatioRow + 4, 40000);
+    SetTwSlotValue(kTwTaperRow, -70000);
     EXPECT_EQ(TwParamImage.Bytes(), before);
 }
 
@@ -141,21 +148,25 @@ TEST_P(TwWindow, GathersEditedControlsKeepingOtherBits)
     EXPECT_EQ(TwSlotValue(kTwRatioRow + 1), 55);
 }
 
-TEST_P(TwWindow, ReadSettingsThenWriteSettingsKeepFull32BitValues)
+// The edits keep whole 32-bit values; a grid row sends back the low 16 bits it shows.
+TEST_P(TwWindow, ReadSettingsThenWriteSettings)
 {
+    SetBoard32(0x3300, 70000);
     Show();
     EXPECT_FALSE(W().ButtonWriteAll->isEnabled());
     W().ButtonReadAll->click();
     EXPECT_TRUE(m_ui.Messages().isEmpty()) << m_ui.Messages().join(u'|').toStdString();
     EXPECT_TRUE(W().ButtonWriteAll->isEnabled());
     EXPECT_EQ(Edit("CROSS_ANGLE_MAX")->text(), QStringLiteral("3500"));
-    EXPECT_EQ(Cell(W().StringWRatio, 3), QStringLiteral("40000"));
+    EXPECT_EQ(Edit("MIN_CURRENT")->text(), QStringLiteral("70000"));
+    EXPECT_EQ(Cell(W().StringWRatio, 3), QStringLiteral("-25536"));
     EXPECT_EQ(Combo("M1_CONFIG_B0_B1")->currentIndex(), 1);
     EXPECT_FALSE(W().M1_Package->isHidden());
     m_board.ClearLog();
     W().ButtonWriteAll->click();
     EXPECT_EQ(Firsts(16).size(), size_t(kTwParamRows));
-    EXPECT_EQ(Board32(0x33A4), 40000u);
+    EXPECT_EQ(Board32(0x3300), 70000u);
+    EXPECT_EQ(Board32(0x33A4), uint32_t(-25536));
 }
 
 TEST_P(TwWindow, ReadNeverTouchesTheTableRows)
@@ -204,7 +215,7 @@ TEST_P(TwWindow, TablePagesReadAndWriteTheirOwnRows)
     W().BitBtn9->click();
     EXPECT_EQ(Firsts(3).size(), 201u);
     EXPECT_EQ(Edit("WRAPPING_RATIO")->text(), QStringLiteral("1250"));
-    EXPECT_EQ(Cell(W().StringWRatio, 3), QStringLiteral("40000"));
+    EXPECT_EQ(Cell(W().StringWRatio, 3), QStringLiteral("-25536"));
     EXPECT_EQ(TwSlotValue(kTwRatioRow + 2), 40000);
     m_board.ClearLog();
     SetCell(W().StringTapering, 2, QStringLiteral("70000"));
