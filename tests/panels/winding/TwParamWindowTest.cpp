@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -52,6 +53,11 @@ protected:
         return item ? item->text() : QString();
     }
     static void SetCell(QTableWidget* grid, int row, const QString& text) { grid->item(row, 1)->setText(text); }
+    static QString Caption(QTableWidget* grid, int column)
+    {
+        const QTableWidgetItem* item = grid->horizontalHeaderItem(column);
+        return item ? item->text() : QString();
+    }
     QString Path(const char* name) const { return m_dir.filePath(QString::fromLatin1(name)); }
     // Image values a write may pass (the refusals' parameters not 0).
     void Writable()
@@ -88,8 +94,8 @@ TEST_P(TwWindow, ShowsTheImageAndGathersItBackOnClose)
               QStringLiteral("M1 Motor drive the Idle Roll using E1 encoder,connect the Disk sensor to J31"));
     EXPECT_EQ(W().StringTapering->rowCount(), 21);
     EXPECT_EQ(W().StringWRatio->rowCount(), 201);
-    EXPECT_EQ(W().StringLoadCell->item(0, 1)->text(), QStringLiteral("Value (0.1%)"));
-    EXPECT_EQ(W().StringWRatio->item(0, 0)->text(), QStringLiteral("Element P9.x"));
+    EXPECT_EQ(Caption(W().StringLoadCell, 1), QStringLiteral("Value (0.1%)"));
+    EXPECT_EQ(Caption(W().StringWRatio, 0), QStringLiteral("Element P9.x"));
     W().close();
     // Everything as it was but the machine type, which the combo showed as its
     // first item, and the grid cells' numbers.
@@ -354,6 +360,106 @@ TEST_P(TwWindow, GridMenuActsOnTheGridLastPressed)
     m_ui.fileAnswers << Path("none.txt");
     W().LoadTextFile1Click();
     EXPECT_EQ(m_ui.Messages(), QStringList{QStringLiteral("Unable to load text file!")});
+}
+
+// Keys as a user types them: each to the widget that has the focus then.
+void Type(const QString& keys)
+{
+    for (const QChar c : keys)
+        QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+}
+void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+    QApplication::processEvents();
+}
+
+// Brings the pages that hold a widget to the front; false when one of them
+// has its tab hidden.
+bool Reveal(QWidget* widget)
+{
+    bool reachable = true;
+    for (QWidget* page = widget; page->parentWidget(); page = page->parentWidget())
+        if (auto* tabs = qobject_cast<QTabWidget*>(page->parentWidget()->parentWidget()); tabs && tabs->indexOf(page) >= 0) {
+            reachable = reachable && tabs->isTabVisible(tabs->indexOf(page));
+            tabs->setCurrentWidget(page);
+        }
+    QApplication::processEvents();
+    return reachable;
+}
+
+// Tab goes from value cell to value cell, never to an element number, so
+// nothing typed after it is lost.
+TEST_P(TwWindow, TabInAGridMovesFromValueCellToValueCell)
+{
+    Show();
+    W().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&W()));
+    QTableWidget* grid = W().StringWRatio;
+    Reveal(grid);
+    grid->setFocus();
+    grid->setCurrentCell(10, 1);
+    Type(QStringLiteral("11"));
+    Press(Qt::Key_Tab);
+    Type(QStringLiteral("12"));
+    Press(Qt::Key_Tab);
+    Type(QStringLiteral("13"));
+    Press(Qt::Key_Return);
+    EXPECT_EQ(Cell(grid, 10), QStringLiteral("11"));
+    EXPECT_EQ(Cell(grid, 11), QStringLiteral("12"));
+    EXPECT_EQ(Cell(grid, 12), QStringLiteral("13"));
+    for (int row : {10, 11, 12})
+        EXPECT_EQ(grid->item(row, 0)->text(), QString::number(row));
+    Press(Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(grid->currentRow(), 11);
+    EXPECT_EQ(grid->currentColumn(), 1);
+    grid->setCurrentCell(1, 1);
+    Press(Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(grid->currentColumn(), 1) << "nothing before the first value cell but fixed cells";
+    Press(Qt::Key_Escape);
+    Press(Qt::Key_Left);
+    Press(Qt::Key_Up);
+    EXPECT_TRUE(W().isVisible());
+    EXPECT_EQ(grid->currentRow(), 1) << "the fixed row is no row to go to";
+    EXPECT_EQ(grid->currentColumn(), 1);
+    W().GatherTwParams();
+    EXPECT_EQ(TwSlotValue(kTwRatioRow + 9), 11);
+    EXPECT_EQ(TwSlotValue(kTwRatioRow + 11), 13);
+}
+
+// Scrolled to its last row, a grid still shows its captions above the
+// values, and its rows hold the elements from row 1 as before.
+TEST_P(TwWindow, GridCaptionsStayInSightAboveTheElements)
+{
+    Show();
+    const struct {
+        QTableWidget* grid;
+        const char* element;
+        const char* value;
+        int rows;
+    } cases[] = {
+        {W().StringTapering, "Element P8.x", "Value", 20},
+        {W().StringWRatio, "Element P9.x", "Value", 200},
+        {W().StringLoadCell, "Element P23.x", "Value (0.1%)", 20},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.element);
+        ASSERT_EQ(c.grid->rowCount(), c.rows + 1);
+        Reveal(c.grid);
+        c.grid->scrollToBottom();
+        QApplication::processEvents();
+        const QHeaderView* header = c.grid->horizontalHeader();
+        EXPECT_TRUE(header->isVisible());
+        EXPECT_GT(header->height(), 0);
+        EXPECT_EQ(Caption(c.grid, 0), QString::fromLatin1(c.element));
+        EXPECT_EQ(Caption(c.grid, 1), QString::fromLatin1(c.value));
+        EXPECT_TRUE(c.grid->viewport()->rect().contains(c.grid->visualItemRect(c.grid->item(c.rows, 1)).center()))
+            << "the last row in sight";
+        c.grid->scrollToTop();
+        EXPECT_EQ(c.grid->rowAt(0), 1) << "the first row in sight is element 1";
+        for (int r = 1; r <= c.rows; ++r)
+            EXPECT_EQ(c.grid->item(r, 0)->text(), QString::number(r));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Links, TwWindow, ::testing::Values(Link::Tcp, Link::Rtu), LinkName);
