@@ -10,6 +10,7 @@
 #include "tests/support/ScriptedUi.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
 #include <QHeaderView>
@@ -460,6 +461,29 @@ TEST_P(TwWindow, GridCaptionsStayInSightAboveTheElements)
         for (int r = 1; r <= c.rows; ++r)
             EXPECT_EQ(c.grid->item(r, 0)->text(), QString::number(r));
     }
+}
+
+// Each label of every page shows its whole text at the size the panel opens with.
+TEST_P(TwWindow, EveryLabelShowsWholeAtTheOpeningSize)
+{
+    Show();
+    const QSize opening = W().size();
+    QStringList cut;
+    for (QLabel* label : W().findChildren<QLabel*>()) {
+        if (label->text().isEmpty())
+            continue;
+        if (!Reveal(label) || !label->isVisible())
+            continue;
+        const bool whole = label->wordWrap() ? label->height() >= label->heightForWidth(label->width())
+                                             : label->width() >= label->sizeHint().width();
+        if (!whole)
+            cut << QStringLiteral("%1 (%2 of %3)").arg(label->text()).arg(label->width()).arg(label->sizeHint().width());
+    }
+    for (QCheckBox* box : W().findChildren<QCheckBox*>())
+        if (Reveal(box) && box->isVisible() && box->width() < box->sizeHint().width())
+            cut << QStringLiteral("%1 (%2 of %3)").arg(box->text()).arg(box->width()).arg(box->sizeHint().width());
+    EXPECT_TRUE(cut.isEmpty()) << cut.join(QStringLiteral(", ")).toStdString();
+    EXPECT_EQ(W().size(), opening);
 }
 
 INSTANTIATE_TEST_SUITE_P(Links, TwWindow, ::testing::Values(Link::Tcp, Link::Rtu), LinkName);
