@@ -103,12 +103,13 @@ void LabellingBoard(SimUnit& unit)
     AttachLabellingMachine(unit);
 }
 
-// A KXR board that runs a thread-winding head: the head's registers take
-// 0x0000-0x01FF, where other KXR boards mirror the program's variables.
+// An XOL00CT board that runs a thread-winding head (the terminal offers the
+// head's panel on XOL00CT boards): the head's registers take 0x0000-0x01FF,
+// where other boards mirror the program's variables.
 void TarvoBoard(SimUnit& unit)
 {
     AddBoardServices(unit);
-    SetConfigBlock(unit, "kxr");
+    SetConfigBlock(unit, "xol00ct");
     unit.AddBehaviour(SimDigitalIO::kFirst, SimDigitalIO::kLast, std::make_shared<SimDigitalIO>());
     AttachArrayMemory(unit, kArrayElements);
     AttachTaskBlocks(unit);

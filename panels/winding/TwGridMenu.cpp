@@ -86,8 +86,7 @@ void TVCustomTarvo::SetGridHeaders()
         {StringLoadCell, "Element P23.x", "Value (0.1%)"},
     };
     for (const auto& h : headers) {
-        SetGridText(h.grid, 0, 0, QString::fromLatin1(h.element));
-        SetGridText(h.grid, 0, 1, QString::fromLatin1(h.value));
+        SetGridCaptions(h.grid, {QString::fromLatin1(h.element), QString::fromLatin1(h.value)});
         for (int r = 1; r < h.grid->rowCount(); ++r)
             SetGridText(h.grid, r, 0, QString::number(r));
     }

@@ -20,5 +20,7 @@ private:
 QString GridText(const QTableWidget* grid, int row, int column);
 void SetGridText(QTableWidget* grid, int row, int column, const QString& text);
 // Gives the grid its row and column counts with the fixed row and column
-// (grey, not editable).
+// (grey, never current): row 0 shows as the header, which does not scroll.
 void ShapeParamGrid(QTableWidget* grid, int rows, int columns);
+// The captions of the fixed row, one per column.
+void SetGridCaptions(QTableWidget* grid, const QStringList& captions);

@@ -95,12 +95,13 @@ std::vector<ParamRow> Rows()
     P("CONE_MAX_DIAMETER", 48).Board(kHead, 0x3358, 2).Control(K::Edit, "CONE_MAX_DIAMETER").Caption("P7.1 Cone Max Diameter:", "0.01 mm").Place(twpage::Tapering),
     P("TAPER_ANGLE_SX", 49).Board(kHead, 0x335A, 2).Control(K::Edit, "TAPER_ANGLE_SX").Caption("P7.2 Taper Angle SX:", "0.01\u00B0").Place(twpage::Tapering),
     P("TAPER_ANGLE_DX", 50).Board(kHead, 0x335C, 2).Control(K::Edit, "TAPER_ANGLE_DX").Caption("P7.3 Taper Angle DX:", "0.01\u00B0").Place(twpage::Tapering),
+    // The grids show each element's low 16 bits as a signed number; a typed number is stored whole.
     param::Field(field::S32("TAPERING", Slot(51)).Array(20, kTwSlotSize)).Board(kTaper, 0x3360, 2)
-        .Control(K::Grid, "StringTapering").Caption("P8.%1").Place(twpage::Tapering).View(view::Grid(20, 1)),
+        .Control(K::Grid, "StringTapering").Caption("P8.%1").Place(twpage::Tapering).View(view::Grid(20, 1, 1, ViewKind::Low16Signed)),
     param::Field(field::S32("WRAPPING_RATIO_TABLE", Slot(71)).Array(201, kTwSlotSize)).Board(kRatio, 0x33A0, 2)
-        .Control(K::Grid, "StringWRatio").Caption("P9.%1").Place(twpage::WrappingRatio).View(view::Grid(200, 1)), // the 201st has no grid row
+        .Control(K::Grid, "StringWRatio").Caption("P9.%1").Place(twpage::WrappingRatio).View(view::Grid(200, 1, 1, ViewKind::Low16Signed)), // the 201st has no grid row
     param::Field(field::S32("LOADCELL_TABLE", Slot(272)).Array(20, kTwSlotSize)).Board(kLoadCell, 0x37B0, 2)
-        .Control(K::Grid, "StringLoadCell").Caption("P23.%1").Place(twpage::LoadCell).View(view::Grid(20, 1)),
+        .Control(K::Grid, "StringLoadCell").Caption("P23.%1").Place(twpage::LoadCell).View(view::Grid(20, 1, 1, ViewKind::Low16Signed)),
     P("MOTORS_CONFIG", 292).Board(kTail, 0x3700, 2),
     param::Of("MOTORS_CONFIG").Control(K::Combo, "M3_CONFIG_B16_B31", kM3).Caption("P31.1 M3 Config (B16-B31):").Place(twpage::Motors34).View(view::Bits(16, 31)),
     param::Of("MOTORS_CONFIG").Control(K::Combo, "M4_CONFIG_B0_B15", kM4).Caption("P31.1 M4 Config (B0-B15):").Place(twpage::Motors34).View(view::Bits(0, 15)),

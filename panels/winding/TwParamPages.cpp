@@ -48,7 +48,10 @@ QWidget* FieldsPage(const char* page, QWidget* parent)
         const ParamControl& c = control->control;
         const int row = index % kRowsPerColumn;
         const int column = 4 * (index / kRowsPerColumn);
-        grid->addWidget(new QLabel(QString::fromUtf8(c.caption), widget), row, column);
+        // A label never takes less than its text: the panel opens wide enough for it.
+        auto* label = new QLabel(QString::fromUtf8(c.caption), widget);
+        label->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
+        grid->addWidget(label, row, column);
         if (c.kind == ControlKind::Edit) {
             auto* edit = Named(new QLineEdit(widget), c.name);
             edit->setFixedWidth(90);
@@ -97,22 +100,30 @@ void TVCustomTarvo::BuildParameterPages()
         QWidget* fields = FieldsPage(sub.page, ParameterPages);
         auto* holder = new QWidget(ParameterPages);
         auto* box = new QHBoxLayout(holder);
-        box->addWidget(fields, 1);
         if (sub.page == OtherHead) {
-            auto* side = new QVBoxLayout;
-            LAYOUT_CONFIG_TAG = Named(new QLabel(holder), "LAYOUT_CONFIG_TAG");
-            LAYOUT_CONFIG_TAG->setWordWrap(true);
-            LAYOUT_CONFIG_TAG->setMaximumWidth(260);
-            side->addWidget(LAYOUT_CONFIG_TAG);
+            // The layout picture and its caption under the fields, whose two
+            // columns of long combos take the page's width.
+            auto* column = new QVBoxLayout;
+            column->addWidget(fields);
+            auto* side = new QHBoxLayout;
             M1_Idle_Roll = Picture("M1_Idle_Roll", QStringLiteral("M1 \u2192 Idle Roll\nHall sensor\nPackage encoder on J14"), holder);
             M1_Idle_Roll_E1 = Picture("M1_Idle_Roll_E1", QStringLiteral("M1 \u2192 Idle Roll\nE1 encoder\nDisk sensor on J31"), holder);
             M1_Package = Picture("M1_Package", QStringLiteral("M1 \u2192 Package\nE1 encoder on J14"), holder);
             M1_Package_Hall = Picture("M1_Package_Hall", QStringLiteral("M1 \u2192 Package\nHall sensor, J14 free"), holder);
             for (QLabel* picture : {M1_Idle_Roll, M1_Idle_Roll_E1, M1_Package, M1_Package_Hall})
-                side->addWidget(picture);
+                side->addWidget(picture, 0, Qt::AlignTop);
+            LAYOUT_CONFIG_TAG = Named(new QLabel(holder), "LAYOUT_CONFIG_TAG");
+            LAYOUT_CONFIG_TAG->setWordWrap(true);
+            LAYOUT_CONFIG_TAG->setMaximumWidth(520);
+            side->addWidget(LAYOUT_CONFIG_TAG, 1, Qt::AlignTop);
             side->addStretch(1);
-            box->addLayout(side);
-        } else if (sub.page == LoadCell) {
+            column->addLayout(side);
+            column->addStretch(1);
+            box->addLayout(column, 1);
+        } else {
+            box->addWidget(fields, 1);
+        }
+        if (sub.page == LoadCell) {
             box->addWidget(BuildTablePage(StringLoadCell, *TwGridOf(LoadCell)));
         } else if (sub.page == Motors34 || sub.page == Feeder) {
             // The load cell that these motors work with is set up on its own page.

@@ -238,12 +238,17 @@ TEST_F(SimServicesOnTcp, IdentificationPerBoardType)
     struct Case {
         const char* board;
         const char* ident;
+        const char* name;
     };
-    const Case cases[] = {{"kxr", "KXR-"}, {"zdt", "ZDT-"}, {"yzk", "YZK-"}, {"qmz", "QMZ-"}, {"xol00ct", "XOL00CT"}};
+    // The thread-winding head is an XOL00CT board: the terminal offers its panel there.
+    const Case cases[] = {{"kxr", "KXR-", "KXR00"},       {"zdt", "ZDT-", "ZDT00"},
+                          {"yzk", "YZK-", "YZK00"},       {"qmz", "QMZ-", "QMZ02"},
+                          {"xol00ct", "XOL00CT", "XOL00_CT"}, {"tarvo", "XOL00CT", "XOL00_CT"}};
     Start("kxr");
     for (const Case& c : cases) {
         ASSERT_TRUE(m_board.AddUnit(1, c.board));
         EXPECT_EQ(Text(0x4088, 16).rfind(c.ident, 0), 0u) << c.board << ": " << Text(0x4088, 16);
+        EXPECT_EQ(Text(0x4080, 8), c.name) << c.board;
     }
 }
 

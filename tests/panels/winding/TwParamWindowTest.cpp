@@ -10,8 +10,10 @@
 #include "tests/support/ScriptedUi.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -52,6 +54,11 @@ protected:
         return item ? item->text() : QString();
     }
     static void SetCell(QTableWidget* grid, int row, const QString& text) { grid->item(row, 1)->setText(text); }
+    static QString Caption(QTableWidget* grid, int column)
+    {
+        const QTableWidgetItem* item = grid->horizontalHeaderItem(column);
+        return item ? item->text() : QString();
+    }
     QString Path(const char* name) const { return m_dir.filePath(QString::fromLatin1(name)); }
     // Image values a write may pass (the refusals' parameters not 0).
     void Writable()
@@ -64,7 +71,9 @@ protected:
     QTemporaryDir m_dir;
 };
 
-TEST_P(TwWindow, ShowsTheImageAndGathersItBackUnchangedOnClose)
+// The grids show their elements' low 16 bits as signed numbers, so closing
+// stores those in the two grid slots that held more; every other byte stays.
+TEST_P(TwWindow, ShowsTheImageAndGathersItBackOnClose)
 {
     SetTwParamValue(0x3300, -17);
     SetTwSlotValue(kTwRatioRow + 4, 40000);
@@ -75,8 +84,8 @@ TEST_P(TwWindow, ShowsTheImageAndGathersItBackUnchangedOnClose)
     const std::vector<uint8_t> before = TwParamImage.Bytes();
     Show();
     EXPECT_EQ(Edit("MIN_CURRENT")->text(), QStringLiteral("-17"));
-    EXPECT_EQ(Cell(W().StringWRatio, 5), QStringLiteral("40000"));
-    EXPECT_EQ(Cell(W().StringTapering, 1), QStringLiteral("-70000"));
+    EXPECT_EQ(Cell(W().StringWRatio, 5), QStringLiteral("-25536"));
+    EXPECT_EQ(Cell(W().StringTapering, 1), QStringLiteral("-4464")); // 0xFFFEEE90
     EXPECT_EQ(Combo("M1_CONFIG_B0_B1")->currentIndex(), 2);
     EXPECT_EQ(Combo("FEEDER_CONFIG_B0_B1")->currentIndex(), -1);
     EXPECT_EQ(Combo("MACHINE_TYPE")->currentIndex(), 0);
@@ -86,12 +95,17 @@ TEST_P(TwWindow, ShowsTheImageAndGathersItBackUnchangedOnClose)
               QStringLiteral("M1 Motor drive the Idle Roll using E1 encoder,connect the Disk sensor to J31"));
     EXPECT_EQ(W().StringTapering->rowCount(), 21);
     EXPECT_EQ(W().StringWRatio->rowCount(), 201);
-    EXPECT_EQ(W().StringLoadCell->item(0, 1)->text(), QStringLiteral("Value (0.1%)"));
-    EXPECT_EQ(W().StringWRatio->item(0, 0)->text(), QStringLiteral("Element P9.x"));
+    EXPECT_EQ(Caption(W().StringLoadCell, 1), QStringLiteral("Value (0.1%)"));
+    EXPECT_EQ(Caption(W().StringWRatio, 0), QStringLiteral("Element P9.x"));
     W().close();
-    // Everything as it was but the machine type, which the combo showed as its first item.
+    // Everything as it was but the machine type, which the combo showed as its
+    // first item, and the grid cells' numbers.
     EXPECT_EQ(TwParamValue(0x332C), 0);
+    EXPECT_EQ(TwSlotValue(kTwRatioRow + 4), -25536);
+    EXPECT_EQ(TwSlotValue(kTwTaperRow), -4464);
     SetTwParamValue(0x332C, 7);
+    SetTwSlotValue(kTwRatioRow + 4, 40000);
+    SetTwSlotValue(kTwTaperRow, -70000);
     EXPECT_EQ(TwParamImage.Bytes(), before);
 }
 
@@ -141,21 +155,25 @@ TEST_P(TwWindow, GathersEditedControlsKeepingOtherBits)
     EXPECT_EQ(TwSlotValue(kTwRatioRow + 1), 55);
 }
 
-TEST_P(TwWindow, ReadSettingsThenWriteSettingsKeepFull32BitValues)
+// The edits keep whole 32-bit values; a grid row sends back the low 16 bits it shows.
+TEST_P(TwWindow, ReadSettingsThenWriteSettings)
 {
+    SetBoard32(0x3300, 70000);
     Show();
     EXPECT_FALSE(W().ButtonWriteAll->isEnabled());
     W().ButtonReadAll->click();
     EXPECT_TRUE(m_ui.Messages().isEmpty()) << m_ui.Messages().join(u'|').toStdString();
     EXPECT_TRUE(W().ButtonWriteAll->isEnabled());
     EXPECT_EQ(Edit("CROSS_ANGLE_MAX")->text(), QStringLiteral("3500"));
-    EXPECT_EQ(Cell(W().StringWRatio, 3), QStringLiteral("40000"));
+    EXPECT_EQ(Edit("MIN_CURRENT")->text(), QStringLiteral("70000"));
+    EXPECT_EQ(Cell(W().StringWRatio, 3), QStringLiteral("-25536"));
     EXPECT_EQ(Combo("M1_CONFIG_B0_B1")->currentIndex(), 1);
     EXPECT_FALSE(W().M1_Package->isHidden());
     m_board.ClearLog();
     W().ButtonWriteAll->click();
     EXPECT_EQ(Firsts(16).size(), size_t(kTwParamRows));
-    EXPECT_EQ(Board32(0x33A4), 40000u);
+    EXPECT_EQ(Board32(0x3300), 70000u);
+    EXPECT_EQ(Board32(0x33A4), uint32_t(-25536));
 }
 
 TEST_P(TwWindow, ReadNeverTouchesTheTableRows)
@@ -204,7 +222,7 @@ TEST_P(TwWindow, TablePagesReadAndWriteTheirOwnRows)
     W().BitBtn9->click();
     EXPECT_EQ(Firsts(3).size(), 201u);
     EXPECT_EQ(Edit("WRAPPING_RATIO")->text(), QStringLiteral("1250"));
-    EXPECT_EQ(Cell(W().StringWRatio, 3), QStringLiteral("40000"));
+    EXPECT_EQ(Cell(W().StringWRatio, 3), QStringLiteral("-25536"));
     EXPECT_EQ(TwSlotValue(kTwRatioRow + 2), 40000);
     m_board.ClearLog();
     SetCell(W().StringTapering, 2, QStringLiteral("70000"));
@@ -343,6 +361,129 @@ TEST_P(TwWindow, GridMenuActsOnTheGridLastPressed)
     m_ui.fileAnswers << Path("none.txt");
     W().LoadTextFile1Click();
     EXPECT_EQ(m_ui.Messages(), QStringList{QStringLiteral("Unable to load text file!")});
+}
+
+// Keys as a user types them: each to the widget that has the focus then.
+void Type(const QString& keys)
+{
+    for (const QChar c : keys)
+        QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+}
+void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+    QApplication::processEvents();
+}
+
+// Brings the pages that hold a widget to the front; false when one of them
+// has its tab hidden.
+bool Reveal(QWidget* widget)
+{
+    bool reachable = true;
+    for (QWidget* page = widget; page->parentWidget(); page = page->parentWidget())
+        if (auto* tabs = qobject_cast<QTabWidget*>(page->parentWidget()->parentWidget()); tabs && tabs->indexOf(page) >= 0) {
+            reachable = reachable && tabs->isTabVisible(tabs->indexOf(page));
+            tabs->setCurrentWidget(page);
+        }
+    QApplication::processEvents();
+    return reachable;
+}
+
+// Tab goes from value cell to value cell, never to an element number, so
+// nothing typed after it is lost.
+TEST_P(TwWindow, TabInAGridMovesFromValueCellToValueCell)
+{
+    Show();
+    W().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&W()));
+    QTableWidget* grid = W().StringWRatio;
+    Reveal(grid);
+    grid->setFocus();
+    grid->setCurrentCell(10, 1);
+    Type(QStringLiteral("11"));
+    Press(Qt::Key_Tab);
+    Type(QStringLiteral("12"));
+    Press(Qt::Key_Tab);
+    Type(QStringLiteral("13"));
+    Press(Qt::Key_Return);
+    EXPECT_EQ(Cell(grid, 10), QStringLiteral("11"));
+    EXPECT_EQ(Cell(grid, 11), QStringLiteral("12"));
+    EXPECT_EQ(Cell(grid, 12), QStringLiteral("13"));
+    for (int row : {10, 11, 12})
+        EXPECT_EQ(grid->item(row, 0)->text(), QString::number(row));
+    Press(Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(grid->currentRow(), 11);
+    EXPECT_EQ(grid->currentColumn(), 1);
+    grid->setCurrentCell(1, 1);
+    Press(Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(grid->currentColumn(), 1) << "nothing before the first value cell but fixed cells";
+    Press(Qt::Key_Escape);
+    Press(Qt::Key_Left);
+    Press(Qt::Key_Up);
+    EXPECT_TRUE(W().isVisible());
+    EXPECT_EQ(grid->currentRow(), 1) << "the fixed row is no row to go to";
+    EXPECT_EQ(grid->currentColumn(), 1);
+    W().GatherTwParams();
+    EXPECT_EQ(TwSlotValue(kTwRatioRow + 9), 11);
+    EXPECT_EQ(TwSlotValue(kTwRatioRow + 11), 13);
+}
+
+// Scrolled to its last row, a grid still shows its captions above the
+// values, and its rows hold the elements from row 1 as before.
+TEST_P(TwWindow, GridCaptionsStayInSightAboveTheElements)
+{
+    Show();
+    const struct {
+        QTableWidget* grid;
+        const char* element;
+        const char* value;
+        int rows;
+    } cases[] = {
+        {W().StringTapering, "Element P8.x", "Value", 20},
+        {W().StringWRatio, "Element P9.x", "Value", 200},
+        {W().StringLoadCell, "Element P23.x", "Value (0.1%)", 20},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.element);
+        ASSERT_EQ(c.grid->rowCount(), c.rows + 1);
+        Reveal(c.grid);
+        c.grid->scrollToBottom();
+        QApplication::processEvents();
+        const QHeaderView* header = c.grid->horizontalHeader();
+        EXPECT_TRUE(header->isVisible());
+        EXPECT_GT(header->height(), 0);
+        EXPECT_EQ(Caption(c.grid, 0), QString::fromLatin1(c.element));
+        EXPECT_EQ(Caption(c.grid, 1), QString::fromLatin1(c.value));
+        EXPECT_TRUE(c.grid->viewport()->rect().contains(c.grid->visualItemRect(c.grid->item(c.rows, 1)).center()))
+            << "the last row in sight";
+        c.grid->scrollToTop();
+        EXPECT_EQ(c.grid->rowAt(0), 1) << "the first row in sight is element 1";
+        for (int r = 1; r <= c.rows; ++r)
+            EXPECT_EQ(c.grid->item(r, 0)->text(), QString::number(r));
+    }
+}
+
+// Each label of every page shows its whole text at the size the panel opens with.
+TEST_P(TwWindow, EveryLabelShowsWholeAtTheOpeningSize)
+{
+    Show();
+    const QSize opening = W().size();
+    QStringList cut;
+    for (QLabel* label : W().findChildren<QLabel*>()) {
+        if (label->text().isEmpty())
+            continue;
+        if (!Reveal(label) || !label->isVisible())
+            continue;
+        const bool whole = label->wordWrap() ? label->height() >= label->heightForWidth(label->width())
+                                             : label->width() >= label->sizeHint().width();
+        if (!whole)
+            cut << QStringLiteral("%1 (%2 of %3)").arg(label->text()).arg(label->width()).arg(label->sizeHint().width());
+    }
+    for (QCheckBox* box : W().findChildren<QCheckBox*>())
+        if (Reveal(box) && box->isVisible() && box->width() < box->sizeHint().width())
+            cut << QStringLiteral("%1 (%2 of %3)").arg(box->text()).arg(box->width()).arg(box->sizeHint().width());
+    EXPECT_TRUE(cut.isEmpty()) << cut.join(QStringLiteral(", ")).toStdString();
+    EXPECT_EQ(W().size(), opening);
 }
 
 INSTANTIATE_TEST_SUITE_P(Links, TwWindow, ::testing::Values(Link::Tcp, Link::Rtu), LinkName);
