@@ -5,6 +5,7 @@
 #include "compiler/CompilerErrors.h"
 #include "compiler/OutputPaths.h"
 #include "platform/Pump.h"
+#include "platform/TextFile.h"
 
 namespace {
 
@@ -19,6 +20,8 @@ public:
     RunningFlag(const RunningFlag&) = delete;
     RunningFlag& operator=(const RunningFlag&) = delete;
 };
+
+QString FromLocal(const std::string& text) { return QString::fromLocal8Bit(text.data(), qsizetype(text.size())); }
 
 // Moves the progress bar and lets the window repaint.
 void ShowProgress(int percent)
@@ -76,5 +79,11 @@ ProgramCompile CompileProgram(bool checkOnly, bool listingOnly)
         if (!listingOnly)
             result.ImagePath = ImagePathFor(OutputBasePath);
     }
+    if (outcome.Error == ErrOpenFile) {
+        result.FailedFile = QString::fromStdString(outcome.LastOutputPath);
+        result.FailureCause = FromLocal(outcome.OutputError);
+    }
+    if (outcome.Error == CompileOk) // the last output's commit synced the folder of both
+        TellFolderNotSynced(QString::fromStdString(outcome.LastOutputPath), FromLocal(outcome.FolderSyncError));
     return result;
 }

@@ -46,6 +46,10 @@ struct ProgramCompile {
     // OutputBasePath + ".LST" and, for a full compile, + ".BOBJ".
     QString ListingPath;
     QString ImagePath;
+    // With ErrOpenFile: the output file that could not be written and the
+    // system's cause.
+    QString FailedFile;
+    QString FailureCause;
 };
 
 // Compiles the program source for the board family in Settings.TargetBoard:
@@ -56,7 +60,9 @@ struct ProgramCompile {
 // The first error ends the compile: nothing after it is written, and files of
 // an earlier compile stay as they were. While the passes run, pending messages
 // are processed every 32 lines (not in check-only mode), user input excepted;
-// a compile asked for meanwhile is refused with ErrCompilerBusy.
+// a compile asked for meanwhile is refused with ErrCompilerBusy. A compile
+// whose outputs are in place but whose folder could not be synced tells it in
+// a box.
 ProgramCompile CompileProgram(bool checkOnly, bool listingOnly);
 
 // Whether a compile is running (its message processing is on the stack).

@@ -14,6 +14,21 @@ namespace {
 
 CompilerPasses g_passes = RealCompilerPasses();
 
+// The outcome takes why an output could not be put in place, or why its
+// folder could not be synced.
+void NoteCommit(const FileReplacement& file, CompileOutcome& outcome)
+{
+    outcome.OutputError = file.Error();
+    outcome.FolderSyncError = file.FolderSyncError();
+}
+
+int CommitOutput(FileReplacement& file, bool syncFolder, CompileOutcome& outcome)
+{
+    const bool placed = file.Commit(syncFolder);
+    NoteCommit(file, outcome);
+    return placed ? CompileOk : ErrOpenFile;
+}
+
 void KeepCompiledCounts()
 {
     CompiledLastDef = LastDef;
@@ -52,10 +67,11 @@ int WriteOutputs(const SourceLines& lines, const CompileJob& job, const CompileP
     const CompileStamp stamp = TakeCompileStamp();
     lastOutput = listingPath;
     std::optional<FileReplacement> listing;
-    if (const int error = WriteListingFile(lines, listingPath, stamp, progress, listing); error != CompileOk)
+    if (const int error = WriteListingFile(lines, listingPath, stamp, progress, listing, &outcome.OutputError);
+        error != CompileOk)
         return error;
     if (job.ListingOnly)
-        return listing->Commit() ? CompileOk : ErrOpenFile;
+        return CommitOutput(*listing, true, outcome);
     lastOutput = imagePath;
     const std::string comment = g_passes.Comment();
     const std::string sourceName = AnsiFromUtf8(FileNamePart(job.OutputBase));
@@ -66,16 +82,19 @@ int WriteOutputs(const SourceLines& lines, const CompileJob& job, const CompileP
     header.Stamp = stamp;
     int error = BuildObjectImage(header, BoardImageLimit(job.Board), progress);
     std::optional<FileReplacement> image;
+    std::string imageError;
     if (error == CompileOk)
-        error = WriteObjectImageFile(imagePath, image);
+        error = WriteObjectImageFile(imagePath, image, &imageError);
     // Both are in one folder: the image's commit syncs it for the listing too.
     const bool imageFollows = error == CompileOk;
-    if (!listing->Commit(!imageFollows)) {
+    if (CommitOutput(*listing, !imageFollows, outcome) != CompileOk) {
         lastOutput = listingPath;
         return ErrOpenFile;
     }
+    outcome.OutputError = imageError;
     if (imageFollows) {
         error = CommitObjectImage(*image);
+        NoteCommit(*image, outcome);
         if (error != CompileOk)
             static_cast<void>(SyncFolderOf(listingPath)); // the compile has failed already
     }

@@ -47,6 +47,11 @@ struct CompileOutcome {
     int ErrorLine = 0;
     // The last output file the compile wrote or tried to write (empty when none).
     std::string LastOutputPath;
+    // With ErrOpenFile: why that file could not be written, as the system words it.
+    std::string OutputError;
+    // The outputs are in place, but their folder could not be synced to the
+    // disk: the system's cause (empty when it was synced).
+    std::string FolderSyncError;
     // The board image's size in bytes once the image pass ran (ObjectImageLast):
     // the written image's size, or with ErrImageTooBig the bytes the image needs;
     // 0 when the compile ended before it.

@@ -447,7 +447,7 @@ std::string ListingText(const SourceLines& lines, std::string_view listingPath, 
 }
 
 int WriteListingFile(const SourceLines& lines, const std::string& listingPath, const CompileStamp& stamp,
-                     const CompileProgressFn& progress, std::optional<FileReplacement>& file)
+                     const CompileProgressFn& progress, std::optional<FileReplacement>& file, std::string* cause)
 {
     const std::string target = AbsoluteCleanPath(listingPath);
     std::error_code error;
@@ -458,6 +458,8 @@ int WriteListingFile(const SourceLines& lines, const std::string& listingPath, c
     ListingOut out([&blocks](std::string_view block) { return blocks.Add(block); });
     if (EmitListing(out, lines, listingPath, stamp, progress) && blocks.WriteOut())
         return CompileOk;
+    if (cause)
+        *cause = file->Error();
     file.reset();
     return ErrOpenFile;
 }

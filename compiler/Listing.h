@@ -42,6 +42,7 @@ int WriteListing(const SourceLines& lines, const std::string& listingPath, const
 // The same up to the listing's last byte: the file is left in its temporary
 // file, which file holds for the caller to put in place (Commit), so that
 // another output can be written while this one goes to the disk. 0, or 15
-// (file then puts nothing in place).
+// (file then puts nothing in place, and cause, when given, takes the system's).
 int WriteListingFile(const SourceLines& lines, const std::string& listingPath, const CompileStamp& stamp,
-                     const CompileProgressFn& progress, std::optional<FileReplacement>& file);
+                     const CompileProgressFn& progress, std::optional<FileReplacement>& file,
+                     std::string* cause = nullptr);

@@ -184,7 +184,7 @@ int BuildObjectImage(const ImageHeaderInfo& header, int32_t limit, const Compile
     return CompileOk;
 }
 
-int WriteObjectImageFile(const std::string& path, std::optional<FileReplacement>& file)
+int WriteObjectImageFile(const std::string& path, std::optional<FileReplacement>& file, std::string* cause)
 {
     const int32_t size = s_builtSize;
     const int32_t fileSize = FileSizeOf(size);
@@ -199,6 +199,8 @@ int WriteObjectImageFile(const std::string& path, std::optional<FileReplacement>
                                      file->Write(std::string_view(kZeros, size_t(fileSize - size)));
     if (written)
         return CompileOk;
+    if (cause)
+        *cause = file->Error();
     file.reset();
     return ErrOpenFile;
 }

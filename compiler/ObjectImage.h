@@ -74,9 +74,10 @@ int BuildObjectImage(const ImageHeaderInfo& header, int32_t limit, const Compile
 // ObjectImageLast and ObjectFileSize. 0, or 15 when the file cannot be written.
 int WriteObjectImage(const std::string& path);
 // The same in two steps, so that another output can go to the disk while this
-// one is written: the bytes into a temporary file that file holds (0, or 15),
-// then the file put in place and the sizes set (0, or 15).
-int WriteObjectImageFile(const std::string& path, std::optional<FileReplacement>& file);
+// one is written: the bytes into a temporary file that file holds (0, or 15,
+// with the system's cause in cause when given), then the file put in place and
+// the sizes set (0, or 15 with the cause in file.Error()).
+int WriteObjectImageFile(const std::string& path, std::optional<FileReplacement>& file, std::string* cause = nullptr);
 int CommitObjectImage(FileReplacement& file);
 
 // Both, one after the other: the board image file on its own.

@@ -3,6 +3,11 @@
 #include "platform/CodeSignature.h"
 #include "platform/UrlDownload.h"
 
+#include "platform/FileReplace.h"
+#include "platform/TextFile.h"
+
+#include <QFile>
+
 #include <dlfcn.h>
 
 #include <filesystem>
@@ -60,7 +65,12 @@ bool DownloadUrlToFile(const QUrl& url, const QString& path, int timeoutMs,
                        const std::function<void(qint64, qint64)>& progress, QString* error)
 {
     const NetEntries* net = LoadNetModule(error);
-    return net && net->download(url, path, timeoutMs, progress, error);
+    if (!net || !net->download(url, path, timeoutMs, progress, error))
+        return false;
+    std::string cause;
+    if (!SyncFolderOf(QFile::encodeName(path).toStdString(), &cause)) // the file is in place all the same
+        TellFolderNotSynced(path, QString::fromLocal8Bit(cause.data(), qsizetype(cause.size())));
+    return true;
 }
 
 bool VerifyDetachedSignature(const QByteArray& content, const QByteArray& signature, const QString& publicKeyPem,

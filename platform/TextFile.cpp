@@ -3,6 +3,7 @@
 #include "platform/Windows1252.h"
 
 #include "platform/FileReplace.h"
+#include "platform/UiService.h"
 
 #include <QDir>
 #include <QFile>
@@ -80,20 +81,40 @@ bool ReadFileBytes(const QString& path, QByteArray& bytes)
     return true;
 }
 
-bool WriteFileAtomically(const QString& path, const QByteArray& bytes, QString* error)
+bool WriteFileAtomically(const QString& path, const QByteArray& bytes, QString* error, QString* notSynced)
 {
     std::string cause;
-    if (ReplaceFile(QFile::encodeName(path).toStdString(), std::string_view(bytes.constData(), size_t(bytes.size())),
-                    &cause))
-        return true;
-    if (error)
-        *error = QString::fromLocal8Bit(cause.data(), qsizetype(cause.size()));
-    return false;
+    std::string syncCause;
+    if (!ReplaceFile(QFile::encodeName(path).toStdString(), std::string_view(bytes.constData(), size_t(bytes.size())),
+                     &cause, &syncCause)) {
+        if (error)
+            *error = QString::fromLocal8Bit(cause.data(), qsizetype(cause.size()));
+        return false;
+    }
+    const QString syncText = QString::fromLocal8Bit(syncCause.data(), qsizetype(syncCause.size()));
+    if (notSynced)
+        *notSynced = syncText;
+    else
+        TellFolderNotSynced(path, syncText);
+    return true;
 }
 
 QString FileNotSavedText(const QString& path, const QString& cause)
 {
     return QStringLiteral("Unable to save the file\r\n%1\r\n\r\n%2").arg(QDir::toNativeSeparators(path), cause);
+}
+
+QString FolderNotSyncedText(const QString& path, const QString& cause)
+{
+    return QStringLiteral("The file\r\n%1\r\nis saved, but its folder could not be synced to the disk: the file "
+                          "may not survive a power loss.\r\n\r\n%2")
+        .arg(QDir::toNativeSeparators(path), cause);
+}
+
+void TellFolderNotSynced(const QString& path, const QString& cause)
+{
+    if (!cause.isEmpty())
+        ShowMessage(FolderNotSyncedText(path, cause), kCaptionMessage, MsgIcon::Warning);
 }
 
 bool ReadTextLines(const QString& path, QStringList& lines)

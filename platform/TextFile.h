@@ -26,9 +26,18 @@ bool ReadFileBytes(const QString& path, QByteArray& bytes);
 // true only when the new bytes are on the disk under the target's name. On any
 // failure the older file stays byte for byte, and error, when one is given,
 // holds the cause as the system words it ("No space left on device").
-[[nodiscard]] bool WriteFileAtomically(const QString& path, const QByteArray& bytes, QString* error = nullptr);
+// A folder that cannot be synced once the file is in place leaves it saved
+// (true): its cause goes to notSynced when one is given, else a box through
+// the UI service tells it (FolderNotSyncedText).
+[[nodiscard]] bool WriteFileAtomically(const QString& path, const QByteArray& bytes, QString* error = nullptr,
+                                       QString* notSynced = nullptr);
 // The text that tells a file could not be saved: the file, then the cause.
 QString FileNotSavedText(const QString& path, const QString& cause);
+// The text that tells a file is saved but its folder could not be synced to
+// the disk: the file, what it means, then the cause.
+QString FolderNotSyncedText(const QString& path, const QString& cause);
+// Tells FolderNotSyncedText in a box (warning icon) when cause is not empty.
+void TellFolderNotSynced(const QString& path, const QString& cause);
 
 // Reads a Windows-1252 text file as lines (false when it cannot be opened).
 bool ReadTextLines(const QString& path, QStringList& lines);

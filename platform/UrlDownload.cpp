@@ -51,7 +51,7 @@ bool DownloadUrlToFile(const QUrl& url, const QString& path, int timeoutMs,
     reply->deleteLater();
     if (!ok)
         return false; // the temporary file goes with file
-    if (file.Commit())
+    if (file.Commit(false)) // the program syncs the folder and tells when that fails
         return true;
     if (error)
         *error = QString::fromStdString(file.Error());

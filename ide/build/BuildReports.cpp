@@ -4,6 +4,8 @@
 #include "compiler/ObjectImage.h"
 #include "compiler/OutputPaths.h"
 
+#include <QDir>
+
 int32_t BoardImageBytes(uint32_t targetBoard) { return BoardImageLimit(targetBoard) + 1; }
 
 QString CompileErrorReport(int code, int line, int32_t imageLast, uint32_t targetBoard)
@@ -13,6 +15,12 @@ QString CompileErrorReport(int code, int line, int32_t imageLast, uint32_t targe
                                  BoardImageBytes(targetBoard));
     const char* text = code > 0 && code < kCompilerErrorCount ? CompilerErrorText[code] : "Unknown error";
     return QString::asprintf("%s\r\nat line: %d", text, line + 1);
+}
+
+QString OutputFileErrorReport(int code, const QString& file, const QString& cause)
+{
+    const char* text = code > 0 && code < kCompilerErrorCount ? CompilerErrorText[code] : "Unknown error";
+    return QString::asprintf("%s\r\n", text) + QDir::toNativeSeparators(file) + QStringLiteral("\r\n\r\n") + cause;
 }
 
 QString CompileSuccessReport(int32_t imageLast, uint32_t targetBoard)

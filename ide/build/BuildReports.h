@@ -15,6 +15,9 @@ int32_t BoardImageBytes(uint32_t targetBoard);
 // the compiler returned): the size figures for a program too big for the
 // board, else the error text and the line counted from 1.
 QString CompileErrorReport(int code, int line, int32_t imageLast, uint32_t targetBoard);
+// The report of an output file the compile could not write: the error text,
+// then the file and the system's cause (no source line: the program is not at fault).
+QString OutputFileErrorReport(int code, const QString& file, const QString& cause);
 
 // The report of a successful compile that produced code: the image size and
 // the share of the board's image space it takes, with two decimals.

@@ -144,11 +144,14 @@ void TForm1::SetErrorHighlight(bool on, int line)
 void TForm1::ShowCompileError(const ProgramCompile& compile, bool toStatusPanel)
 {
     const int line = compile.ErrorLine;
-    const QString report = CompileErrorReport(compile.Error, line, compile.ImageSize, Settings.TargetBoard);
+    // An output that cannot be written names the file and the cause; no line of the program is at fault.
+    const bool fileError = !compile.FailedFile.isEmpty();
+    const QString report = fileError ? OutputFileErrorReport(compile.Error, compile.FailedFile, compile.FailureCause)
+                                     : CompileErrorReport(compile.Error, line, compile.ImageSize, Settings.TargetBoard);
     ShowMessage(report, kErrorFoundCaption, MsgIcon::Error);
-    if (ActiveEditor)
+    if (ActiveEditor && !fileError)
         MoveLineToTop(ActiveEditor, line);
-    SetErrorHighlight(true, line);
+    SetErrorHighlight(!fileError, line);
     if (toStatusPanel)
         SetStatusMessage(report);
 }

@@ -49,7 +49,10 @@ public:
     // Writes the shared text to path through a temporary file. With a backup
     // path, the file at path is first copied there (once the text is known to
     // be storable). False with the reason in error; nothing is reported here.
-    bool SaveSourceFile(const QString& path, QString& error, const QString& backupPath = QString());
+    // notSynced, when given, takes the cause of a folder that could not be synced
+    // after the save (else a box tells it).
+    bool SaveSourceFile(const QString& path, QString& error, const QString& backupPath = QString(),
+                        QString* notSynced = nullptr);
     void BindFindDialogs();
     void RefreshBookmarkList();
     // Both views' font size at once.

@@ -92,15 +92,18 @@ void TForm1::RememberLastFile()
     Last1->setVisible(true);
 }
 
-bool TForm1::SaveSourceFile(const QString& path, QString& error, const QString& backupPath)
+bool TForm1::SaveSourceFile(const QString& path, QString& error, const QString& backupPath, QString* notSynced)
 {
     QByteArray bytes;
     if (!SourceBytesFromLines(Source1->Lines(), bytes, error))
         return false;
     QString backupError;
-    if (!backupPath.isEmpty() && !BackUpFile(path, backupPath, &backupError)) // the save goes on
+    QString backupNotSynced;
+    if (!backupPath.isEmpty() && !BackUpFile(path, backupPath, &backupError, &backupNotSynced)) // the save goes on
         SetStatusMessage(QStringLiteral("Backup failed: %1: %2").arg(PathFileName(backupPath), backupError));
-    return WriteFileAtomically(path, bytes, &error);
+    else if (!backupNotSynced.isEmpty())
+        SetStatusMessage(NotSyncedStatusText(backupPath, backupNotSynced));
+    return WriteFileAtomically(path, bytes, &error, notSynced);
 }
 
 void TForm1::ReportSaveFailure(const QString& path, const QString& error)
@@ -232,8 +235,11 @@ void TForm1::AutoSaveTimer()
 {
     const QString path = AutoSavePathFor(CurrentFileName);
     QString error;
-    if (!SaveSourceFile(path, error))
+    QString notSynced;
+    if (!SaveSourceFile(path, error, QString(), &notSynced))
         SetStatusMessage(QStringLiteral("AutoSave failed: %1: %2").arg(PathFileName(path), error));
+    else if (!notSynced.isEmpty())
+        SetStatusMessage(NotSyncedStatusText(path, notSynced));
 }
 
 void TForm1::RunSetup()

@@ -19,7 +19,7 @@ QString AutoSavePathFor(const QString& currentFileName)
     return QDir(FolderPart(currentFileName)).filePath(QStringLiteral("AutoSave_of_") + PathFileName(currentFileName));
 }
 
-bool BackUpFile(const QString& path, const QString& backupPath, QString* error)
+bool BackUpFile(const QString& path, const QString& backupPath, QString* error, QString* notSynced)
 {
     if (!QFileInfo(path).isFile())
         return true;
@@ -35,13 +35,18 @@ bool BackUpFile(const QString& path, const QString& backupPath, QString* error)
             *error = file.errorString();
         return false;
     }
-    return WriteFileAtomically(backupPath, bytes, error);
+    return WriteFileAtomically(backupPath, bytes, error, notSynced);
 }
 
 bool IsWritableSourceFile(const QString& path)
 {
     const QFileInfo info(path);
     return info.isFile() && (info.permissions() & QFileDevice::WriteOwner);
+}
+
+QString NotSyncedStatusText(const QString& path, const QString& cause)
+{
+    return QStringLiteral("%1 saved, but its folder could not be synced to the disk: %2").arg(PathFileName(path), cause);
 }
 
 QStringList SourceLinesFromBytes(const QByteArray& bytes)

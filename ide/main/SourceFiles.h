@@ -23,10 +23,14 @@ QString AutoSavePathFor(const QString& currentFileName);
 // was when the copy fails). True when the file does not exist; false with the
 // cause otherwise. The file itself stays in place, so a save that then fails
 // leaves it as it was.
-[[nodiscard]] bool BackUpFile(const QString& path, const QString& backupPath, QString* error = nullptr);
+[[nodiscard]] bool BackUpFile(const QString& path, const QString& backupPath, QString* error = nullptr,
+                              QString* notSynced = nullptr);
 
 // The file exists and its owner may write it (the read-only attribute is clear).
 bool IsWritableSourceFile(const QString& path);
+// The status bar's line for a copy that is saved but whose folder could not be
+// synced to the disk (it may not survive a power loss).
+QString NotSyncedStatusText(const QString& path, const QString& cause);
 
 // Bytes of a file to editor lines and back. An empty text gives an empty file.
 QStringList SourceLinesFromBytes(const QByteArray& bytes);

@@ -15,6 +15,7 @@
 #include "ide/IdeGlobals.h"
 #include "ide/array/Cam_handle1.h"
 #include "ide/main/Main.h"
+#include "ide/main/SourceFiles.h"
 #include "link/Serial.h"
 #include "panels/labelling/FormQPTX1.h"
 #include "panels/scope/FormMotorFdbStd1.h"
@@ -22,6 +23,7 @@
 #include "platform/Clock.h"
 #include "platform/FileReplace.h"
 #include "platform/MemoSource.h"
+#include "platform/MemoView.h"
 #include "platform/PanelStatusBar.h"
 #include "platform/TextFile.h"
 #include "terminal/msgtable/Editmsg1.h"
@@ -35,6 +37,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <Qsci/qsciscintilla.h>
@@ -47,6 +50,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -67,12 +71,73 @@ QByteArray Bytes(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<none>");
 }
 
+// Every window's save, with the file name the dialog is answered with.
+std::vector<SaveCase> EveryWindowsSave()
+{
+    return {
+        {"prog.mrv", "Unable to save the file",
+         [] {
+             Form1->Source1->Load({QStringLiteral("text")});
+             Form1->SaveAs1Click();
+         }},
+        {"data.kxrdat", "Error saving data file!", [] { CAM_Handle->Save_DataClick(); }},
+        {"list.wtc", "Error Saving File!", [] { Terminal->WatchSaveClick(); }},
+        {"terminal.txt", "Error Saving File!", [] { Terminal->SaveToTextFile1Click(); }},
+        {"tasks.txt", "Unable to Save Data!", [] { Task_Mon->BitBtn3Click(); }},
+        {"texts.msg", "Unable to save messages file.", [] { MsgEdit->BitBtn4Click(); }},
+        {"objects.cgo", "Error Saving File!", [] { CANGateway->SaveObjectList1Click(); }},
+        {"board.kxrcfg", "Error saving configuration file!", [] { Conf_KXR->BitBtn2Click(); }},
+        {"board.qmzcfg", "Error saving configuration file!", [] { Conf_QMZCAN->BitBtn2Click(); }},
+        {"board.xolcfg", "Error saving configuration file!", [] { Conf_XOL00CT->BitBtn2Click(); }},
+        {"slave.gsd", "Error creating GSD file!", [] { Conf_KXR->PROFI_CREATE_GSDClick(); }},
+        {"slave.eds", "Error creating EDS file!", [] { Conf_KXR->DNET_CREATE_EDSClick(); }},
+        {"carousel.ccfg", "Unable to open file", [] { CAM_Editor->ButtonSaveClick(); }},
+        {"labels.llcfg", "Unable to open file", [] { FormQPTX->ButtonSaveClick(); }},
+        {"chart.fdbcfg", "Error! Unable to open config file!", [] { FormMotorFdbStd->SaveChartConfig1Click(); }},
+        {"winding.twcfg", "Unable to open file", [] { VCustomTarvo->ButtonSaveClick(); }},
+        {"tapering.txt", "Unable to save text file!", [] { VCustomTarvo->SaveTextFile1Click(); }},
+    };
+}
+
 class FailedSaves : public OfflineWindows {
 protected:
     void TearDown() override
     {
         SetFileStepFault(nullptr);
         OfflineWindows::TearDown();
+    }
+    // The windows' fields hold their values, the terminal a line and the
+    // thread-winding panel a grid for its text.
+    static void ShowTheSavingWindows()
+    {
+        GiveTheFileCommandsWhatTheyNeed();
+        CAM_Editor->show();
+        FormQPTX->show();
+        // The configuration dialogs' version fields show their records'.
+        Conf_KXR->show();
+        Conf_QMZCAN->show();
+        Conf_XOL00CT->show();
+        VCustomTarvo->SetTargetGrid(VCustomTarvo->StringTapering);
+        Terminal->EnsureContents();
+        Terminal->TermMsg->appendPlainText(QStringLiteral("a line of the terminal"));
+    }
+    // Opens a small source file and changes its text.
+    void OpenAndChange(const QString& path)
+    {
+        ASSERT_TRUE(WriteFileAtomically(path, "VAR\r\nEND_VAR\r\n"));
+        m_ui.fileAnswers.enqueue(path);
+        Form1->Open2Click();
+        ASSERT_EQ(CurrentFileName, path);
+        Form1->Source1->Host()->insertAt(QStringLiteral("X"), 0, 0);
+    }
+    // Runs the window's save, answered with a link made at path to target.
+    void SaveThroughALink(const SaveCase& c, const QString& path, const QString& target)
+    {
+        ASSERT_TRUE(QFile::link(target, path));
+        m_ui.shown.clear();
+        m_ui.fileAnswers.clear();
+        m_ui.fileAnswers.enqueue(path);
+        c.command();
     }
     // Makes the step fail for the file of that name only.
     static void FailFor(const QString& name, Failure failure)
@@ -100,44 +165,9 @@ const Failure kFailures[] = {{FileStep::Write, ENOSPC}, {FileStep::Flush, ENOSPC
 
 TEST_F(FailedSaves, EveryWindowTellsItsFailedSaveAndKeepsTheOlderFile)
 {
-    // The windows' fields hold their values, the terminal a line and the
-    // thread-winding panel a grid for its text.
-    GiveTheFileCommandsWhatTheyNeed();
-    CAM_Editor->show();
-    FormQPTX->show();
-    // The configuration dialogs' version fields show their records'.
-    Conf_KXR->show();
-    Conf_QMZCAN->show();
-    Conf_XOL00CT->show();
-    VCustomTarvo->SetTargetGrid(VCustomTarvo->StringTapering);
-    Terminal->EnsureContents();
-    Terminal->TermMsg->appendPlainText(QStringLiteral("a line of the terminal"));
-
-    const SaveCase cases[] = {
-        {"prog.mrv", "Unable to save the file",
-         [] {
-             Form1->Source1->Load({QStringLiteral("text")});
-             Form1->SaveAs1Click();
-         }},
-        {"data.kxrdat", "Error saving data file!", [] { CAM_Handle->Save_DataClick(); }},
-        {"list.wtc", "Error Saving File!", [] { Terminal->WatchSaveClick(); }},
-        {"terminal.txt", "Error Saving File!", [] { Terminal->SaveToTextFile1Click(); }},
-        {"tasks.txt", "Unable to Save Data!", [] { Task_Mon->BitBtn3Click(); }},
-        {"texts.msg", "Unable to save messages file.", [] { MsgEdit->BitBtn4Click(); }},
-        {"objects.cgo", "Error Saving File!", [] { CANGateway->SaveObjectList1Click(); }},
-        {"board.kxrcfg", "Error saving configuration file!", [] { Conf_KXR->BitBtn2Click(); }},
-        {"board.qmzcfg", "Error saving configuration file!", [] { Conf_QMZCAN->BitBtn2Click(); }},
-        {"board.xolcfg", "Error saving configuration file!", [] { Conf_XOL00CT->BitBtn2Click(); }},
-        {"slave.gsd", "Error creating GSD file!", [] { Conf_KXR->PROFI_CREATE_GSDClick(); }},
-        {"slave.eds", "Error creating EDS file!", [] { Conf_KXR->DNET_CREATE_EDSClick(); }},
-        {"carousel.ccfg", "Unable to open file", [] { CAM_Editor->ButtonSaveClick(); }},
-        {"labels.llcfg", "Unable to open file", [] { FormQPTX->ButtonSaveClick(); }},
-        {"chart.fdbcfg", "Error! Unable to open config file!", [] { FormMotorFdbStd->SaveChartConfig1Click(); }},
-        {"winding.twcfg", "Unable to open file", [] { VCustomTarvo->ButtonSaveClick(); }},
-        {"tapering.txt", "Unable to save text file!", [] { VCustomTarvo->SaveTextFile1Click(); }},
-    };
+    ShowTheSavingWindows();
     const QByteArray older = "the older file\r\n";
-    for (const SaveCase& c : cases) {
+    for (const SaveCase& c : EveryWindowsSave()) {
         const QString name = QString::fromLatin1(c.file);
         const QString path = m_dir.filePath(name);
         for (const Failure& failure : kFailures) {
@@ -168,11 +198,7 @@ TEST_F(FailedSaves, EveryWindowTellsItsFailedSaveAndKeepsTheOlderFile)
 TEST_F(FailedSaves, TheSourceKeepsItsTextModifiedAndTheBoxNamesFileAndCause)
 {
     const QString path = m_dir.filePath(QStringLiteral("prog.mrv"));
-    ASSERT_TRUE(WriteFileAtomically(path, "VAR\r\nEND_VAR\r\n"));
-    m_ui.fileAnswers.enqueue(path);
-    Form1->Open2Click();
-    ASSERT_EQ(CurrentFileName, path);
-    Form1->Source1->Host()->insertAt(QStringLiteral("X"), 0, 0);
+    ASSERT_NO_FATAL_FAILURE(OpenAndChange(path));
     ASSERT_TRUE(Form1->Source1->Modified());
     for (const Failure& failure : kFailures) {
         SCOPED_TRACE(int(failure.step));
@@ -215,6 +241,97 @@ TEST_F(FailedSaves, TheSourceKeepsItsTextModifiedAndTheBoxNamesFileAndCause)
     EXPECT_TRUE(Form1->StatusBar1->PanelText(6).startsWith(QStringLiteral("Backup failed")));
     EXPECT_EQ(Bytes(path), QByteArray("newer\r\n"));
     EXPECT_FALSE(Form1->Source1->Modified());
+}
+
+// A save through a link to a file not made yet makes the file the link names
+// (relative to the link's folder) and leaves the link a link; a link into a
+// folder that does not exist is the window's failed save.
+TEST_F(FailedSaves, EveryWindowSavesThroughALinkToAFileNotMadeYet)
+{
+    ShowTheSavingWindows();
+    ASSERT_TRUE(QDir().mkdir(m_dir.filePath(QStringLiteral("real"))));
+    for (const SaveCase& c : EveryWindowsSave()) {
+        SCOPED_TRACE(c.file);
+        const QString name = QString::fromLatin1(c.file);
+        const QString link = m_dir.filePath(name);
+        const QString named = m_dir.filePath(QStringLiteral("real/") + name);
+        ASSERT_NO_FATAL_FAILURE(SaveThroughALink(c, link, QStringLiteral("real/") + name));
+        const QString told = m_ui.Messages().join(u'|');
+        EXPECT_FALSE(told.contains(QString::fromLatin1(c.message))) << told.toStdString();
+        EXPECT_TRUE(QFileInfo(link).isSymLink());
+        EXPECT_TRUE(QFileInfo(named).isFile() && QFileInfo(named).size() > 0);
+
+        const QString lost = m_dir.filePath(QStringLiteral("lost_") + name);
+        ASSERT_NO_FATAL_FAILURE(SaveThroughALink(c, lost, QStringLiteral("gone/") + name));
+        const QStringList messages = m_ui.Messages();
+        ASSERT_FALSE(messages.isEmpty()) << "no box";
+        EXPECT_TRUE(messages.last().startsWith(QString::fromLatin1(c.message))) << messages.last().toStdString();
+        EXPECT_TRUE(QFileInfo(lost).isSymLink());
+        EXPECT_FALSE(QFileInfo::exists(m_dir.filePath(QStringLiteral("gone"))));
+    }
+    TakeBackWhatTheFileCommandsNeeded();
+}
+
+// A folder that cannot be synced once the new file is in place: the save has
+// succeeded, and a box says that the folder was not synced, never "not saved".
+TEST_F(FailedSaves, EveryWindowTellsAFolderThatCannotBeSyncedAsASavedFile)
+{
+    ShowTheSavingWindows();
+    const QByteArray older = "the older file\r\n";
+    for (const SaveCase& c : EveryWindowsSave()) {
+        SCOPED_TRACE(c.file);
+        const QString name = QString::fromLatin1(c.file);
+        const QString path = m_dir.filePath(name);
+        ASSERT_TRUE(WriteFileAtomically(path, older));
+        m_ui.shown.clear();
+        m_ui.fileAnswers.clear();
+        m_ui.fileAnswers.enqueue(path);
+        FailFor(name, {FileStep::FolderSync, EIO});
+        c.command();
+        SetFileStepFault(nullptr);
+        const QStringList messages = m_ui.Messages();
+        const QString told = messages.join(u'|');
+        EXPECT_TRUE(messages.contains(FolderNotSyncedText(path, QStringLiteral("Input/output error")))) << told.toStdString();
+        EXPECT_FALSE(told.contains(QString::fromLatin1(c.message))) << told.toStdString();
+        EXPECT_FALSE(told.contains(QStringLiteral("not saved"))) << told.toStdString();
+        EXPECT_NE(Bytes(path), older);
+    }
+    TakeBackWhatTheFileCommandsNeeded();
+}
+
+TEST_F(FailedSaves, TheSourceIsSavedWhenOnlyItsFolderCannotBeSynced)
+{
+    const QString path = m_dir.filePath(QStringLiteral("prog.mrv"));
+    ASSERT_NO_FATAL_FAILURE(OpenAndChange(path));
+    m_ui.shown.clear();
+    FailFor(QStringLiteral("prog.mrv"), {FileStep::FolderSync, EIO});
+    Form1->ToolButton2Click();
+    SetFileStepFault(nullptr);
+    EXPECT_EQ(m_ui.Messages(), QStringList{FolderNotSyncedText(path, QStringLiteral("Input/output error"))});
+    EXPECT_EQ(m_ui.Last()->icon, MsgIcon::Warning);
+    EXPECT_FALSE(Form1->Source1->Modified()) << "the text is saved";
+    EXPECT_EQ(Bytes(path), QByteArray("XVAR\r\nEND_VAR\r\n"));
+
+    // The copies beside it say so in the status bar, without a box.
+    struct Copy {
+        const char* name;
+        const char* starts; // what the copy holds
+    };
+    for (const Copy& copy : {Copy{"AutoSave_of_prog.mrv", "YXVAR"}, Copy{"Backup_of_prog.mrv", "XVAR"}}) {
+        SCOPED_TRACE(copy.name);
+        const QString copyPath = m_dir.filePath(QString::fromLatin1(copy.name));
+        m_ui.shown.clear();
+        Form1->Source1->Host()->insertAt(QStringLiteral("Y"), 0, 0);
+        FailFor(QString::fromLatin1(copy.name), {FileStep::FolderSync, EIO});
+        if (QByteArray(copy.name).startsWith("AutoSave"))
+            Form1->AutoSaveTimer();
+        else
+            Form1->ToolButton2Click();
+        SetFileStepFault(nullptr);
+        EXPECT_EQ(m_ui.Messages(), QStringList{});
+        EXPECT_EQ(Form1->StatusBar1->PanelText(6), NotSyncedStatusText(copyPath, QStringLiteral("Input/output error")));
+        EXPECT_TRUE(Bytes(copyPath).startsWith(copy.starts));
+    }
 }
 
 TEST_F(FailedSaves, TheSettingsThatCannotBeSavedAtExitAreToldAndTheOlderFileStays)
@@ -344,6 +461,56 @@ TEST_F(FullDisk, TheSourceStaysInTheEditorAndTheOlderFileWhole)
     Form1->AutoSaveTimer();
     EXPECT_TRUE(Form1->StatusBar1->PanelText(6).contains(QStringLiteral("No space left on device")));
     EXPECT_EQ(Strays(Disk(), {QStringLiteral("prog.mrv"), QStringLiteral("fill")}), QStringList{});
+}
+
+// A compile onto a full disk, then onto a file system mounted read-only: the
+// box names the output and the system's cause, no line of the program, and
+// the outputs of the compile before stay whole.
+TEST_F(FullDisk, ACompileNamesTheOutputAndTheCauseAndKeepsTheOlderOutputs)
+{
+    MOUNT_OR_SKIP(Disk());
+    const QDir disk(Disk());
+    const QString path = disk.filePath(QStringLiteral("prog.mrv"));
+    ASSERT_TRUE(WriteFileAtomically(path, "VAR\r\n    COUNT : INT;\r\nEND_VAR\r\n"));
+    m_ui.fileAnswers.enqueue(path);
+    Form1->Open2Click();
+    ASSERT_EQ(CurrentFileName, path);
+    Form1->ToolButton9Click();
+    const QString listing = disk.filePath(QStringLiteral("prog.LST"));
+    const QString image = disk.filePath(QStringLiteral("prog.BOBJ"));
+    const QByteArray olderListing = Bytes(listing);
+    const QByteArray olderImage = Bytes(image);
+    ASSERT_TRUE(olderListing.contains("prog.LST")) << m_ui.Messages().join(u'|').toStdString();
+    ASSERT_GT(olderImage.size(), 0);
+    Fill(Disk());
+
+    struct Refusal {
+        const char* cause;
+        std::function<void()> make;
+    };
+    const Refusal refusals[] = {
+        {"No space left on device", [] {}},
+        {"Read-only file system",
+         [this] {
+             ASSERT_EQ(::mount(nullptr, QFile::encodeName(Disk()).constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0);
+         }},
+    };
+    for (const Refusal& refusal : refusals) {
+        SCOPED_TRACE(refusal.cause);
+        refusal.make();
+        m_ui.shown.clear();
+        Form1->ToolButton9Click();
+        EXPECT_EQ(m_ui.Messages(),
+                  QStringList{QStringLiteral("Open file error\r\n") + listing + QStringLiteral("\r\n\r\n") +
+                              QString::fromLatin1(refusal.cause)});
+        EXPECT_EQ(m_ui.Last()->caption, QStringLiteral("Error found"));
+        EXPECT_FALSE(Form1->Editor1->ActiveLineVisible()) << "no line of the program is marked";
+        EXPECT_EQ(Bytes(listing), olderListing);
+        EXPECT_EQ(Bytes(image), olderImage);
+        EXPECT_EQ(Strays(Disk(), {QStringLiteral("prog.mrv"), QStringLiteral("prog.LST"), QStringLiteral("prog.BOBJ"),
+                                  QStringLiteral("fill")}),
+                  QStringList{});
+    }
 }
 
 TEST_F(FullDisk, AConfigurationStaysInItsDialogAndTheOlderFileWhole)

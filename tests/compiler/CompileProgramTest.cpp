@@ -342,6 +342,8 @@ TEST_F(CompileProgramTest, AFailedWriteFlushOrRenameKeepsTheOlderOutput)
             const int code = Compile(false, false);
             SetFileStepFault(nullptr);
             EXPECT_EQ(code, ErrOpenFile);
+            EXPECT_EQ(result.FailedFile.toStdString(), failing) << "the file and the cause are told";
+            EXPECT_EQ(result.FailureCause, QStringLiteral("No space left on device"));
             EXPECT_EQ(Bytes(Image()), "old image");
             if (listingFails)
                 EXPECT_EQ(Bytes(Listing()), "old listing");
@@ -350,6 +352,23 @@ TEST_F(CompileProgramTest, AFailedWriteFlushOrRenameKeepsTheOlderOutput)
             EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral("prog.*.*")}, QDir::AllEntries | QDir::Hidden),
                       QStringList());
         }
+}
+
+// The outputs are in place when only their folder's sync fails: the compile
+// has succeeded.
+TEST_F(CompileProgramTest, AFolderThatCannotBeSyncedLeavesACompiledProgram)
+{
+    for (const bool listingOnly : {true, false}) {
+        SCOPED_TRACE(listingOnly ? "listing" : "listing and image");
+        WritePreviousFiles();
+        SetFileStepFault([](FileStep s, const std::string&) { return s == FileStep::FolderSync ? EIO : 0; });
+        const int code = Compile(false, listingOnly);
+        SetFileStepFault(nullptr);
+        EXPECT_EQ(code, CompileOk);
+        EXPECT_TRUE(result.FailedFile.isEmpty());
+        EXPECT_TRUE(Bytes(Listing()).contains("prog.LST"));
+        EXPECT_EQ(Bytes(Image()) == "old image", listingOnly);
+    }
 }
 
 TEST_F(CompileProgramTest, AReadOnlyFolderKeepsThePreviousFiles)

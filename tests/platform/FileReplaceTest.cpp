@@ -10,9 +10,15 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -25,6 +31,12 @@ protected:
         return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : std::string("<none>");
     }
     QStringList Entries() const { return QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden); }
+    QStringList SortedEntries() const
+    {
+        QStringList names = Entries();
+        names.sort();
+        return names;
+    }
 
     QTemporaryDir dir;
 };
@@ -56,6 +68,60 @@ TEST_F(FileReplace, ALinkIsFollowedToTheFileItNamesAndStays)
     EXPECT_EQ(Read(Path("real/p.LST")), "through the folder's link");
     EXPECT_EQ(QDir(QString::fromStdString(Path("real"))).entryList(QDir::Files | QDir::Hidden),
               QStringList{QStringLiteral("p.LST")});
+}
+
+namespace {
+
+struct LinkCase {
+    const char* name;
+    std::vector<std::pair<const char*, const char*>> links; // link, what it names (as written in it)
+    const char* save;    // the path saved to
+    const char* written; // the file the bytes go to; nullptr: the save fails
+    int error;           // with this error
+};
+
+} // namespace
+
+// A link to a file not made yet: the file it names is made where its folder
+// exists, the link stays a link; a folder that does not exist and a loop are
+// failures that change nothing.
+TEST_F(FileReplace, ALinkToAFileNotMadeYetMakesThatFileAndStays)
+{
+    const LinkCase cases[] = {
+        {"to a missing file", {{"p.LST", "real/p.LST"}}, "p.LST", "real/p.LST", 0},
+        {"absolute", {{"p.LST", "@/real/p.LST"}}, "p.LST", "real/p.LST", 0},
+        {"relative to the link's folder", {{"links/p.LST", "../real/p.LST"}}, "links/p.LST", "real/p.LST", 0},
+        {"of links", {{"p.LST", "links/q.LST"}, {"links/q.LST", "../real/r.LST"}}, "p.LST", "real/r.LST", 0},
+        {"through a linked folder", {{"folder", "real"}, {"real/p.LST", "q.LST"}}, "folder/p.LST", "real/q.LST", 0},
+        {"into a missing folder", {{"p.LST", "gone/p.LST"}}, "p.LST", nullptr, ENOENT},
+        {"in a loop", {{"p.LST", "links/q.LST"}, {"links/q.LST", "../p.LST"}}, "p.LST", nullptr, ELOOP},
+        {"to itself", {{"p.LST", "p.LST"}}, "p.LST", nullptr, ELOOP},
+    };
+    for (const LinkCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir root;
+        const auto at = [&root](const char* name) { return root.filePath(QString::fromUtf8(name)); };
+        ASSERT_TRUE(QDir().mkpath(at("real")));
+        ASSERT_TRUE(QDir().mkpath(at("links")));
+        for (const auto& [link, target] : c.links) {
+            const QString named = target[0] == '@' ? at(target + 2) : QString::fromUtf8(target);
+            ASSERT_EQ(::symlink(QFile::encodeName(named).constData(), QFile::encodeName(at(link)).constData()), 0);
+        }
+        std::string error;
+        const bool saved = ReplaceFile(at(c.save).toStdString(), "through the link", &error);
+        for (const auto& [link, target] : c.links)
+            EXPECT_TRUE(QFileInfo(at(link)).isSymLink()) << link << " is a link still";
+        if (c.written) {
+            EXPECT_TRUE(saved) << error;
+            EXPECT_EQ(Read(at(c.written).toStdString()), "through the link");
+            EXPECT_TRUE(QFileInfo(at(c.written)).isFile() && !QFileInfo(at(c.written)).isSymLink());
+        } else {
+            EXPECT_FALSE(saved);
+            EXPECT_EQ(error, std::strerror(c.error));
+        }
+        EXPECT_EQ(QDir(at("real")).entryList({QStringLiteral("*.*.*")}, QDir::Files | QDir::Hidden), QStringList())
+            << "no temporary file stays";
+    }
 }
 
 TEST_F(FileReplace, WhatIsNoPlainFileIsRefusedAndAnUncommittedFileLeavesNothing)
@@ -121,13 +187,94 @@ TEST_F(FileReplace, AFailedStepKeepsTheOlderFileAndGivesTheCause)
     EXPECT_EQ(Read(path), "whole");
 }
 
-TEST_F(FileReplace, AFolderThatCannotBeSyncedIsTold)
+// The rename has put the file in place: it is saved, and the folder's
+// failed sync is told beside it, never as a failed save.
+TEST_F(FileReplace, AFolderThatCannotBeSyncedLeavesTheFileSavedAndIsTold)
 {
+    ASSERT_TRUE(ReplaceFile(Path("p.LST"), "older"));
     FailStep(FileStep::FolderSync, EIO);
     std::string error;
-    EXPECT_FALSE(ReplaceFile(Path("p.LST"), "text", &error));
-    EXPECT_EQ(error, "Input/output error");
+    std::string notSynced;
+    EXPECT_TRUE(ReplaceFile(Path("p.LST"), "newer", &error, &notSynced));
+    EXPECT_EQ(error, "");
+    EXPECT_EQ(notSynced, "Input/output error");
+    EXPECT_EQ(Read(Path("p.LST")), "newer");
+
+    QString qtError;
+    QString qtNotSynced;
+    EXPECT_TRUE(WriteFileAtomically(QString::fromStdString(Path("p.LST")), "newest", &qtError, &qtNotSynced));
+    EXPECT_EQ(qtNotSynced, QStringLiteral("Input/output error"));
+    EXPECT_EQ(Read(Path("p.LST")), "newest");
     SetFileStepFault(nullptr);
+
+    EXPECT_TRUE(ReplaceFile(Path("p.LST"), "synced", &error, &notSynced));
+    EXPECT_EQ(notSynced, "");
+    EXPECT_EQ(Entries(), QStringList{QStringLiteral("p.LST")});
+}
+
+namespace {
+
+// Starts a save of path in a child process and kills it half-way, as a user's
+// kill or a crash would: its temporary file stays behind.
+void KillASaveHalfWay(const std::string& path)
+{
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        FileReplacement file(path);
+        static_cast<void>(file.Write(std::string(100000, 'h')));
+        ::raise(SIGKILL);
+        ::_exit(1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+}
+
+} // namespace
+
+// A save that was stopped half-way leaves its temporary file; the next save
+// of the same file removes it, and nothing else: not a temporary file that a
+// live save of the same file is writing, not another file's, not the user's.
+TEST_F(FileReplace, TheNextSaveRemovesWhatAKilledSaveOfTheSameFileLeft)
+{
+    const std::string path = Path("comp.LST");
+    ASSERT_TRUE(ReplaceFile(path, "older"));
+    KillASaveHalfWay(path);
+    KillASaveHalfWay(Path("other.LST"));
+    const QStringList left = Entries();
+    ASSERT_EQ(left.size(), 3) << left.join(u' ').toStdString();
+    QString otherLeftover;
+    for (const QString& name : left)
+        if (name.startsWith(QStringLiteral("other.LST.")))
+            otherLeftover = name;
+    ASSERT_FALSE(otherLeftover.isEmpty());
+
+    const QStringList users = {QStringLiteral("comp.LST.backup"), QStringLiteral("comp.LST.xPa8rD"),
+                               QStringLiteral("comp.LST.old.LST"), QStringLiteral("comp.LST2")};
+    for (const QString& name : users)
+        ASSERT_TRUE(ReplaceFile(dir.filePath(name).toStdString(), "the user's"));
+
+    {
+        FileReplacement live(path); // another save of the same file, still writing
+        ASSERT_TRUE(live.Write("live"));
+        const QStringList during = Entries();
+        ASSERT_TRUE(ReplaceFile(path, "newer"));
+        EXPECT_EQ(Read(path), "newer");
+        QStringList expected = users;
+        expected << QStringLiteral("comp.LST") << otherLeftover;
+        for (const QString& name : during)
+            if (name.startsWith(QStringLiteral("comp.LST.")) && !users.contains(name) && !left.contains(name))
+                expected << name; // the live save's file
+        expected.sort();
+        EXPECT_EQ(SortedEntries(), expected) << "the killed save's file is gone, the live one's stays";
+        ASSERT_TRUE(live.Commit());
+    }
+    EXPECT_EQ(Read(path), "live");
+    QStringList expected = users;
+    expected << QStringLiteral("comp.LST") << otherLeftover;
+    expected.sort();
+    EXPECT_EQ(SortedEntries(), expected);
 }
 
 TEST_F(FileReplace, AWriteFailedHalfWayStopsTheFileAndTheRestIsRefused)

@@ -22,6 +22,7 @@
 #include "platform/MemoStyler.h"
 #include "platform/MemoView.h"
 #include "platform/PanelStatusBar.h"
+#include "platform/FileReplace.h"
 #include "platform/TextFile.h"
 #include "terminal/window/Term.h"
 #include "terminal/TerminalState.h"
@@ -45,6 +46,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <cerrno>
 #include <string>
 #include <vector>
 
@@ -243,6 +245,44 @@ TEST_F(BuildCommands, ATooBigProgramReportsTheSizesOfTheBoard)
               QStringLiteral("Program max size exceeded: Required: %1 bytes, Available: 524288 bytes").arg(ObjectImageLast));
     EXPECT_EQ(ui.Last()->caption, QStringLiteral("Error found"));
     EXPECT_EQ(Form1->Editor1->ActiveLine(), 0);
+}
+
+// An output the disk refuses is told with the file and the system's cause,
+// never with a line of the program, and the editor stays where it was; a
+// folder that cannot be synced leaves the compile a success and says so.
+TEST_F(BuildCommands, AnOutputTheDiskRefusesNamesTheFileAndTheCauseAndNoLine)
+{
+    Start();
+    LoadProgram(40);
+    program.codeRecords = 3;
+    ActiveEditor->SetCursor(0, 20);
+    for (const char* output : {"prog.LST", "prog.BOBJ"}) {
+        SCOPED_TRACE(output);
+        const std::string tail = std::string("/") + output;
+        SetFileStepFault([tail](FileStep step, const std::string& target) {
+            return step == FileStep::Write && target.ends_with(tail) ? ENOSPC : 0;
+        });
+        ui.shown.clear();
+        Form1->ToolButton9Click();
+        SetFileStepFault(nullptr);
+        const QString report = QStringLiteral("Open file error\r\n") + dir.filePath(QString::fromLatin1(output)) +
+                               QStringLiteral("\r\n\r\nNo space left on device");
+        ASSERT_EQ(ui.Messages(), QStringList{report});
+        EXPECT_EQ(ui.Last()->caption, QStringLiteral("Error found"));
+        EXPECT_EQ(ui.Last()->icon, MsgIcon::Error);
+        EXPECT_EQ(Panel6(), report);
+        EXPECT_FALSE(Form1->Editor1->ActiveLineVisible());
+        EXPECT_EQ(ActiveEditor->CurY(), 20);
+    }
+
+    SetFileStepFault([](FileStep step, const std::string&) { return step == FileStep::FolderSync ? EIO : 0; });
+    ui.shown.clear();
+    Form1->ToolButton9Click();
+    SetFileStepFault(nullptr);
+    EXPECT_EQ(ui.Messages(), (QStringList{FolderNotSyncedText(dir.filePath(QStringLiteral("prog.BOBJ")),
+                                                              QStringLiteral("Input/output error")),
+                                          CompileSuccessReport(ObjectImageLast, kBoardKxr)}));
+    EXPECT_EQ(Panel6(), QStringLiteral("File compiled succesfully"));
 }
 
 TEST_F(BuildCommands, AnEmptyProgramIsReportedAndNotDownloaded)

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QProgressBar>
@@ -109,6 +111,40 @@ TEST_P(NvramWindow, AFileTheDiskCannotTakeIsToldAndTheOlderFileStays)
     QByteArray file;
     ASSERT_TRUE(ReadFileBytes(path, file));
     EXPECT_EQ(file, older);
+}
+
+// Through a link to a file not made yet the store makes the file the link
+// names and the link stays; a link into a folder that does not exist is told
+// as a failed store. A folder that cannot be synced leaves the file stored.
+TEST_P(NvramWindow, AStoreThroughALinkWritesTheFileItNamesAndAFolderNotSyncedIsNoFailure)
+{
+    SetBoardNvram(Pattern(4));
+    const QString link = Path("link.nvram");
+    ASSERT_TRUE(QFile::link(QStringLiteral("made.nvram"), link));
+    m_ui.fileAnswers << link;
+    W().Button1->click();
+    EXPECT_EQ(Messages(), QStringList{QStringLiteral("NVRAM Content saved to disk")});
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(QFileInfo(Path("made.nvram")).size(), 8176);
+
+    const QString lost = Path("lost.nvram");
+    ASSERT_TRUE(QFile::link(Path("gone/board.nvram"), lost));
+    m_ui.shown.clear();
+    m_ui.fileAnswers << lost;
+    W().Button1->click();
+    EXPECT_EQ(Messages(), QStringList{QStringLiteral("Unable to save NVRAM Content to disk!")});
+    EXPECT_TRUE(QFileInfo(lost).isSymLink());
+    EXPECT_FALSE(QFileInfo::exists(Path("gone")));
+
+    const QString path = Path("board.nvram");
+    SetFileStepFault([](FileStep step, const std::string&) { return step == FileStep::FolderSync ? EIO : 0; });
+    m_ui.shown.clear();
+    m_ui.fileAnswers << path;
+    W().Button1->click();
+    SetFileStepFault(nullptr);
+    EXPECT_EQ(Messages(), (QStringList{FolderNotSyncedText(path, QStringLiteral("Input/output error")),
+                                       QStringLiteral("NVRAM Content saved to disk")}));
+    EXPECT_EQ(QFileInfo(path).size(), 8176);
 }
 
 TEST_P(NvramWindow, AFileOfTheWrongSizeIsRefusedBeforeAnyBoardAccess)
