@@ -27,10 +27,12 @@ public:
     using Bytes = std::vector<uint8_t>;
     // What the board sends for a request: frames, each some milliseconds after
     // the one before (the first after the request has come whole, or after the
-    // board has done with the request before).
+    // board has done with the request before). Noise comes onto the line some
+    // milliseconds after the request has come whole, whatever the board does.
     struct Send {
         int afterMs = 0;
         Bytes bytes;
+        bool noise = false;
     };
     using Board = std::function<std::vector<Send>(const Bytes& request, int index)>;
 
@@ -60,6 +62,10 @@ public:
             return true;
         uint64_t at = std::max(sentUs, m_busyUntilUs);
         for (const Send& s : board(frame, index)) {
+            if (s.noise) {
+                Arrive(sentUs + uint64_t(s.afterMs) * 1000, s.bytes);
+                continue;
+            }
             at += uint64_t(s.afterMs) * 1000;
             Arrive(at, s.bytes);
             at += s.bytes.size() * byteUs;
