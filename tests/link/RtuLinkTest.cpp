@@ -304,7 +304,7 @@ const LateCase kLateCases[] = {
     // The board answers in turn, each repeat within a read's own wait after
     // the reply before: the repeat takes the first attempt's late answer, and
     // its own reply goes by before the next read.
-    {"EveryAttemptLate", 0, 3, 1400, 0},
+    {"EveryAttemptLate", 0, 3, 1200, 0},
     // The second attempt is answered in time: the first one's late reply is not taken for it.
     {"FirstAttemptLate", 0, 1, 0, 0},
 };
