@@ -104,14 +104,16 @@ size_t WholeReplyAt(const uint8_t* bytes, size_t size)
 }
 
 // Takes every whole reply out of what was heard, with what came before it
-// (noise, an echo, the rest of a reply cut short): how many there were.
-int TakeWholeReplies(std::vector<uint8_t>& heard)
+// (noise, an echo, the rest of a reply cut short): how many of them answer
+// the unit and function given.
+int TakeWholeReplies(std::vector<uint8_t>& heard, uint8_t unit, uint8_t function)
 {
     int found = 0;
     for (size_t at = 0; at < heard.size();) {
         if (const size_t length = WholeReplyAt(heard.data() + at, heard.size() - at)) {
+            if (heard[at] == unit && (heard[at + 1] & 0x7F) == function)
+                ++found;
             heard.erase(heard.begin(), heard.begin() + ptrdiff_t(at + length));
-            ++found;
             at = 0;
         } else {
             ++at;
@@ -169,13 +171,8 @@ void RtuTransport::Answered(bool taken)
 // taken for a reply, with the real one behind it), or the later attempt's own
 // reply when an earlier one's answered the exchange. They must not be taken
 // for the answer to the next request (which may ask for the same unit,
-// function and count), so the next exchange lets them go by first. After a
-// failure it waits for a late reply an ordinary reply time-out at most, never
-// the long one (replies the board sends together with it go by in the same
-// way, until the line is quiet). After a success it waits for every reply
-// still owed, for a reply time-out, or for as long as the reply taken was late
-// when that is longer (the board answers in turn, and takes about as long for
-// the repeat), and a frame gap.
+// function and count), so the next exchange lets them go by first (see
+// OweReplies).
 template <class OneAttempt> int RtuTransport::Exchange(OneAttempt attempt, bool once)
 {
     LetOwedRepliesGoBy();
@@ -194,23 +191,44 @@ template <class OneAttempt> int RtuTransport::Exchange(OneAttempt attempt, bool 
             break;
         }
     }
+    OweReplies(code);
+    return code;
+}
+
+// How long each reply still owed after the exchange (code: its result) is
+// listened for, never longer than a request's own wait. After a failure, every
+// attempt not answered is owed for an ordinary reply time-out after it failed,
+// never the long one (replies the board sends together with them go by in the
+// same way, until the line is quiet). After a success that took a late answer,
+// the replies of the later attempts are owed for as long as the answer taken
+// was late, or for a reply time-out when that is longer (the board answers in
+// turn, and takes about as long for the repeat), at most the request's own
+// wait, and a frame gap.
+void RtuTransport::OweReplies(int code)
+{
     const int owed = m_attempts.sent - m_attempts.answered;
     if (owed <= 0)
-        return code;
-    m_owed.count = code == 0 ? owed : 1;
-    m_owed.dueMs = code == 0 ? m_attempts.takenMs + uint32_t(std::max(ReplyTimeoutMs(), m_attempts.takenLateMs)) +
-                                   InterByteTimeout
-                             : m_attempts.failedMs[m_attempts.sent - 1] + uint32_t(ReplyTimeoutMs());
+        return;
+    m_owed.unit = TxFrame[0];
+    m_owed.function = TxFrame[1];
+    if (code == 0) {
+        const int lateMs = std::min(std::max(ReplyTimeoutMs(), m_attempts.takenLateMs), m_replyWaitMs);
+        std::fill_n(m_owed.dueMs, owed, m_attempts.takenMs + uint32_t(lateMs) + InterByteTimeout);
+        m_owed.count = owed;
+    } else {
+        for (int i = m_attempts.answered; i < m_attempts.sent; ++i)
+            m_owed.dueMs[m_owed.count++] = m_attempts.failedMs[i] + uint32_t(ReplyTimeoutMs());
+    }
     if (m_received == LinkFailure::ShortReply)
         m_owed.heard.assign(RxFrame, RxFrame + RxCount);
-    return code;
 }
 
 // Listens until the replies waited for have come whole and the line has then been
 // silent for the inter-byte time-out, the gap that ends a frame, or until they
 // are no longer waited for (a reply that has begun by then is still let go to
-// its end); what arrives is dropped. Noise and an echo of the request are no
-// reply.
+// its end); what arrives is dropped. A reply whose wait passed before is no
+// longer waited for. Noise, an echo of a request and a frame of another unit or
+// function are no reply.
 void RtuTransport::LetOwedRepliesGoBy()
 {
     OwedReplies owed = std::move(m_owed);
@@ -218,13 +236,18 @@ void RtuTransport::LetOwedRepliesGoBy()
     SerialLine* line = m_line();
     if (owed.count <= 0 || !line)
         return;
+    uint32_t now = TheClock().TickMs();
+    const uint32_t dueMs = owed.dueMs[owed.count - 1];
+    int count = owed.count;
+    for (int i = 0; i < owed.count && int32_t(owed.dueMs[i] - now) <= 0; ++i)
+        --count;
     const int gap = int(InterByteTimeout);
     uint8_t bytes[kFrameSize];
     bool heard = false;
     int pastDue = 0;
     for (;;) {
-        const int left = std::clamp(int(int32_t(owed.dueMs - TheClock().TickMs())), 0, kAttempts * kFirstByteLongMs);
-        const int wait = owed.count > 0 ? std::max(left, heard ? gap : 0) : gap;
+        const int left = std::clamp(int(int32_t(dueMs - now)), 0, kAttempts * kFirstByteLongMs);
+        const int wait = count > 0 ? std::max(left, heard ? gap : 0) : gap;
         if (wait <= 0)
             break;
         const int got = line->Receive(bytes, sizeof bytes, wait);
@@ -232,9 +255,10 @@ void RtuTransport::LetOwedRepliesGoBy()
             break;
         heard = true;
         owed.heard.insert(owed.heard.end(), bytes, bytes + got);
-        owed.count -= TakeWholeReplies(owed.heard);
+        count -= TakeWholeReplies(owed.heard, owed.unit, owed.function);
         if (left == 0 && (pastDue += got) > kFrameSize)
             break;
+        now = TheClock().TickMs();
     }
 }
 

@@ -39,6 +39,7 @@ private:
     template <class OneAttempt> int Exchange(OneAttempt attempt, bool once);
     void SendFrame(int length, bool replyExpected);
     void Answered(bool taken);
+    void OweReplies(int code);
     void LetOwedRepliesGoBy();
     static void DropEcho(SerialLine& line, int length);
     LinkFailure ReceiveUpTo(int until, int limit, int& wait);
@@ -65,11 +66,14 @@ private:
     LinkFailure m_received = LinkFailure::None; // how the last reply's receiving ended
     int m_replyWaitMs = 0;                      // the first-byte wait it was given
     // Replies the board may still send for requests already given up on or
-    // answered by an earlier attempt's reply, until when (TheClock) they are
-    // listened for, and the start of a reply cut short.
+    // answered by an earlier attempt's reply: the unit and function they answer,
+    // until when (TheClock) each is listened for, oldest first, and the start
+    // of a reply cut short.
     struct OwedReplies {
         int count = 0;
-        uint32_t dueMs = 0;
+        uint32_t dueMs[3] = {};
+        uint8_t unit = 0;
+        uint8_t function = 0;
         std::vector<uint8_t> heard;
     };
     OwedReplies m_owed;

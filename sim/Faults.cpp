@@ -13,6 +13,7 @@ const char* SimFaultName(SimFault fault)
     case SimFault::WrongByteCount: return "wrong-count";
     case SimFault::Delay: return "delay";
     case SimFault::DropConnection: return "drop";
+    case SimFault::Noise: return "noise";
     }
     return "?";
 }

@@ -15,6 +15,9 @@ enum class SimFault {
     WrongByteCount, // a read reply's byte count is 2 less (a write reply's count 1 more), CRC kept right
     Delay,          // the reply goes out value milliseconds late
     DropConnection, // TCP: the connection is closed instead of answering (RTU: no reply)
+    Noise,          // RTU: value bytes of noise come onto the line right after the request, ahead of the
+                    // reply, whatever the board still has to send before (a reply it delays then waits
+                    // its turn without keeping the board from hearing the next request)
 };
 
 struct SimFaultSpec {

@@ -18,6 +18,8 @@ namespace {
 
 constexpr uint8_t kDefaultExceptionCode = MODBUS_EXCEPTION_SLAVE_OR_SERVER_FAILURE;
 constexpr int kIdlePollMs = 1000;
+// Line noise: no unit the board hosts, no function it answers, so nothing takes it for a frame.
+constexpr uint8_t kNoise[] = {0x00, 0x13, 0xFF, 0x55, 0xAA, 0x01, 0x7E};
 
 uint16_t Word(const uint8_t* p) { return uint16_t(p[0] << 8 | p[1]); }
 
@@ -277,6 +279,25 @@ bool SimBoard::PauseUntil(std::chrono::steady_clock::time_point until)
     }
 }
 
+void SimBoard::SendDueReplies(std::chrono::steady_clock::time_point now)
+{
+    while (!m_queuedReplies.empty() && m_queuedReplies.front().due <= now) {
+        if (!m_queuedReplies.front().bytes.empty())
+            m_pty->Send(m_queuedReplies.front().bytes);
+        m_queuedReplies.pop_front();
+    }
+}
+
+bool SimBoard::SendQueuedReplies()
+{
+    while (!m_queuedReplies.empty()) {
+        if (!PauseUntil(m_queuedReplies.front().due))
+            return false;
+        SendDueReplies(std::chrono::steady_clock::now());
+    }
+    return true;
+}
+
 void SimBoard::Serve()
 {
     const auto onFrame = [this](const std::vector<uint8_t>& frame, bool complete) { OnRtuFrame(frame, complete); };
@@ -295,6 +316,10 @@ void SimBoard::Serve()
         int timeout = m_pty ? m_pty->MsUntilDue(now) : -1;
         if (timeout < 0)
             timeout = kIdlePollMs;
+        if (!m_queuedReplies.empty()) {
+            const auto left = std::chrono::ceil<std::chrono::milliseconds>(m_queuedReplies.front().due - now).count();
+            timeout = std::min(timeout, int(std::max<int64_t>(left, 0)));
+        }
         if (poll(fds.data(), nfds_t(fds.size()), timeout) < 0 && errno != EINTR)
             break;
         if (m_stop)
@@ -304,6 +329,8 @@ void SimBoard::Serve()
             while (::read(m_wake[0], drain, sizeof drain) > 0) {
             }
         }
+        if (m_pty)
+            SendDueReplies(std::chrono::steady_clock::now());
         if (ptyFd >= 0)
             m_pty->OnReadable(fds[1].revents, m_echo, onFrame);
         if (m_pty)
@@ -360,6 +387,17 @@ void SimBoard::OnRtuFrame(const std::vector<uint8_t>& frame, bool complete)
         return;
     Answer answer = Dispatch(SimLinkKind::Rtu, req, length, baud);
     AfterAnswer(SimLinkKind::Rtu, answer, baud);
+    if (answer.noiseBytes > 0) {
+        std::vector<uint8_t> noise(size_t(answer.noiseBytes));
+        for (size_t i = 0; i < noise.size(); ++i)
+            noise[i] = kNoise[i % std::size(kNoise)];
+        m_pty->Send(noise);
+        const auto after = m_queuedReplies.empty() ? arrived : std::max(arrived, m_queuedReplies.back().due);
+        m_queuedReplies.push_back({after + std::chrono::milliseconds(answer.delayMs), answer.bytes});
+        return;
+    }
+    if (!SendQueuedReplies())
+        return;
     if (answer.delayMs > 0 && !Pause(answer.delayMs))
         return;
     if (m_lineTime && baud > 0 && !answer.bytes.empty()) {
@@ -471,6 +509,8 @@ SimBoard::Answer SimBoard::Dispatch(SimLinkKind link, const uint8_t* req, int le
         }
         MutateReply(answer.bytes, link, faults);
         Has(faults, SimFault::Delay, &answer.delayMs);
+        if (link == SimLinkKind::Rtu)
+            Has(faults, SimFault::Noise, &answer.noiseBytes);
     }
     Record(std::move(entry));
     return answer;

@@ -23,6 +23,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -102,6 +103,7 @@ private:
     struct Answer {
         std::vector<uint8_t> bytes; // empty: nothing is sent
         int delayMs = 0;
+        int noiseBytes = 0;
         bool drop = false;
         int lineSpeed = SimUnit::kNoLineSpeedRequest; // asked for by the request
         int restartMs = SimUnit::kNoRestart;           // the board restarts after the reply
@@ -120,6 +122,11 @@ private:
     // when it came at another rate than the line takes; logged then.
     // Replied: taken.
     SimOutcome Refuse(SimLinkKind link, const uint8_t* req, int length, int baud);
+    // RTU replies that wait their turn on the line while the board goes on
+    // hearing requests (see SimFault::Noise): sent in order, each when due.
+    void SendDueReplies(std::chrono::steady_clock::time_point now);
+    // Waits for them all to go out (a reply after them waits its turn); false: the board stops.
+    bool SendQueuedReplies();
     // After it: the line speed and the restart that the request asked for.
     void AfterAnswer(SimLinkKind link, Answer& answer, int baud);
     // What the unit's hooks asked for with the reply: a delay, a line speed, a restart.
@@ -136,6 +143,11 @@ private:
     std::atomic<int> m_tcpAccepted{0};
     std::atomic<int> m_lineSpeed{0};
     std::chrono::steady_clock::time_point m_restartUntil{}; // with m_mutex
+    struct QueuedReply {
+        std::chrono::steady_clock::time_point due;
+        std::vector<uint8_t> bytes;
+    };
+    std::deque<QueuedReply> m_queuedReplies; // on the server thread
 
     std::unique_ptr<ModbusEngine> m_engine;
     std::unique_ptr<PtyLine> m_pty;

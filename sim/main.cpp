@@ -63,6 +63,9 @@ const char kUsage[] =
     "  --other-unit ID[:N]  answer as unit ID (0: the request's unit + 1)\n"
     "  --wrong-count [N]    a read reply's byte count 2 less (a write reply's count 1 more)\n"
     "  --delay MS[:N]       answer MS milliseconds late\n"
+    "  --noise BYTES[:N]    RTU: BYTES bytes of line noise right after the request,\n"
+    "                       ahead of its reply (late with --delay, while the board\n"
+    "                       already hears the next request and its noise)\n"
     "  --drop [N]           close the TCP connection instead of answering\n"
     "  --silent-after N     answer the first N requests, then neither execute nor\n"
     "                       answer any until the signal SIGUSR1 (a board that hangs\n"
@@ -378,6 +381,9 @@ int ParseOptions(int argc, char** argv, Options& o)
         } else if (arg == "--delay") {
             if (!valueCount(SimFault::Delay))
                 return Fail("--delay needs MS[:N]");
+        } else if (arg == "--noise") {
+            if (!valueCount(SimFault::Noise) || o.faults.back().value < 1 || o.faults.back().value > 255)
+                return Fail("--noise needs BYTES[:N], 1..255 bytes");
         } else if (arg == "--register") {
             const char* v = value();
             if (!v || !ParseNumber(v, n) || n < -1 || n > 65535)

@@ -259,7 +259,8 @@ INSTANTIATE_TEST_SUITE_P(Waits, RtuWaitTable, ::testing::ValuesIn(kWaitCases), C
 struct LateCase {
     const char* name;
     uint8_t commAbort;  // one attempt only
-    int lateReplies;    // the requests for the register that are answered late
+    int lateReplies;    // the requests for the register that are answered late: the first one 1.7 s late,
+    int repeatsLateMs;  // the others this long after the board has sent the reply before
     int readCode;       // the result of the read that met the late board
 };
 
@@ -276,9 +277,14 @@ TEST_P(RtuLateReplies, AreNeverTakenForTheNextRequest)
     m_board.SetRegister(1, kLate, 0x1111);
     m_board.SetRegister(1, kNext, 0x2222);
     ASSERT_EQ(OpenComm(), 0);
-    SimFaultSpec late{SimFault::Delay, c.lateReplies, 1700};
+    SimFaultSpec late{SimFault::Delay, 1, 1700};
     late.onlyRegister = kLate;
     m_board.InjectFault(late);
+    if (c.lateReplies > 1) {
+        SimFaultSpec repeats{SimFault::Delay, c.lateReplies - 1, c.repeatsLateMs};
+        repeats.onlyRegister = kLate;
+        m_board.InjectFault(repeats);
+    }
     CommAbort = c.commAbort;
     uint32_t value = 0;
     EXPECT_EQ(ReadRegValue(1, kLate, 1, value), c.readCode);
@@ -294,12 +300,13 @@ TEST_P(RtuLateReplies, AreNeverTakenForTheNextRequest)
 
 const LateCase kLateCases[] = {
     // The next read goes out while the board still works on the late one.
-    {"OneAttempt", 1, 1, 1},
-    // The board takes 1.7 s for each request, in turn: the repeat takes the
-    // first attempt's late answer, and its own reply goes by before the next read.
-    {"EveryAttemptLate", 0, 3, 0},
+    {"OneAttempt", 1, 1, 0, 1},
+    // The board answers in turn, each repeat within a read's own wait after
+    // the reply before: the repeat takes the first attempt's late answer, and
+    // its own reply goes by before the next read.
+    {"EveryAttemptLate", 0, 3, 1200, 0},
     // The second attempt is answered in time: the first one's late reply is not taken for it.
-    {"FirstAttemptLate", 0, 1, 0},
+    {"FirstAttemptLate", 0, 1, 0, 0},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, RtuLateReplies, ::testing::ValuesIn(kLateCases), CaseName<LateCase>);

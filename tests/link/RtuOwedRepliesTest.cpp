@@ -70,15 +70,15 @@ protected:
         ResetLinkState();
         Settings = SettingsRecord{};
     }
-    int Read(uint16_t reg, uint16_t count = 1)
+    int Read(uint16_t reg, uint16_t count = 1, uint8_t unit = 1)
     {
         m_values.assign(count, 0);
-        return m_rtu.ReadRegisters(1, reg, count, m_values.data());
+        return m_rtu.ReadRegisters(unit, reg, count, m_values.data());
     }
-    int Write(uint16_t reg)
+    int Write(uint16_t reg, uint8_t unit = 1)
     {
         const uint16_t v = 0x0102;
-        return m_rtu.WriteRegisters(1, reg, 1, &v);
+        return m_rtu.WriteRegisters(unit, reg, 1, &v);
     }
     // Milliseconds of virtual time that f took.
     template <class F> double Took(F f)
@@ -215,7 +215,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, RtuLateAfterFailure, ::testing::ValuesIn(kLateCa
 // before the next request.
 struct RepeatCase {
     const char* name;
-    int lateRequests; // the first requests for 0x3000 that are answered 1.7 s late
+    int lateRequests;  // the first requests for 0x3000 that are answered late: the first one 1.7 s late,
+    int repeatsLateMs; // the others this long after the board has sent the reply before
 };
 
 void PrintTo(const RepeatCase& c, std::ostream* os) { *os << c.name; }
@@ -224,12 +225,12 @@ class RtuRepeat : public RtuOnVirtualLine, public ::testing::WithParamInterface<
 
 TEST_P(RtuRepeat, GoesOutAtOnceAndItsOwnReplyGoesByBeforeTheNextRequest)
 {
-    const int late = GetParam().lateRequests;
-    int lateLeft = late;
+    const RepeatCase& c = GetParam();
+    int lateLeft = c.lateRequests;
     m_line.board = [&](const Bytes& r, int) {
         if (First(r) == 0x3000 && lateLeft > 0) {
-            --lateLeft;
-            return Sends{{1700, AnswerTo(r)}};
+            const bool first = lateLeft-- == c.lateRequests;
+            return Sends{{first ? 1700 : c.repeatsLateMs, AnswerTo(r)}};
         }
         return AtOnce(r);
     };
@@ -247,10 +248,11 @@ TEST_P(RtuRepeat, GoesOutAtOnceAndItsOwnReplyGoesByBeforeTheNextRequest)
 }
 
 const RepeatCase kRepeatCases[] = {
-    {"FirstAttemptLate", 1},
-    // The board answers in turn and takes 1.7 s for each: the repeat's own
-    // reply comes 1.7 s after the first one's.
-    {"EveryAttemptLate", 3},
+    {"FirstAttemptLate", 1, 0},
+    // The board answers in turn, the repeats each within a read's own wait
+    // after the reply before: the repeat's own reply comes 1.4 s after the
+    // first one's.
+    {"EveryAttemptLate", 3, 1400},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, RtuRepeat, ::testing::ValuesIn(kRepeatCases),
@@ -355,6 +357,127 @@ TEST_F(RtuOnVirtualLine, AnEchoIsNoLateReplyWithTheServiceInterface)
     ASSERT_GE(m_line.written.size(), 2u);
     const double lateEnd = m_line.written[0].atMs + BytesMs(8) + 300 + BytesMs(11);
     EXPECT_NEAR(m_line.written[1].atMs, lateEnd + 100, 0.01) << "the next request waited for the late reply";
+}
+
+// A read that fails while the board still sends a reply for each of its three
+// attempts (behind noise, late, in pieces too far apart to make a frame): the
+// next request goes out only once every one of them has come whole, so the
+// next read, of another register, gets its own value.
+struct OwedAfterFailureCase {
+    const char* name;
+    Sends (*board)(const Bytes& request, int index);
+    LinkFailure cause;
+};
+
+void PrintTo(const OwedAfterFailureCase& c, std::ostream* os) { *os << c.name; }
+
+class RtuOwedAfterFailure : public RtuOnVirtualLine, public ::testing::WithParamInterface<OwedAfterFailureCase> {};
+
+TEST_P(RtuOwedAfterFailure, EveryReplyStillOwedGoesByBeforeTheNextRequest)
+{
+    const OwedAfterFailureCase& c = GetParam();
+    m_line.board = c.board;
+    EXPECT_NE(Read(0x3000), 0);
+    EXPECT_EQ(LastLinkFailure, c.cause);
+    EXPECT_EQ(m_line.written.size(), 3u);
+    for (const uint16_t reg : {0x3010, 0x304F, 0x0010}) {
+        ASSERT_EQ(Read(reg), 0) << reg;
+        EXPECT_EQ(m_values[0], ValueOf(reg)) << "a reply still owed for 0x3000 was taken for " << reg;
+    }
+}
+
+const Bytes kNoise{0x00, 0x13, 0xFF, 0x55, 0xAA, 0x01, 0x7E};
+
+const OwedAfterFailureCase kOwedAfterFailureCases[] = {
+    {"NoiseAheadOfEachOfThreeLateReplies",
+     [](const Bytes& r, int index) {
+         const int lateMs[] = {100, 300, 490};
+         return index < 3 ? Sends{{1, kNoise, true}, {lateMs[index], AnswerTo(r)}} : AtOnce(r);
+     },
+     LinkFailure::WrongHeader},
+    // The board starts on the first request 2 s late, then answers in turn.
+    {"TwoSecondsLateInPiecesThreeHundredMsApart",
+     [](const Bytes& r, int index) {
+         const Bytes whole = AnswerTo(r);
+         auto piece = [&](int from, int to) { return Bytes(whole.begin() + from, whole.begin() + to); };
+         return index < 3 ? Sends{{index == 0 ? 2000 : 1, piece(0, 3)}, {300, piece(3, 5)}, {300, piece(5, 7)}}
+                          : AtOnce(r);
+     },
+     LinkFailure::ShortReply},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, RtuOwedAfterFailure, ::testing::ValuesIn(kOwedAfterFailureCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// After a success that took the late answer to the first attempt, the replies
+// still owed for the repeats are waited for at most the request's own wait:
+// the next exchange, which the board answers at once or not at all, ends
+// within that wait of the late answer, a frame gap and its own time.
+struct OwedAfterLateAnswerCase {
+    const char* name;
+    bool write;    // the first exchange: a block command, else a read of 0x3000
+    int lateMs;    // how late its first attempt is answered
+    int attempts;  // the requests it takes
+    int ownWaitMs; // its own wait
+    bool silentAfter;
+};
+
+void PrintTo(const OwedAfterLateAnswerCase& c, std::ostream* os) { *os << c.name; }
+
+class RtuOwedAfterLateAnswer : public RtuOnVirtualLine, public ::testing::WithParamInterface<OwedAfterLateAnswerCase> {};
+
+TEST_P(RtuOwedAfterLateAnswer, TheNextExchangeWaitsAtMostTheRequestsOwnWait)
+{
+    const OwedAfterLateAnswerCase& c = GetParam();
+    m_line.board = [&](const Bytes& r, int index) {
+        if (index == 0)
+            return Sends{{c.lateMs, AnswerTo(r)}};
+        if (index < c.attempts || c.silentAfter)
+            return Sends{};
+        return Sends{{5, AnswerTo(r)}};
+    };
+    ASSERT_EQ(c.write ? Write(0x4063) : Read(0x3000), 0);
+    ASSERT_EQ(m_line.written.size(), size_t(c.attempts));
+    const double answered = m_line.written[0].atMs + BytesMs(c.write ? 11 : 8) + c.lateMs + BytesMs(c.write ? 8 : 7);
+    const double owedEnd = answered + c.ownWaitMs + 100;
+    const int code = Read(0x0010);
+    if (c.silentAfter) {
+        EXPECT_EQ(code, 1);
+        EXPECT_LE(m_time.Ms(), owedEnd + 3 * (1500 + BytesMs(8)) + 1) << "reported after the board's last answer";
+    } else {
+        ASSERT_EQ(code, 0);
+        EXPECT_EQ(m_values[0], ValueOf(0x0010));
+        EXPECT_LE(m_line.written.back().atMs, owedEnd + 1);
+    }
+}
+
+const OwedAfterLateAnswerCase kOwedAfterLateAnswerCases[] = {
+    {"BlockCommandAnsweredOnItsThirdAttemptThenAReadAnsweredAtOnce", true, 33000, 3, 15000, false},
+    {"ReadAnsweredTwoSecondsLateThenASilentBoard", false, 2000, 2, 1500, true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, RtuOwedAfterLateAnswer, ::testing::ValuesIn(kOwedAfterLateAnswerCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A line that echoes while the half-duplex setting is off, with the service
+// interface: a block command takes its echo for its reply, and its real reply
+// comes while a read's three attempts, each failed on its own echo, are still
+// owed. That reply answers another unit and function and does not end the wait
+// for theirs: once the echo is dropped again, a read of another register gets
+// its own value.
+TEST_F(RtuOnVirtualLine, AnEchoedWritesRealReplyIsNoReplyOwedToARead)
+{
+    Settings.ServiceInterface = 1;
+    Settings.Rs422HalfDuplex = 0;
+    m_line.echo = true;
+    m_line.board = [](const Bytes& r, int) { return Sends{{r[1] == 16 ? 300 : 150, AnswerTo(r)}}; };
+    ASSERT_EQ(Write(0x4063), 0) << "the echo passes for the reply";
+    EXPECT_NE(Read(0x2300, 1, 255), 0);
+    Settings.Rs422HalfDuplex = 1;
+    for (const uint16_t reg : {0x2310, 0x0010}) {
+        ASSERT_EQ(Read(reg, 1, 255), 0) << reg;
+        EXPECT_EQ(m_values[0], ValueOf(reg)) << "a reply owed for 0x2300 was taken for " << reg;
+    }
 }
 
 } // namespace

@@ -5,8 +5,8 @@
 // took without waiting for it. Bytes travel at the line's rate (10 bits a byte
 // at 115200 baud); the board answers its requests in turn, each reply after a
 // latency of its own; an echoing line hands back every byte sent at once.
-#include "link/SerialLine.h"
 #include "platform/Clock.h"
+#include "tests/support/LineInMemory.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -22,15 +22,17 @@ public:
     double Ms() const { return double(nowUs) / 1000.0; }
 };
 
-class VirtualLine : public SerialLine {
+class VirtualLine : public LineInMemory {
 public:
     using Bytes = std::vector<uint8_t>;
     // What the board sends for a request: frames, each some milliseconds after
     // the one before (the first after the request has come whole, or after the
-    // board has done with the request before).
+    // board has done with the request before). Noise comes onto the line some
+    // milliseconds after the request has come whole, whatever the board does.
     struct Send {
         int afterMs = 0;
         Bytes bytes;
+        bool noise = false;
     };
     using Board = std::function<std::vector<Send>(const Bytes& request, int index)>;
 
@@ -46,17 +48,6 @@ public:
     };
     std::vector<Sent> written;
 
-    bool Open(const QString&, uint32_t) override
-    {
-        m_open = true;
-        return true;
-    }
-    bool Close() override
-    {
-        m_open = false;
-        return true;
-    }
-    bool IsOpen() const override { return m_open; }
     bool Write(const uint8_t* buffer, uint32_t n) override
     {
         if (!m_open)
@@ -71,6 +62,10 @@ public:
             return true;
         uint64_t at = std::max(sentUs, m_busyUntilUs);
         for (const Send& s : board(frame, index)) {
+            if (s.noise) {
+                Arrive(sentUs + uint64_t(s.afterMs) * 1000, s.bytes);
+                continue;
+            }
             at += uint64_t(s.afterMs) * 1000;
             Arrive(at, s.bytes);
             at += s.bytes.size() * byteUs;
@@ -126,5 +121,4 @@ private:
     VirtualTime& m_time;
     std::deque<Byte> m_input;
     uint64_t m_busyUntilUs = 0;
-    bool m_open = false;
 };

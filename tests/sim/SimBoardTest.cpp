@@ -12,9 +12,13 @@
 
 #include <modbus.h>
 
+#include <chrono>
 #include <csignal>
 #include <memory>
+#include <poll.h>
 #include <string>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -327,6 +331,57 @@ TEST(SimOnPty, GarbageIsLoggedAsBadFrame)
     EXPECT_EQ(board.Log().front().raw.size(), sizeof broken);
 }
 
+// Noise comes onto the line as soon as each request has come, while the late
+// replies wait their turn: the board hears the second request, and its noise
+// goes out, before the first reply; the replies then come in order, each its
+// delay after the one before.
+TEST(SimOnPty, NoiseComesAtOnceAndLateRepliesWaitTheirTurn)
+{
+    SimBoard board;
+    ASSERT_TRUE(board.Start({SimPorts::kNoTcp, true}));
+    board.SetRegister(1, 0x3006, 0x0111);
+    board.SetRegister(1, 0x3007, 0x0222);
+    board.InjectFault({SimFault::Noise, 2, 7});
+    board.InjectFault({SimFault::Delay, 2, 300});
+    Client c = RtuClient(board.PtyPath(), 115200);
+    const int fd = modbus_get_socket(c.get());
+    std::vector<uint8_t> requests;
+    for (const uint8_t reg : {0x06, 0x07}) {
+        std::vector<uint8_t> request{0x01, 0x03, 0x30, reg, 0x00, 0x01};
+        AppendRtuCrc(request);
+        requests.insert(requests.end(), request.begin(), request.end());
+    }
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_EQ(write(fd, requests.data(), requests.size()), ssize_t(requests.size()));
+    std::vector<uint8_t> heard;
+    std::vector<int> atMs;
+    while (heard.size() < 28) {
+        pollfd p{fd, POLLIN, 0};
+        ASSERT_GT(poll(&p, 1, 3000), 0) << "heard " << heard.size() << " bytes";
+        uint8_t bytes[64];
+        const ssize_t got = read(fd, bytes, sizeof bytes);
+        ASSERT_GT(got, 0);
+        const auto since = std::chrono::steady_clock::now() - start;
+        const int ms = int(std::chrono::duration_cast<std::chrono::milliseconds>(since).count());
+        for (ssize_t i = 0; i < got; ++i) {
+            heard.push_back(bytes[i]);
+            atMs.push_back(ms);
+        }
+    }
+    std::vector<uint8_t> first{0x01, 0x03, 0x02, 0x01, 0x11};
+    std::vector<uint8_t> second{0x01, 0x03, 0x02, 0x02, 0x22};
+    AppendRtuCrc(first);
+    AppendRtuCrc(second);
+    const std::vector<uint8_t> noise(heard.begin(), heard.begin() + 7);
+    EXPECT_EQ(std::vector<uint8_t>(heard.begin() + 7, heard.begin() + 14), noise)
+        << "the second request's noise before the first reply";
+    EXPECT_LT(atMs[13], 250);
+    EXPECT_EQ(std::vector<uint8_t>(heard.begin() + 14, heard.begin() + 21), first);
+    EXPECT_EQ(std::vector<uint8_t>(heard.begin() + 21, heard.end()), second);
+    EXPECT_GE(atMs[14], 300);
+    EXPECT_GE(atMs[21], 600) << "the second reply waits its turn";
+}
+
 QString SimProgram()
 {
     return QStringLiteral(MORVAN_SIM_PROGRAM);
@@ -354,8 +409,8 @@ TEST(SimProgram, HelpDocumentsFaultsAndPorts)
     ASSERT_TRUE(sim.waitForFinished(10000));
     const QString help = QString::fromUtf8(sim.readAllStandardOutput());
     for (const char* option : {"--tcp", "--no-pty", "--com-link", "--unit", "--board", "--no-reply", "--bad-crc",
-                               "--exception", "--other-unit", "--wrong-count", "--delay", "--drop", "--echo", "--log",
-                               "--old-boot", "--no-ident", "--block-delay", "--erase-delay", "--silent-after", "zdt",
+                               "--exception", "--other-unit", "--wrong-count", "--delay", "--noise", "--drop", "--echo",
+                               "--log", "--old-boot", "--no-ident", "--block-delay", "--erase-delay", "--silent-after", "zdt",
                                "--drive-guards", "--xol-guards", "--load-cell-guard"})
         EXPECT_TRUE(help.contains(QLatin1String(option))) << option;
     EXPECT_EQ(sim.exitCode(), 0);

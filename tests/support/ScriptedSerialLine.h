@@ -1,7 +1,7 @@
 #pragma once
 // A serial line in memory: what is written is kept, replies come from a
 // script, and every wait is recorded instead of taken.
-#include "link/SerialLine.h"
+#include "tests/support/LineInMemory.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -9,7 +9,7 @@
 #include <functional>
 #include <vector>
 
-class ScriptedSerialLine : public SerialLine {
+class ScriptedSerialLine : public LineInMemory {
 public:
     using Bytes = std::vector<uint8_t>;
     // Called with each frame written; what it returns arrives on the line.
@@ -22,18 +22,6 @@ public:
     std::vector<int> pauses;  // every DelaymSec
     std::deque<uint8_t> input;
 
-    bool Open(const QString&, uint32_t baud) override
-    {
-        openedAt = baud;
-        m_open = true;
-        return true;
-    }
-    bool Close() override
-    {
-        m_open = false;
-        return true;
-    }
-    bool IsOpen() const override { return m_open; }
     bool Write(const uint8_t* buffer, uint32_t n) override
     {
         if (!m_open)
@@ -65,9 +53,4 @@ public:
             input.clear();
     }
     void DelaymSec(int ms) override { pauses.push_back(ms); }
-
-    uint32_t openedAt = 0;
-
-private:
-    bool m_open = false;
 };

@@ -1,5 +1,7 @@
 // The board clock window as a user drives it, against the simulated board:
 // what it shows, what it writes, every box.
+#include "link/BoardRegisters.h"
+#include "link/Exchange.h"
 #include "sim/RtcRegisters.h"
 #include "terminal/clock/BoardClock.h"
 #include "terminal/clock/Rtc.h"
@@ -244,5 +246,40 @@ TEST_P(RtcWindowOnSim, ClosingStopsTheTick)
 }
 
 INSTANTIATE_TEST_SUITE_P(Links, RtcWindowOnSim, ::testing::Values(Link::Tcp, Link::Rtu), LinkName);
+
+// On a serial line that puts 7 bytes of noise ahead of each of the three
+// replies to the terminal's program-counter read, the replies 100, 300 and
+// 490 ms late: the read fails, and the window's next tick shows the clock's
+// own registers, never the program counter or another of them in their place.
+class RtcWindowOnNoisyLine : public RtcWindowOnSim {};
+
+TEST_P(RtcWindowOnNoisyLine, AProgramCounterReadThatMetNoiseLeavesNoReplyForTheClock)
+{
+    m_board.SetRegister(1, kRegProgramCounter, 1900);
+    With<SimRtc>([](SimRtc& rtc) { rtc.SetFlags(0x0013); });
+    for (int round = 0; round < 3; ++round) {
+        SimFaultSpec noise{SimFault::Noise, 3, 7};
+        noise.onlyRegister = kRegProgramCounter;
+        m_board.InjectFault(noise);
+        for (const int lateMs : {100, 300, 490}) {
+            SimFaultSpec late{SimFault::Delay, 1, lateMs};
+            late.onlyRegister = kRegProgramCounter;
+            m_board.InjectFault(late);
+        }
+        uint32_t counter = 0;
+        EXPECT_NE(ReadRegValue(1, kRegProgramCounter, 1, counter), 0) << round;
+        W().Timer1Timer();
+        EXPECT_EQ(W().Edit1->text(), QStringLiteral("10")) << round;
+        EXPECT_EQ(W().Edit2->text(), QStringLiteral("04")) << round;
+        EXPECT_EQ(W().Edit3->text(), QStringLiteral("09")) << round;
+        EXPECT_EQ(W().Edit5->text(), QStringLiteral("2024")) << round;
+        EXPECT_TRUE(W().CheckBox2->isChecked()) << round;
+        EXPECT_FALSE(W().CheckBox3->isChecked()) << round;
+        EXPECT_FALSE(W().CheckBox4->isChecked()) << round;
+    }
+    EXPECT_TRUE(m_ui.Messages().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Serial, RtcWindowOnNoisyLine, ::testing::Values(Link::Rtu), LinkName);
 
 } // namespace
