@@ -49,7 +49,9 @@ public:
     SimBoard(const SimBoard&) = delete;
     SimBoard& operator=(const SimBoard&) = delete;
 
-    // Opens the ports and starts serving; false (with Error()) when a port could not be opened.
+    // Opens the ports and starts serving; false (with Error()) when a port
+    // could not be opened or a unit's behaviour was refused registers another
+    // holds (SimUnit::AddBehaviour).
     bool Start(const SimPorts& ports = {});
     void Stop();
     const std::string& Error() const { return m_error; }
@@ -99,6 +101,7 @@ public:
     void SetLogHook(std::function<void(const SimRequest&)> hook);
 
 private:
+    bool UnitsHoldTheirRegistersAlone();
     struct Answer {
         std::vector<uint8_t> bytes; // empty: nothing is sent
         int delayMs = 0;
