@@ -254,13 +254,14 @@ Map LabellingBoard()
     };
 }
 
-// The thread-winding head's board: its parameter table from 0x3300, its live
-// values (two registers each) from 0 on.
+// The thread-winding head, an XOL00CT board (the terminal offers its panel
+// there): its parameter table from 0x3300, its live values (two registers
+// each) from 0 on, and the functional test its panel opens.
 Map ThreadWindingBoard()
 {
     const char* live = "thread-winding live";
     const char* params = "thread-winding parameters";
-    Map map = BoardServices() + BoardClock() + ErrorLog() + XolFunctionalTest() + Map{
+    Map map = BoardServices() + ErrorLog() + XolFunctionalTest() + Map{
         REG(live, kTwRegCommand, 2),         REG(live, kTwRegCan2, 2),          REG(live, kTwRegRxCommand, 2),
         REG(live, kTwRegRaTarget, 2),        REG(live, kTwRegRasSx, 2),         REG(live, kTwRegRasDx, 2),
         REG(live, kTwRegBobbinDiam, 2),      REG(live, kTwRegTxStatus, 2),      REG(live, kTwRegCaActual, 2),
@@ -418,7 +419,7 @@ std::vector<SourceConstant> SourceConstants()
             std::ifstream in(entry.path());
             std::string line;
             while (std::getline(in, line))
-                if (std::smatch m; std::regex_search(line, m, constant))
+                if (std::smatch m; line.find("constexpr") != std::string::npos && std::regex_search(line, m, constant))
                     found.push_back({std::filesystem::relative(entry.path(), root).string(), m[1].str(),
                                      uint16_t(std::stoul(m[2].str(), nullptr, 0))});
         }
