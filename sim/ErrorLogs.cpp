@@ -103,7 +103,9 @@ void AttachErrorLogRegisters(SimUnit& unit)
     for (size_t i = 0; i < std::size(kSampleErrors); ++i)
         log->SetEntry(int(i), kSampleErrors[i]);
     log->SetNewest(uint16_t(std::size(kSampleErrors)));
-    unit.AddBehaviour(SimErrorLogRegisters::kFirst, SimErrorLogRegisters::kLast, log);
+    // The log's image overlays the block-transfer registers from 0x4040 on
+    // (SimBlockTransfer), which get back what they held afterwards.
+    unit.AddSharedBehaviour(SimErrorLogRegisters::kFirst, SimErrorLogRegisters::kLast, log);
 }
 
 void FillQmzErrorLog(SimUnit& unit)

@@ -49,6 +49,8 @@ std::shared_ptr<SimNvramFlash> AttachNvramFlash(SimUnit& unit)
     if (!window)
         return nullptr;
     auto nvram = std::make_shared<SimNvramFlash>(window);
-    unit.AddBehaviour(SimNvramFlash::kStoreRegister, SimNvramFlash::kRestoreRegister + 1, nvram);
+    // The store command 0x2300-0x2301 (value 4) is the board's one store
+    // command, which the array store (ArrayMemory, value 3) writes too.
+    unit.AddSharedBehaviour(SimNvramFlash::kStoreRegister, SimNvramFlash::kRestoreRegister + 1, nvram);
     return nvram;
 }

@@ -80,6 +80,8 @@ bool SimBoard::Start(const SimPorts& ports)
         return false;
     }
     m_error.clear();
+    if (!UnitsHoldTheirRegistersAlone())
+        return false;
     m_engine = std::make_unique<ModbusEngine>();
     if (!m_engine->Init()) {
         m_error = "libmodbus contexts could not be set up";
@@ -111,6 +113,15 @@ bool SimBoard::Start(const SimPorts& ports)
     m_stop = false;
     m_thread = std::thread([this] { Serve(); });
     return true;
+}
+
+bool SimBoard::UnitsHoldTheirRegistersAlone()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    for (const auto& [id, unit] : m_units)
+        if (!unit->Error().empty())
+            m_error += (m_error.empty() ? "" : "\n") + unit->Error();
+    return m_error.empty();
 }
 
 void SimBoard::Stop()

@@ -50,7 +50,9 @@ public:
     SimBoard(const SimBoard&) = delete;
     SimBoard& operator=(const SimBoard&) = delete;
 
-    // Opens the ports and starts serving; false (with Error()) when a port could not be opened.
+    // Opens the ports and starts serving; false (with Error()) when a port
+    // could not be opened or a unit's behaviour was refused registers another
+    // holds (SimUnit::AddBehaviour).
     bool Start(const SimPorts& ports = {});
     void Stop();
     const std::string& Error() const { return m_error; }
@@ -100,6 +102,7 @@ public:
     void SetLogHook(std::function<void(const SimRequest&)> hook);
 
 private:
+    bool UnitsHoldTheirRegistersAlone();
     struct Answer {
         std::vector<uint8_t> bytes; // empty: nothing is sent
         int delayMs = 0;

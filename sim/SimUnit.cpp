@@ -1,5 +1,10 @@
 #include "sim/SimUnit.h"
 
+#include <cstdio>
+#include <cstdlib>
+#include <cxxabi.h>
+#include <typeinfo>
+
 uint8_t RegisterBehaviour::BeforeRead(SimUnit&, uint16_t, uint16_t) { return 0; }
 uint8_t RegisterBehaviour::BeforeWrite(SimUnit&, uint16_t, uint16_t, const uint16_t*) { return 0; }
 void RegisterBehaviour::AfterWrite(SimUnit&, uint16_t, uint16_t) {}
@@ -52,7 +57,43 @@ void SimUnit::SetBytesLE(uint16_t reg, int offset, int width, uint32_t value)
     SetBytes(reg, bytes);
 }
 
-void SimUnit::AddBehaviour(uint16_t first, uint16_t last, std::shared_ptr<RegisterBehaviour> behaviour)
+namespace {
+
+// The class name of a behaviour, as its owner is told.
+std::string OwnerName(const RegisterBehaviour& behaviour)
+{
+    const char* mangled = typeid(behaviour).name();
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
+    return status == 0 && name ? std::string(name.get()) : std::string(mangled);
+}
+
+std::string RangeText(uint16_t first, uint16_t last)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "0x%04X-0x%04X", unsigned(first), unsigned(last));
+    return text;
+}
+
+} // namespace
+
+bool SimUnit::AddBehaviour(uint16_t first, uint16_t last, std::shared_ptr<RegisterBehaviour> behaviour)
+{
+    const Hooked added{first, last, std::move(behaviour)};
+    for (const Hooked& h : m_behaviours)
+        if (h.behaviour != added.behaviour && first <= h.last && h.first <= last) {
+            if (!m_error.empty())
+                m_error += '\n';
+            m_error += "board \"" + m_board + "\" unit " + std::to_string(m_id) + ": " +
+                       OwnerName(*added.behaviour) + " asks for registers " + RangeText(first, last) + ", but " +
+                       OwnerName(*h.behaviour) + " holds " + RangeText(h.first, h.last);
+            return false;
+        }
+    m_behaviours.push_back(added);
+    return true;
+}
+
+void SimUnit::AddSharedBehaviour(uint16_t first, uint16_t last, std::shared_ptr<RegisterBehaviour> behaviour)
 {
     m_behaviours.push_back({first, last, std::move(behaviour)});
 }

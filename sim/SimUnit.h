@@ -19,7 +19,11 @@
 //  3. Attach it to its register range, for every board that has it, in the board
 //     profile (sim/BoardProfiles.cpp):
 //         unit.AddBehaviour(0x4040, 0x4063, std::make_shared<BlockTransfer>());
-//     or from a test: board.WithUnit(1, [](SimUnit& u) { u.AddBehaviour(...); });
+//     or from a test: board.WithUnit(1, [](SimUnit& u) { u.AddBehaviour(...); }).
+//     A register has one owner: AddBehaviour refuses a range another behaviour
+//     holds, and the board then refuses to start, naming both. Where the board
+//     itself shares registers between two services, the second is hooked with
+//     AddSharedBehaviour and a comment saying who holds them too.
 //  Hooks run on the simulator's thread with the board locked: they may use the
 //  unit freely but must not call SimBoard's own functions.
 //
@@ -64,9 +68,23 @@ public:
     uint32_t BytesLE(uint16_t reg, int offset, int width) const;
     void SetBytesLE(uint16_t reg, int offset, int width, uint32_t value);
 
-    // Hooks behaviour on registers first..last (inclusive).
-    void AddBehaviour(uint16_t first, uint16_t last, std::shared_ptr<RegisterBehaviour> behaviour);
-    void ClearBehaviours() { m_behaviours.clear(); }
+    // Hooks behaviour on registers first..last (inclusive). Each register has
+    // one owner: a range that another behaviour holds already is refused
+    // (false), and Error() names both owners, which fails the board's Start.
+    // The same behaviour may take several ranges, and they may overlap.
+    bool AddBehaviour(uint16_t first, uint16_t last, std::shared_ptr<RegisterBehaviour> behaviour);
+    // Hooks behaviour on registers that the board itself shares between two
+    // services (both then run, in the order they were added); the caller says
+    // in a comment which service holds them too and why. A test that plays a
+    // fault over a service's registers hooks its behaviour so as well.
+    void AddSharedBehaviour(uint16_t first, uint16_t last, std::shared_ptr<RegisterBehaviour> behaviour);
+    void ClearBehaviours()
+    {
+        m_behaviours.clear();
+        m_error.clear();
+    }
+    // The refused ranges, one line each; empty when none was refused.
+    const std::string& Error() const { return m_error; }
     // The first behaviour of type T attached to the unit, or null (for tests and profiles).
     template <class T> T* FindBehaviour() const
     {
@@ -131,6 +149,7 @@ private:
     std::string m_board;
     std::array<uint16_t, kRegisterCount> m_registers{};
     std::vector<Hooked> m_behaviours;
+    std::string m_error;
     int m_replyDelayMs = 0;
     int m_lineSpeedRequest = kNoLineSpeedRequest;
     int m_restartMs = kNoRestart;

@@ -142,7 +142,9 @@ void SimCarouselCalibration::StepAbs(SimUnit& unit)
 void AttachCarouselCalibration(SimUnit& unit)
 {
     auto calibration = std::make_shared<SimCarouselCalibration>();
-    unit.AddBehaviour(SimCarouselCalibration::kCommandWord, SimCarouselCalibration::kCommandWord, calibration);
+    // The absolute-encoder calibration is bit 2 of the carousel's command word
+    // (SimCarousel, which takes its other bits).
+    unit.AddSharedBehaviour(SimCarouselCalibration::kCommandWord, SimCarouselCalibration::kCommandWord, calibration);
     unit.AddBehaviour(SimCarouselCalibration::kZeroCommand, SimCarouselCalibration::kZeroState, calibration);
     unit.AddBehaviour(SimCarouselCalibration::kAbsState, SimCarouselCalibration::kIncActual, calibration);
 }

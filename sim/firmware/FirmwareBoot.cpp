@@ -42,7 +42,9 @@ void AttachFirmwareBoot(SimUnit& unit)
     const std::string& board = unit.Board();
     const bool switches = board == "kxr" || board == "qmz";
     const bool activates = board == "zdt" || board == "yzk" || board == "qmz";
-    unit.AddBehaviour(SimFirmwareBoot::kCommand, SimFirmwareBoot::kCommand,
-                      std::make_shared<SimFirmwareBoot>(switches, activates ? SimFirmwareBoot::kRestartWithActivationMs
-                                                                            : SimFirmwareBoot::kRestartMs));
+    // The boot command is written to the block transfer's command register
+    // (SimBlockTransfer), which answers the transfer's commands there.
+    unit.AddSharedBehaviour(SimFirmwareBoot::kCommand, SimFirmwareBoot::kCommand,
+                            std::make_shared<SimFirmwareBoot>(switches, activates ? SimFirmwareBoot::kRestartWithActivationMs
+                                                                                  : SimFirmwareBoot::kRestartMs));
 }

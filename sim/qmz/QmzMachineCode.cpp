@@ -30,7 +30,11 @@ void SimQmzMachineCode::AfterWrite(SimUnit& unit, uint16_t first, uint16_t count
 std::shared_ptr<SimQmzMachineCode> AttachQmzMachineCode(SimUnit& unit)
 {
     auto machine = std::make_shared<SimQmzMachineCode>();
-    unit.AddBehaviour(SimQmzMachineCode::kCodeRegister, SimQmzMachineCode::kCodeRegister + 1, machine);
-    unit.AddBehaviour(SimQmzMachineCode::kStoreRegister, SimQmzMachineCode::kStoreRegister + 1, machine);
+    // The machine code is register 80 of the program's variables
+    // (SimVariableMirror), and its store command (value 1) is the board's one
+    // store command 0x2300-0x2301, which the array store (ArrayMemory, value 3)
+    // writes too.
+    unit.AddSharedBehaviour(SimQmzMachineCode::kCodeRegister, SimQmzMachineCode::kCodeRegister + 1, machine);
+    unit.AddSharedBehaviour(SimQmzMachineCode::kStoreRegister, SimQmzMachineCode::kStoreRegister + 1, machine);
     return machine;
 }

@@ -170,7 +170,9 @@ void SimTwLive::RaiseDriveAlarm(SimUnit& unit, int drive, uint32_t errors)
 
 void AttachTwLive(SimUnit& unit)
 {
-    unit.AddBehaviour(SimTwLive::kFirst, SimTwLive::kLast, std::make_shared<SimTwLive>());
+    // The live block spans the head's busy registers 0x0040-0x0041 (SimTwHead),
+    // which the panel reads with it.
+    unit.AddSharedBehaviour(SimTwLive::kFirst, SimTwLive::kLast, std::make_shared<SimTwLive>());
     uint32_t devices = 1u << 2;
     for (int drive = 5; drive <= 8; ++drive) {
         devices |= 1u << drive;

@@ -49,7 +49,7 @@ QString WindowOfItem(const ItemWindows& table, const QString& item, uint32_t boa
             if (item == QLatin1String(configure))
                 return BoardConfigurationWindow(board);
     const auto it = table.find(item);
-    return it == table.end() ? QString() : it->second;
+    return it == table.end() ? QString() : it->second.window;
 }
 
 // The window name a "not there" box speaks of, or an empty string.
@@ -229,7 +229,7 @@ void MenuWindows::ExpectEveryItemOpensTheWindowItNames()
             QStringList windows = shown;
             windows.removeAll(QString());
             if (item.windows == &kTerminalItems && kTerminalItemsWhenTheyOpen.contains(name))
-                windows.removeAll(kTerminalItemsWhenTheyOpen.at(name));
+                windows.removeAll(kTerminalItemsWhenTheyOpen.at(name).window);
             EXPECT_TRUE(windows.isEmpty()) << "opens " << windows.join(u',').toStdString()
                                            << ", which the item table does not name";
             continue;
@@ -246,6 +246,15 @@ void MenuWindows::ExpectEveryItemOpensTheWindowItNames()
                                               << shown.join(u',').toStdString();
     }
     EXPECT_GT(named, 15);
+}
+
+// Hidden items are not clicked above: each board type shows the items their
+// rows offer it, and only those.
+TEST_P(MenuWindows, EachBoardTypeShowsTheItemsItsRowsOffer)
+{
+    const uint32_t board = GetParam();
+    EXPECT_EQ(ItemsNotAsTheirRowsSay(Form1, {&kMainWindowItems}, board), QStringList());
+    EXPECT_EQ(ItemsNotAsTheirRowsSay(Terminal, {&kTerminalItems, &kTerminalItemsWhenTheyOpen}, board), QStringList());
 }
 
 TEST_P(MenuWindows, EveryTypedNameFindsTheWindowOfItsFormName)

@@ -416,7 +416,7 @@ TEST_P(Desktop, BoxesOpenAboveTheirWindowAndEveryWindowCloses)
     // frame; Check Updates opens only modally, and its boxes come while it
     // shows: their modal cases check them.
     const QStringList kModalOnly{QStringLiteral("AboutBox"), QStringLiteral("FormCheckUpd")};
-    for (const QString& name : MenuWindowNames()) {
+    for (const QString& name : MenuWindowNamesOn(GetParam().target)) {
         if (kModalOnly.contains(name))
             continue;
         SCOPED_TRACE(name.toStdString());
@@ -453,6 +453,14 @@ TEST_P(Desktop, BoxesOpenAboveTheirWindowAndEveryWindowCloses)
         if (window->isVisible())
             window->hide();
     }
+}
+
+// The windows above are those the board type's menus offer.
+TEST_P(Desktop, TheMenusShowTheItemsTheBoardTypeOffers)
+{
+    EXPECT_EQ(ItemsNotAsTheirRowsSay(Form1, {&kMainWindowItems}, GetParam().target), QStringList());
+    EXPECT_EQ(ItemsNotAsTheirRowsSay(Terminal, {&kTerminalItems, &kTerminalItemsWhenTheyOpen}, GetParam().target),
+              QStringList());
 }
 
 TEST_P(Desktop, AGetThatSucceedsShowsItsBoxAboveTheConfiguration)

@@ -2,6 +2,7 @@
 // program): registers and behaviours, the unit filter and broadcast, faults,
 // the log, a board that falls silent, the pseudo-terminal, and the morvan-sim
 // executable.
+#include "sim/BoardProfiles.h"
 #include "sim/BoardServices.h"
 #include "sim/SimBoard.h"
 #include "sim/VariableRegisters.h"
@@ -116,6 +117,41 @@ TEST_F(SimOnTcp, BehavioursRunAroundTheRegisters)
     EXPECT_EQ(errno, EMBXILVAL);
     EXPECT_EQ(copy->writes, 1) << "a refused write is not stored and not acted on";
     EXPECT_EQ(m_board.Log().back().outcome, SimOutcome::ExceptionReplied);
+}
+
+// Each register has one owner: a second behaviour on a range another holds
+// is refused, and the board does not start, naming both; the board's own
+// shares are hooked on purpose.
+TEST(SimRegisterOwners, ARangeAnotherBehaviourHoldsIsRefusedAndTheBoardDoesNotStart)
+{
+    SimBoard board;
+    bool added = true, again = false, shared = false;
+    board.WithUnit(1, [&](SimUnit& u) {
+        auto copy = std::make_shared<CopyCommand>();
+        ASSERT_TRUE(u.AddBehaviour(0x200, 0x20F, copy));
+        again = u.AddBehaviour(0x208, 0x208, copy); // its own range again
+        added = u.AddBehaviour(0x20F, 0x210, std::make_shared<CountingStatus>());
+        u.AddSharedBehaviour(0x200, 0x200, std::make_shared<CountingStatus>());
+        shared = u.FindBehaviour<CountingStatus>() != nullptr;
+    });
+    EXPECT_TRUE(again);
+    EXPECT_FALSE(added);
+    EXPECT_TRUE(shared);
+    EXPECT_FALSE(board.Start());
+    const std::string error = board.Error();
+    for (const char* part : {"CountingStatus", "0x020F-0x0210", "CopyCommand", "0x0200-0x020F"})
+        EXPECT_NE(error.find(part), std::string::npos) << part << " in: " << error;
+    EXPECT_EQ(error.find('\n'), std::string::npos) << "the share is not an error: " << error;
+}
+
+// Every board type gives each register range to one service, the shares its
+// profile makes on purpose aside.
+TEST(SimRegisterOwners, EveryBoardTypeStarts)
+{
+    for (const std::string& name : BoardProfileNames()) {
+        SimBoard board(name);
+        EXPECT_TRUE(board.Start()) << name << ": " << board.Error();
+    }
 }
 
 TEST_F(SimOnTcp, UnitFilterAndBroadcast)

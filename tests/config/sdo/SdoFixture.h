@@ -37,7 +37,7 @@ protected:
         SetClock(&m_clock);
         m_refuse = std::make_shared<RefuseRequests>();
         const uint16_t request = Settings.TargetBoard == 1 ? 0x210 : 0x200;
-        WithUnit([&](SimUnit& u) { u.AddBehaviour(request, uint16_t(request + 4), m_refuse); });
+        WithUnit([&](SimUnit& u) { u.AddSharedBehaviour(request, uint16_t(request + 4), m_refuse); });
     }
     void TearDown() override
     {

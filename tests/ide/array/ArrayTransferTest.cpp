@@ -113,7 +113,7 @@ TEST_P(ArrayOnSim, AFailedValueExchangeStopsTheLoopAndSaysWhere)
     ArrayCount = 8;
     for (uint32_t k = 10; k < 18; ++k)
         SetBoardElement(k, k);
-    m_board.WithUnit(1, [](SimUnit& unit) { unit.AddBehaviour(0x3091, 0x3092, std::make_shared<RefuseValueOf>(13)); });
+    m_board.WithUnit(1, [](SimUnit& unit) { unit.AddSharedBehaviour(0x3091, 0x3092, std::make_shared<RefuseValueOf>(13)); });
     ArrayTransferResult result;
     EXPECT_EQ(ReadArrayFromBoard(m_hooks, result), 1);
     EXPECT_EQ(result.done, 3);

@@ -12,6 +12,7 @@
 #include "platform/PanelStatusBar.h"
 #include "platform/TextFile.h"
 #include "terminal/TerminalState.h"
+#include "tests/support/MenuWindows.h"
 #include "tests/support/RecordingShell.h"
 #include "tests/support/ScriptedUi.h"
 #include "tests/terminal/loop/RecordingView.h"
@@ -667,12 +668,11 @@ TEST_F(MainWindow, MenusFollowTheBoard)
         uint32_t board;
         QString caption;
         QString title;
-        bool boardConfig, qmz, n11, wizard;
     };
     const Case cases[] = {
-        {0, "MO.R.V.A.N. for KXR/ZDT - ", "Morvan for KXR/ZDT", true, false, true, true},
-        {1, "MO.R.V.A.N. for QMZ - ", "Morvan for QMZ", false, true, true, false},
-        {2, "MO.R.V.A.N. for XOL00CT - ", "Morvan for XOL00CT", true, false, false, false},
+        {0, "MO.R.V.A.N. for KXR/ZDT - ", "Morvan for KXR/ZDT"},
+        {1, "MO.R.V.A.N. for QMZ - ", "Morvan for QMZ"},
+        {2, "MO.R.V.A.N. for XOL00CT - ", "Morvan for XOL00CT"},
     };
     for (const Case& c : cases) {
         delete Form1;
@@ -682,15 +682,8 @@ TEST_F(MainWindow, MenusFollowTheBoard)
         SCOPED_TRACE(c.board);
         EXPECT_EQ(Form1->windowTitle(), c.caption + kNoNameFile);
         EXPECT_EQ(ApplicationTitle(), c.title);
-        EXPECT_EQ(Form1->ConfigureKXR1->isVisible(), c.boardConfig);
-        EXPECT_EQ(Form1->ConfigureKXR2->isVisible(), c.boardConfig);
-        for (QAction* qmzItem : {Form1->QMZCANBoardConfig1, Form1->QMZMachineSelection1, Form1->BoardNVRAMUtility1,
-                                 Form1->BoardMessageTable1})
-            EXPECT_EQ(qmzItem->isVisible(), c.qmz) << qmzItem->objectName().toStdString();
-        EXPECT_EQ(Form1->N11->isVisible(), c.n11);
-        EXPECT_TRUE(Form1->ImportCAM1->isVisible());
-        EXPECT_TRUE(Form1->ImportCAM2->isVisible());
-        EXPECT_EQ(Form1->HowtoUseHelp1->isEnabled(), c.wizard);
+        // Which items the board type offers: the rows of the menus' table.
+        EXPECT_EQ(ItemsNotAsTheirRowsSay(Form1, {&kMainWindowItems}, c.board), QStringList());
         EXPECT_TRUE(Form1->findChild<QAction*>(QStringLiteral("ToolButton18"))->isEnabled());
     }
 }

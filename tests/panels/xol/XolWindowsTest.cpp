@@ -177,7 +177,7 @@ TEST_P(XolDirWindow, FailedReadsOfTheBoxes)
     struct RefuseWrites : RegisterBehaviour {
         uint8_t BeforeWrite(SimUnit&, uint16_t, uint16_t, const uint16_t*) override { return 4; }
     };
-    WithUnit([](SimUnit& u) { u.AddBehaviour(0x2202, 0x2203, std::make_shared<RefuseWrites>()); });
+    WithUnit([](SimUnit& u) { u.AddSharedBehaviour(0x2202, 0x2203, std::make_shared<RefuseWrites>()); });
     for (const char* box : {"MOT_CCW_C", "FDB_ENABLE", "MOTOR_RL_DET_C"}) {
         m_ui.shown.clear();
         Get<QCheckBox>(box)->click();

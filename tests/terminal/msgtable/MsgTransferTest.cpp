@@ -54,7 +54,7 @@ protected:
     }
     void Refuse(uint16_t command)
     {
-        WithUnit([&](SimUnit& u) { u.AddBehaviour(kCommand, kCommand, std::make_shared<RefuseCommand>(command)); });
+        WithUnit([&](SimUnit& u) { u.AddSharedBehaviour(kCommand, kCommand, std::make_shared<RefuseCommand>(command)); });
     }
     // The values written to the command register, in order.
     std::vector<uint16_t> Commands() const
@@ -210,7 +210,7 @@ TEST_P(MsgFailureTable, EachStepHasItsMessage)
     if (c.refuseRegister >= 0)
         RefuseAt(c.refuseRegister);
     if (c.refuseCommand >= 0)
-        WithUnit([&](SimUnit& u) { u.AddBehaviour(kCommand, kCommand, std::make_shared<RefuseCommand>(uint16_t(c.refuseCommand))); });
+        WithUnit([&](SimUnit& u) { u.AddSharedBehaviour(kCommand, kCommand, std::make_shared<RefuseCommand>(uint16_t(c.refuseCommand))); });
     With<SimBlockTransfer>([&](SimBlockTransfer& t) { t.SetNotReadyOpens(c.notReadyOpens); });
     const MsgTransferResult result = c.sending ? SendMsgImageToBoard(m_printed) : GetMsgTableFromBoard();
     EXPECT_EQ(result, c.expected);

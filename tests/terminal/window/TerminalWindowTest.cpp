@@ -12,6 +12,7 @@
 #include "terminal/listing/Unit2.h"
 #include "terminal/window/WaitPlsForm1.h"
 #include "tests/link/ServicesFixture.h"
+#include "tests/support/MenuWindows.h"
 #include "tests/support/ScriptedUi.h"
 
 #include <QAction>
@@ -126,10 +127,7 @@ protected:
 struct BoardItems {
     const char* name;
     uint32_t board;
-    bool kxrItems; // carousel and labelling
-    bool xolItems; // feedback tuning, direct commands, thread winding
-    bool rtc;
-    bool qmzItems; // display panel, events history
+    bool display; // the display panel
 };
 
 class TerminalVisibility : public TerminalWindow, public ::testing::WithParamInterface<BoardItems> {};
@@ -141,25 +139,16 @@ TEST_P(TerminalVisibility, ItemsFollowTheBoardType)
     WatchRefreshDue = 1;
     m_window->show();
     TTerminal& t = *m_window;
-    for (QAction* item : {t.CarouselApplication1, t.ButtonCarousel, t.ToolButton4, t.LabellingMachine1, t.ButtonQPTX})
-        EXPECT_EQ(item->isVisible(), c.kxrItems) << item->objectName().toStdString();
-    for (QAction* item : {t.FeedbackTuning1, t.DirectCommands1, t.ThreadWindingApplication1})
-        EXPECT_EQ(item->isVisible(), c.xolItems) << item->objectName().toStdString();
-    EXPECT_EQ(t.BoardRTC1->isVisible(), c.rtc);
-    EXPECT_EQ(t.BoardEventHistory1->isVisible(), c.qmzItems);
-    EXPECT_EQ(t.PanelDisplay->isVisible(), c.qmzItems);
-    EXPECT_FALSE(t.BoardDisplay1->isVisible());
-    EXPECT_TRUE(t.CANopenGateway1->isVisible());
-    EXPECT_TRUE(t.StartStopKXRCANopenActivity1->isVisible());
+    // Which items the board type offers: the rows of the menus' table.
+    EXPECT_EQ(ItemsNotAsTheirRowsSay(&t, {&kTerminalItems, &kTerminalItemsWhenTheyOpen}, c.board), QStringList());
+    EXPECT_EQ(t.PanelDisplay->isVisible(), c.display);
     EXPECT_EQ(WatchRefreshDue, 0);
     m_window->hide();
 }
 
 INSTANTIATE_TEST_SUITE_P(Boards, TerminalVisibility,
-                         ::testing::Values(BoardItems{"Kxr", 0, true, false, true, false},
-                                           BoardItems{"Qmz", 1, false, false, true, true},
-                                           BoardItems{"Xol00ct", 2, false, true, false, false},
-                                           BoardItems{"Other", 3, false, false, false, false}),
+                         ::testing::Values(BoardItems{"Kxr", 0, false}, BoardItems{"Qmz", 1, true},
+                                           BoardItems{"Xol00ct", 2, false}, BoardItems{"Other", 3, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TerminalWindow, FormHasItsCaptionNamesAndKeys)
