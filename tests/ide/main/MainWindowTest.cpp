@@ -605,26 +605,40 @@ TEST_F(MainWindow, PrintSelectionPrintsTheSelectedLines)
         QTest::keyClick(view, c.column < 0 ? Qt::Key_End : Qt::Key_Home);
         for (const auto& [key, mods] : c.keys)
             QTest::keyClick(view, Qt::Key(key), mods);
-        const QString pdf = dir.filePath(QStringLiteral("print.pdf"));
-        QFile::remove(pdf);
-        MemoPrinter printer(QPrinter::HighResolution);
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(pdf);
-        ASSERT_TRUE(printer.PrintView(ActiveEditor, true, QStringLiteral("/plant/prog"), QStringLiteral("prog")))
-            << c.selection;
-        QProcess reader;
-        reader.start(pdftotext, {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-        ASSERT_TRUE(reader.waitForFinished(20000)) << c.selection;
-        QStringList printed; // each line with its number, as printed
-        for (const QString& text : QString::fromUtf8(reader.readAllStandardOutput()).split(QLatin1Char('\n')))
-            if (!text.trimmed().isEmpty())
-                printed << text.simplified();
-        ASSERT_FALSE(printed.isEmpty()) << c.selection;
-        EXPECT_EQ(printed.takeFirst().toStdString(), "prog 1") << c.selection; // the page header
-        QStringList selected;
-        for (int n = c.first; n <= c.last; ++n)
-            selected << QStringLiteral("%1 %2").arg(n).arg(lines[n - 1]);
-        EXPECT_EQ(printed.join(u'|').toStdString(), selected.join(u'|').toStdString()) << c.selection;
+        // Each copy is one page: its header, then the selected lines; the last
+        // page first ends where the selection does, as the first page first does.
+        const struct {
+            QPrinter::PageOrder order;
+            int copies;
+        } runs[] = {{QPrinter::FirstPageFirst, 1}, {QPrinter::LastPageFirst, 1}, {QPrinter::LastPageFirst, 2}};
+        for (const auto& run : runs) {
+            const std::string what = std::string(c.selection) +
+                                     (run.order == QPrinter::LastPageFirst ? ", last page first" : "") + ", " +
+                                     std::to_string(run.copies) + " copies";
+            const QString pdf = dir.filePath(QStringLiteral("print.pdf"));
+            QFile::remove(pdf);
+            MemoPrinter printer(QPrinter::HighResolution);
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(pdf);
+            printer.setPageOrder(run.order);
+            printer.setCopyCount(run.copies);
+            ASSERT_TRUE(printer.PrintView(ActiveEditor, true, QStringLiteral("/plant/prog"), QStringLiteral("prog")))
+                << what;
+            QProcess reader;
+            reader.start(pdftotext, {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+            ASSERT_TRUE(reader.waitForFinished(20000)) << what;
+            QStringList printed; // each line with its number, as printed
+            for (const QString& text : QString::fromUtf8(reader.readAllStandardOutput()).split(QLatin1Char('\n')))
+                if (!text.trimmed().isEmpty())
+                    printed << text.simplified();
+            QStringList expected;
+            for (int copy = 0; copy < run.copies; ++copy) {
+                expected << QStringLiteral("prog 1"); // the page header
+                for (int n = c.first; n <= c.last; ++n)
+                    expected << QStringLiteral("%1 %2").arg(n).arg(lines[n - 1]);
+            }
+            EXPECT_EQ(printed.join(u'|').toStdString(), expected.join(u'|').toStdString()) << what;
+        }
     }
 }
 
