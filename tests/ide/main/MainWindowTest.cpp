@@ -77,6 +77,18 @@ protected:
         EXPECT_TRUE(WriteFileAtomically(path, bytes));
         return path;
     }
+    // Starts the window active, the keyboard's: its upper editor, for keys.
+    MemoView* StartActive()
+    {
+        Start();
+        Form1->activateWindow();
+        EXPECT_TRUE(QTest::qWaitFor([] { return QApplication::activeWindow() == Form1; }, 20000));
+        return Form1->Editor1;
+    }
+    static bool CompletionListOpen(MemoView* view)
+    {
+        return view->SendScintilla(QsciScintillaBase::SCI_AUTOCACTIVE) != 0;
+    }
     // Types text at the start of the first line.
     void Type(MemoView* view, const QString& text)
     {
@@ -431,11 +443,8 @@ TEST_F(MainWindow, AltChordsTypeNothingAndMenusKeepTheirAccessKeys)
 // where the word typed is no whole word.
 TEST_F(MainWindow, EnterAfterAWholeWordStartsANewLineAndAPickedEntryCompletes)
 {
-    Start();
-    Form1->activateWindow();
-    ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activeWindow() == Form1; }, 20000));
-    MemoView* view = Form1->Editor1;
-    const auto listOpen = [view] { return view->SendScintilla(QsciScintillaBase::SCI_AUTOCACTIVE) != 0; };
+    MemoView* view = StartActive();
+    const auto listOpen = [view] { return CompletionListOpen(view); };
     const struct {
         const char* typed;
         QList<int> keys; // pressed after the word
@@ -479,6 +488,59 @@ TEST_F(MainWindow, EnterAfterAWholeWordStartsANewLineAndAPickedEntryCompletes)
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
     QTest::keyClick(view, Qt::Key_Return);
     EXPECT_EQ(Form1->Source1->Lines(), QStringList{"Variables_Priority"});
+}
+
+// A name the program declares is a whole word at Enter as soon as it is
+// typed, before any save or compile has put it into the lists; one the
+// program does not declare is still completed.
+TEST_F(MainWindow, EnterAfterANameTheNewProgramDeclaresStartsANewLine)
+{
+    MemoView* view = StartActive();
+    const auto listOpen = [view] { return CompletionListOpen(view); };
+    const struct {
+        const char* declaration; // typed on the line after VAR, or alone for a label
+        bool inVar;
+        bool declared;
+    } cases[] = {
+        {"COUNT : INT := 5;", true, true},
+        {"count: INT;", true, true},
+        {"COUNT : REAL;", true, true},
+        {"COUNT:", false, true},
+        {"  COUNT :", false, true},
+        {"COUNTER : INT;", true, false},
+        {"(* COUNT : INT *)", false, false},
+    };
+    for (const auto& c : cases) {
+        const std::string label = c.declaration;
+        Form1->Source1->SetUnmodified(); // no question before the next new program
+        Form1->New1Click();
+        view->setFocus();
+        QStringList lines;
+        const auto type = [&](const QString& text) {
+            QTest::keyClicks(view, text);
+            if (listOpen())
+                QTest::keyClick(view, Qt::Key_Escape); // a list opened on the declaration's own words
+            QTest::keyClick(view, Qt::Key_Return);
+            lines << text;
+        };
+        if (c.inVar)
+            type(QStringLiteral("VAR"));
+        type(QString::fromLatin1(c.declaration));
+        if (c.inVar)
+            type(QStringLiteral("END_VAR"));
+        QTest::keyClicks(view, QStringLiteral("COUNT"));
+        ASSERT_TRUE(listOpen()) << label << ": the list offers Counter_Config";
+        QTest::keyClick(view, Qt::Key_Return);
+        EXPECT_FALSE(listOpen()) << label;
+        if (c.declared)
+            lines << QStringLiteral("COUNT") << QString();
+        else
+            lines << QStringLiteral("Counter_Config");
+        EXPECT_EQ(Form1->Source1->Lines().join(u'|').toStdString(), lines.join(u'|').toStdString()) << label;
+        EXPECT_EQ(Untitled, 1) << label;
+    }
+    EXPECT_TRUE(ui.Messages().isEmpty());
+    Form1->Source1->SetUnmodified();
 }
 
 // No Ctrl chord types its character; the editor's and the menus' Ctrl
