@@ -59,8 +59,8 @@ void TSetup::BuildContents()
     BitBtn1->setDefault(true);
     BitBtn3->setEnabled(false);
     connect(BitBtn1, &QPushButton::clicked, this, [this] {
-        BitBtn1Click();
-        accept();
+        if (BitBtn1Click())
+            accept();
     });
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
 
@@ -98,7 +98,11 @@ void TSetup::BindControls()
         bind::Number("UpDown1", "BoardNodeId"),
         bind::Flag("RS422HD", "Rs422HalfDuplex"),
         bind::Text("IPAddress", "IpAddress", 16),
-        bind::Number("TCPPORT", "TcpPort").KeepIfInvalid(),
+        // No board listens on a port outside 1..65535; an empty field keeps the port.
+        bind::Number("TCPPORT", "TcpPort")
+            .Range(kLowestTcpPort, kHighestTcpPort)
+            .Label(QStringLiteral("Port #"))
+            .KeepIfInvalid(),
         bind::Radio({QStringLiteral("RadioButtonSerial"), QStringLiteral("RadioButtonEth")}, "LinkIsEthernet")
             .Fallback(0),
         bind::Flag("ServiceSerial", "ServiceInterface"),
@@ -347,13 +351,13 @@ void TSetup::TakeTypedNodeId()
     UpDown1->SetPosition(ok ? n : UpDown1->Position());
 }
 
-void TSetup::BitBtn1Click()
+bool TSetup::BitBtn1Click()
 {
     EnsureContents();
     TakeTypedNodeId();
     RecordImage image = SettingsImage();
     if (!m_binding->Apply(image))
-        return;
+        return false;
     std::array<uint8_t, kSettingsFileSize> bytes{};
     std::copy(image.Bytes().begin(), image.Bytes().end(), bytes.begin());
     SettingsRecord stored = SettingsFromBytes(bytes);
@@ -367,4 +371,5 @@ void TSetup::BitBtn1Click()
     emit FontSizeStored(int(Settings.FontSize));
 
     LoadBoardTables(Settings.TargetBoard);
+    return true;
 }

@@ -22,8 +22,9 @@ public:
 
     // Fills the controls from Settings (run on every show).
     void Mostra();
-    // OK: stores the controls into Settings in the order the record expects.
-    void BitBtn1Click();
+    // OK: stores the controls into Settings in the order the record expects;
+    // false, nothing stored, when a field is refused (its message was shown).
+    bool BitBtn1Click();
 
     void RadioButtonSerialClick();
     void RadioButtonEthClick();

@@ -15,6 +15,10 @@ constexpr uint16_t kStoreCommandRegister = 0x2300;
 
 int TcpTransport::Open()
 {
+    // A port outside 1..65535 (a settings file written by hand or by an older
+    // program) opens nothing: cut to 16 bits it would name another port.
+    if (Settings.TcpPort < kLowestTcpPort || Settings.TcpPort > kHighestTcpPort)
+        return 1;
     try {
         m_client.SetHost(IpAddressText(Settings));
         m_client.SetPort(uint16_t(Settings.TcpPort));

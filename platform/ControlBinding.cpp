@@ -528,7 +528,7 @@ bool ControlBinding::Validate() const
 {
     for (size_t i = 0; i < m_rows.size(); ++i) {
         const Binding& b = m_rows[i];
-        if (!m_fields[i] || b.keepInvalid || (m_unshown[i] && !m_edited[i]))
+        if (!m_fields[i] || (m_unshown[i] && !m_edited[i]))
             continue;
         if (b.conversion != Conversion::Number && b.conversion != Conversion::Hex)
             continue;
@@ -536,6 +536,8 @@ bool ControlBinding::Validate() const
         auto* edit = qobject_cast<QLineEdit*>(w);
         if ((!edit && !HasCell(b, w)) || ParsedNumber(i))
             continue;
+        if (b.keepInvalid && !NumberFromText(b, *m_fields[i], TypedText(b)))
+            continue; // no number at all: the field stays as it is
         ShowMessage(InvalidText(b, *m_fields[i]), kCaptionError, b.errorIcon ? MsgIcon::Error : MsgIcon::Warning);
         if (edit) {
             edit->setFocus();

@@ -50,7 +50,8 @@ struct Binding {
     bool leading = false;   // Number: the number the text starts with counts ("12ab" is 12)
     int fallback = -1;     // Combo, Radio: the item (button) shown for a value with none, and stored with no selection
     QString label;         // how a message names the field (empty: the field's name)
-    bool keepInvalid = false; // text that is not a valid number keeps the field, silently (Flag: a value other than 0 and 1)
+    bool keepInvalid = false; // text that holds no number keeps the field, silently (a number outside the range is
+                              // still refused; Flag: a value other than 0 and 1)
     FieldView view;        // Number, Combo, Enable: the part of the element the control shows
     int cellRow = -1;      // Number: a cell of a grid (a row past the grid's rows is neither shown nor taken)
     int cellColumn = -1;

@@ -5,6 +5,8 @@
 #include <QPainter>
 #include <QStack>
 
+#include <algorithm>
+
 bool MemoPrinter::PrintView(MemoView* view, bool selectionOnly, const QString& jobName, const QString& title)
 {
     setDocName(jobName);
@@ -64,7 +66,10 @@ bool MemoPrinter::PrintLines(QsciScintillaBase* view, int firstLine, int lastLin
             pos = view->SendScintilla(QsciScintillaBase::SCI_FORMATRANGE, render, &painter, area, pos, end);
             ++page;
         }
-        long pageEnd = pos;
+        // The range call answers with the start of the line after the last it
+        // laid out, which may lie past the range's end: the last page ends
+        // where the range does, as the forward pass ends it.
+        long pageEnd = std::min(pos, end);
         while (!pageStarts.isEmpty()) {
             --page;
             const long pageStart = pageStarts.pop();

@@ -86,6 +86,38 @@ bool MemoStyler::IsWholeWord(const QString& word) const
     return false;
 }
 
+bool MemoStyler::DeclaresName(QByteArrayView text, const QString& name)
+{
+    const QByteArray word = UpperAscii(name.toUtf8());
+    if (word.isEmpty())
+        return false;
+    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    const auto upper = [](char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; };
+    const qsizetype n = text.size();
+    for (qsizetype line = 0; line < n;) {
+        qsizetype i = line;
+        while (i < n && blank(text[i]))
+            ++i;
+        qsizetype matched = 0;
+        while (matched < word.size() && i + matched < n && upper(text[i + matched]) == word[matched])
+            ++matched;
+        if (matched == word.size()) {
+            qsizetype k = i + matched;
+            if (k == n || !IsWordChar(text[k])) {
+                while (k < n && blank(text[k]))
+                    ++k;
+                if (k < n && text[k] == ':' && (k + 1 == n || text[k + 1] != '='))
+                    return true;
+            }
+        }
+        const qsizetype end = text.indexOf('\n', i);
+        if (end < 0)
+            break;
+        line = end + 1;
+    }
+    return false;
+}
+
 void MemoStyler::ClearHints() { m_hints.clear(); }
 
 void MemoStyler::AddHint(const QString& syntaxTemplate)

@@ -51,6 +51,11 @@ public:
     // or a name of the completion list: a whole word of the language or of
     // the program.
     bool IsWholeWord(const QString& word) const;
+    // Whether the program text declares a name, regardless of case: a line
+    // that starts with it, after blanks, and goes on with ':' (a variable or
+    // a constant, "COUNT : INT := 5;" or "COUNT: INT;", or a label,
+    // "COUNT:"), not with ":=". One pass over the text, for the one name.
+    static bool DeclaresName(QByteArrayView text, const QString& name);
     void ClearHints();
     void AddHint(const QString& syntaxTemplate);
     // The template of a name, empty when none is known.

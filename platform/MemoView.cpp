@@ -348,8 +348,21 @@ void MemoView::CompletionKey(const QKeyEvent* event)
         return;
     const long pos = SendScintilla(SCI_GETCURRENTPOS);
     const long start = SendScintilla(SCI_WORDSTARTPOSITION, pos, true);
-    if (start < pos && m_source->Styler()->IsWholeWord(QString::fromUtf8(bytes(int(start), int(pos)).chopped(1))))
+    if (start >= pos)
+        return;
+    const QString word = QString::fromUtf8(bytes(int(start), int(pos)).chopped(1));
+    if (m_source->Styler()->IsWholeWord(word) || DeclaredInText(word))
         SendScintilla(SCI_AUTOCCANCEL);
+}
+
+// The program's own names are in the styler's lists from the last open, save
+// or compile on; one declared since is looked up in the text itself, only when
+// Enter asks about it.
+bool MemoView::DeclaredInText(const QString& word)
+{
+    const long length = SendScintilla(SCI_GETLENGTH);
+    const auto* text = reinterpret_cast<const char*>(SendScintilla(SCI_GETCHARACTERPOINTER));
+    return text && MemoStyler::DeclaresName(QByteArrayView(text, qsizetype(length)), word);
 }
 
 namespace {

@@ -71,6 +71,7 @@ private:
     void CharAdded(int ch);
     void ShowCompletion(int minPrefix);
     void CompletionKey(const QKeyEvent* event);
+    bool DeclaredInText(const QString& word);
     void CompletionEntryPressed();
     void Recolour();
     int GutterWidth() const;

@@ -229,6 +229,8 @@ public:
 
     void accept() override
     {
+        if (fileMode() != Directory && ShowTypedPattern())
+            return;
         if (acceptMode() == AcceptOpen && fileMode() == ExistingFile) {
             const QStringList chosen = selectedFiles();
             if (chosen.size() == 1)
@@ -255,6 +257,39 @@ protected:
     }
 
 private:
+    // A name holding '*' or '?' names no file but a pattern, as in the file
+    // dialogs of the system the program's files come from: the list shows
+    // the files of its folder that match it, and nothing is opened or saved.
+    // A folder that is not there is told. False when the name is no pattern.
+    bool ShowTypedPattern()
+    {
+        auto* field = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        const QString typed = field ? field->text().trimmed() : QString();
+        const auto wild = [](const QString& text) {
+            return text.contains(QLatin1Char('*')) || text.contains(QLatin1Char('?'));
+        };
+        if (!wild(typed))
+            return false;
+        const qsizetype slash = typed.lastIndexOf(QLatin1Char('/'));
+        const QString folderPart = slash < 0 ? QString() : typed.left(slash + 1);
+        const QString pattern = typed.mid(slash + 1);
+        const QString folder =
+            QDir::cleanPath(directory().absoluteFilePath(folderPart.isEmpty() ? QStringLiteral(".") : folderPart));
+        if (wild(folderPart) || !QFileInfo(folder).isDir()) {
+            QMessageBox box(QMessageBox::Warning, windowTitle(),
+                            QStringLiteral("%1\nFolder not found.\nPlease verify the correct folder name was given.")
+                                .arg(folderPart),
+                            QMessageBox::Ok, this);
+            box.exec();
+            return true;
+        }
+        setDirectory(folder);
+        if (auto* model = findChild<QFileSystemModel*>())
+            model->setNameFilters({pattern});
+        field->setText(pattern);
+        return true;
+    }
+
     // The dialog reads the name from its name field, which selectFile leaves
     // as it is while the field has the keyboard.
     void TakeName(const QString& path)

@@ -34,8 +34,12 @@ struct SettingsRecord {
     std::array<char16_t, 512> Reserved858{};   // 0x858 a second recent-file slot
     uint8_t LinkIsEthernet = 0;       // 0xC58 1 = Modbus TCP
     std::array<char, 23> IpAddress{}; // 0xC59 dotted IPv4 text
-    uint32_t TcpPort = 502;           // 0xC70
+    uint32_t TcpPort = 502;           // 0xC70 kLowestTcpPort..kHighestTcpPort
 };
+
+// The ports a board can listen on: Setup refuses any other, the link opens none.
+constexpr uint32_t kLowestTcpPort = 1;
+constexpr uint32_t kHighestTcpPort = 65535;
 
 constexpr int kSettingsFileSize = 3188;
 constexpr uint32_t BaudRates[7] = {9600, 19200, 38400, 57600, 115200, 230400, 460800};

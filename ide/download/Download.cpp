@@ -97,7 +97,6 @@ BlockTransferOptions ApplicationAreaOptions(uint8_t unit)
     BlockTransferOptions o;
     o.area = kAreaApplication;
     o.unit = unit;
-    o.statusAfterEachBlock = true;
     o.lastBlock = BtLastBlock::ZeroPadded;
     return o;
 }
@@ -140,12 +139,13 @@ public:
     }
 
 private:
-    // The application area with the progress window moved and the messages
-    // let run after each block.
+    // The application area with the status read after each block, the
+    // progress window moved and the messages let run after it.
     static BlockTransferOptions ProgressOptions(uint8_t unit)
     {
         BlockTransferOptions o = ApplicationAreaOptions(unit);
         o.probe = BtProbe::StatusRegister;
+        o.statusAfterEachBlock = true;
         o.afterBlock = [](size_t done, size_t) {
             if (g_view)
                 g_view->SetProgress(int(BlockCount(done)));
@@ -456,6 +456,7 @@ int ProgramApplication(uint8_t unit, const uint8_t* image, size_t size, const Pr
         return fail(kProgramEmpty, QStringLiteral("There is no application image to send; nothing was sent."));
     RunningMark running;
 
+    // Each block goes with its write command alone: no status read between blocks.
     BlockTransferOptions o = ApplicationAreaOptions(unit);
     o.probe = BtProbe::CommandRegister;
     o.retryOpen = true;

@@ -117,6 +117,49 @@ TEST_F(SetupDialog, TcpPortZeroShows502AndStoresIt)
     EXPECT_EQ(Settings.TcpPort, 64739u);
 }
 
+// A port no board can listen on is refused at OK with the field's message,
+// and nothing is stored, the other fields neither; the dialog stays open.
+TEST_F(SetupDialog, TcpPortOutsideSixteenBitsIsRefusedAndNothingStored)
+{
+    const struct {
+        const char* typed;
+        bool refused;
+        uint32_t stored;
+    } cases[] = {
+        {"99999", true, 64739}, {"65536", true, 64739}, {"0", true, 64739},
+        {"65535", false, 65535}, {"1", false, 1},        {"", false, 64739},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        Settings.TcpPort = 64739;
+        Settings.FontSize = 10;
+        Open();
+        Click("RadioButtonEth");
+        Find<UpDown>("UpDown4")->StepUp();
+        QLineEdit* port = Find<QLineEdit>("TCPPORT");
+        port->setFocus();
+        port->selectAll();
+        QTest::keyClick(port, Qt::Key_Delete);
+        QTest::keyClicks(port, QString::fromLatin1(c.typed));
+        ui.shown.clear();
+        Click("BitBtn1");
+        if (c.refused) {
+            ASSERT_EQ(ui.Messages(), QStringList{QStringLiteral("Port #: enter a number from 1 to 65535.")});
+            EXPECT_EQ(ui.Last()->caption, kCaptionError);
+            EXPECT_TRUE(::Setup->isVisible()) << "the dialog stays for the port to be mended";
+            EXPECT_EQ(Settings.FontSize, 10u) << "nothing is stored";
+            EXPECT_EQ(Settings.LinkIsEthernet, 0);
+        } else {
+            EXPECT_TRUE(ui.Messages().isEmpty());
+            EXPECT_FALSE(::Setup->isVisible());
+            EXPECT_EQ(Settings.FontSize, 11u);
+            EXPECT_EQ(Settings.LinkIsEthernet, 1);
+        }
+        EXPECT_EQ(Settings.TcpPort, c.stored);
+        Settings.LinkIsEthernet = 0;
+    }
+}
+
 TEST_F(SetupDialog, RestartNoticeOnlyForBoardOrHighlighting)
 {
     QSignalSpy fontSize(::Setup, &TSetup::FontSizeStored);

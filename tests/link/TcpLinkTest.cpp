@@ -107,6 +107,24 @@ TEST_F(TcpLink, ReconnectEthernetReopens)
     EXPECT_EQ(LinkOpen, 0) << "nobody to connect to";
 }
 
+// A stored port no board can listen on opens nothing, where cut to 16 bits
+// it named another port: the board's own one, 65536 below it.
+TEST_F(TcpLink, PortOutsideTheSixteenBitsOpensNothing)
+{
+    const uint32_t boardPort = Settings.TcpPort;
+    for (const uint32_t port : {boardPort + 65536, uint32_t(99999), uint32_t(0)}) {
+        SCOPED_TRACE(port);
+        Settings.TcpPort = port;
+        EXPECT_EQ(OpenComm(), 1);
+        EXPECT_EQ(LinkOpen, 0);
+        EXPECT_EQ(ReadRegs(1, 0, 1), 1);
+        EXPECT_EQ(m_board.LogSize(), 0u);
+    }
+    Settings.TcpPort = boardPort;
+    EXPECT_EQ(OpenComm(), 0);
+    EXPECT_EQ(ReadRegs(1, 0, 1), 0);
+}
+
 TEST_F(TcpLink, WriteNoWaitReportsOnlyAFailedConnection)
 {
     ASSERT_EQ(OpenComm(), 0);

@@ -131,6 +131,33 @@ TEST(MemoStylerLines, HintsAreFoundByTheirName)
     EXPECT_TRUE(styler.HintFor(QStringLiteral("CA")).isEmpty());
 }
 
+// A name is declared by a line that starts with it and goes on with ':', in
+// any case, whatever line ends the text has; a use, an assignment, a longer
+// name or a comment declares nothing.
+TEST(MemoStylerLines, DeclaredNamesAreFoundInTheText)
+{
+    const struct {
+        const char* text;
+        bool declared;
+    } cases[] = {
+        {"VAR\r\nCOUNT : INT := 5;\r\nEND_VAR\r\n", true},
+        {"VAR\ncount: INT;\nEND_VAR", true},
+        {"\t  Count\t:REAL;", true},
+        {"START:\nCOUNT:", true},
+        {"COUNT :", true},
+        {"COUNT := 5;", false},
+        {"COUNTER : INT;", false},
+        {"MY_COUNT : INT;", false},
+        {"X : INT; COUNT : INT;", false},
+        {"(* COUNT : INT *)", false},
+        {"COUNT", false},
+        {"", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(MemoStyler::DeclaresName(QByteArrayView(c.text), QStringLiteral("COUNT")), c.declared) << c.text;
+    EXPECT_FALSE(MemoStyler::DeclaresName("COUNT : INT;", QString()));
+}
+
 TEST_F(Memo, FindReportsItsNotFoundTextAndReplaceAllIsOneUndo)
 {
     source.Load({QStringLiteral("Speed := 1;"), QStringLiteral("speed := speed + 1;")});

@@ -340,13 +340,14 @@ protected:
     QString m_failure;
 };
 
-TEST_P(ProgramByFile, ChecksTheStatusAfterEachBlock)
+TEST_P(ProgramByFile, SendsEachBlockWithItsCommandAndNoStatusRead)
 {
+    // The status is read after the erase only; the compile's download reads it
+    // after every block as well (FirmwareRunningTrace).
     const std::vector<uint8_t> image = TestImage(100);
     ASSERT_EQ(Program(image), kProgramDone);
     EXPECT_EQ(Trace(), (std::vector<std::string>{"R4063x1", "W4063=0201", "R4064x1", "W4062=0020", "W4060=0000,0000",
-                                                 "W4040x32", "W4063=0202", "R4064x1", "W4040x32", "W4063=0202",
-                                                 "R4064x1", "W4063=0200"}));
+                                                 "W4040x32", "W4063=0202", "W4040x32", "W4063=0202", "W4063=0200"}));
     std::vector<uint8_t> stored = image;
     stored.resize(128, 0);
     EXPECT_EQ(Area().data, stored);

@@ -15,6 +15,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -251,6 +252,9 @@ TEST_P(ByFileWindow, StartSendsTheFileAndClosesTheLink)
     EXPECT_FALSE(W().BitBtnAbort->isEnabled());
     EXPECT_EQ(LinkOpen.load(), 0);
     EXPECT_FALSE(AnyWriteFrom(0x3100, 0x32FF)) << "no initial values by file";
+    const std::vector<std::string> trace = Trace();
+    EXPECT_EQ(std::count(trace.begin(), trace.end(), "W4063=0202"), 2);
+    EXPECT_EQ(std::count(trace.begin(), trace.end(), "R4064x1"), 1) << "the status after the erase, none per block";
 
     m_board.ClearLog();
     W().BitBtn2->click(); // Start can be repeated

@@ -78,6 +78,18 @@ protected:
         EXPECT_TRUE(WriteFileAtomically(path, bytes));
         return path;
     }
+    // Starts the window active, the keyboard's: its upper editor, for keys.
+    MemoView* StartActive()
+    {
+        Start();
+        Form1->activateWindow();
+        EXPECT_TRUE(QTest::qWaitFor([] { return QApplication::activeWindow() == Form1; }, 20000));
+        return Form1->Editor1;
+    }
+    static bool CompletionListOpen(MemoView* view)
+    {
+        return view->SendScintilla(QsciScintillaBase::SCI_AUTOCACTIVE) != 0;
+    }
     // Types text at the start of the first line.
     void Type(MemoView* view, const QString& text)
     {
@@ -432,11 +444,8 @@ TEST_F(MainWindow, AltChordsTypeNothingAndMenusKeepTheirAccessKeys)
 // where the word typed is no whole word.
 TEST_F(MainWindow, EnterAfterAWholeWordStartsANewLineAndAPickedEntryCompletes)
 {
-    Start();
-    Form1->activateWindow();
-    ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activeWindow() == Form1; }, 20000));
-    MemoView* view = Form1->Editor1;
-    const auto listOpen = [view] { return view->SendScintilla(QsciScintillaBase::SCI_AUTOCACTIVE) != 0; };
+    MemoView* view = StartActive();
+    const auto listOpen = [view] { return CompletionListOpen(view); };
     const struct {
         const char* typed;
         QList<int> keys; // pressed after the word
@@ -480,6 +489,59 @@ TEST_F(MainWindow, EnterAfterAWholeWordStartsANewLineAndAPickedEntryCompletes)
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
     QTest::keyClick(view, Qt::Key_Return);
     EXPECT_EQ(Form1->Source1->Lines(), QStringList{"Variables_Priority"});
+}
+
+// A name the program declares is a whole word at Enter as soon as it is
+// typed, before any save or compile has put it into the lists; one the
+// program does not declare is still completed.
+TEST_F(MainWindow, EnterAfterANameTheNewProgramDeclaresStartsANewLine)
+{
+    MemoView* view = StartActive();
+    const auto listOpen = [view] { return CompletionListOpen(view); };
+    const struct {
+        const char* declaration; // typed on the line after VAR, or alone for a label
+        bool inVar;
+        bool declared;
+    } cases[] = {
+        {"COUNT : INT := 5;", true, true},
+        {"count: INT;", true, true},
+        {"COUNT : REAL;", true, true},
+        {"COUNT:", false, true},
+        {"  COUNT :", false, true},
+        {"COUNTER : INT;", true, false},
+        {"(* COUNT : INT *)", false, false},
+    };
+    for (const auto& c : cases) {
+        const std::string label = c.declaration;
+        Form1->Source1->SetUnmodified(); // no question before the next new program
+        Form1->New1Click();
+        view->setFocus();
+        QStringList lines;
+        const auto type = [&](const QString& text) {
+            QTest::keyClicks(view, text);
+            if (listOpen())
+                QTest::keyClick(view, Qt::Key_Escape); // a list opened on the declaration's own words
+            QTest::keyClick(view, Qt::Key_Return);
+            lines << text;
+        };
+        if (c.inVar)
+            type(QStringLiteral("VAR"));
+        type(QString::fromLatin1(c.declaration));
+        if (c.inVar)
+            type(QStringLiteral("END_VAR"));
+        QTest::keyClicks(view, QStringLiteral("COUNT"));
+        ASSERT_TRUE(listOpen()) << label << ": the list offers Counter_Config";
+        QTest::keyClick(view, Qt::Key_Return);
+        EXPECT_FALSE(listOpen()) << label;
+        if (c.declared)
+            lines << QStringLiteral("COUNT") << QString();
+        else
+            lines << QStringLiteral("Counter_Config");
+        EXPECT_EQ(Form1->Source1->Lines().join(u'|').toStdString(), lines.join(u'|').toStdString()) << label;
+        EXPECT_EQ(Untitled, 1) << label;
+    }
+    EXPECT_TRUE(ui.Messages().isEmpty());
+    Form1->Source1->SetUnmodified();
 }
 
 // No Ctrl chord types its character; the editor's and the menus' Ctrl
@@ -606,26 +668,40 @@ TEST_F(MainWindow, PrintSelectionPrintsTheSelectedLines)
         QTest::keyClick(view, c.column < 0 ? Qt::Key_End : Qt::Key_Home);
         for (const auto& [key, mods] : c.keys)
             QTest::keyClick(view, Qt::Key(key), mods);
-        const QString pdf = dir.filePath(QStringLiteral("print.pdf"));
-        QFile::remove(pdf);
-        MemoPrinter printer(QPrinter::HighResolution);
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(pdf);
-        ASSERT_TRUE(printer.PrintView(ActiveEditor, true, QStringLiteral("/plant/prog"), QStringLiteral("prog")))
-            << c.selection;
-        QProcess reader;
-        reader.start(pdftotext, {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-        ASSERT_TRUE(reader.waitForFinished(20000)) << c.selection;
-        QStringList printed; // each line with its number, as printed
-        for (const QString& text : QString::fromUtf8(reader.readAllStandardOutput()).split(QLatin1Char('\n')))
-            if (!text.trimmed().isEmpty())
-                printed << text.simplified();
-        ASSERT_FALSE(printed.isEmpty()) << c.selection;
-        EXPECT_EQ(printed.takeFirst().toStdString(), "prog 1") << c.selection; // the page header
-        QStringList selected;
-        for (int n = c.first; n <= c.last; ++n)
-            selected << QStringLiteral("%1 %2").arg(n).arg(lines[n - 1]);
-        EXPECT_EQ(printed.join(u'|').toStdString(), selected.join(u'|').toStdString()) << c.selection;
+        // Each copy is one page: its header, then the selected lines; the last
+        // page first ends where the selection does, as the first page first does.
+        const struct {
+            QPrinter::PageOrder order;
+            int copies;
+        } runs[] = {{QPrinter::FirstPageFirst, 1}, {QPrinter::LastPageFirst, 1}, {QPrinter::LastPageFirst, 2}};
+        for (const auto& run : runs) {
+            const std::string what = std::string(c.selection) +
+                                     (run.order == QPrinter::LastPageFirst ? ", last page first" : "") + ", " +
+                                     std::to_string(run.copies) + " copies";
+            const QString pdf = dir.filePath(QStringLiteral("print.pdf"));
+            QFile::remove(pdf);
+            MemoPrinter printer(QPrinter::HighResolution);
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(pdf);
+            printer.setPageOrder(run.order);
+            printer.setCopyCount(run.copies);
+            ASSERT_TRUE(printer.PrintView(ActiveEditor, true, QStringLiteral("/plant/prog"), QStringLiteral("prog")))
+                << what;
+            QProcess reader;
+            reader.start(pdftotext, {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+            ASSERT_TRUE(reader.waitForFinished(20000)) << what;
+            QStringList printed; // each line with its number, as printed
+            for (const QString& text : QString::fromUtf8(reader.readAllStandardOutput()).split(QLatin1Char('\n')))
+                if (!text.trimmed().isEmpty())
+                    printed << text.simplified();
+            QStringList expected;
+            for (int copy = 0; copy < run.copies; ++copy) {
+                expected << QStringLiteral("prog 1"); // the page header
+                for (int n = c.first; n <= c.last; ++n)
+                    expected << QStringLiteral("%1 %2").arg(n).arg(lines[n - 1]);
+            }
+            EXPECT_EQ(printed.join(u'|').toStdString(), expected.join(u'|').toStdString()) << what;
+        }
     }
 }
 
