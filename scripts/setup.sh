@@ -1,7 +1,9 @@
 # Sourced by run.sh, test.sh and fuzz/run.sh: installs the Debian packages the
 # build needs when one is missing, then configures and builds into the folder
-# given.
+# given: every target, or only the targets MORVAN_TARGETS names (and what
+# they need).
 #   morvan_setup <build dir> [cmake options...]
+#   MORVAN_TARGETS="morvan morvan-sim" morvan_setup <build dir> [cmake options...]
 #   morvan_build_fuzz <build dir>   the fuzz targets alone, with clang and libFuzzer
 
 MORVAN_PACKAGES=(
@@ -34,7 +36,9 @@ morvan_setup() {
   local dir="$1"; shift
   morvan_install_packages
   cmake -S . -B "$dir" -G Ninja "$@" >/dev/null
-  cmake --build "$dir" --parallel
+  local targets=()
+  [ -n "${MORVAN_TARGETS:-}" ] && read -ra targets <<<"--target $MORVAN_TARGETS"
+  cmake --build "$dir" --parallel "${targets[@]}"
 }
 
 # The fuzz targets as libFuzzer programs (clang, AddressSanitizer and
