@@ -7,7 +7,7 @@ source scripts/setup.sh
 # web downloads and signature checks (libmorvan_net.so) and the simulated
 # board to try it against (./build/sim/morvan-sim --help); the tests,
 # benchmarks and fuzz replays are ./test.sh's.
-MORVAN_TARGETS="morvan morvan_net morvan-sim" morvan_setup build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+morvan_setup_targets "morvan morvan_net morvan-sim" build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
   echo "No display found: start Morvan under a virtual one with: xvfb-run -a ./build/morvan $*"
   exit 0
