@@ -3,8 +3,10 @@
 // WHILE, FOR, a call, a bit set and ABS, in the same numbers), from one block
 // up to the largest program each mode accepts (at most 32,768 statements).
 // The runs are paired: morvan and luac one right after the other, in turn
-// first, 41 pairs by default; medians and spreads of the wall time, the CPU
-// time and the peak memory, and of the pairs' ratios. A full compile is run
+// first, 41 pairs by default; the pairs' ratios of the wall time and of the
+// CPU time, median and spread, beside the target (a size's absolute times
+// are not printed: no row's are comparable with another's), and the peak
+// memory of the largest full compile beside luac's. A full compile is run
 // with the flush of its outputs to the disk, as the program does, and without
 // it (luac writes nothing). The 4x step of a check, whose growth a whole
 // process hides under its start-up, is timed inside this process instead: the
@@ -254,12 +256,19 @@ Row CompareAt(const std::string& compiler, const std::string& dir, const Mode& m
     return row;
 }
 
+const char* Verdict(const Spread& s, double target) { return s.median <= target ? "met" : "missed"; }
+
+// The target of a mode's ratio: a check at most as long as luac's; a full
+// compile, which also writes the listing and the image, half as long again.
+double RatioTarget(const Row& row) { return row.mode == "check" ? 1.0 : 1.5; }
+
+// A row: the pairs' ratios, of the wall time and of the CPU time, beside the target of the wall time's.
 void PrintRow(const Row& row)
 {
     const Paired& p = row.figures;
-    std::printf("%-10d %-8s %-24s %-24s %-20s %-20s %9.1f %9.1f%s\n", row.statements, row.mode.c_str(),
-                SpreadText(p.first.ms, 2).c_str(), SpreadText(p.second.ms, 2).c_str(), SpreadText(p.ratio, 2).c_str(),
-                SpreadText(p.cpuRatio, 2).c_str(), p.first.peakMb.median, p.second.peakMb.median,
+    const double target = RatioTarget(row);
+    std::printf("%-10d %-8s %-20s %-20s <= %.1f  %s%s\n", row.statements, row.mode.c_str(), SpreadText(p.ratio, 2).c_str(),
+                SpreadText(p.cpuRatio, 2).c_str(), target, Verdict(p.ratio, target),
                 p.first.ok ? "" : "  (compile failed)");
 }
 
@@ -285,13 +294,6 @@ InProcessStep CheckStepInProcess(int smallBlocks, int largeBlocks, int rounds)
     return step;
 }
 
-const char* Verdict(const Spread& s, double target) { return s.median <= target ? "met" : "missed"; }
-
-void PrintTarget(const char* what, const Spread& wall, const Spread& cpu, double target)
-{
-    std::printf("  %-52s %-20s CPU %-20s target <= %.1f  %s\n", what, SpreadText(wall, 2).c_str(),
-                SpreadText(cpu, 2).c_str(), target, Verdict(wall, target));
-}
 
 } // namespace
 
@@ -314,15 +316,14 @@ int main(int argc, char** argv)
     const int checkBlocks = FittingBlocks(compiler, "--check", dir + "/fit.mrv", wanted);
     const int fullBlocks = FittingBlocks(compiler, "--full", dir + "/fit.mrv", wanted);
     std::printf("%d paired runs each (morvan and luac one right after the other, in turn first); median (lowest..highest)\n"
-                "ratio = time morvan / time luac of each pair (below 1: morvan is quicker); cpu ratio = the same of\n"
-                "their user and system time, steadier on a loaded machine. statements = the program's statements.\n"
+                "of the pairs' ratios: ratio = time morvan / time luac of each pair (below 1: morvan is quicker);\n"
+                "cpu ratio = the same of their user and system time, steadier on a loaded machine. The target is\n"
+                "the wall time ratio's. statements = the program's statements.\n"
                 "full = the listing and the image written and flushed to the disk, as the program does;\n"
                 "full-nf = the same without the wait for the disk (--no-flush); luac -p writes nothing.\n\n",
                 runs);
-    std::printf("%-10s %-8s %-24s %-24s %-20s %-20s %9s %9s\n", "statements", "mode", "morvan ms", "luac ms",
-                "ratio", "cpu ratio", "morvan MB", "luac MB");
-    std::vector<Row> checks, fulls, fullsNoFlush;
-    double fullPeak = 0;
+    std::printf("%-10s %-8s %-20s %-20s %s\n", "statements", "mode", "ratio", "cpu ratio", "target");
+    Spread fullPeak, luacPeak;
     // About 16, 512, 2,048 and 8,192 statements, the largest full compile and the largest check.
     std::vector<int> sizes{1, 43, 171, 683, fullBlocks, checkBlocks};
     std::sort(sizes.begin(), sizes.end());
@@ -334,44 +335,28 @@ int main(int argc, char** argv)
             const Row row = CompareAt(compiler, dir, mode, blocks, runs);
             PrintRow(row);
             std::fflush(stdout);
-            if (row.mode == "check")
-                checks.push_back(row);
-            else if (row.mode == "full")
-                fulls.push_back(row);
-            else if (row.mode == "full-nf")
-                fullsNoFlush.push_back(row);
-            if (row.mode == "full" && blocks == fullBlocks)
-                fullPeak = row.figures.first.peakMb.median;
+            if (row.mode == "full" && blocks == fullBlocks) {
+                fullPeak = row.figures.first.peakMb;
+                luacPeak = row.figures.second.peakMb;
+            }
         }
     }
     // The 4x step: the largest check beside the one of a quarter its size, in this process.
     const int quarterBlocks = std::max(1, checkBlocks / 4);
     const InProcessStep step = CheckStepInProcess(quarterBlocks, checkBlocks, runs);
 
-    std::printf("\ntargets, the pairs' ratios of wall time, median (lowest..highest); CPU time beside it:\n");
+    std::printf("\n%-52s %-20s %-20s %s\n", "", "ratio", "cpu ratio", "target");
     char what[96];
-    for (const Row& row : checks) {
-        std::snprintf(what, sizeof what, "check-only / luac, %d statements", row.statements);
-        PrintTarget(what, row.figures.ratio, row.figures.cpuRatio, 1.0);
-    }
-    for (const Row& row : fulls) {
-        std::snprintf(what, sizeof what, "full / luac, %d statements", row.statements);
-        PrintTarget(what, row.figures.ratio, row.figures.cpuRatio, 1.5);
-    }
-    for (const Row& row : fullsNoFlush) {
-        std::snprintf(what, sizeof what, "  the same without the flush, %d", row.statements);
-        std::printf("  %-52s %-20s CPU %-20s\n", what, SpreadText(row.figures.ratio, 2).c_str(),
-                    SpreadText(row.figures.cpuRatio, 2).c_str());
-    }
     std::snprintf(what, sizeof what, "check, %d -> %d statements (4x), in one process", quarterBlocks * kStatementsPerBlock,
                   checkBlocks * kStatementsPerBlock);
-    PrintTarget(what, step.times.wallRatio, step.times.cpuRatio, 4.4);
-    std::printf("    (%d rounds, the two compiled one right after the other, in turn first, no start-up timed:\n"
-                "    %s ms -> %s ms a compile%s)\n",
-                runs, SpreadText(step.times.wallMs[0], 2).c_str(), SpreadText(step.times.wallMs[1], 2).c_str(),
-                step.ok ? "" : "; a compile failed");
-    std::printf("  %-52s %.1f MB (target < 10)  %s\n", "peak memory, largest full compile", fullPeak,
-                fullPeak < 10 ? "met" : "missed");
+    std::printf("%-52s %-20s %-20s <= 4.4  %s\n", what, SpreadText(step.times.wallRatio, 2).c_str(),
+                SpreadText(step.times.cpuRatio, 2).c_str(), Verdict(step.times.wallRatio, 4.4));
+    std::printf("  (%d rounds, the larger against the smaller compiled right before or after it, in turn first, no\n"
+                "  start-up timed; linear: 4%s)\n",
+                runs, step.ok ? "" : "; a compile failed");
+    std::printf("%-52s %-20s MB, luac's of the same pairs %s MB; target < 10 MB  %s\n",
+                "peak memory, largest full compile", SpreadText(fullPeak, 1).c_str(), SpreadText(luacPeak, 1).c_str(),
+                fullPeak.median < 10 ? "met" : "missed");
     std::filesystem::remove_all(dir);
     return 0;
 }

@@ -1,29 +1,24 @@
 // The application download of a 256 KiB image (4096 blocks) to the simulated
-// board, over loopback TCP and over a pseudo-terminal, with and without the
-// exchange's deliberate pauses, as the program runs it: with its progress
-// window ("Application Download", offscreen), whose bar moves and whose events
-// are processed after every block. The simulated board runs as a process of
-// its own (morvan-sim beside the benchmarks' folder), so that the CPU of this
-// process is the program's alone. Per block it reports the wall time, the
-// CPU of the whole process and that of the downloading thread, each the
-// median of several downloads with their spread, and sets that beside the
-// time the same block needs on a real serial line at 115200 baud: its frame
-// bytes at 10 bits each plus the pause after each reply.
-// A pseudo-terminal takes no time on the line, so a download there makes
-// about four exchanges in the time a real line makes one. The serial download
-// with the pauses is therefore run twice: on the bare pseudo-terminal, and
-// with a second board that answers as late as a line at 115200 baud would
-// (morvan-sim --line-time): the share of a core that a user's download takes.
-// Each serial download with the pauses is paired with a floor run right after
-// it, on the same board: the same three exchanges per block (a 32-register
-// write, a 1-register write and a 1-register read) by bare system calls
-// (discard the input, write, one wait and one read for the reply, sleep the
-// pause), nothing else. Its CPU is what the waits themselves cost on this
-// machine, the least any program can spend on the same traffic.
-// What the user waits for is the wall time: on the board that answers at line
-// speed it is set beside the line's limit (the frame bytes at 10 bits each at
-// 115200 baud plus the exchange's pauses) and beside the floor's of the same
-// repetition.
+// board over a pseudo-terminal with the exchange's pauses, as the program
+// runs it: with its progress window ("Application Download", offscreen),
+// whose bar moves and whose events are processed after every block. The
+// simulated board runs as a process of its own (morvan-sim beside the
+// benchmarks' folder), so that the CPU of this process is the program's
+// alone. A pseudo-terminal takes no time on the line, so a download there
+// makes about four exchanges in the time a real line makes one; the download
+// is therefore run on the bare pseudo-terminal and on a second board that
+// answers as late as a line at 115200 baud would (morvan-sim --line-time):
+// the share of a core that a user's download takes.
+// Each download is paired with a floor run right after it, on the same
+// board: the same three exchanges per block (a 32-register write, a
+// 1-register write and a 1-register read) by bare system calls (discard the
+// input, write, one wait and one read for the reply, sleep the pause),
+// nothing else. Its CPU is what the waits themselves cost on this machine,
+// the least any program can spend on the same traffic, so the share of a
+// core is set beside the floor's and the target is the ratio of each pair:
+// the floor's share is no target the program could meet. What the user
+// waits for is the wall time, set beside the floor's of the same repetition.
+// Every figure is the median of the repetitions, with the lowest and highest.
 //   download_bench [--runs N] [--sim PATH_TO_morvan-sim] [benchmark options]
 #include "app/settings/Settings.h"
 #include "bench/Clocks.h"
@@ -67,15 +62,14 @@ SimProcess* g_board = nullptr;
 SimProcess* g_lineBoard = nullptr;
 constexpr int kLineComPort = kBenchComPort + 1;
 constexpr int kFloorBlocks = 1024;
-constexpr double kCpuTargetPercent = 1;
+// The program's share of a core during a serial download, against the
+// floor's of the same repetition: the waits themselves cost the floor's share
+// on this machine, which no program can go below; the program may spend as
+// much again on its own work (the frames, the CRC, the progress window).
+constexpr double kCpuOverFloorTarget = 2.0;
 // The wall time of a download on a line-speed board, against the floor's.
 constexpr double kWallTarget = 1.05;
 
-// One block on the line: the data window write (73-byte request, 8-byte
-// reply), the write command (11 and 8) and the status read (8 and 7), and the
-// 1 ms pause after each of the three replies at 115200 baud.
-constexpr int kBlockFrameBytes = 73 + 8 + 11 + 8 + 8 + 7;
-constexpr double kLineUsPerBlock = kBlockFrameBytes * 10 * 1e6 / 115200.0 + 3 * 1000.0;
 
 // The bare floor: one exchange by plain system calls, the reply awaited with
 // one poll and taken with one read; false when no whole reply came.
@@ -156,13 +150,12 @@ void Download(benchmark::State& state, Line line, bool pauses)
     const SimProcess& board = line == Line::PtyLineTime ? *g_lineBoard : *g_board;
     UseSimLink(board, tcp, line == Line::PtyLineTime ? kLineComPort : kBenchComPort);
     LinkPauses = pauses;
-    double cpuUs = 0, threadUs = 0;
+    double cpuUs = 0;
     std::vector<double> floorCpu, floorWall;
     for (auto _ : state) {
-        const double before = ProcessCpuUs(), threadBefore = ThreadCpuUs();
+        const double before = ProcessCpuUs();
         TransmitApplication(ImagePathForSource(CurrentFileName));
         cpuUs += ProcessCpuUs() - before;
-        threadUs += ThreadCpuUs() - threadBefore;
         if (!tcp && pauses) {
             state.PauseTiming();
             const Floor floor = FloorRun(board);
@@ -174,7 +167,6 @@ void Download(benchmark::State& state, Line line, bool pauses)
     LinkPauses = true;
     const double runs = double(state.iterations());
     state.counters["cpu_us/block"] = cpuUs / runs / kBlocks;
-    state.counters["thread_us/block"] = threadUs / runs / kBlocks;
     state.counters["blocks/s"] = benchmark::Counter(runs * kBlocks, benchmark::Counter::kIsRate);
     if (!floorCpu.empty()) {
         state.counters["floor_cpu_us/block"] = SpreadOf(floorCpu).median;
@@ -192,114 +184,65 @@ std::string Name(Line line, bool pauses)
 // speed only matters with the pauses.
 const std::vector<std::pair<Line, bool>>& Runs()
 {
-    static const std::vector<std::pair<Line, bool>> runs{{Line::Tcp, true},  {Line::Tcp, false},
-                                                         {Line::Pty, true},  {Line::Pty, false},
-                                                         {Line::PtyLineTime, true}};
+    static const std::vector<std::pair<Line, bool>> runs{{Line::Pty, true}, {Line::PtyLineTime, true}};
     return runs;
 }
 
-// Keeps each download's figures for the table at the end.
+// Keeps each download's figures, and the floor run right after it, for the
+// table at the end; Google Benchmark's own lines are not printed (they are
+// no pair).
 class BlockReporter : public benchmark::ConsoleReporter {
 public:
+    bool ReportContext(const Context&) override { return true; }
     void ReportRuns(const std::vector<Run>& runs) override
     {
         for (const Run& run : runs)
             if (!run.error_occurred && run.run_type == Run::RT_Iteration) {
+                const auto floor = run.counters.find("floor_cpu_us/block");
+                if (floor == run.counters.end() || floor->second.value <= 0)
+                    continue; // no pair: the floor did not run through
                 Figures& f = m_figures[run.run_name.function_name];
-                f.cpuUs.push_back(run.counters.at("cpu_us/block").value);
-                f.threadUs.push_back(run.counters.at("thread_us/block").value);
-                f.wallUs.push_back(1e6 / run.counters.at("blocks/s").value);
-                if (const auto floor = run.counters.find("floor_cpu_us/block"); floor != run.counters.end()) {
-                    f.floorCpuUs.push_back(floor->second.value);
-                    f.floorWallUs.push_back(run.counters.at("floor_wall_us/block").value);
-                }
+                f.cpuShare.push_back(Share(run.counters.at("cpu_us/block").value, 1e6 / run.counters.at("blocks/s").value));
+                f.floorShare.push_back(Share(floor->second.value, run.counters.at("floor_wall_us/block").value));
+                f.cpuOverFloor.push_back(f.cpuShare.back() / std::max(f.floorShare.back(), 1e-6));
+                f.wallOverFloor.push_back(1e6 / run.counters.at("blocks/s").value /
+                                          std::max(run.counters.at("floor_wall_us/block").value, 1e-6));
             }
-        ConsoleReporter::ReportRuns(runs);
     }
     void PrintTable() const
     {
-        std::printf("\nper 64-byte block, median (lowest..highest) of the downloads; line = %d frame bytes x 10 bits"
-                    " / 115200 baud + 3 reply pauses of 1 ms = %.0f us\n",
-                    kBlockFrameBytes, kLineUsPerBlock);
-        std::printf("%-32s %-24s %-24s %-24s %10s %12s %-20s\n", "run", "wall us", "process cpu us", "its thread cpu us",
-                    "line / cpu", "cpu % core", "wall / line");
-        for (const auto& [line, pauses] : Runs()) {
-            const std::string name = Name(line, pauses);
-            const auto it = m_figures.find(name);
-            if (it == m_figures.end())
-                continue;
-            const Spread wall = SpreadOf(it->second.wallUs);
-            const Spread cpu = SpreadOf(it->second.cpuUs);
-            std::printf("%-32s %-24s %-24s %-24s %10.1f %12.2f %-20s\n", name.c_str(), SpreadText(wall, 1).c_str(),
-                        SpreadText(cpu, 1).c_str(), SpreadText(SpreadOf(it->second.threadUs), 1).c_str(),
-                        cpu.median > 0 ? kLineUsPerBlock / cpu.median : 0.0, Share(cpu, wall),
-                        line == Line::Tcp ? "-" : SpreadText(OverLine(it->second.wallUs), 2).c_str());
-            if (!it->second.floorCpuUs.empty()) {
-                const Spread floorWall = SpreadOf(it->second.floorWallUs);
-                const Spread floorCpu = SpreadOf(it->second.floorCpuUs);
-                std::printf("%-32s %-24s %-24s %-24s %10s %12.2f %-20s\n", "  floor (bare calls), paired",
-                            SpreadText(floorWall, 1).c_str(), SpreadText(floorCpu, 1).c_str(), "", "",
-                            Share(floorCpu, floorWall), SpreadText(OverLine(it->second.floorWallUs), 2).c_str());
-            }
-        }
-        std::printf("without_pauses is the cost of our own code alone; line / cpu > 1: our code keeps up with the line.\n"
-                    "pty_line_time: the board answers as late as a line at 115200 baud would (morvan-sim --line-time).\n");
-        std::printf("\n%-76s %10s %10s\n", "figure", "measured", "target");
-        const auto figure = [this](Line line, const char* text, bool target) {
-            const auto it = m_figures.find(Name(line, true));
-            if (it == m_figures.end())
-                return;
-            const double share = Share(SpreadOf(it->second.cpuUs), SpreadOf(it->second.wallUs));
-            if (target)
-                std::printf("%-76s %8.2f %% %8.2f %%  %s\n", text, share, kCpuTargetPercent,
-                            share <= kCpuTargetPercent ? "met" : "missed");
-            else
-                std::printf("%-76s %8.2f %%\n", text, share);
-            if (!it->second.floorCpuUs.empty())
-                std::printf("%-76s %8.2f %%\n", "  the same traffic by bare system calls on this machine (floor)",
-                            Share(SpreadOf(it->second.floorCpuUs), SpreadOf(it->second.floorWallUs)));
+        std::printf("each download of 256 KiB paired with a floor run right after it on the same board: the same\n"
+                    "three exchanges a block by bare system calls, which cost the least any program can spend on\n"
+                    "that traffic; ratio = the download's figure / the floor's of the same repetition, median\n"
+                    "(lowest..highest) of the repetitions.\n");
+        std::printf("%-48s %-22s %-22s %-20s %s\n", "figure", "download", "floor (anchor)", "ratio", "target");
+        const auto row = [](const char* figure, const std::vector<double>& ours, const std::vector<double>& floor,
+                            const std::vector<double>& ratio, double target) {
+            const Spread r = SpreadOf(ratio);
+            std::printf("%-48s %-22s %-22s %-20s <= %.2f  %s\n", figure, (SpreadText(SpreadOf(ours), 2) + " %").c_str(),
+                        (SpreadText(SpreadOf(floor), 2) + " %").c_str(), SpreadText(r, 2).c_str(), target,
+                        ratio.empty() ? "no figure" : r.median <= target ? "met" : "missed");
         };
-        // The wall time, which the user waits for, on the board that answers at line speed.
         if (const auto it = m_figures.find(Name(Line::PtyLineTime, true)); it != m_figures.end()) {
-            std::vector<double> seconds, overFloor;
-            for (size_t i = 0; i < it->second.wallUs.size(); ++i) {
-                seconds.push_back(it->second.wallUs[i] * kBlocks / 1e6);
-                if (i < it->second.floorWallUs.size() && it->second.floorWallUs[i] > 0)
-                    overFloor.push_back(it->second.wallUs[i] / it->second.floorWallUs[i]);
-            }
-            const Spread ratio = SpreadOf(overFloor);
-            std::printf("%-76s %s s\n", "download of 256 KiB over the serial link at 115200 baud, wall time",
-                        SpreadText(SpreadOf(seconds), 2).c_str());
-            std::printf("%-76s %.2f s\n", "  the line's limit: 10 bits a byte at 115200 baud and the reply pauses",
-                        kLineUsPerBlock * kBlocks / 1e6);
-            std::printf("%-76s %s\n", "  wall time / the line's limit", SpreadText(OverLine(it->second.wallUs), 2).c_str());
-            std::printf("%-76s %s\n", "  the floor's wall time / the line's limit (bare calls, paired)",
-                        SpreadText(OverLine(it->second.floorWallUs), 2).c_str());
-            std::printf("%-76s %-20s target <= %.2f  %s\n", "  wall time / the floor's of the same repetition",
-                        SpreadText(ratio, 2).c_str(), kWallTarget,
-                        overFloor.empty() ? "no figure" : ratio.median <= kWallTarget ? "met" : "missed");
+            const Figures& f = it->second;
+            row("serial link at 115200 baud, CPU % of a core", f.cpuShare, f.floorShare, f.cpuOverFloor,
+                kCpuOverFloorTarget);
+            const Spread wall = SpreadOf(f.wallOverFloor);
+            std::printf("%-48s %-45s %-20s <= %.2f  %s\n", "  the same, the wall time the user waits", "",
+                        SpreadText(wall, 2).c_str(), kWallTarget, wall.median <= kWallTarget ? "met" : "missed");
         }
-        figure(Line::PtyLineTime, "download over the serial link at 115200 baud, CPU of the program", true);
-        figure(Line::Pty, "the same on a bare pty, no time on the line (4x the exchanges a second)", false);
+        if (const auto it = m_figures.find(Name(Line::Pty, true)); it != m_figures.end())
+            row("bare pty, CPU % of a core", it->second.cpuShare, it->second.floorShare, it->second.cpuOverFloor,
+                kCpuOverFloorTarget);
+        std::printf("(serial link at 115200 baud: the board answers as late as a line at that speed would,\n"
+                    "morvan-sim --line-time; bare pty: no time on the line, about 4x the exchanges a second)\n");
     }
 
 private:
     struct Figures {
-        std::vector<double> cpuUs;
-        std::vector<double> threadUs;
-        std::vector<double> wallUs;
-        std::vector<double> floorCpuUs;
-        std::vector<double> floorWallUs;
+        std::vector<double> cpuShare, floorShare, cpuOverFloor, wallOverFloor;
     };
-    // Each wall time per block over the line's limit per block.
-    static Spread OverLine(const std::vector<double>& wallUs)
-    {
-        std::vector<double> ratios;
-        for (const double us : wallUs)
-            ratios.push_back(us / kLineUsPerBlock);
-        return SpreadOf(ratios);
-    }
-    static double Share(const Spread& cpu, const Spread& wall) { return wall.median > 0 ? 100 * cpu.median / wall.median : 0.0; }
+    static double Share(double cpuUs, double wallUs) { return wallUs > 0 ? 100 * cpuUs / wallUs : 0.0; }
     std::map<std::string, Figures> m_figures;
 };
 

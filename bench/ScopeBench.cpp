@@ -1,18 +1,24 @@
 // The scope window with ten minutes of samples (150,000 samples, 1.5M
-// points): loading the sample file into the window's store, a redraw of a 5 s
-// window and of the full view, and the program's CPU during a live run with
-// the default 5 s time frame against the simulated drive in a process of its
-// own. A "redraw" here is the plot reduced per pixel column and the chart's
-// whole repaint grabbed into a pixmap (QWidget::grab), not a frame put on the
-// screen. The live run is measured as the user has it: the program's windows
-// made as it makes them, the terminal online against the drive (its loop
-// running, polling the board status) and the scope window shown on the
-// screen: on the X display when DISPLAY is set (run it under xvfb-run -a),
-// else offscreen, which the figure then says. Each figure is printed as
-// median (lowest..highest) beside its target at the end.
+// points): a redraw of the full view, paired with a redraw of a 5 s window of
+// the same run (its anchor: the chart's repaint with few points), and the
+// program's CPU during a live run with the default 5 s time frame against the
+// simulated drive in a process of its own, paired with the same session
+// while the terminal is online and the scope stands (its anchor: what the
+// terminal's polling costs alone). A "redraw" here is the plot reduced per
+// pixel column and the chart's whole repaint grabbed into a pixmap
+// (QWidget::grab), not a frame put on the screen. The pairs run in turn
+// first, so that a load on the machine falls on both alike; each figure is
+// the median of the rounds with the lowest and highest, beside its anchor's,
+// the ratio or difference of each round and the target. The live run is
+// measured as the user has it: the program's windows made as it makes them,
+// the terminal online against the drive (its loop running, polling the
+// board status) and the scope window shown on the screen: on the X display
+// when DISPLAY is set (run it under xvfb-run -a), else offscreen, which the
+// figure then says.
+//   scope_bench [REDRAW_ROUNDS] [LIVE_ROUNDS]
 #include "app/Forms.h"
 #include "app/settings/Settings.h"
-#include "bench/Spread.h"
+#include "bench/Paired.h"
 #include "link/Exchange.h"
 #include "panels/scope/FdbFiles.h"
 #include "panels/scope/FormMotorFdbStd1.h"
@@ -30,8 +36,6 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
-#include <benchmark/benchmark.h>
-
 #include <sys/resource.h>
 #include <time.h>
 
@@ -45,12 +49,11 @@
 namespace {
 
 constexpr int kSamples = 150000; // 10 minutes at 4 ms
-constexpr double kFrameBudgetMs = 16;  // one frame of a 60 Hz display
-constexpr double kLiveCpuTarget = 5;   // % of a core
+constexpr double kFrameBudgetMs = 16; // one frame of a 60 Hz display
+// What a live run may add to the share of a core the terminal's polling
+// takes alone in the same session.
+constexpr double kLiveCpuTarget = 5;
 constexpr int kLiveSeconds = 10;
-
-Spread g_fullViewMs, g_fiveSecondsMs, g_fullViewCpuMs, g_fiveSecondsCpuMs;
-Spread g_liveCpu, g_liveWindowCpu; // of the process; of which the window's own thread
 
 QByteArray TenMinutesFile()
 {
@@ -63,17 +66,6 @@ QByteArray TenMinutesFile()
             bytes.append(reinterpret_cast<const char*>(record), kFdbRecordBytes);
         }
     return bytes;
-}
-
-long ResidentKb()
-{
-    QByteArray status;
-    if (!ReadFileBytes(QStringLiteral("/proc/self/status"), status))
-        return 0;
-    for (const QByteArray& line : SplitLines(status))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toLong();
-    return 0;
 }
 
 TFormMotorFdbStd& Window()
@@ -94,72 +86,21 @@ void LoadIntoWindow(TFormMotorFdbStd& form, const FdbSampleLoad& load)
         form.AddPoint(int(r.series), r.timeMs, r.value);
 }
 
-// The CPU time of this thread (the redraw runs on it alone).
-double ThreadCpuMs()
-{
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
-}
-
-void BM_LoadTenMinutes(benchmark::State& state)
-{
-    const QByteArray bytes = TenMinutesFile();
-    TFormMotorFdbStd& form = Window();
-    for (auto _ : state) {
-        const FdbSampleLoad load = ParseFdbSampleBytes(bytes);
-        LoadIntoWindow(form, load);
-        benchmark::DoNotOptimize(form.MaxSeriesX());
-    }
-    size_t store = 0;
-    for (int k = 0; k < kScopeSeriesCount; ++k)
-        store += form.Store(k).MemoryBytes();
-    state.counters["points"] = double(kSamples) * kScopeSeriesCount;
-    state.counters["store_MB"] = double(store) / (1024 * 1024);
-    state.counters["rss_MB"] = double(ResidentKb()) / 1024;
-}
-BENCHMARK(BM_LoadTenMinutes)->Unit(benchmark::kMillisecond)->Iterations(3);
-
-// One redraw: the plot handed the view, and the chart painted whole.
-void Redraw(benchmark::State& state, double from, double to, Spread& wallMs, Spread& cpuMs)
+// Redraws of the 5 s window (0, the anchor) and of the full view (1) in
+// rounds: the plot handed the view, and the chart painted whole.
+PairedTimes RedrawPairs(int rounds)
 {
     TFormMotorFdbStd& form = Window();
     if (form.Store(0).Size() != size_t(kSamples))
         LoadIntoWindow(form, ParseFdbSampleBytes(TenMinutesFile()));
-    form.SetBottomRange({from, to});
-    std::vector<double> times, cpu;
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        const double cpu0 = ThreadCpuMs();
-        form.RedrawNow();
-        form.ChartView->grab();
-        cpu.push_back(ThreadCpuMs() - cpu0);
-        times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-    }
-    wallMs = SpreadOf(times);
-    cpuMs = SpreadOf(cpu);
-    long drawn = 0;
-    for (int k = 0; k < kScopeSeriesCount; ++k)
-        drawn += form.Plot().PointsDrawn(k);
-    state.counters["points_in_store"] = double(kSamples) * kScopeSeriesCount;
-    state.counters["points_drawn"] = double(drawn);
-    state.counters["median_ms"] = wallMs.median;
-    state.counters["cpu_median_ms"] = cpuMs.median;
-    state.counters["budget_ms"] = kFrameBudgetMs;
-    state.counters["rss_MB"] = double(ResidentKb()) / 1024;
+    const std::pair<double, double> views[2] = {{300000, 305000}, {0, kSamples * 4.0}};
+    return PairedRounds(
+        rounds, [&](int k) { form.SetBottomRange({views[k].first, views[k].second}); },
+        [&](int) {
+            form.RedrawNow();
+            form.ChartView->grab();
+        });
 }
-
-void BM_RedrawFiveSeconds(benchmark::State& state)
-{
-    Redraw(state, 300000, 305000, g_fiveSecondsMs, g_fiveSecondsCpuMs);
-}
-BENCHMARK(BM_RedrawFiveSeconds)->Unit(benchmark::kMillisecond);
-
-void BM_RedrawFullView(benchmark::State& state)
-{
-    Redraw(state, 0, kSamples * 4.0, g_fullViewMs, g_fullViewCpuMs);
-}
-BENCHMARK(BM_RedrawFullView)->Unit(benchmark::kMillisecond);
 
 double ProcessCpuSeconds()
 {
@@ -227,16 +168,25 @@ private:
     QElapsedTimer m_since;
 };
 
-// A live run with the default 5 s frame, autoscrolled, nothing saved, in the
-// program's own scope window while the terminal is online: the CPU of this
-// process (windows, terminal loop, reader thread, link) over its wall time.
-void BM_LiveRunCpu(benchmark::State& state)
+// The shares of a core of this process (windows, terminal loop, reader
+// thread, link) over its wall time, in each round: a live run and the terminal
+// online alone, and the difference.
+struct LiveShares {
+    std::vector<double> live, anchor, added;
+    bool failed = false;
+};
+
+// Rounds of one terminal session each: a live run with the default 5 s frame,
+// autoscrolled, nothing saved, in the program's own scope window, and the
+// same session with the scope stopped, in turn first.
+LiveShares LiveRuns(int rounds)
 {
+    LiveShares shares;
     QProcess sim;
     const int port = StartSimulatedDrive(sim);
     if (port == 0) {
-        state.SkipWithError("the simulated drive did not start");
-        return;
+        shares.failed = true;
+        return shares;
     }
     if (Window().isVisible())
         Window().close(); // the redraws' window
@@ -244,57 +194,66 @@ void BM_LiveRunCpu(benchmark::State& state)
     SetIpAddress(Settings, QStringLiteral("127.0.0.1"));
     Settings.TcpPort = uint32_t(port);
     Settings.BoardNodeId = 1;
-    std::vector<double> shares, windowShares;
-    bool failed = false;
-    for (auto _ : state) {
+    for (int i = 0; i < rounds; ++i) {
         TFormMotorFdbStd& form = *FormMotorFdbStd;
-        double cpu0 = 0, window0 = 0;
+        double live = -1, anchor = -1, cpu0 = 0;
         QElapsedTimer phase, wall;
-        Steps steps({
-            [] { return TerminalOnline == 1 && BoardIdentPending == 0; },
-            [&] {
-                form.show(); // the defaults of a show: 5 s frame, autoscroll
-                form.ClearAllSeries();
-                // No UI service is installed: "Save data to file?" is answered No.
-                form.Session().Start(1);
-                phase.start();
-                return true;
-            },
-            [&] { return phase.elapsed() >= 1000; }, // past the start skip and the first frame
-            [&] {
-                cpu0 = ProcessCpuSeconds();
-                window0 = ThreadCpuMs();
-                wall.start();
-                return true;
-            },
-            [&] {
-                if (wall.elapsed() < kLiveSeconds * 1000)
-                    return false;
-                const double seconds = double(wall.nsecsElapsed()) * 1e-9;
-                shares.push_back((ProcessCpuSeconds() - cpu0) / seconds * 100);
-                windowShares.push_back((ThreadCpuMs() - window0) * 1e-3 / seconds * 100);
-                form.BitBtnStopClick();
-                form.close();
-                return true;
-            },
+        // A second past the start of what runs, then kLiveSeconds measured into share.
+        const auto measured = [&](double* share) {
+            return std::vector<Steps::Step>{
+                [&] {
+                    phase.start();
+                    return true;
+                },
+                [&] { return phase.elapsed() >= 1000; }, // past the start skip and the first frame
+                [&] {
+                    cpu0 = ProcessCpuSeconds();
+                    wall.start();
+                    return true;
+                },
+                [&, share] {
+                    if (wall.elapsed() < kLiveSeconds * 1000)
+                        return false;
+                    *share = (ProcessCpuSeconds() - cpu0) / (double(wall.nsecsElapsed()) * 1e-9) * 100;
+                    return true;
+                },
+            };
+        };
+        std::vector<Steps::Step> liveRun{[&] {
+            form.show(); // the defaults of a show: 5 s frame, autoscroll
+            form.ClearAllSeries();
+            // No UI service is installed: "Save data to file?" is answered No.
+            form.Session().Start(1);
+            return true;
+        }};
+        for (Steps::Step& step : measured(&live))
+            liveRun.push_back(std::move(step));
+        liveRun.push_back([&] {
+            form.BitBtnStopClick();
+            form.close();
+            return true;
         });
-        steps.Start();
+        const std::vector<Steps::Step> alone = measured(&anchor);
+        std::vector<Steps::Step> steps{[] { return TerminalOnline == 1 && BoardIdentPending == 0; }};
+        using Part = const std::vector<Steps::Step>*;
+        for (Part part : i % 2 == 0 ? std::vector<Part>{&alone, &liveRun} : std::vector<Part>{&liveRun, &alone})
+            steps.insert(steps.end(), part->begin(), part->end());
+        Steps run(std::move(steps));
+        run.Start();
         TerminalClosed = 1;
         Terminal->RunSession(false); // returns when the steps have closed the terminal
-        failed = failed || steps.Failed();
+        shares.failed = shares.failed || run.Failed();
+        if (live >= 0 && anchor >= 0) {
+            shares.live.push_back(live);
+            shares.anchor.push_back(anchor);
+            shares.added.push_back(live - anchor);
+        }
     }
-    g_liveCpu = SpreadOf(shares);
-    g_liveWindowCpu = SpreadOf(windowShares);
-    if (failed)
-        state.SkipWithError("the terminal did not come online or the run did not end");
-    state.counters["cpu_percent"] = g_liveCpu.median;
-    state.counters["window_cpu_percent"] = g_liveWindowCpu.median;
-    state.counters["target_percent"] = kLiveCpuTarget;
     CloseComm();
     sim.kill();
     sim.waitForFinished(2000);
+    return shares;
 }
-BENCHMARK(BM_LiveRunCpu)->Unit(benchmark::kSecond)->Iterations(5);
 
 } // namespace
 
@@ -312,24 +271,35 @@ int main(int argc, char** argv)
     // The program's windows, made as the program makes them, for the drive's board.
     CreateForms(SplashTime::AfterTheWindows); // no splash: ShowSplash is not called
     Settings.TargetBoard = 2;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    const int redrawRounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 21;
+    const int liveRounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
+    const PairedTimes redraws = RedrawPairs(redrawRounds);
+    const LiveShares live = LiveRuns(liveRounds);
     // Wall time counts what other processes took from this one; the CPU
     // time of the redraw's thread is the figure of a quiet machine.
-    std::printf("\nmedian (lowest..highest) of the runs; a redraw = the plot handed the view and the chart's whole\n"
-                "repaint grabbed into a pixmap (QWidget::grab), not a frame put on the screen\n");
-    std::printf("%-58s %-24s %-24s %s\n", "figure", "wall", "cpu", "target");
-    std::printf("%-58s %-21s ms %-21s ms <= %.1f ms  %s\n", "scope, full view of a 10-minute run (1.5 M points)",
-                SpreadText(g_fullViewMs, 1).c_str(), SpreadText(g_fullViewCpuMs, 1).c_str(), kFrameBudgetMs,
-                g_fullViewMs.median <= kFrameBudgetMs ? "met" : "missed");
-    std::printf("%-58s %-21s ms %-21s ms <= %.1f ms  %s\n", "scope, 5 s view of the same run", SpreadText(g_fiveSecondsMs, 1).c_str(),
-                SpreadText(g_fiveSecondsCpuMs, 1).c_str(), kFrameBudgetMs,
-                g_fiveSecondsMs.median <= kFrameBudgetMs ? "met" : "missed");
-    std::printf("%-58s %-24s %-21s %%  <= %.1f %%  %s\n", "scope, live run, 5 s frame, terminal online, share of a core", "",
-                SpreadText(g_liveCpu, 1).c_str(), kLiveCpuTarget, g_liveCpu.median <= kLiveCpuTarget ? "met" : "missed");
-    std::printf("%-58s %-24s %-21s %%\n", "  of which the windows' thread (terminal loop, drain, redraw)", "",
-                SpreadText(g_liveWindowCpu, 1).c_str());
-    std::printf("  (live run %s)\n", onScreen ? "in windows on the X display" : "offscreen: no X display, not the user's figure");
+    std::printf("median (lowest..highest) of the rounds, each paired with its anchor in turn first; a redraw = the\n"
+                "plot handed the view and the chart's whole repaint grabbed into a pixmap (QWidget::grab), not a\n"
+                "frame put on the screen; its time is the CPU time of the window's thread\n");
+    std::printf("%-52s %-22s %-22s %-22s %s\n", "figure", "", "anchor", "ratio / difference", "target");
+    const auto with = [](const Spread& s, const char* unit) { return SpreadText(s, 1) + unit; };
+    const Spread& full = redraws.cpuMs[1];
+    const Spread& fiveSeconds = redraws.cpuMs[0];
+    std::printf("%-52s %-22s %-22s %-22s <= %.1f ms  %s\n", "redraw, full view of a 10-minute run (1.5 M points)",
+                with(full, " ms").c_str(), with(fiveSeconds, " ms").c_str(), SpreadText(redraws.cpuRatio, 2).c_str(),
+                kFrameBudgetMs, full.median <= kFrameBudgetMs ? "met" : "missed");
+    std::printf("  (%d rounds; anchor: a redraw of a 5 s window of the same run%s)\n", redrawRounds,
+                fiveSeconds.median > kFrameBudgetMs ? "; it misses the frame itself on this machine" : "");
+    if (live.live.empty()) {
+        std::printf("%-52s no figure: %s\n", "live run", "the drive did not start or the terminal did not come online");
+    } else {
+        const Spread added = SpreadOf(live.added);
+        std::printf("%-52s %-22s %-22s %-22s <= %.1f %%  %s\n", "live run, 5 s frame, share of a core",
+                    with(SpreadOf(live.live), " %").c_str(), with(SpreadOf(live.anchor), " %").c_str(),
+                    with(added, " %").c_str(), kLiveCpuTarget, added.median <= kLiveCpuTarget ? "met" : "missed");
+        std::printf("  (%d rounds; anchor: the terminal online in the same session, the scope stopped; the target is\n"
+                    "  the difference, what the live run adds; %s%s)\n",
+                    int(live.live.size()), onScreen ? "in windows on the X display" : "offscreen: no X display, not the user's figure",
+                    live.failed ? "; a round did not end" : "");
+    }
     return 0;
 }

@@ -1,7 +1,6 @@
 #include "link/RegisterEdit.h"
 
 #include "link/Exchange.h"
-#include "platform/UiService.h"
 
 #include <cstdlib>
 
@@ -21,16 +20,12 @@ bool ScanRegisterValue(const QString& answer, int32_t& value)
     return true;
 }
 
-QString EditRegisterText(const QString& text, uint16_t reg, uint16_t count)
+RegisterEditOutcome WriteRegisterAnswer(const QString& text, const QString& answer, uint16_t reg, uint16_t count)
 {
-    if (count != 1 && count != 2)
-        return text;
-    const QString answer = Ui().InputBox(QStringLiteral("Update Value"), QStringLiteral("Insert Item New Value"), text);
-    if (answer == text)
-        return text;
+    using Result = RegisterEditOutcome::Result;
     int32_t value = 0;
-    if (!ScanRegisterValue(answer, value))
-        return text;
+    if (!IsRegisterEditCount(count) || answer == text || !ScanRegisterValue(answer, value))
+        return {Result::Unchanged, text};
     const uint8_t unit = uint8_t(CurrentUnit);
     int result = 1;
     if (count == 1) {
@@ -40,9 +35,7 @@ QString EditRegisterText(const QString& text, uint16_t reg, uint16_t count)
         const uint32_t both = uint32_t(value);
         result = WriteRegs(unit, reg, 2, &both);
     }
-    if (result != 0) {
-        ShowMessage(QStringLiteral("Unable to write data!"), kCaptionMessage, MsgIcon::Error);
-        return text;
-    }
-    return QString::number(value);
+    if (result != 0)
+        return {Result::WriteFailed, text};
+    return {Result::Written, QString::number(value)};
 }

@@ -61,10 +61,10 @@ FileDialogRequest FileRequest(const QString& title, const QString& filter, const
     return request;
 }
 
-bool AskSaveFile(const FileDialogRequest& kind, QString& path)
+bool AskSaveFile(const FileDialogRequest& kind, QString& path, ReplacePrompt replace)
 {
     FileDialogRequest request = kind;
-    request.confirmOverwrite = true;
+    request.confirmOverwrite = replace == ReplacePrompt::Ask;
     return Ui().SaveFileName(request, path);
 }
 

@@ -65,9 +65,12 @@ inline bool AskYesNo(const QString& text, const QString& caption, MsgIcon icon)
 // The file dialog of one kind of file: title, "caption|pattern" filter and
 // the extension a name without one gets.
 FileDialogRequest FileRequest(const QString& title, const QString& filter, const QString& defaultExt);
-// Asks for a file to save to (replacing a file is confirmed) or to open (it
-// must exist): false when the user cancelled.
-bool AskSaveFile(const FileDialogRequest& kind, QString& path);
+// Whether a save dialog asks before it replaces a file.
+enum class ReplacePrompt { Ask, None };
+// Asks for a file to save to (replacing a file is confirmed unless the kind
+// of file says otherwise) or to open (it must exist): false when the user
+// cancelled.
+bool AskSaveFile(const FileDialogRequest& kind, QString& path, ReplacePrompt replace = ReplacePrompt::Ask);
 bool AskOpenFile(const FileDialogRequest& kind, QString& path);
 
 // The application's title (the task-bar name); the caption of exception reports.

@@ -1,7 +1,8 @@
 # Sourced by run.sh, test.sh and fuzz/run.sh: installs the Debian packages the
 # build needs when one is missing, then configures and builds into the folder
-# given.
+# given, every target or only those named (and what they need).
 #   morvan_setup <build dir> [cmake options...]
+#   morvan_setup_targets "<target>..." <build dir> [cmake options...]
 #   morvan_build_fuzz <build dir>   the fuzz targets alone, with clang and libFuzzer
 
 MORVAN_PACKAGES=(
@@ -30,11 +31,23 @@ morvan_install_packages() {
   $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
-morvan_setup() {
+morvan_configure() {
   local dir="$1"; shift
   morvan_install_packages
   cmake -S . -B "$dir" -G Ninja "$@" >/dev/null
-  cmake --build "$dir" --parallel
+}
+
+morvan_setup() {
+  morvan_configure "$@"
+  cmake --build "$1" --parallel
+}
+
+morvan_setup_targets() {
+  local targets
+  read -ra targets <<<"$1"
+  shift
+  morvan_configure "$@"
+  cmake --build "$1" --parallel --target "${targets[@]}"
 }
 
 # The fuzz targets as libFuzzer programs (clang, AddressSanitizer and

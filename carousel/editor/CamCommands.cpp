@@ -172,10 +172,8 @@ void TCAM_Editor::ButtonSaveClick()
 {
     if (!GetCamParams())
         return;
-    FileDialogRequest request = CcfgDialog(QStringLiteral("Save Carousel Application Configuration File"));
-    request.confirmOverwrite = true;
     QString path;
-    if (!Ui().SaveFileName(request, path))
+    if (!AskSaveFile(CcfgDialog(QStringLiteral("Save Carousel Application Configuration File")), path))
         return;
     if (!WriteCcfgFile(path, CamParams))
         Error(QStringLiteral("Unable to open file"));

@@ -157,22 +157,17 @@ void TConfDialogBase::OpenPdoWindow(int channel)
 // chooser's filter says "Configuraton").
 FileDialogRequest TConfDialogBase::FileRequest(bool save) const
 {
-    FileDialogRequest request;
-    request.title = QStringLiteral("%1 %2 Configuration File").arg(save ? QStringLiteral("Save") : QStringLiteral("Load"), m_texts.fileKind);
-    request.filter = QStringLiteral("%1 %2 Files|*.%3")
-                         .arg(m_texts.fileKind, save ? QStringLiteral("Configuration") : QStringLiteral("Configuraton"),
-                              m_texts.extension);
-    request.defaultExt = m_texts.extension;
-    request.mustExist = !save;
-    request.confirmOverwrite = save;
-    return request;
+    return ::FileRequest(
+        QStringLiteral("%1 %2 Configuration File").arg(save ? QStringLiteral("Save") : QStringLiteral("Load"), m_texts.fileKind),
+        QStringLiteral("%1 %2 Files|*.%3")
+            .arg(m_texts.fileKind, save ? QStringLiteral("Configuration") : QStringLiteral("Configuraton"), m_texts.extension),
+        m_texts.extension);
 }
 
 void TConfDialogBase::BitBtn4Click()
 {
-    const FileDialogRequest request = FileRequest(false);
     QString path;
-    if (!Ui().OpenFileName(request, path))
+    if (!AskOpenFile(FileRequest(false), path))
         return;
     if (LoadConf(m_family, path) != 0) {
         Stop(QStringLiteral("Error loading configuration file!"));
@@ -192,9 +187,8 @@ void TConfDialogBase::BitBtn2Click()
 {
     if (!TypedValuesValid())
         return;
-    const FileDialogRequest request = FileRequest(true);
     QString path;
-    if (!Ui().SaveFileName(request, path))
+    if (!AskSaveFile(FileRequest(true), path))
         return;
     FormToConfig();
     if (SaveConf(m_family, path) == 0)

@@ -418,10 +418,8 @@ void TCANGateway::SaveObjectList1Click()
         ShowMessage(QStringLiteral("No Objects to Save"), kCaptionInformation, MsgIcon::Warning);
         return;
     }
-    FileDialogRequest request = CgoRequest("Save Current CANopen Objects List");
-    request.confirmOverwrite = true;
     QString path;
-    if (!Ui().SaveFileName(request, path))
+    if (!AskSaveFile(CgoRequest("Save Current CANopen Objects List"), path))
         return;
     if (!WriteCgoFile(path, GatewayObjects))
         ShowMessage(QStringLiteral("Error Saving File!"), kCaptionMessage, MsgIcon::Error);

@@ -32,14 +32,11 @@ constexpr int kOnDemandTimeoutMs = 15000;
 // The save dialog of the setup program, in the documents folder.
 bool AskSetupPath(QString& path)
 {
-    FileDialogRequest request;
-    request.title = QStringLiteral("Save Setup File");
-    request.filter = QStringLiteral("Setup Files|*.exe");
-    request.defaultExt = QStringLiteral("exe");
+    FileDialogRequest request =
+        FileRequest(QStringLiteral("Save Setup File"), QStringLiteral("Setup Files|*.exe"), QStringLiteral("exe"));
     request.initialDir = DocumentsDir();
     request.fileName = QString::fromLatin1(kSetupFileName);
-    request.confirmOverwrite = true;
-    return Ui().SaveFileName(request, path);
+    return AskSaveFile(request, path);
 }
 
 void TellVerificationFailed(const QString& reason)

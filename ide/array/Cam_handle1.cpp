@@ -409,10 +409,9 @@ void TCAM_Handle::Save_DataClick()
 {
     if (Busy())
         return;
-    FileDialogRequest request = FileRequest(QStringLiteral("Save data to disk"), kDataFilter, QStringLiteral("kxrdat"));
-    request.confirmOverwrite = true;
     QString path;
-    if (!Ui().SaveFileName(request, path) || !GridToArray())
+    if (!AskSaveFile(FileRequest(QStringLiteral("Save data to disk"), kDataFilter, QStringLiteral("kxrdat")), path) ||
+        !GridToArray())
         return;
     if (SaveArrayFile(path) == 0)
         Tell(QStringLiteral("Data file saved succesfully!"), MsgIcon::Information);

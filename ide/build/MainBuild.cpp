@@ -14,9 +14,9 @@
 #include "platform/NamedWindows.h"
 #include "platform/TextFile.h"
 #include "platform/UiService.h"
-#include "terminal/window/Term.h"
 #include "terminal/TerminalState.h"
 #include "terminal/listing/Unit2.h"
+#include "terminal/window/TerminalSession.h"
 
 #include <QAction>
 #include <QCheckBox>

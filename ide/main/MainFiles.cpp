@@ -187,10 +187,9 @@ bool TForm1::SaveAsDocument()
     AutoSave->stop();
     FileDialogRequest request = SourceDialog(QStringLiteral("Save As"), m_dialogDir);
     request.fileName = CurrentFileName;
-    request.confirmOverwrite = true;
     QString path;
     bool saved = false;
-    if (Ui().SaveFileName(request, path)) {
+    if (AskSaveFile(request, path)) {
         ScratchPath = BackupPathFor(path);
         QString error;
         if (!SaveSourceFile(path, error, ScratchPath)) {

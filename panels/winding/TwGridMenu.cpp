@@ -157,9 +157,7 @@ void TVCustomTarvo::SaveTextFile1Click()
     if (!m_target)
         return;
     QString path;
-    FileDialogRequest request = TextFileRequest("Save Text File");
-    request.confirmOverwrite = true;
-    if (!Ui().SaveFileName(request, path))
+    if (!AskSaveFile(TextFileRequest("Save Text File"), path))
         return;
     const GridCells cells(m_target);
     if (!WriteTextLines(path, ExportTextLines(cells)))

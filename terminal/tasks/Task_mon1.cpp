@@ -179,12 +179,11 @@ void TTask_Mon::BitBtn1Click()
 
 void TTask_Mon::BitBtn3Click()
 {
-    FileDialogRequest request;
-    request.title = QStringLiteral("Save Tasks Performance Data");
-    request.filter = QStringLiteral("Text Files|*.txt");
-    request.defaultExt = QStringLiteral("txt");
+    // The report replaces a file of that name without asking.
     QString path;
-    if (!Ui().SaveFileName(request, path))
+    if (!AskSaveFile(FileRequest(QStringLiteral("Save Tasks Performance Data"), QStringLiteral("Text Files|*.txt"),
+                                 QStringLiteral("txt")),
+                     path, ReplacePrompt::None))
         return;
     std::array<TaskRow, kTaskCount> rows;
     for (int r = 1; r <= kTaskCount; ++r)

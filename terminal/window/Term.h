@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/ShownWindow.h"
 #include "terminal/loop/TerminalLoop.h"
+#include "terminal/window/TerminalSession.h"
 
 #include <QMainWindow>
 #include <QRect>
@@ -245,7 +246,3 @@ private:
 };
 
 extern TTerminal* Terminal;
-
-// Runs a terminal session with the source-level debugger allowed or not and
-// returns when it has ended. While one runs it only brings the window to the front.
-void RunTerminalSession(bool debugEnabled);

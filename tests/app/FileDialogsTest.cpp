@@ -6,6 +6,7 @@
 #include "app/settings/ProgramSettings.h"
 #include "app/settings/Settings.h"
 #include "carousel/editor/CAM_Editor1.h"
+#include "compiler/CompileContext.h"
 #include "compiler/SymbolTables.h"
 #include "config/boardcfg/Conf_KXR1.h"
 #include "config/boardcfg/Conf_QMZCAN1.h"
@@ -22,6 +23,7 @@
 #include "panels/scope/FormMotorFdbStd1.h"
 #include "panels/winding/VCustomTarvo1.h"
 #include "platform/Clock.h"
+#include "platform/Paths.h"
 #include "terminal/msgtable/Editmsg1.h"
 #include "terminal/nvram/Nvramutility1.h"
 #include "terminal/tasks/Task_mon1.h"
@@ -46,7 +48,23 @@ struct FileDialogCase {
     std::function<void()> command;
 };
 
-class FileDialogs : public OfflineWindows {};
+class FileDialogs : public OfflineWindows {
+protected:
+    // The first file dialog of one of these kinds that the command asks for;
+    // nullptr, with a failure naming what it showed instead, when it asks none.
+    const ScriptedUi::Shown* FileDialogOf(const std::function<void()>& command, std::initializer_list<const char*> kinds)
+    {
+        m_ui.shown.clear();
+        m_ui.messageAnswers.clear();
+        command();
+        for (const ScriptedUi::Shown& s : m_ui.shown)
+            for (const char* kind : kinds)
+                if (s.kind == QLatin1String(kind))
+                    return &s;
+        ADD_FAILURE() << "no file dialog; shown: " << m_ui.Messages().join(u'|').toStdString();
+        return nullptr;
+    }
+};
 
 TEST_F(FileDialogs, EveryDialogAsksWithItsDefaultExtension)
 {
@@ -122,25 +140,105 @@ TEST_F(FileDialogs, EveryDialogAsksWithItsDefaultExtension)
     };
     for (const FileDialogCase& c : cases) {
         SCOPED_TRACE(c.title);
-        m_ui.shown.clear();
-        m_ui.messageAnswers.clear();
-        c.command();
-        const ScriptedUi::Shown* dialog = nullptr;
-        for (const ScriptedUi::Shown& s : m_ui.shown)
-            if (s.kind == QLatin1String("open") || s.kind == QLatin1String("save")) {
-                dialog = &s;
-                break;
-            }
-        if (!dialog) {
-            ADD_FAILURE() << "no file dialog; shown: " << m_ui.Messages().join(u'|').toStdString();
+        const ScriptedUi::Shown* dialog = FileDialogOf(c.command, {"open", "save"});
+        if (!dialog)
             continue;
-        }
         EXPECT_EQ(dialog->file.title, QString::fromLatin1(c.title));
         EXPECT_EQ(dialog->kind, QString::fromLatin1(c.kind));
         EXPECT_EQ(dialog->file.defaultExt, QString::fromLatin1(c.defaultExt));
         EXPECT_TRUE(dialog->file.filter.contains(QStringLiteral("|*.") + QString::fromLatin1(c.defaultExt),
                                                  Qt::CaseInsensitive))
             << dialog->file.filter.toStdString();
+    }
+    TakeBackWhatTheFileCommandsNeeded();
+}
+
+// A save request as its window asks it: title, filter, default extension,
+// folder and proposed name, and whether replacing a file is confirmed.
+struct SaveRequestCase {
+    const char* title;
+    const char* filter;
+    const char* defaultExt;
+    std::function<QString()> initialDir;
+    std::function<QString()> fileName;
+    bool confirmOverwrite;
+    std::function<void()> command;
+};
+
+QString None() { return {}; }
+
+TEST_F(FileDialogs, EverySaveRequestKeepsItsTitleFilterExtensionAndFolder)
+{
+    GiveTheFileCommandsWhatTheyNeed();
+    const auto grid = [] { VCustomTarvo->SetTargetGrid(VCustomTarvo->StringTapering); };
+    const SaveRequestCase cases[] = {
+        {"Save As", "MORVAN Source Files|*.mrv", "MRV", [] { return PathFieldText(Settings.WorkingFolder); },
+         [] { return CurrentFileName; }, true,
+         [] { Form1->SaveAs1Click(); }},
+        {"Save Setup File", "Setup Files|*.exe", "exe", [] { return DocumentsDir(); },
+         [] { return QStringLiteral("MORVAN_KXR_Setup.exe"); }, true, [] { DownloadAndRunUpdate(); }},
+        {"Save data to disk", "KXR Data Files|*.kxrdat", "kxrdat", None, None, true,
+         [] { CAM_Handle->Save_DataClick(); }},
+        {"Save Watch List", "Watch List Files|*.wtc", "wtc", None, None, true, [] { Terminal->WatchSaveClick(); }},
+        {"Save to Text File", "Text Files|*.txt", "txt", None, None, true, [] { Terminal->SaveToTextFile1Click(); }},
+        // The task monitor replaces a report without asking, as it always did.
+        {"Save Tasks Performance Data", "Text Files|*.txt", "txt", None, None, false,
+         [] { Task_Mon->BitBtn3Click(); }},
+        {"Save Messages File", "Messages Files|*.msg", "msg", None, None, true, [] { MsgEdit->BitBtn4Click(); }},
+        {"Save NVRAM Content to disk", "NVRAM Content Files|*.nvram", "nvram", None, None, true,
+         [] { NVRAMUtility->Button1Click(); }},
+        {"Save Current CANopen Objects List", "CANopen Gateway Objects List Files|*.cgo", "cgo", None, None, true,
+         [] { CANGateway->SaveObjectList1Click(); }},
+        {"Save KXR Configuration File", "KXR Configuration Files|*.kxrcfg", "kxrcfg", None, None, true,
+         [] {
+             Conf_KXR->show();
+             Conf_KXR->BitBtn2Click();
+         }},
+        {"Save QMZ Configuration File", "QMZ Configuration Files|*.qmzcfg", "qmzcfg", None, None, true,
+         [] {
+             Conf_QMZCAN->show();
+             Conf_QMZCAN->BitBtn2Click();
+         }},
+        {"Save XOL Configuration File", "XOL Configuration Files|*.xolcfg", "xolcfg", None, None, true,
+         [] {
+             Conf_XOL00CT->show();
+             Conf_XOL00CT->BitBtn2Click();
+         }},
+        {"Create GSD File", "GSD Files|*.gsd", "gsd", None, None, true, [] { Conf_KXR->PROFI_CREATE_GSDClick(); }},
+        {"Create EDS File", "EDS Files|*.eds", "eds", None, None, true, [] { Conf_KXR->DNET_CREATE_EDSClick(); }},
+        {"Save Carousel Application Configuration File", "Carousel Application Configuration files|*.ccfg", "ccfg", None, None,
+         true,
+         [] {
+             CAM_Editor->show();
+             CAM_Editor->ButtonSaveClick();
+         }},
+        {"Save QPTX Labelling Machine Configuration", "Labelling Configuration Files (*.llcfg)|*.llcfg", "llcfg", None, None, true,
+         [] {
+             FormQPTX->show();
+             FormQPTX->ButtonSaveClick();
+         }},
+        {"Save Chart Config", "Feedback Chart Config Files|*.fdbcfg", "fdbcfg", None, None, true,
+         [] { FormMotorFdbStd->SaveChartConfig1Click(); }},
+        {"Save TW Application File", "TW Application Files|*.twcfg", "twcfg", None, None, true,
+         [] { VCustomTarvo->ButtonSaveClick(); }},
+        {"Save Text File", "Text Files|*.txt", "txt", None, None, true,
+         [&] {
+             grid();
+             VCustomTarvo->SaveTextFile1Click();
+         }},
+    };
+    for (const SaveRequestCase& c : cases) {
+        SCOPED_TRACE(c.title);
+        const ScriptedUi::Shown* dialog = FileDialogOf(c.command, {"save"});
+        if (!dialog)
+            continue;
+        EXPECT_EQ(dialog->file.title.toStdString(), c.title);
+        EXPECT_EQ(dialog->file.filter.toStdString(), c.filter);
+        EXPECT_EQ(dialog->file.defaultExt.toStdString(), c.defaultExt);
+        EXPECT_EQ(dialog->file.initialDir.toStdString(), c.initialDir().toStdString());
+        EXPECT_EQ(dialog->file.fileName.toStdString(), c.fileName().toStdString());
+        EXPECT_EQ(dialog->file.confirmOverwrite, c.confirmOverwrite);
+        EXPECT_FALSE(dialog->file.mustExist);
     }
     TakeBackWhatTheFileCommandsNeeded();
 }

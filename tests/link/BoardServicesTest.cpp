@@ -439,28 +439,29 @@ INSTANTIATE_TEST_SUITE_P(Answers, RegisterScan, ::testing::Values(
     ScanCase{"NotHexBeforeH", "XYH", false, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
+using EditResult = RegisterEditOutcome::Result;
+
 struct EditCase {
     const char* name;
-    const char* answer; // nullptr: the box is cancelled
+    const char* answer; // typed over the field's text "5"
     uint16_t count;
     std::vector<uint16_t> written; // empty: nothing written
+    EditResult result;
     const char* text;
 };
 
 using RegisterEdits = ServicesTable<EditCase>;
 
-TEST_P(RegisterEdits, WritesWhatScansAndShowsIt)
+// The edit's outcome is a value for the window to show: nothing is shown here.
+TEST_P(RegisterEdits, WritesWhatScansAndGivesTheTextToShow)
 {
     const EditCase& c = C();
     ScriptedUi ui;
-    ui.textAnswers.enqueue(c.answer ? AnswerText(c.answer) : QString());
     Settings.BoardNodeId = 9; // the edit addresses CurrentUnit, captured at the open
-    const QString shown = EditRegisterText(QStringLiteral("5"), 0x3580, c.count);
-    EXPECT_EQ(shown, QString::fromLatin1(c.text));
-    ASSERT_EQ(ui.shown.size(), 1);
-    EXPECT_EQ(ui.shown[0].kind, QStringLiteral("input"));
-    EXPECT_EQ(ui.shown[0].caption, QStringLiteral("Update Value"));
-    EXPECT_EQ(ui.shown[0].text, QStringLiteral("Insert Item New Value"));
+    const RegisterEditOutcome outcome = WriteRegisterAnswer(QStringLiteral("5"), AnswerText(c.answer), 0x3580, c.count);
+    EXPECT_EQ(outcome.result, c.result);
+    EXPECT_EQ(outcome.text, QString::fromLatin1(c.text));
+    EXPECT_TRUE(ui.shown.isEmpty()) << ui.shown[0].text.toStdString();
     const auto log = Requests();
     if (c.written.empty()) {
         EXPECT_TRUE(log.empty());
@@ -473,27 +474,25 @@ TEST_P(RegisterEdits, WritesWhatScansAndShowsIt)
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, RegisterEdits, ::testing::Combine(::testing::Values(Link::Tcp, Link::Rtu), ::testing::Values(
-    EditCase{"HexWritesAndShowsDecimal", "1AH", 1, {26}, "26"},
-    EditCase{"LowerCaseHStopsTheDecimal", "1ah", 1, {1}, "1"},
-    EditCase{"OneRegisterTakesTheLow16Bits", "70000", 1, {4464}, "70000"},
-    EditCase{"TwoRegistersHighWordFirst", "70000", 2, {0x0001, 0x1170}, "70000"},
-    EditCase{"MinusOne", "-1", 2, {0xFFFF, 0xFFFF}, "-1"},
-    EditCase{"SameTextWritesNothing", "5", 1, {}, "5"},
-    EditCase{"CancelWritesNothing", nullptr, 1, {}, "5"},
-    EditCase{"NoNumberWritesNothing", "abc", 2, {}, "5"},
-    EditCase{"EmptyWritesNothing", "", 2, {}, "5"})),
+    EditCase{"HexWritesAndShowsDecimal", "1AH", 1, {26}, EditResult::Written, "26"},
+    EditCase{"LowerCaseHStopsTheDecimal", "1ah", 1, {1}, EditResult::Written, "1"},
+    EditCase{"OneRegisterTakesTheLow16Bits", "70000", 1, {4464}, EditResult::Written, "70000"},
+    EditCase{"TwoRegistersHighWordFirst", "70000", 2, {0x0001, 0x1170}, EditResult::Written, "70000"},
+    EditCase{"MinusOne", "-1", 2, {0xFFFF, 0xFFFF}, EditResult::Written, "-1"},
+    EditCase{"SameTextWritesNothing", "5", 1, {}, EditResult::Unchanged, "5"},
+    EditCase{"NoNumberWritesNothing", "abc", 2, {}, EditResult::Unchanged, "5"},
+    EditCase{"EmptyWritesNothing", "", 2, {}, EditResult::Unchanged, "5"},
+    EditCase{"ThreeRegistersWriteNothing", "42", 3, {}, EditResult::Unchanged, "5"})),
     TableCaseName<EditCase>);
 
-TEST_P(Services, RegisterEditReportsAFailedWrite)
+TEST_P(Services, RegisterEditGivesAFailedWriteWithTheOldText)
 {
     ScriptedUi ui;
-    ui.textAnswers.enqueue(QStringLiteral("42"));
     RefuseAt(-1);
-    EXPECT_EQ(EditRegisterText(QStringLiteral("7"), 0x3794, 2), QStringLiteral("7"));
-    ASSERT_EQ(ui.shown.size(), 2);
-    EXPECT_EQ(ui.shown[1].text, QStringLiteral("Unable to write data!"));
-    EXPECT_EQ(ui.shown[1].caption, QStringLiteral("System Message"));
-    EXPECT_EQ(ui.shown[1].icon, MsgIcon::Error);
+    const RegisterEditOutcome outcome = WriteRegisterAnswer(QStringLiteral("7"), QStringLiteral("42"), 0x3794, 2);
+    EXPECT_EQ(outcome.result, EditResult::WriteFailed);
+    EXPECT_EQ(outcome.text, QStringLiteral("7"));
+    EXPECT_TRUE(ui.shown.isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Link, Services, ::testing::Values(Link::Tcp, Link::Rtu), LinkName);
