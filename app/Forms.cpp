@@ -2,8 +2,8 @@
 
 #include "app/Formenumeratecomport1.h"
 #include "app/Setup1.h"
-#include "app/settings/LoadSettings.h"
-#include "app/settings/Settings.h"
+#include "platform/settings/LoadSettings.h"
+#include "platform/settings/Settings.h"
 #include "compiler/BoardTables.h"
 #include "carousel/editor/CAM_Editor1.h"
 #include "carousel/params/CamAngleUnit.h"

@@ -1,8 +1,8 @@
 #include "app/Setup1.h"
 
 #include "app/Formenumeratecomport1.h"
-#include "app/settings/LoadSettings.h"
-#include "app/settings/Settings.h"
+#include "platform/settings/LoadSettings.h"
+#include "platform/settings/Settings.h"
 #include "compiler/BoardTables.h"
 #include "platform/ControlBinding.h"
 #include "platform/BoxOwner.h"

@@ -10,7 +10,7 @@
 // flush. The comparison with luac5.4 is compiler_compare's, between whole
 // processes.
 //   bench_compiler [--growth_rounds=N]
-#include "app/settings/Settings.h"
+#include "platform/settings/Settings.h"
 #include "bench/Paired.h"
 #include "compiler/BoardTables.h"
 #include "compiler/CompileContext.h"

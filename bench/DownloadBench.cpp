@@ -20,7 +20,7 @@
 // waits for is the wall time, set beside the floor's of the same repetition.
 // Every figure is the median of the repetitions, with the lowest and highest.
 //   download_bench [--runs N] [--sim PATH_TO_morvan-sim] [benchmark options]
-#include "app/settings/Settings.h"
+#include "platform/settings/Settings.h"
 #include "bench/Clocks.h"
 #include "bench/SimLink.h"
 #include "bench/SimProcess.h"

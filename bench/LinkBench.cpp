@@ -13,7 +13,7 @@
 // its own (morvan-sim beside the benchmarks' folder), so that its work is not
 // counted as ours.
 //   link_bench [--sim PATH_TO_morvan-sim] [--rounds N] [--reads N]
-#include "app/settings/Settings.h"
+#include "platform/settings/Settings.h"
 #include "bench/Clocks.h"
 #include "bench/SimLink.h"
 #include "bench/SimProcess.h"

@@ -7,7 +7,7 @@
 // of the rounds with the lowest and highest beside it, and each size is set
 // beside the 1024-record tables of the same round.
 //   bench_lookups [ROUNDS]
-#include "app/settings/Settings.h"
+#include "platform/settings/Settings.h"
 #include "bench/Spread.h"
 #include "compiler/BoardTables.h"
 #include "compiler/LanguageTables.h"

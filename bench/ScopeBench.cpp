@@ -17,7 +17,7 @@
 // figure then says.
 //   scope_bench [REDRAW_ROUNDS] [LIVE_ROUNDS]
 #include "app/Forms.h"
-#include "app/settings/Settings.h"
+#include "platform/settings/Settings.h"
 #include "bench/Paired.h"
 #include "link/Exchange.h"
 #include "panels/scope/FdbFiles.h"

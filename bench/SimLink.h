@@ -3,7 +3,7 @@
 // its pseudo-terminal behind COM9 (or another port) at 115200 baud.
 // The board is a SimBoard in this process or a SimProcess of its own: either
 // tells its TcpPort() and PtyPath().
-#include "app/settings/Settings.h"
+#include "platform/settings/Settings.h"
 
 #include <QDir>
 #include <QFile>

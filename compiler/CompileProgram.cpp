@@ -1,6 +1,6 @@
 #include "compiler/CompileProgram.h"
 
-#include "app/settings/SettingsRecord.h"
+#include "platform/settings/SettingsRecord.h"
 #include "compiler/CompileContext.h"
 #include "compiler/CompilerErrors.h"
 #include "compiler/OutputPaths.h"

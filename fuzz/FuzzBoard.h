@@ -7,7 +7,7 @@
 // used up, the board answers as a board that keeps what is written would
 // (block-transfer status and remote SDO handshake included), so that every
 // job comes to its end. Waits go to a fake clock and cost no time.
-#include "app/settings/Settings.h"
+#include "platform/settings/Settings.h"
 #include "fuzz/FuzzInput.h"
 #include "link/BlockTransfer.h"
 #include "link/Crc16.h"

@@ -1,7 +1,7 @@
 #pragma once
 // What the fuzz targets share: the input as a file's bytes or lines, a board
 // type taken from the input, and a program state as it is at start-up.
-#include "app/settings/Settings.h"
+#include "platform/settings/Settings.h"
 #include "compiler/BoardTables.h"
 #include "platform/TextFile.h"
 

@@ -2,9 +2,9 @@
 // working folder it names made current, the AutoSave timer and the board's
 // language tables. The timer runs exactly when AutoSave is on, at a period the
 // Setup dialog offers; the record goes back to the same bytes.
-#include "app/settings/LoadSettings.h"
-#include "app/settings/Settings.h"
-#include "app/settings/SettingsFileBytes.h"
+#include "platform/settings/LoadSettings.h"
+#include "platform/settings/Settings.h"
+#include "platform/settings/SettingsFileBytes.h"
 #include "compiler/BoardTables.h"
 #include "fuzz/FuzzInput.h"
 

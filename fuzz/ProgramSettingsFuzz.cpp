@@ -1,7 +1,7 @@
 // The program settings file ("MORVAN_KXR.ini") as the program reads it: every
 // key read gives a value within its range, or none, whatever the file holds.
-#include "app/settings/ProgramSettings.h"
-#include "app/settings/Settings.h"
+#include "platform/settings/ProgramSettings.h"
+#include "platform/settings/Settings.h"
 #include "fuzz/FuzzInput.h"
 #include "platform/TextFile.h"
 

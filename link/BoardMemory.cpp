@@ -1,6 +1,6 @@
 #include "link/BoardMemory.h"
 
-#include "app/settings/Settings.h"
+#include "platform/settings/Settings.h"
 #include "link/BlockTransfer.h"
 #include "link/BoardRegisters.h"
 #include "link/BoardState.h"

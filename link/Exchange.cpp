@@ -1,6 +1,6 @@
 #include "link/Exchange.h"
 
-#include "app/settings/Settings.h"
+#include "platform/settings/Settings.h"
 #include "link/RegisterWords.h"
 #include "link/RtuTransport.h"
 #include "link/Serial.h"

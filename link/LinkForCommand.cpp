@@ -1,6 +1,6 @@
 #include "link/LinkForCommand.h"
 
-#include "app/settings/Settings.h"
+#include "platform/settings/Settings.h"
 #include "link/Exchange.h"
 
 #include <iterator>

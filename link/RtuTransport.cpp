@@ -1,6 +1,6 @@
 #include "link/RtuTransport.h"
 
-#include "app/settings/Settings.h"
+#include "platform/settings/Settings.h"
 #include "link/Crc16.h"
 #include "link/RegisterWords.h"
 #include "link/Serial.h"

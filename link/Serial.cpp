@@ -1,6 +1,6 @@
 #include "link/Serial.h"
 
-#include "app/settings/ComPorts.h"
+#include "platform/settings/ComPorts.h"
 
 #include <QFile>
 

@@ -1,6 +1,6 @@
 #include "link/TcpTransport.h"
 
-#include "app/settings/Settings.h"
+#include "platform/settings/Settings.h"
 #include "link/LinkState.h"
 
 #include <chrono>

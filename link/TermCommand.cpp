@@ -1,6 +1,6 @@
 #include "link/TermCommand.h"
 
-#include "app/settings/Settings.h"
+#include "platform/settings/Settings.h"
 #include "link/BoardRegisters.h"
 #include "link/BoardState.h"
 #include "link/Exchange.h"

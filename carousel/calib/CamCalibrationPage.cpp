@@ -3,7 +3,7 @@
 // them, watches their state every 500 ms and ends them.
 #include "carousel/calib/CamCalibrationPage.h"
 
-#include "app/settings/Settings.h"
+#include "platform/settings/Settings.h"
 #include "carousel/calib/CamCalibration.h"
 #include "carousel/params/CamRegisterMap.h"
 #include "link/Exchange.h"

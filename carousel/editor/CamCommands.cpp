@@ -2,7 +2,7 @@
 // commands of the Debug page and the status-window buttons.
 #include "carousel/editor/CAM_Editor1.h"
 
-#include "app/settings/Settings.h"
+#include "platform/settings/Settings.h"
 #include "carousel/params/CamFiles.h"
 #include "carousel/params/CamParams.h"
 #include "carousel/params/CamRegisterMap.h"

@@ -1,6 +1,6 @@
 #include "carousel/params/CamAngleUnit.h"
 
-#include "app/settings/Settings.h"
+#include "platform/settings/Settings.h"
 #include "link/BoardIdent.h"
 #include "link/Exchange.h"
 #include "platform/UiService.h"

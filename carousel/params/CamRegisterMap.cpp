@@ -1,6 +1,6 @@
 #include "carousel/params/CamRegisterMap.h"
 
-#include "app/settings/Settings.h"
+#include "platform/settings/Settings.h"
 #include "carousel/params/CamAngleUnit.h"
 #include "link/Exchange.h"
 #include "platform/Clock.h"

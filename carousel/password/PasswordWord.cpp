@@ -1,6 +1,6 @@
 #include "carousel/password/PasswordWord.h"
 
-#include "app/settings/ProgramSettings.h"
+#include "platform/settings/ProgramSettings.h"
 #include "platform/UiService.h"
 
 #include <QCryptographicHash>

@@ -1,6 +1,6 @@
 #include "carousel/password/SettingsPassword.h"
 
-#include "app/settings/Settings.h"
+#include "platform/settings/Settings.h"
 #include "carousel/editor/CAM_Editor1.h"
 #include "carousel/password/FormPWD1.h"
 #include "link/BoardMemory.h"

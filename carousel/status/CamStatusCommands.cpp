@@ -1,6 +1,6 @@
 #include "carousel/status/CamStatusCommands.h"
 
-#include "app/settings/Settings.h"
+#include "platform/settings/Settings.h"
 #include "carousel/params/CamRegisterMap.h"
 #include "link/Exchange.h"
 

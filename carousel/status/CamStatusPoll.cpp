@@ -1,6 +1,6 @@
 #include "carousel/status/CamStatusPoll.h"
 
-#include "app/settings/Settings.h"
+#include "platform/settings/Settings.h"
 #include "carousel/params/CamParams.h"
 #include "carousel/status/CamStatus.h"
 #include "carousel/status/CamStatusText.h"

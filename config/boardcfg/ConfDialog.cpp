@@ -1,6 +1,6 @@
 #include "config/boardcfg/ConfDialog.h"
 
-#include "app/settings/Settings.h"
+#include "platform/settings/Settings.h"
 #include "config/boardcfg/ConfigBlock.h"
 #include "config/boardcfg/ConfigFiles.h"
 #include "config/boardcfg/ConfigRecord.h"

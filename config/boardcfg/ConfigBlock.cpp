@@ -1,6 +1,6 @@
 #include "config/boardcfg/ConfigBlock.h"
 
-#include "app/settings/Settings.h"
+#include "platform/settings/Settings.h"
 #include "link/BlockTransfer.h"
 #include "platform/LittleEndian.h"
 

@@ -1,6 +1,6 @@
 #include "config/canscan/CANScan1.h"
 
-#include "app/settings/Settings.h"
+#include "platform/settings/Settings.h"
 #include "config/canscan/CANScanCfg1.h"
 #include "config/canscan/CanScan.h"
 #include "config/gateway/CANGateway.h"

@@ -1,6 +1,6 @@
 #include "config/canscan/CanScan.h"
 
-#include "app/settings/ProgramSettings.h"
+#include "platform/settings/ProgramSettings.h"
 #include "config/sdo/RemoteSdo.h"
 
 #include <optional>

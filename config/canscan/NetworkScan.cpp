@@ -1,7 +1,7 @@
 #include "config/canscan/NetworkScan.h"
 
-#include "app/settings/ProgramSettings.h"
-#include "app/settings/Settings.h"
+#include "platform/settings/ProgramSettings.h"
+#include "platform/settings/Settings.h"
 #include "config/canscan/CanScan.h"
 #include "config/sdo/RemoteSdo.h"
 #include "link/Exchange.h"

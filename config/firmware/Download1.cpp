@@ -1,6 +1,6 @@
 #include "config/firmware/Download1.h"
 
-#include "app/settings/Settings.h"
+#include "platform/settings/Settings.h"
 #include "config/firmware/FirmwareUpdate.h"
 #include "link/BoardState.h"
 #include "link/Exchange.h"

@@ -1,6 +1,6 @@
 #include "config/firmware/FirmwareUpdate.h"
 
-#include "app/settings/Settings.h"
+#include "platform/settings/Settings.h"
 #include "link/BlockTransfer.h"
 #include "link/BoardIdent.h"
 #include "link/BoardRegisters.h"

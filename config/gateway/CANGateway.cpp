@@ -1,6 +1,6 @@
 #include "config/gateway/CANGateway.h"
 
-#include "app/settings/Settings.h"
+#include "platform/settings/Settings.h"
 #include "config/gateway/CANGWObj.h"
 #include "link/Exchange.h"
 #include "link/LinkForCommand.h"

@@ -2,7 +2,7 @@
 // configuration dialog's commands that run them.
 #include "config/gsd/DeviceFiles.h"
 
-#include "app/settings/ProgramSettings.h"
+#include "platform/settings/ProgramSettings.h"
 #include "platform/TextFile.h"
 #include "platform/UiService.h"
 

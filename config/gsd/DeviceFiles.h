@@ -12,7 +12,7 @@
 //
 // The values that identify the maker in public registries (the Profibus ident
 // number, the DeviceNet vendor id, the vendor name) are program settings
-// (app/settings/ProgramSettings.h) with no built-in values: a file that needs one that
+// (platform/settings/ProgramSettings.h) with no built-in values: a file that needs one that
 // is not set is not written.
 
 // The module line of the GSD file for these sizes in bytes (the dialog allows

@@ -1,6 +1,6 @@
 #include "config/qmz/QmzMachine.h"
 
-#include "app/settings/Settings.h"
+#include "platform/settings/Settings.h"
 #include "link/BoardIdent.h"
 #include "link/BoardState.h"
 #include "link/Exchange.h"

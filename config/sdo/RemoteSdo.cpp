@@ -1,6 +1,6 @@
 #include "config/sdo/RemoteSdo.h"
 
-#include "app/settings/Settings.h"
+#include "platform/settings/Settings.h"
 #include "link/Exchange.h"
 #include "platform/Clock.h"
 #include "platform/RecordLayout.h"

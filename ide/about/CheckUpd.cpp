@@ -1,6 +1,6 @@
 #include "ide/about/CheckUpd.h"
 
-#include "app/settings/Settings.h"
+#include "platform/settings/Settings.h"
 #include "ide/main/Main.h"
 #include "ide/about/UpdateCheck.h"
 #include "link/OwnVersion.h"

@@ -1,6 +1,6 @@
 #include "ide/about/HomePage.h"
 
-#include "app/settings/ProgramSettings.h"
+#include "platform/settings/ProgramSettings.h"
 #include "platform/Shell.h"
 #include "platform/UiService.h"
 

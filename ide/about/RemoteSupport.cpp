@@ -1,6 +1,6 @@
 #include "ide/about/RemoteSupport.h"
 
-#include "app/settings/ProgramSettings.h"
+#include "platform/settings/ProgramSettings.h"
 #include "platform/Paths.h"
 #include "platform/Shell.h"
 #include "platform/UiService.h"

@@ -1,7 +1,7 @@
 #include "ide/about/UpdateCheck.h"
 
-#include "app/settings/ProgramSettings.h"
-#include "app/settings/Settings.h"
+#include "platform/settings/ProgramSettings.h"
+#include "platform/settings/Settings.h"
 #include "link/OwnVersion.h"
 #include "platform/CodeSignature.h"
 #include "platform/Paths.h"

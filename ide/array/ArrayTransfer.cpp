@@ -1,6 +1,6 @@
 #include "ide/array/ArrayTransfer.h"
 
-#include "app/settings/Settings.h"
+#include "platform/settings/Settings.h"
 #include "ide/array/ArrayData.h"
 #include "link/Exchange.h"
 #include "platform/Pump.h"

@@ -1,6 +1,6 @@
 #include "ide/array/Cam_handle1.h"
 
-#include "app/settings/Settings.h"
+#include "platform/settings/Settings.h"
 #include "ide/array/ArrayFiles.h"
 #include "ide/array/ArrayGrid.h"
 #include "ide/array/ArrayTransfer.h"

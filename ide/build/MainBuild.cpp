@@ -2,7 +2,7 @@
 // their reports, and the commands they keep disabled while they run.
 #include "ide/main/Main.h"
 
-#include "app/settings/Settings.h"
+#include "platform/settings/Settings.h"
 #include "compiler/CompileProgram.h"
 #include "compiler/CompilerErrors.h"
 #include "ide/build/BuildReports.h"

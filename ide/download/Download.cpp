@@ -1,6 +1,6 @@
 #include "ide/download/Download.h"
 
-#include "app/settings/Settings.h"
+#include "platform/settings/Settings.h"
 #include "compiler/CompileContext.h"
 #include "compiler/ObjectImage.h"
 #include "compiler/OutputPaths.h"

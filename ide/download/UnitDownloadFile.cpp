@@ -1,6 +1,6 @@
 #include "ide/download/UnitDownloadFile.h"
 
-#include "app/settings/Settings.h"
+#include "platform/settings/Settings.h"
 #include "compiler/OutputPaths.h"
 #include "ide/download/Download.h"
 #include "link/LinkForCommand.h"

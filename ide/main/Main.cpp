@@ -1,7 +1,7 @@
 #include "ide/main/Main.h"
 
-#include "app/settings/LoadSettings.h"
-#include "app/settings/Settings.h"
+#include "platform/settings/LoadSettings.h"
+#include "platform/settings/Settings.h"
 #include "ide/IdeGlobals.h"
 #include "ide/main/SourceFiles.h"
 #include "platform/MemoFindDialog.h"

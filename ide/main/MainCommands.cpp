@@ -4,7 +4,7 @@
 // A command whose window does not exist says so in a box.
 #include "ide/main/Main.h"
 
-#include "app/settings/Settings.h"
+#include "platform/settings/Settings.h"
 #include "ide/about/About.h"
 #include "ide/array/Cam_handle1.h"
 #include "ide/about/CheckUpd.h"

@@ -2,7 +2,7 @@
 // go to line, bookmarks, printing, and the Help items that open documents.
 #include "ide/main/Main.h"
 
-#include "app/settings/Settings.h"
+#include "platform/settings/Settings.h"
 #include "ide/about/HomePage.h"
 #include "ide/IdeGlobals.h"
 #include "ide/main/SourceFiles.h"

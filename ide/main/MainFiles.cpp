@@ -2,8 +2,8 @@
 // file, the autosave copy, and the question before a document is left.
 #include "ide/main/Main.h"
 
-#include "app/settings/LoadSettings.h"
-#include "app/settings/Settings.h"
+#include "platform/settings/LoadSettings.h"
+#include "platform/settings/Settings.h"
 #include "ide/IdeGlobals.h"
 #include "ide/main/SourceFiles.h"
 #include "platform/MemoSource.h"

@@ -2,7 +2,7 @@
 // from the compiler's tables; the clicks, double-clicks and filters of the pages.
 #include "ide/main/Main.h"
 
-#include "app/settings/Settings.h"
+#include "platform/settings/Settings.h"
 #include "compiler/CompileProgram.h"
 #include "compiler/Lookups.h"
 #include "ide/IdeGlobals.h"

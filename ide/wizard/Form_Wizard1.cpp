@@ -1,6 +1,6 @@
 #include "ide/wizard/Form_Wizard1.h"
 
-#include "app/settings/Settings.h"
+#include "platform/settings/Settings.h"
 #include "ide/IdeGlobals.h"
 #include "ide/InsertCode.h"
 #include "ide/wizard/MemoryAreas.h"

@@ -1,6 +1,6 @@
 #include "panels/labelling/QptxDebug.h"
 
-#include "app/settings/Settings.h"
+#include "platform/settings/Settings.h"
 #include "link/Exchange.h"
 #include "link/LinkState.h"
 #include "link/ValueHelpers.h"

@@ -1,6 +1,6 @@
 #include "panels/labelling/QptxSettings.h"
 
-#include "app/settings/Settings.h"
+#include "platform/settings/Settings.h"
 #include "link/Exchange.h"
 #include "link/LinkState.h"
 #include "platform/Clock.h"

@@ -1,6 +1,6 @@
 #include "panels/scope/FormMotorFdbStd1.h"
 
-#include "app/settings/Settings.h"
+#include "platform/settings/Settings.h"
 #include "panels/scope/Graph_Options1.h"
 #include "panels/scope/ScopeChartView.h"
 #include "panels/scope/ScopeLink.h"

@@ -1,6 +1,6 @@
 #include "panels/scope/ScopeLink.h"
 
-#include "app/settings/Settings.h"
+#include "platform/settings/Settings.h"
 #include "link/Exchange.h"
 
 namespace {

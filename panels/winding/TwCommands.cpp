@@ -1,6 +1,6 @@
 #include "panels/winding/TwCommands.h"
 
-#include "app/settings/ProgramSettings.h"
+#include "platform/settings/ProgramSettings.h"
 #include "panels/winding/TwParamTransfer.h"
 #include "panels/winding/TwRegisters.h"
 #include "platform/Clock.h"

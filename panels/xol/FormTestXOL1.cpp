@@ -1,6 +1,6 @@
 #include "panels/xol/FormTestXOL1.h"
 
-#include "app/settings/ProgramSettings.h"
+#include "platform/settings/ProgramSettings.h"
 #include "link/LinkForCommand.h"
 #include "panels/xol/XolDirCommands.h"
 #include "panels/xol/XolTest.h"

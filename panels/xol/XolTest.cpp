@@ -1,6 +1,6 @@
 #include "panels/xol/XolTest.h"
 
-#include "app/settings/ProgramSettings.h"
+#include "platform/settings/ProgramSettings.h"
 #include "panels/xol/XolDirCommands.h"
 
 #include <QStringList>

@@ -1,6 +1,6 @@
 #include "terminal/clock/BoardClock.h"
 
-#include "app/settings/Settings.h"
+#include "platform/settings/Settings.h"
 #include "link/Exchange.h"
 
 namespace {

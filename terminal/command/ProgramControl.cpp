@@ -1,6 +1,6 @@
 #include "terminal/command/ProgramControl.h"
 
-#include "app/settings/Settings.h"
+#include "platform/settings/Settings.h"
 #include "compiler/LanguageTables.h"
 #include "compiler/Opcodes.h"
 #include "link/BoardRegisters.h"

@@ -1,7 +1,7 @@
 #include "terminal/history/BoardHistory.h"
 #include "platform/LittleEndian.h"
 
-#include "app/settings/Settings.h"
+#include "platform/settings/Settings.h"
 #include "link/BoardMemory.h"
 #include "link/Exchange.h"
 #include "terminal/history/BoardErrors.h"

@@ -1,6 +1,6 @@
 #include "terminal/history/Lista1.h"
 
-#include "app/settings/Settings.h"
+#include "platform/settings/Settings.h"
 #include "link/LinkForCommand.h"
 #include "platform/BoxOwner.h"
 #include "platform/Named.h"

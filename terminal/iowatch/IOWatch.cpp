@@ -1,6 +1,6 @@
 #include "terminal/iowatch/IOWatch.h"
 
-#include "app/settings/Settings.h"
+#include "platform/settings/Settings.h"
 #include "compiler/Lookups.h"
 #include "compiler/SymbolTables.h"
 #include "link/Exchange.h"

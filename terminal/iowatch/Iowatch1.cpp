@@ -1,6 +1,6 @@
 #include "terminal/iowatch/Iowatch1.h"
 
-#include "app/settings/Settings.h"
+#include "platform/settings/Settings.h"
 #include "platform/Named.h"
 #include "platform/ScreenCentre.h"
 #include "terminal/window/Term.h"

@@ -1,6 +1,6 @@
 #include "terminal/loop/TerminalLoop.h"
 
-#include "app/settings/Settings.h"
+#include "platform/settings/Settings.h"
 #include "link/BoardIdent.h"
 #include "link/BoardRegisters.h"
 #include "link/BoardState.h"

@@ -1,6 +1,6 @@
 #include "terminal/msgtable/MsgTransfer.h"
 
-#include "app/settings/Settings.h"
+#include "platform/settings/Settings.h"
 #include "link/BlockTransfer.h"
 #include "link/BoardState.h"
 #include "link/LinkForCommand.h"

@@ -1,7 +1,7 @@
 #include "terminal/nvram/Nvram.h"
 #include "platform/LittleEndian.h"
 
-#include "app/settings/Settings.h"
+#include "platform/settings/Settings.h"
 #include "link/BoardMemory.h"
 #include "link/Exchange.h"
 #include "link/LinkForCommand.h"

@@ -2,7 +2,7 @@
 // (terminal/watch/WatchBatch.h), the list's logic terminal/watch/WatchList.h.
 #include "terminal/window/Term.h"
 
-#include "app/settings/Settings.h"
+#include "platform/settings/Settings.h"
 #include "compiler/SymbolTables.h"
 #include "link/Exchange.h"
 #include "platform/TextFile.h"

@@ -1,6 +1,6 @@
 #include "terminal/watch/WatchBatch.h"
 
-#include "app/settings/Settings.h"
+#include "platform/settings/Settings.h"
 #include "compiler/SymbolTables.h"
 #include "link/BoardMemory.h"
 #include "link/Exchange.h"

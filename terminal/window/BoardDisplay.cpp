@@ -1,6 +1,6 @@
 #include "terminal/window/BoardDisplay.h"
 
-#include "app/settings/Settings.h"
+#include "platform/settings/Settings.h"
 #include "link/BoardIdent.h"
 #include "link/Exchange.h"
 #include "platform/TextFile.h"

@@ -2,7 +2,7 @@
 // and what the session's loop shows on it.
 #include "terminal/window/Term.h"
 
-#include "app/settings/Settings.h"
+#include "platform/settings/Settings.h"
 #include "link/BoardRegisters.h"
 #include "link/BoardState.h"
 #include "platform/Clock.h"

@@ -2,7 +2,7 @@
 // board type offers, and the handlers that open other windows.
 #include "terminal/window/Term.h"
 
-#include "app/settings/Settings.h"
+#include "platform/settings/Settings.h"
 #include "platform/BoxOwner.h"
 #include "platform/MenuItems.h"
 #include "platform/NamedWindows.h"

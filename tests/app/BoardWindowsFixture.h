@@ -4,7 +4,7 @@
 // link is a serial port that cannot be opened, so every link open fails at
 // once; boxes are answered by the scripted UI service.
 #include "app/Forms.h"
-#include "app/settings/Settings.h"
+#include "platform/settings/Settings.h"
 #include "ide/main/Main.h"
 #include "link/Serial.h"
 #include "platform/Clock.h"

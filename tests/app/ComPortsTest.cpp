@@ -1,6 +1,6 @@
-#include "app/settings/ComPorts.h"
+#include "platform/settings/ComPorts.h"
 #include "app/Formenumeratecomport1.h"
-#include "app/settings/Settings.h"
+#include "platform/settings/Settings.h"
 
 #include <gtest/gtest.h>
 

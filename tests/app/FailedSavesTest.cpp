@@ -3,8 +3,8 @@
 // tmpfs filled up): the window tells it in its own box, says nothing is done,
 // the work stays where it was and the older file stays byte for byte.
 #include "app/Forms.h"
-#include "app/settings/ProgramSettings.h"
-#include "app/settings/Settings.h"
+#include "platform/settings/ProgramSettings.h"
+#include "platform/settings/Settings.h"
 #include "carousel/editor/CAM_Editor1.h"
 #include "compiler/SymbolTables.h"
 #include "config/boardcfg/Conf_KXR1.h"

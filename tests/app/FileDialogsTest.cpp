@@ -3,8 +3,8 @@
 // name typed without one is the file with it. (The scope's "Save Data to File"
 // asks at the start of a run on a board: tests/panels/scope/ScopeSessionTest.cpp.)
 #include "app/Forms.h"
-#include "app/settings/ProgramSettings.h"
-#include "app/settings/Settings.h"
+#include "platform/settings/ProgramSettings.h"
+#include "platform/settings/Settings.h"
 #include "carousel/editor/CAM_Editor1.h"
 #include "compiler/CompileContext.h"
 #include "compiler/SymbolTables.h"

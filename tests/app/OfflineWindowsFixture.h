@@ -2,8 +2,8 @@
 // Every window as at start-up, made again for each test; the serial port
 // cannot be opened, so no command reaches a board.
 #include "app/Forms.h"
-#include "app/settings/ProgramSettings.h"
-#include "app/settings/Settings.h"
+#include "platform/settings/ProgramSettings.h"
+#include "platform/settings/Settings.h"
 #include "compiler/SymbolTables.h"
 #include "config/gateway/GatewayObjects.h"
 #include "ide/main/Main.h"

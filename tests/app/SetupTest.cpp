@@ -1,6 +1,6 @@
 #include "app/Formenumeratecomport1.h"
-#include "app/settings/LoadSettings.h"
-#include "app/settings/Settings.h"
+#include "platform/settings/LoadSettings.h"
+#include "platform/settings/Settings.h"
 #include "app/Setup1.h"
 #include "platform/UpDown.h"
 #include "tests/support/ScriptedUi.h"

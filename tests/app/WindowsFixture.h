@@ -2,7 +2,7 @@
 // Every window of the program, created once as at start-up, for tests and
 // picture writers that look at the windows themselves.
 #include "app/Forms.h"
-#include "app/settings/Settings.h"
+#include "platform/settings/Settings.h"
 #include "ide/main/Main.h"
 #include "platform/ScreenCentre.h"
 #include "terminal/TerminalState.h"

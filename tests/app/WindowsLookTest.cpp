@@ -1,7 +1,7 @@
 // Every window as a new user meets it: toolbar pictures, label shortcuts, texts
 // that fit their columns, and where the windows open.
 #include "app/Forms.h"
-#include "app/settings/Settings.h"
+#include "platform/settings/Settings.h"
 #include "app/Setup1.h"
 #include "ide/array/Cam_handle1.h"
 #include "ide/wizard/Form_Wizard1.h"

@@ -1,6 +1,6 @@
 // The instruction set, vectors and symbolic arguments of the three board
 // families, and what loading a board does to the working tables.
-#include "app/settings/Settings.h"
+#include "platform/settings/Settings.h"
 #include "compiler/BoardTables.h"
 #include "compiler/LanguageTables.h"
 #include "compiler/Lookups.h"

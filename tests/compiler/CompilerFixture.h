@@ -2,7 +2,7 @@
 // A clean compiler for each test: board tables loaded, cleared tables and
 // image, no progress window, a fixed clock, a program source the test fills
 // and a private folder for the output files.
-#include "app/settings/Settings.h"
+#include "platform/settings/Settings.h"
 #include "compiler/BoardTables.h"
 #include "compiler/CompileContext.h"
 #include "compiler/CompileProgram.h"

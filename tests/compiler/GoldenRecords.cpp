@@ -1,6 +1,6 @@
 #include "GoldenRecords.h"
 
-#include "app/settings/Settings.h"
+#include "platform/settings/Settings.h"
 #include "compiler/BoardTables.h"
 #include "compiler/CompilerErrors.h"
 #include "compiler/LanguageTables.h"

@@ -1,7 +1,7 @@
 #pragma once
 // Shared by the compiler tests: the board tables of one board family and
 // empty per-compile tables, and programs written as one text.
-#include "app/settings/Settings.h"
+#include "platform/settings/Settings.h"
 #include "compiler/BoardTables.h"
 #include "compiler/PassState.h"
 #include "compiler/SourceLines.h"

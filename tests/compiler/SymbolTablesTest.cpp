@@ -1,6 +1,6 @@
 // The per-compile tables, their limits, the lookups over them and the value
 // helpers the compiler shares with the listing and the terminal.
-#include "app/settings/Settings.h"
+#include "platform/settings/Settings.h"
 #include "compiler/BoardTables.h"
 #include "compiler/LanguageTables.h"
 #include "compiler/Lookups.h"

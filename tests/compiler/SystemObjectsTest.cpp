@@ -1,6 +1,6 @@
 // The system objects of the three board families: the names the compiler
 // numbers (ranges expanded at load) and the hint rows of the Objects list.
-#include "app/settings/Settings.h"
+#include "platform/settings/Settings.h"
 #include "compiler/BoardTables.h"
 #include "compiler/Lookups.h"
 

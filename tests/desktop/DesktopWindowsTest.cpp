@@ -8,7 +8,7 @@
 // with its Close button, with Escape where it has one and with the window
 // manager's close, and be gone from the window manager's list.
 #include "app/Forms.h"
-#include "app/settings/Settings.h"
+#include "platform/settings/Settings.h"
 #include "config/boardcfg/ConfDialog.h"
 #include "config/qmz/QMZ_Machine1.h"
 #include "ide/about/About.h"

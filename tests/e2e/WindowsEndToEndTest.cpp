@@ -6,7 +6,7 @@
 // Only the boxes are answered by the scripted UI service; the clock is the
 // real one, so every wait is for what the windows show, with a generous limit.
 #include "app/Forms.h"
-#include "app/settings/Settings.h"
+#include "platform/settings/Settings.h"
 #include "compiler/BoardTables.h"
 #include "compiler/ObjectImage.h"
 #include "ide/build/BuildReports.h"

@@ -1,6 +1,6 @@
 #pragma once
 // A register exchange against the simulated board, on either link.
-#include "app/settings/Settings.h"
+#include "platform/settings/Settings.h"
 #include "link/Exchange.h"
 #include "link/Serial.h"
 #include "sim/SimBoard.h"

@@ -2,7 +2,7 @@
 // that stays silent takes to fail, that a repeat goes out at once, and that a
 // reply the board still sends after an attempt failed (late, cut short, behind
 // noise, behind an echo) is never taken for the answer to the next request.
-#include "app/settings/Settings.h"
+#include "platform/settings/Settings.h"
 #include "link/LinkState.h"
 #include "link/RtuTransport.h"
 #include "tests/link/RtuFrames.h"

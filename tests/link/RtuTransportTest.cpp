@@ -1,5 +1,5 @@
 // The RTU framing on a line in memory: what it waits for, and how long.
-#include "app/settings/Settings.h"
+#include "platform/settings/Settings.h"
 #include "link/LinkState.h"
 #include "link/RtuTransport.h"
 #include "platform/Clock.h"

@@ -3,7 +3,7 @@
 // FallSilentAfter), for the tests of the long transfers: where in a command's
 // requests the silence starts, what the link sent the silent board, and how long
 // a command may take before it gives up.
-#include "app/settings/Settings.h"
+#include "platform/settings/Settings.h"
 #include "link/LinkState.h"
 #include "sim/SimBoard.h"
 #include "tests/link/LinkFixture.h"

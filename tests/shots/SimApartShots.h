@@ -2,7 +2,7 @@
 // Pictures of windows polling a morvan-sim that runs apart, on
 // 127.0.0.1:MORVAN_SIM_TCP_PORT, written to MORVAN_SHOTS_DIR. A picture
 // writer stops at once unless both are set.
-#include "app/settings/Settings.h"
+#include "platform/settings/Settings.h"
 #include "tests/shots/ShotsDir.h"
 
 #include <QApplication>

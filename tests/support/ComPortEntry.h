@@ -1,5 +1,5 @@
 #pragma once
-#include "app/settings/Settings.h"
+#include "platform/settings/Settings.h"
 
 #include <QDir>
 #include <QFile>

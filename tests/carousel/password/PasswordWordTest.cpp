@@ -1,6 +1,6 @@
 // The settings password word, the entries the prompt takes and the
 // plausibility test before Write Settings.
-#include "app/settings/ProgramSettings.h"
+#include "platform/settings/ProgramSettings.h"
 #include "carousel/params/CamParams.h"
 #include "carousel/password/PasswordWord.h"
 #include "tests/support/ScriptedUi.h"

@@ -1,6 +1,6 @@
 // The carousel window's settings password against the simulated board's
 // memory word, on both links.
-#include "app/settings/ProgramSettings.h"
+#include "platform/settings/ProgramSettings.h"
 #include "carousel/password/FormPWD1.h"
 #include "carousel/password/PasswordWord.h"
 #include "sim/MemoryWindow.h"

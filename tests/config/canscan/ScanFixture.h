@@ -1,6 +1,6 @@
 #pragma once
 // The network scan against the simulated board's CANopen network.
-#include "app/settings/ProgramSettings.h"
+#include "platform/settings/ProgramSettings.h"
 #include "config/canscan/CanScan.h"
 #include "config/canscan/NetworkScan.h"
 #include "tests/config/sdo/SdoFixture.h"

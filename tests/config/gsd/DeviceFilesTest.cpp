@@ -3,7 +3,7 @@
 // settings, the commands' boxes and a write that fails.
 #include "config/gsd/DeviceFiles.h"
 
-#include "app/settings/ProgramSettings.h"
+#include "platform/settings/ProgramSettings.h"
 #include "tests/support/ScriptedUi.h"
 #include "tests/support/TempHome.h"
 

@@ -3,7 +3,7 @@
 #include "config/boardcfg/Conf_KXR1.h"
 #include "config/boardcfg/ConfigRecord.h"
 
-#include "app/settings/ProgramSettings.h"
+#include "platform/settings/ProgramSettings.h"
 #include "tests/support/ScriptedUi.h"
 #include "tests/support/TempHome.h"
 

@@ -7,7 +7,7 @@
 #include "config/qmz/QMZ_Machine1.h"
 #include "config/qmz/QmzMachine.h"
 
-#include "app/settings/LoadSettings.h"
+#include "platform/settings/LoadSettings.h"
 #include "ide/main/Main.h"
 #include "link/LinkForCommand.h"
 #include "terminal/TerminalState.h"

@@ -1,6 +1,6 @@
 #include "app/Forms.h"
-#include "app/settings/ProgramSettings.h"
-#include "app/settings/Settings.h"
+#include "platform/settings/ProgramSettings.h"
+#include "platform/settings/Settings.h"
 #include "ide/about/About.h"
 #include "ide/about/CheckUpd.h"
 #include "ide/IdeGlobals.h"

@@ -4,8 +4,8 @@
 // while a job runs, and the clicks, double-clicks and filters of the pages.
 // Stand-in compile passes fill the tables as the real ones would.
 #include "app/Forms.h"
-#include "app/settings/LoadSettings.h"
-#include "app/settings/Settings.h"
+#include "platform/settings/LoadSettings.h"
+#include "platform/settings/Settings.h"
 #include "compiler/BoardTables.h"
 #include "compiler/CompileContext.h"
 #include "compiler/CompileProgram.h"

@@ -3,7 +3,7 @@
 // told, and what is left when the board refuses or a step fails.
 #include "tests/ide/download/DownloadFixture.h"
 
-#include "app/settings/Settings.h"
+#include "platform/settings/Settings.h"
 #include "compiler/LanguageTables.h"
 #include "link/BlockTransfer.h"
 #include "link/BoardRegisters.h"

@@ -3,7 +3,7 @@
 // Abort, against the simulated board on both links.
 #include "tests/ide/download/DownloadFixture.h"
 
-#include "app/settings/Settings.h"
+#include "platform/settings/Settings.h"
 #include "ide/download/Trasm1.h"
 #include "ide/download/UnitDownloadFile.h"
 #include "link/BlockTransfer.h"

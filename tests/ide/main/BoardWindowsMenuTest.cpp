@@ -1,7 +1,7 @@
 // The main window's "Board NVRAM Utility" and "Board Messages Table" items
 // open the two windows of the QMZ board.
 #include "app/Forms.h"
-#include "app/settings/Settings.h"
+#include "platform/settings/Settings.h"
 #include "ide/main/Main.h"
 #include "terminal/msgtable/Editmsg1.h"
 #include "terminal/nvram/Nvramutility1.h"

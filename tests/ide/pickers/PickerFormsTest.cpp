@@ -2,7 +2,7 @@
 // them: what they put into the editor or the terminal's command line, and what
 // each board family offers.
 #include "app/Forms.h"
-#include "app/settings/Settings.h"
+#include "platform/settings/Settings.h"
 #include "compiler/SymbolTables.h"
 #include "ide/pickers/FLabel.h"
 #include "ide/wizard/Form_Wizard1.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The tables a compile leaves for a small program, filled directly: the
 // pickers read only the tables.
-#include "app/settings/Settings.h"
+#include "platform/settings/Settings.h"
 #include "compiler/BoardTables.h"
 #include "compiler/SymbolTables.h"
 

@@ -1,7 +1,7 @@
 // What the symbol pages and the styler list, taken from the compiler's tables
 // filled as a compile would fill them. (The Tasks and Labels pages and the
 // filters use the pickers' lists, tested with them.)
-#include "app/settings/Settings.h"
+#include "platform/settings/Settings.h"
 #include "compiler/BoardTables.h"
 #include "compiler/LanguageTables.h"
 #include "compiler/SymbolTables.h"

@@ -1,6 +1,6 @@
 // The code wizard's statement rows and the texts that inserting them and the
 // editor popup's skeletons hand to the insert routine.
-#include "app/settings/Settings.h"
+#include "platform/settings/Settings.h"
 #include "compiler/BoardTables.h"
 #include "compiler/Lookups.h"
 #include "ide/wizard/WizardTables.h"

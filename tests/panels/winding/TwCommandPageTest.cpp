@@ -1,5 +1,5 @@
 // The panel's Command/Status TW page against the simulated head.
-#include "app/settings/ProgramSettings.h"
+#include "platform/settings/ProgramSettings.h"
 #include "panels/xol/FormTestXOL1.h"
 #include "platform/LedIndicator.h"
 #include "tests/panels/winding/TwPanelFixture.h"

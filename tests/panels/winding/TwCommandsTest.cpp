@@ -1,6 +1,6 @@
 // The head's command word, command bits, simulation flags, state texts and
 // the service code; the commands against the simulated head on both links.
-#include "app/settings/ProgramSettings.h"
+#include "platform/settings/ProgramSettings.h"
 #include "panels/winding/TwCommands.h"
 #include "panels/winding/TwParamTransfer.h"
 #include "panels/winding/TwRegisters.h"

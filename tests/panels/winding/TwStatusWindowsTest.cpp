@@ -1,7 +1,7 @@
 // The head status, drive status and load-cell windows.
 #include "panels/winding/TwStatusWindows.h"
 
-#include "app/settings/ProgramSettings.h"
+#include "platform/settings/ProgramSettings.h"
 #include "panels/winding/TwCommands.h"
 #include "platform/LedIndicator.h"
 #include "sim/winding/TwLoadCell.h"

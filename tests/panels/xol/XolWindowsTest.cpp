@@ -1,6 +1,6 @@
 // The XOL00 direct-commands and functional-test windows against the simulated
 // board, on both links.
-#include "app/settings/ProgramSettings.h"
+#include "platform/settings/ProgramSettings.h"
 #include "panels/xol/FormTestXOL1.h"
 #include "panels/xol/FormXOLDirCMD1.h"
 #include "panels/xol/XolDirCommands.h"

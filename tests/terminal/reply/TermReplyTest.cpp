@@ -14,7 +14,7 @@
 #include "terminal/reply/TermReply.h"
 #include "terminal/TerminalState.h"
 
-#include "app/settings/Settings.h"
+#include "platform/settings/Settings.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 // The watch list's two lists without a window, and a small program's tables
 // as a compile leaves them.
-#include "app/settings/Settings.h"
+#include "platform/settings/Settings.h"
 #include "compiler/BoardTables.h"
 #include "compiler/SymbolTables.h"
 #include "terminal/TerminalState.h"

@@ -1,5 +1,5 @@
 #pragma once
-#include "app/settings/SettingsRecord.h"
+#include "platform/settings/SettingsRecord.h"
 
 #include <array>
 #include <cstdint>

@@ -1,6 +1,6 @@
-#include "app/settings/ComPorts.h"
+#include "platform/settings/ComPorts.h"
 
-#include "app/settings/Settings.h"
+#include "platform/settings/Settings.h"
 #include "platform/Paths.h"
 
 #include <QFile>

@@ -1,5 +1,5 @@
-#include "app/settings/Settings.h"
-#include "app/settings/SettingsFileBytes.h"
+#include "platform/settings/Settings.h"
+#include "platform/settings/SettingsFileBytes.h"
 
 #include "platform/Paths.h"
 #include "platform/RecordLayout.h"

@@ -1,6 +1,6 @@
-#include "app/settings/ProgramSettings.h"
+#include "platform/settings/ProgramSettings.h"
 
-#include "app/settings/Settings.h"
+#include "platform/settings/Settings.h"
 #include "platform/Paths.h"
 
 #include <QSettings>

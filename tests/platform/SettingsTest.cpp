@@ -1,4 +1,4 @@
-#include "app/settings/Settings.h"
+#include "platform/settings/Settings.h"
 #include "platform/Paths.h"
 #include "platform/RecordLayout.h"
 

@@ -1,4 +1,4 @@
-#include "app/settings/ProgramSettings.h"
+#include "platform/settings/ProgramSettings.h"
 #include "sim/canopen/CanNetwork.h"
 #include "sim/winding/TwLoadCell.h"
 #include "sim/xol/XolFunctionalTest.h"

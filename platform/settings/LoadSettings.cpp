@@ -1,6 +1,6 @@
-#include "app/settings/LoadSettings.h"
+#include "platform/settings/LoadSettings.h"
 
-#include "app/settings/Settings.h"
+#include "platform/settings/Settings.h"
 
 #include <QTimer>
 

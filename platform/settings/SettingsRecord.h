@@ -2,7 +2,7 @@
 #include <array>
 #include <cstdint>
 
-// The settings record without the file and text functions around it (app/settings/Settings.h),
+// The settings record without the file and text functions around it (platform/settings/Settings.h),
 // so that code without Qt (the compiler) can read it.
 
 // The settings record. Its layout is the settings file's, byte for byte: 3188

@@ -1,3 +1,0 @@
-#include "app/settings/SettingsRecord.h"
-
-SettingsRecord Settings;

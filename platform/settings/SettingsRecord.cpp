@@ -1,0 +1,3 @@
+#include "platform/settings/SettingsRecord.h"
+
+SettingsRecord Settings;
