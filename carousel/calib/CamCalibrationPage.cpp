@@ -26,6 +26,7 @@ namespace {
 
 const QString kReadFailed = QStringLiteral("Unable to read data from KXR");
 const QString kWriteFailed = QStringLiteral("Unable to write data to KXR");
+const QString kInProgress = QStringLiteral("Calibration in progress!! Complete or abort the procedure!");
 constexpr uint32_t kStoreSettleMs = 2000;
 
 uint8_t Unit()
@@ -181,6 +182,23 @@ void CamCalibrationPage::EndCalibrationUi()
     GroupBoxAEC->hide();
     Find<QPushButton>("ButtonZeroCalib")->setEnabled(true);
     Find<QPushButton>("ButtonAbsEncCalib")->setEnabled(true);
+}
+
+void CamCalibrationPage::TellInProgress()
+{
+    if (m_telling)
+        return;
+    m_telling = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            {
+                const WatchHeld held(TimerCalib, GroupBoxMZC->isHidden() ? GroupBoxAEC : GroupBoxMZC);
+                Error(kInProgress);
+            }
+            m_telling = false;
+        },
+        Qt::QueuedConnection);
 }
 
 // ---- machine zero ---------------------------------------------------------------

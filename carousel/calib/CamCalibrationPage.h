@@ -29,6 +29,13 @@ public:
     void TimerCalibTimer();
     // Stops the state watch, hides both status groups and enables both starts.
     void EndCalibrationUi();
+    // Tells that a page change or a close was refused because a procedure is
+    // in progress. The box comes once the refused action has returned, never
+    // from inside the tab bar's or the close's own handling: a box's event
+    // loop there would leave that handling half done, and a close arriving
+    // meanwhile (the window manager's) would be let through unasked. One box
+    // at a time; the state watch is held while it is up.
+    void TellInProgress();
 
     QTimer* TimerCalib;
     QGroupBox* GroupBoxMZC;
@@ -38,4 +45,5 @@ private:
     template <class W> W* Find(const char* name) const { return m_window->findChild<W*>(QString::fromLatin1(name)); }
 
     QWidget* m_window;
+    bool m_telling = false;
 };

@@ -639,8 +639,7 @@ bool TCAM_Editor::FormClose()
 {
     const bool refuse = CalibrationInProgress();
     if (refuse)
-        ShowMessage(QStringLiteral("Calibration in progress!! Complete or abort the procedure!"), kCaptionError,
-                    MsgIcon::Error);
+        m_calibration->TellInProgress();
     Timer1->stop();
     Timer2->stop();
     for (QWidget* w : std::initializer_list<QWidget*>{CAM_DISPENSER_STATUS, CAM_PLATE_STATUS})
@@ -661,8 +660,7 @@ bool TCAM_Editor::PageControl1Changing()
 {
     if (!CalibrationInProgress())
         return true;
-    ShowMessage(QStringLiteral("Calibration in progress!! Complete or abort the procedure!"), kCaptionError,
-                MsgIcon::Error);
+    m_calibration->TellInProgress();
     return false;
 }
 

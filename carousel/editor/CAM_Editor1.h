@@ -36,10 +36,12 @@ public:
 
     // Window life.
     void FormShow();
-    // False when the window must stay open (a calibration is in progress).
+    // False when the window must stay open (a calibration is in progress; the
+    // refusal is told once the close has returned).
     bool FormClose();
     void PageControl1Change();
-    // Before a page change: false refuses it (a calibration is in progress).
+    // Before a page change: false refuses it (a calibration is in progress;
+    // the refusal is told once the change has been undone).
     bool PageControl1Changing();
 
     // Record and controls.

@@ -1,8 +1,8 @@
 #pragma once
 // Every window of the program created as at start-up for one board type (the
-// test's parameter: 0 KXR, 1 QMZ, 2 XOL00CT), with the main window shown. The
-// link is a serial port that cannot be opened, so every link open fails at
-// once; boxes are answered by the scripted UI service.
+// test's parameter, or the first of a pair: 0 KXR, 1 QMZ, 2 XOL00CT), with
+// the main window shown. The link is a serial port that cannot be opened, so
+// every link open fails at once; boxes are answered by the scripted UI service.
 #include "app/Forms.h"
 #include "platform/settings/Settings.h"
 #include "ide/main/Main.h"
@@ -16,8 +16,19 @@
 
 #include <memory>
 #include <string>
+#include <tuple>
 
-class BoardWindows : public ::testing::TestWithParam<uint32_t> {
+// The board type a test's parameter names: the parameter itself, or the
+// first of a (board, case) pair.
+inline uint32_t BoardOf(uint32_t board) { return board; }
+template <class Case>
+uint32_t BoardOf(const std::tuple<uint32_t, Case>& param)
+{
+    return std::get<0>(param);
+}
+
+template <class Param>
+class BoardWindowsOf : public ::testing::TestWithParam<Param> {
 protected:
     void SetUp() override { OpenWindows(false); }
     // contentsAtFirstShow: the big windows build their pages at their first
@@ -26,7 +37,7 @@ protected:
     {
         ResetTerminalState();
         DefaultSettings();
-        Settings.TargetBoard = GetParam();
+        Settings.TargetBoard = BoardOf(this->GetParam());
         Settings.ComPort = 256; // no such port here: every link open fails at once
         EXPECT_TRUE(SaveSettings());
         SetClock(&m_clock);
@@ -49,6 +60,8 @@ protected:
     FakeClock m_clock{10};
     std::unique_ptr<TSerial> m_serial;
 };
+
+using BoardWindows = BoardWindowsOf<uint32_t>;
 
 inline std::string BoardName(const ::testing::TestParamInfo<uint32_t>& info)
 {

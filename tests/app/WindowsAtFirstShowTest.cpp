@@ -55,6 +55,8 @@
 #include <functional>
 #include <initializer_list>
 #include <iterator>
+#include <ostream>
+#include <tuple>
 
 namespace {
 
@@ -444,57 +446,101 @@ TEST_P(WindowsAtFirstShow, TheSetupOpensWithTheStoredPort)
 }
 
 // What one configuration window hands another before that one was ever
-// shown builds it, and the window shows it when it opens.
-TEST_P(WindowsAtFirstShow, AConfigurationWindowFilledBeforeItsFirstShowKeepsWhatItWasGiven)
-{
-    ASSERT_NE(CANGWObj, nullptr);
-    GatewayObject object = MakeGatewayObject(5, 0x6041, 0x02, 2, 3, QStringLiteral("Status word"));
-    CANGWObj->SetDefinition(object);
-    const GatewayObject back = CANGWObj->Definition();
-    EXPECT_EQ(back.node, 5u);
-    EXPECT_EQ(back.index, 0x6041u);
-    EXPECT_EQ(back.subindex, 0x02u);
-    EXPECT_EQ(back.length, 2u);
-    EXPECT_EQ(back.type, 3u);
-    EXPECT_EQ(back.Description(), QStringLiteral("Status word"));
-    CANGWObj->show();
-    EXPECT_EQ(CANGWObj->DevObjIdx->text(), QStringLiteral("6041"));
-    EXPECT_EQ(CANGWObj->DevObjDesc->text(), QStringLiteral("Status word"));
-    CANGWObj->close();
+// shown builds it, and the window shows it when it opens: each window on its
+// own, so that one that fails hides no other.
+struct FilledCase {
+    const char* name;
+    std::function<void()> fillShowAndCheck;
+};
 
+void PrintTo(const FilledCase& c, std::ostream* os) { *os << c.name; }
+
+const FilledCase kFilledCases[] = {
+    {"GatewayObjectDefinition",
+     [] {
+         ASSERT_NE(CANGWObj, nullptr);
+         GatewayObject object = MakeGatewayObject(5, 0x6041, 0x02, 2, 3, QStringLiteral("Status word"));
+         CANGWObj->SetDefinition(object);
+         const GatewayObject back = CANGWObj->Definition();
+         EXPECT_EQ(back.node, 5u);
+         EXPECT_EQ(back.index, 0x6041u);
+         EXPECT_EQ(back.subindex, 0x02u);
+         EXPECT_EQ(back.length, 2u);
+         EXPECT_EQ(back.type, 3u);
+         EXPECT_EQ(back.Description(), QStringLiteral("Status word"));
+         CANGWObj->show();
+         EXPECT_EQ(CANGWObj->DevObjIdx->text(), QStringLiteral("6041"));
+         EXPECT_EQ(CANGWObj->DevObjDesc->text(), QStringLiteral("Status word"));
+         CANGWObj->close();
+     }},
+    {"ScanNodeSettings",
+     [] {
+         ASSERT_NE(CANScanCfg1, nullptr);
+         CANScanCfg1->SetValues(9, 2);
+         EXPECT_FALSE(CANScanCfg1->ChangedNodeId());
+         EXPECT_FALSE(CANScanCfg1->ChangedBaud());
+         CANScanCfg1->show();
+         EXPECT_EQ(CANScanCfg1->Edit1->text(), QStringLiteral("9"));
+         EXPECT_EQ(CANScanCfg1->DevBaudRate->currentIndex(), 2);
+         CANScanCfg1->close();
+     }},
+    {"PdoDescriptionAndLength",
+     [] {
+         ASSERT_NE(KXR_CobIds_Conf, nullptr);
+         KXR_CobIds_Conf->EnsureContents();
+         ASSERT_NE(KXR_CobIds_Conf->PDO_Desc, nullptr);
+         KXR_CobIds_Conf->PDO_Desc->setText(QStringLiteral("Drive 3"));
+         KXR_CobIds_Conf->PDO_Len->setValue(6);
+         KXR_CobIds_Conf->show();
+         EXPECT_EQ(KXR_CobIds_Conf->PDO_Desc->text(), QStringLiteral("Drive 3"));
+         EXPECT_EQ(KXR_CobIds_Conf->PDO_Len->value(), 6);
+         KXR_CobIds_Conf->close();
+     }},
+    {"KxrBoardVariant",
+     [] {
+         ASSERT_NE(Conf_KXR, nullptr);
+         Conf_KXR->SetKxrBoardVariant(1);
+         Conf_KXR->show();
+         EXPECT_EQ(Conf_KXR->GroupCanopen->title(), QStringLiteral("CANopen Master Interface (X3)"));
+         EXPECT_TRUE(Conf_KXR->GroupProfibus->isHidden());
+         Conf_KXR->close();
+     }},
+};
+
+class ConfigurationWindowFilledBeforeItsFirstShow : public BoardWindowsOf<std::tuple<uint32_t, FilledCase>> {
+protected:
+    void SetUp() override { OpenWindows(true); }
+};
+
+TEST_P(ConfigurationWindowFilledBeforeItsFirstShow, KeepsWhatItWasGiven)
+{
+    std::get<1>(GetParam()).fillShowAndCheck();
+}
+
+INSTANTIATE_TEST_SUITE_P(Boards, ConfigurationWindowFilledBeforeItsFirstShow,
+                         ::testing::Combine(::testing::Values(0u, 1u, 2u), ::testing::ValuesIn(kFilledCases)),
+                         [](const ::testing::TestParamInfo<std::tuple<uint32_t, FilledCase>>& info) {
+                             const uint32_t board = std::get<0>(info.param);
+                             return BoardName({board, info.index}) + "_" + std::get<1>(info.param).name;
+                         });
+
+// The drive objects' list, never shown, chooses its first object until
+// another is chosen, and placed beside the object window it takes that
+// window's height.
+TEST_P(WindowsAtFirstShow, TheDriveObjectListChoosesItsFirstObjectAndTakesTheHeightOfTheWindowItIsPlacedBeside)
+{
     ASSERT_NE(CANObjZuna, nullptr);
     EXPECT_EQ(CANObjZuna->SelectedRow(), 0) << "the first object is chosen until another is";
     ASSERT_NE(CANObjZuna->ListBox1, nullptr);
+    ASSERT_NE(CANGWObj, nullptr);
     CANGWObj->resize(CANGWObj->width(), 333);
     CANObjZuna->PlaceBeside(CANGWObj);
     EXPECT_EQ(CANObjZuna->height(), 333);
+}
 
-    ASSERT_NE(CANScanCfg1, nullptr);
-    CANScanCfg1->SetValues(9, 2);
-    EXPECT_FALSE(CANScanCfg1->ChangedNodeId());
-    EXPECT_FALSE(CANScanCfg1->ChangedBaud());
-    CANScanCfg1->show();
-    EXPECT_EQ(CANScanCfg1->Edit1->text(), QStringLiteral("9"));
-    EXPECT_EQ(CANScanCfg1->DevBaudRate->currentIndex(), 2);
-    CANScanCfg1->close();
-
-    ASSERT_NE(KXR_CobIds_Conf, nullptr);
-    KXR_CobIds_Conf->EnsureContents();
-    ASSERT_NE(KXR_CobIds_Conf->PDO_Desc, nullptr);
-    KXR_CobIds_Conf->PDO_Desc->setText(QStringLiteral("Drive 3"));
-    KXR_CobIds_Conf->PDO_Len->setValue(6);
-    KXR_CobIds_Conf->show();
-    EXPECT_EQ(KXR_CobIds_Conf->PDO_Desc->text(), QStringLiteral("Drive 3"));
-    EXPECT_EQ(KXR_CobIds_Conf->PDO_Len->value(), 6);
-    KXR_CobIds_Conf->close();
-
-    ASSERT_NE(Conf_KXR, nullptr);
-    Conf_KXR->SetKxrBoardVariant(1);
-    Conf_KXR->show();
-    EXPECT_EQ(Conf_KXR->GroupCanopen->title(), QStringLiteral("CANopen Master Interface (X3)"));
-    EXPECT_TRUE(Conf_KXR->GroupProfibus->isHidden());
-    Conf_KXR->close();
-
+// The network scan run before its window was ever shown builds the list it fills.
+TEST_P(WindowsAtFirstShow, TheNetworkScanRunBeforeItsFirstShowBuildsTheListItFills)
+{
     ASSERT_NE(CANScan1, nullptr);
     CANScan1->Scanner();
     EXPECT_NE(CANScan1->ListBox1, nullptr);

@@ -15,6 +15,7 @@
 #include "ide/main/Main.h"
 #include "link/Exchange.h"
 #include "link/Serial.h"
+#include "platform/BoxOwner.h"
 #include "platform/BusyDialog.h"
 #include "platform/NamedWindows.h"
 #include "platform/MemoSource.h"
@@ -59,6 +60,7 @@
 #include <functional>
 #include <memory>
 #include <ostream>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -309,6 +311,7 @@ struct BoardCase {
     const char* profile;
     const char* name;
     const char* configWindow; // the board configuration its Get is run in
+    QString window = {};      // the one window a case of DesktopWindow shows
 };
 
 void PrintTo(const BoardCase& board, std::ostream* os) { *os << board.name; }
@@ -407,53 +410,88 @@ protected:
     std::unique_ptr<TSerial> m_serial;
 };
 
-TEST_P(Desktop, BoxesOpenAboveTheirWindowAndEveryWindowCloses)
+// Each window the menus open, on each board type, as a case of its own, so
+// that a window that fails (or is missing) hides no other.
+class DesktopWindow : public Desktop {};
+
+std::vector<BoardCase> MenuWindowCases()
 {
-    // Dialogs that Escape leaves open: the scope window closes only through
-    // its close sequence, which stops a running acquisition and writes its file.
-    const QStringList kNoClosingKey{QStringLiteral("FormMotorFdbStd")};
     // The About box shows no box of its own and opens only modally, without a
     // frame; Check Updates opens only modally, and its boxes come while it
     // shows: their modal cases check them.
     const QStringList kModalOnly{QStringLiteral("AboutBox"), QStringLiteral("FormCheckUpd")};
-    for (const QString& name : MenuWindowNamesOn(GetParam().target)) {
-        if (kModalOnly.contains(name))
-            continue;
-        SCOPED_TRACE(name.toStdString());
-        QWidget* window = ShowWindow(name);
-        ASSERT_NE(window, nullptr);
+    std::vector<BoardCase> cases;
+    for (const BoardCase& board : kBoards)
+        for (const QString& name : MenuWindowNamesOn(board.target))
+            if (!kModalOnly.contains(name)) {
+                cases.push_back(board);
+                cases.back().window = name;
+            }
+    return cases;
+}
+
+TEST_P(DesktopWindow, BoxesOpenAboveTheirWindowAndEveryWindowCloses)
+{
+    // Dialogs that Escape leaves open: the scope window closes only through
+    // its close sequence, which stops a running acquisition and writes its file.
+    const QStringList kNoClosingKey{QStringLiteral("FormMotorFdbStd")};
+    const QString name = GetParam().window;
+    QWidget* window = ShowWindow(name);
+    ASSERT_NE(window, nullptr) << "no window " << name.toStdString();
+    const auto boxesAboveIt = [&] {
         const QStringList shown = Boxes(
             [&] {
                 ShowMessage(QStringLiteral("Value out of range!"), kCaptionError, MsgIcon::Error);
                 QString path;
-                AskOpenFile(FileRequest(QStringLiteral("Open File"), QStringLiteral("All Files|*.*"), QString()), path);
+                AskOpenFile(FileRequest(QStringLiteral("Open File"), QStringLiteral("All Files|*.*"), QString()),
+                            path);
             },
             name);
         EXPECT_EQ(shown, QStringList({kCaptionError, QStringLiteral("Open File")}));
         EXPECT_TRUE(window->isVisible()) << "a box closed its window";
+    };
+    auto* modal = qobject_cast<QDialog*>(window);
+    if (modal && modal->isModal()) {
+        // A modal window's boxes come while it runs as its menu item runs it,
+        // above the windows that stay on top.
+        modal->hide();
+        QTimer::singleShot(0, modal, [&] {
+            WaitFor([&] { return Stacking().contains(modal->winId()) && ActiveWindow() == modal->winId(); });
+            boxesAboveIt();
+            modal->reject();
+        });
+        ExecWindowAbove(modal);
+        window = ShowWindow(name);
+    } else {
+        boxesAboveIt();
+    }
 
-        if (QPushButton* close = CloseButton(window)) {
-            close->click();
-            EXPECT_TRUE(Gone(window)) << "stays after its Close button";
+    if (QPushButton* close = CloseButton(window)) {
+        close->click();
+        EXPECT_TRUE(Gone(window)) << "stays after its Close button";
+        window = ShowWindow(name);
+    }
+    if (qobject_cast<QDialog*>(window)) {
+        QTest::keyClick(window, Qt::Key_Escape);
+        if (kNoClosingKey.contains(name)) {
+            EXPECT_TRUE(window->isVisible()) << "Escape closed a window that has no key to close it";
+        } else {
+            EXPECT_TRUE(Gone(window)) << "stays after Escape";
             window = ShowWindow(name);
         }
-        if (qobject_cast<QDialog*>(window)) {
-            QTest::keyClick(window, Qt::Key_Escape);
-            if (kNoClosingKey.contains(name)) {
-                EXPECT_TRUE(window->isVisible()) << "Escape closed a window that has no key to close it";
-            } else {
-                EXPECT_TRUE(Gone(window)) << "stays after Escape";
-                window = ShowWindow(name);
-            }
-        }
-        // The window manager's close box.
-        QProcess::execute(QStringLiteral("wmctrl"), {QStringLiteral("-i"), QStringLiteral("-c"),
-                                                     QStringLiteral("0x%1").arg(window->winId(), 0, 16)});
-        EXPECT_TRUE(Gone(window)) << "stays after the window manager's close";
-        if (window->isVisible())
-            window->hide();
     }
+    // The window manager's close box.
+    QProcess::execute(QStringLiteral("wmctrl"), {QStringLiteral("-i"), QStringLiteral("-c"),
+                                                 QStringLiteral("0x%1").arg(window->winId(), 0, 16)});
+    EXPECT_TRUE(Gone(window)) << "stays after the window manager's close";
+    if (window->isVisible())
+        window->hide();
 }
+
+INSTANTIATE_TEST_SUITE_P(Windows, DesktopWindow, ::testing::ValuesIn(MenuWindowCases()),
+                         [](const ::testing::TestParamInfo<BoardCase>& info) {
+                             return std::string(info.param.name) + "_" + info.param.window.toStdString();
+                         });
 
 // The windows above are those the board type's menus offer.
 TEST_P(Desktop, TheMenusShowTheItemsTheBoardTypeOffers)

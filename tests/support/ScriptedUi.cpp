@@ -23,6 +23,10 @@ bool EmptyCancels(const QString& answer) { return answer.isEmpty(); }
 MsgResult ScriptedUi::Message(const QString& text, const QString& caption, MsgIcon icon, MsgButtons buttons)
 {
     shown.append({QStringLiteral("message"), caption, text, icon, buttons, {}});
+    if (whileMessageShown) {
+        const Shown box = shown.last();
+        whileMessageShown(box);
+    }
     if (!messageAnswers.isEmpty())
         return messageAnswers.dequeue();
     switch (buttons) {

@@ -5,6 +5,8 @@
 #include <QQueue>
 #include <QString>
 
+#include <functional>
+
 // A UI service for tests: answers from queues that the test fills, records
 // everything that was asked. An empty queue gives the headless default answer.
 class ScriptedUi : public UiService {
@@ -27,6 +29,10 @@ public:
     // Paths for file and folder dialogs; an empty string stands for Cancel.
     QQueue<QString> fileAnswers;
     QList<Shown> shown;
+    // Runs while a message box is up, before it is answered: what reaches the
+    // program while the user reads the box (a timer's tick, a window
+    // manager's close), as a real box's own event loop would deliver it.
+    std::function<void(const Shown&)> whileMessageShown;
 
     MsgResult Message(const QString& text, const QString& caption, MsgIcon icon, MsgButtons buttons) override;
     QString InputBox(const QString& caption, const QString& prompt, const QString& defaultText) override;

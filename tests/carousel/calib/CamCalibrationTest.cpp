@@ -4,6 +4,10 @@
 #include "tests/carousel/CamWindowFixture.h"
 
 #include <QApplication>
+#include <QCloseEvent>
+#include <QTabBar>
+#include <QTest>
+#include <QWindow>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -258,8 +262,10 @@ TEST_P(CalibrationOnSim, PageAndWindowStayDuringACalibration)
     m_ui.shown.clear();
     W().PageControl1->setCurrentIndex(TCAM_Editor::PageDebug);
     EXPECT_EQ(W().PageControl1->currentIndex(), TCAM_Editor::PageCalibration);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_ui.shown.size() == 1; }, 10000));
     EXPECT_FALSE(W().close());
     EXPECT_TRUE(W().isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_ui.shown.size() == 2; }, 10000));
     EXPECT_EQ(m_ui.Messages(), (QStringList{kInProgress, kInProgress}));
     Button("ButtonAbortMZC")->click();
 
@@ -269,12 +275,74 @@ TEST_P(CalibrationOnSim, PageAndWindowStayDuringACalibration)
     m_ui.shown.clear();
     W().PageControl1->setCurrentIndex(TCAM_Editor::PageCam);
     EXPECT_EQ(W().PageControl1->currentIndex(), TCAM_Editor::PageCalibration);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_ui.shown.size() == 1; }, 10000));
     EXPECT_FALSE(W().close());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_ui.shown.size() == 2; }, 10000));
     EXPECT_EQ(m_ui.Messages(), (QStringList{kInProgress, kInProgress}));
     Button("ButtonAbortAEC")->click();
     W().PageControl1->setCurrentIndex(TCAM_Editor::PageCam);
     EXPECT_EQ(W().PageControl1->currentIndex(), TCAM_Editor::PageCam);
     EXPECT_TRUE(W().close());
+}
+
+// A refusal's box is read while the program goes on. The steps of a user whose
+// program once vanished: machine zero started and confirmed, the board asking
+// for the store, a click on the Debug tab (refused), Close (refused), then
+// the store. While each refusal is read, a close comes from the window
+// manager and the state watch's timer runs; neither may find the Debug page
+// shown, the watch reading the board, or the window let go.
+TEST_P(CalibrationOnSim, StoreAfterARefusedPageChangeAndARefusedClose)
+{
+    StartZero();
+    TickUntilStoreAsked();
+    struct Seen {
+        QString text;
+        int page;
+        bool watching;
+        bool shown;
+    };
+    std::vector<Seen> seen;
+    bool inBox = false;
+    m_ui.shown.clear();
+    m_ui.whileMessageShown = [&](const ScriptedUi::Shown& box) {
+        seen.push_back({box.text, W().PageControl1->currentIndex(), W().TimerCalib->isActive(), W().isVisible()});
+        if (inBox)
+            return;
+        inBox = true;
+        QCloseEvent close; // the title bar's close button, while the box is up
+        QCoreApplication::sendEvent(W().windowHandle(), &close);
+        inBox = false;
+    };
+    QTabBar* tabs = W().PageControl1->tabBar();
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(TCAM_Editor::PageDebug).center());
+    EXPECT_EQ(W().PageControl1->currentIndex(), TCAM_Editor::PageCalibration);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_ui.shown.isEmpty(); }, 10000));
+    QTest::mouseClick(Button("ButtonClose"), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_ui.shown.size() >= 2; }, 10000));
+    QTest::qWait(0); // nothing more is pending
+    m_ui.whileMessageShown = nullptr;
+
+    EXPECT_EQ(m_ui.Messages(), (QStringList{kInProgress, kInProgress}));
+    ASSERT_EQ(seen.size(), 2u);
+    for (const Seen& s : seen) {
+        SCOPED_TRACE(s.text.toStdString());
+        EXPECT_EQ(s.page, TCAM_Editor::PageCalibration);
+        EXPECT_FALSE(s.watching);
+        EXPECT_TRUE(s.shown);
+    }
+    ASSERT_TRUE(W().isVisible());
+    EXPECT_EQ(W().PageControl1->currentIndex(), TCAM_Editor::PageCalibration);
+    EXPECT_TRUE(W().TimerCalib->isActive());
+    ASSERT_TRUE(Running(W().GroupBoxMZC));
+
+    m_board.ClearLog();
+    m_ui.shown.clear();
+    QTest::mouseClick(Button("ButtonZCalib"), Qt::LeftButton);
+    EXPECT_EQ(Writes(), (std::vector<std::pair<uint16_t, uint16_t>>{{kZeroCommand, 2}}));
+    EXPECT_EQ(m_ui.Messages(), QStringList{"Procedure completed succesfully."});
+    ExpectEnded();
+    EXPECT_TRUE(W().isVisible());
+    Calibration([](SimCarouselCalibration& c) { EXPECT_EQ(c.ZeroStores(), 1); });
 }
 
 INSTANTIATE_TEST_SUITE_P(Links, CalibrationOnSim, ::testing::Values(Link::Tcp, Link::Rtu), LinkName);

@@ -26,6 +26,7 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTest>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -322,9 +323,11 @@ TEST_F(CamWindowPages, CalibrationInProgressKeepsThePageAndTheWindow)
     W().GroupBoxMZC->show();
     W().PageControl1->setCurrentIndex(TCAM_Editor::PageLayout);
     EXPECT_EQ(W().PageControl1->currentIndex(), TCAM_Editor::PageDebug);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_ui.shown.size() == 1; }, 10000));
     EXPECT_FALSE(W().close());
     EXPECT_TRUE(W().isVisible());
     EXPECT_FALSE(W().Timer1->isActive());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_ui.shown.size() == 2; }, 10000));
     EXPECT_EQ(m_ui.Messages(), (QStringList{"Calibration in progress!! Complete or abort the procedure!",
                                             "Calibration in progress!! Complete or abort the procedure!"}));
     W().GroupBoxMZC->hide();

@@ -30,6 +30,9 @@
 #include <openssl/pem.h>
 #include <openssl/rsa.h>
 
+#include <ostream>
+#include <string>
+
 namespace {
 
 struct VersionCase {
@@ -161,14 +164,43 @@ TEST_F(UpdateServer, OnDemandCheckReportsFailureAndShowsVersions)
     EXPECT_FALSE(VersionFileLeft());
 }
 
-TEST_F(UpdateServer, CheckBoxIsStoredOnClose)
+// The box "Check for update at startup" opens as the setting stands, and the
+// setting takes what the box shows when the window closes, either way and
+// however it closes (OK, or Escape and the title bar's close, which reject).
+struct CheckBoxCase {
+    const char* name;
+    uint32_t stored;  // the setting when the window opens
+    bool ticked;      // the box as the user leaves it
+    bool accepted;    // closed with OK, else rejected
+    uint32_t expected;
+};
+
+void PrintTo(const CheckBoxCase& c, std::ostream* os) { *os << c.name; }
+
+class UpdateCheckBox : public UpdateServer, public ::testing::WithParamInterface<CheckBoxCase> {};
+
+TEST_P(UpdateCheckBox, CheckBoxIsStoredOnClose)
 {
-    Settings.CheckUpdatesAtStart = 0;
+    const CheckBoxCase& c = GetParam();
+    Settings.CheckUpdatesAtStart = c.stored;
     FormCheckUpd->FormShow();
-    FormCheckUpd->CheckBox1->setChecked(true);
-    FormCheckUpd->accept();
-    EXPECT_EQ(Settings.CheckUpdatesAtStart, 1u);
+    EXPECT_EQ(FormCheckUpd->CheckBox1->isChecked(), c.stored != 0);
+    FormCheckUpd->CheckBox1->setChecked(c.ticked);
+    if (c.accepted)
+        FormCheckUpd->accept();
+    else
+        FormCheckUpd->reject();
+    EXPECT_EQ(Settings.CheckUpdatesAtStart, c.expected);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, UpdateCheckBox,
+    ::testing::Values(CheckBoxCase{"TickedThenOk", 0, true, true, 1}, CheckBoxCase{"ClearedThenOk", 1, false, true, 0},
+                      CheckBoxCase{"TickedThenRejected", 0, true, false, 1},
+                      CheckBoxCase{"ClearedThenRejected", 1, false, false, 0},
+                      CheckBoxCase{"LeftTickedThenOk", 1, true, true, 1},
+                      CheckBoxCase{"LeftClearThenOk", 0, false, true, 0}),
+    [](const ::testing::TestParamInfo<CheckBoxCase>& info) { return std::string(info.param.name); });
 
 TEST_F(UpdateServer, SignedSetupIsStartedAfterConfirmation)
 {
