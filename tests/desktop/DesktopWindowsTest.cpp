@@ -835,18 +835,46 @@ TEST_P(Desktop, WindowsOpenedModallyShowAboveTheTerminal)
 }
 
 // The QMZ board's event history, opened from the terminal's menu five times
-// and closed with Escape each time: once it has read the board, its buttons
-// are on the screen as they are, enabled, not as they were painted during the
-// read.
-TEST_P(Desktop, TheEventHistoryShowsItsButtonsAsTheyAreAfterEachRead)
+// and closed with Escape each time: while it reads the board, its wait window
+// stands above it and above every other window of the program; once it has
+// read the board, its buttons are on the screen as they are, enabled, not as
+// they were painted during the read.
+TEST_P(Desktop, TheEventHistoryReadsUnderItsWaitWindowAndShowsItsButtonsAsTheyAreAfterward)
 {
     if (GetParam().target != 1)
         GTEST_SKIP() << "the QMZ board keeps the event history";
     auto* item = Terminal->findChild<QAction*>(QStringLiteral("BoardEventHistory1"));
     ASSERT_NE(item, nullptr);
+    QWidget* history = WindowCalled(QStringLiteral("BrdEventHistory"));
+    QWidget* waitWindow = WindowCalled(QStringLiteral("WaitPlsForm"));
+    ASSERT_TRUE(history && waitWindow);
+    auto* progress = history->findChild<QProgressBar*>(QStringLiteral("ProgressBar1"));
+    ASSERT_NE(progress, nullptr);
     for (int opening = 1; opening <= 5; ++opening) {
         SCOPED_TRACE(opening);
         QStringList problems;
+        // Half-way through the read, as the window manager stacks them.
+        bool halfWay = false;
+        QString stackedDuringRead = QStringLiteral("the read was not seen half-way");
+        const QMetaObject::Connection during = QObject::connect(progress, &QProgressBar::valueChanged, [&](int value) {
+            if (halfWay || value < progress->maximum() / 2)
+                return;
+            halfWay = true;
+            QList<WId> stack;
+            const bool onTop = WaitFor([&] {
+                stack = Stacking();
+                return stack.contains(history->winId()) && !stack.isEmpty() && stack.last() == waitWindow->winId();
+            });
+            stackedDuringRead.clear();
+            if (!onTop) {
+                QStringList names;
+                for (const WId id : stack)
+                    for (QWidget* w : ShownWindows())
+                        if (w->winId() == id)
+                            names << Name(w);
+                stackedDuringRead = QStringLiteral("the wait window is not on top, bottom first: ") + names.join(u',');
+            }
+        });
         bool looked = false;
         QTimer look;
         look.setInterval(30);
@@ -883,6 +911,8 @@ TEST_P(Desktop, TheEventHistoryShowsItsButtonsAsTheyAreAfterEachRead)
         });
         focusWait.start();
         item->trigger();
+        QObject::disconnect(during);
+        EXPECT_TRUE(stackedDuringRead.isEmpty()) << stackedDuringRead.toStdString();
         EXPECT_TRUE(looked);
         EXPECT_TRUE(problems.isEmpty()) << problems.join(QStringLiteral("; ")).toStdString();
         EXPECT_TRUE(Gone(WindowCalled(QStringLiteral("BrdEventHistory"))));
