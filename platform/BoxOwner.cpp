@@ -59,25 +59,13 @@ ActivationOrder* Order()
 }
 
 // Raises the box and hands it the keyboard focus each time it shows (a box
-// centred on its owner first). A centred box that changes its size while it
-// is shown, before the user works in it, is centred again at its new size: a
-// box takes its final size in its own show handling, a chooser when it has
-// read its folder, and a window manager may hand a box the size it had when
-// it was mapped after the box was placed, which the box's own layout then
-// corrects.
+// centred on its owner first).
 class BoxLifter : public QObject {
 public:
     BoxLifter(QWidget* box, bool centre) : QObject(box), m_centre(centre) { box->installEventFilter(this); }
 
     bool eventFilter(QObject* object, QEvent* event) override
     {
-        if (m_centre && (event->type() == QEvent::Show || event->type() == QEvent::Hide))
-            m_userActed = false;
-        if (m_centre && !m_userActed && event->type() == QEvent::Resize)
-            if (auto* box = qobject_cast<QWidget*>(object); box && box->isVisible())
-                CentreOnOwner(box);
-        if (event->type() == QEvent::Show && m_centre)
-            WatchUser(qobject_cast<QWidget*>(object));
         // A message box takes its final size in its own show handling, after
         // this filter has seen the show: centred once more when it is shown.
         if (event->type() == QEvent::ShowToParent && m_centre)
@@ -103,35 +91,7 @@ public:
     }
 
 private:
-    // The user's first press of a key or a mouse button in the box: from
-    // then on its size is the user's, and it stays where it is.
-    class UserWatch : public QObject {
-    public:
-        explicit UserWatch(BoxLifter* lifter) : QObject(lifter), m_lifter(lifter) {}
-        bool eventFilter(QObject* object, QEvent* event) override
-        {
-            const QEvent::Type type = event->type();
-            if (type == QEvent::KeyPress || type == QEvent::MouseButtonPress)
-                if (auto* widget = qobject_cast<QWidget*>(object); widget && widget->window() == m_lifter->parent())
-                    m_lifter->m_userActed = true;
-            return false;
-        }
-
-    private:
-        BoxLifter* m_lifter;
-    };
-
-    void WatchUser(QWidget* box)
-    {
-        if (!box || m_userWatch)
-            return;
-        m_userWatch = new UserWatch(this);
-        qApp->installEventFilter(m_userWatch);
-    }
-
     bool m_centre;
-    bool m_userActed = false;
-    UserWatch* m_userWatch = nullptr;
 };
 
 constexpr const char* kLifted = "morvanBoxLifted";

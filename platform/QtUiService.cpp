@@ -223,6 +223,10 @@ void FitChooserWidth(QFileDialog& dialog)
     int width = std::max(dialog.width() + std::max(0, listWidth - view->width()), WholeTitleWidth(dialog.windowTitle()));
     if (const QRect area = WorkArea(); !area.isEmpty())
         width = std::min(width, area.width() * 9 / 10);
+    // Its least width too: a window manager that hands it the size it was
+    // mapped with, or a user, makes it no narrower.
+    if (width > dialog.minimumWidth())
+        dialog.setMinimumWidth(width);
     if (width > dialog.width())
         dialog.resize(width, dialog.height());
 }
