@@ -219,10 +219,12 @@ private:
     bool m_ended = false;
 };
 
-// Keeps a shown window placed by `place` while it opens (PlacementKeeper).
+// Keeps a shown modal window (a box, a chooser, a dialog the user answers)
+// placed by `place` while it opens (PlacementKeeper); the user moves and
+// sizes the windows he works beside as he likes from the start.
 void KeepPlaced(QWidget* window, std::function<void()> place)
 {
-    if (!window->isVisible())
+    if (!window->isVisible() || !window->isModal())
         return;
     for (QObject* child : window->children())
         if (auto* keeper = dynamic_cast<PlacementKeeper*>(child); keeper && !keeper->Ended()) {
