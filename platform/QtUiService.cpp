@@ -180,9 +180,13 @@ void WidenColumn(QHeaderView* header, int column, int needed)
         header->resizeSection(column, needed);
 }
 
+void FitChooserWidth(QFileDialog& dialog);
+
 // Each column of the chooser's list as wide as its texts for the folder it
 // opens in: its own first widths cut them ("64....KiB", "17 Dec...:07:55").
-// Once the list has read a folder, a column its texts outgrow is widened.
+// Once the list has read a folder, a column its texts outgrow is widened, and
+// a chooser on the screen grows with its list and is centred again at its
+// new size (the folder is read while it opens, often after it is placed).
 void FitChooserColumns(QFileDialog& dialog)
 {
     auto* view = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
@@ -194,10 +198,16 @@ void FitChooserColumns(QFileDialog& dialog)
     for (int column = kFirstDetailColumn; column <= kLastDetailColumn; ++column)
         WidenColumn(header, column, widths[column] + margin);
     if (auto* model = dialog.findChild<QFileSystemModel*>())
-        QObject::connect(model, &QFileSystemModel::directoryLoaded, view, [view] {
+        QObject::connect(model, &QFileSystemModel::directoryLoaded, view, [view, &dialog] {
             for (int column = kFirstDetailColumn; column <= kLastDetailColumn; ++column)
                 WidenColumn(view->header(), column,
                             static_cast<const QAbstractItemView*>(view)->sizeHintForColumn(column));
+            if (!dialog.isVisible())
+                return;
+            const QSize before = dialog.size();
+            FitChooserWidth(dialog);
+            if (dialog.size() != before)
+                CentreOnOwner(&dialog);
         });
 }
 
@@ -213,6 +223,10 @@ void FitChooserWidth(QFileDialog& dialog)
     int width = std::max(dialog.width() + std::max(0, listWidth - view->width()), WholeTitleWidth(dialog.windowTitle()));
     if (const QRect area = WorkArea(); !area.isEmpty())
         width = std::min(width, area.width() * 9 / 10);
+    // Its least width too: a window manager that hands it the size it was
+    // mapped with, or a user, makes it no narrower.
+    if (width > dialog.minimumWidth())
+        dialog.setMinimumWidth(width);
     if (width > dialog.width())
         dialog.resize(width, dialog.height());
 }

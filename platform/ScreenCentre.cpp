@@ -53,7 +53,14 @@ QMargins Borders(const QWidget* window)
     if (!handle || !window->isVisible())
         return {};
     const QMargins b = handle->frameMargins();
-    return b.left() >= 0 && b.top() >= 0 && b.right() >= 0 && b.bottom() >= 0 ? b : QMargins();
+    // Taken from a frame the window manager has not sized around the window
+    // yet, they may also be more than the frame will have: the sides of a
+    // frame are alike, and its bottom edge is no higher than its top with the
+    // title bar (a box placed by such borders opened up to 200 px left of its
+    // place, and was not placed again).
+    const bool plausible = b.left() >= 0 && b.top() >= 0 && b.right() == b.left() && b.bottom() >= 0 &&
+                           b.bottom() <= b.top();
+    return plausible ? b : QMargins();
 }
 
 bool HasFrame(const QWidget* window) { return !Borders(window).isNull(); }
@@ -143,6 +150,90 @@ private:
     std::function<void()> m_place;
 };
 
+// Places a shown window again each time its size changes, until it is
+// hidden or the user presses a key or a mouse button in it: a window takes
+// its final size only after it was placed (a message box in its own show
+// handling, a chooser once it has read its folder, a dialog whose layout
+// settles once it is shown), and a window manager may first hand a window
+// the size it had when it was mapped, which its layout then corrects. From
+// the user's first key or click on, its size and its place are the user's,
+// as they are once it is maximised.
+class PlacementKeeper : public QObject {
+public:
+    PlacementKeeper(QWidget* window, std::function<void()> place)
+        : QObject(window), m_window(window), m_place(std::move(place))
+    {
+        window->installEventFilter(this);
+        qApp->installEventFilter(this);
+    }
+
+    void SetPlace(std::function<void()> place) { m_place = std::move(place); }
+    bool Ended() const { return m_ended; }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (m_ended)
+            return false;
+        switch (event->type()) {
+        case QEvent::Resize:
+            if (watched == m_window && m_window->isVisible() && !m_placing) {
+                if (m_window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)) {
+                    End();
+                    break;
+                }
+                m_placing = true;
+                const std::function<void()> place = m_place;
+                place();
+                m_placing = false;
+            }
+            break;
+        case QEvent::Hide:
+            if (watched == m_window)
+                End();
+            break;
+        case QEvent::WindowStateChange:
+            if (watched == m_window && (m_window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)))
+                End();
+            break;
+        case QEvent::KeyPress:
+        case QEvent::MouseButtonPress:
+            if (auto* widget = qobject_cast<QWidget*>(watched); widget && widget->window() == m_window)
+                End();
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    void End()
+    {
+        m_ended = true;
+        deleteLater();
+    }
+
+    QWidget* m_window;
+    std::function<void()> m_place;
+    bool m_placing = false;
+    bool m_ended = false;
+};
+
+// Keeps a shown modal window (a box, a chooser, a dialog the user answers)
+// placed by `place` while it opens (PlacementKeeper); the user moves and
+// sizes the windows he works beside as he likes from the start.
+void KeepPlaced(QWidget* window, std::function<void()> place)
+{
+    if (!window->isVisible() || !window->isModal())
+        return;
+    for (QObject* child : window->children())
+        if (auto* keeper = dynamic_cast<PlacementKeeper*>(child); keeper && !keeper->Ended()) {
+            keeper->SetPlace(std::move(place));
+            return;
+        }
+    new PlacementKeeper(window, std::move(place));
+}
+
 } // namespace
 
 void WhenFramed(QWidget* window, std::function<void()> place)
@@ -186,6 +277,7 @@ void CentreOnScreen(QWidget* window, ScreenPart part)
     if (!window || area.isEmpty())
         return;
     MoveFrameTo(window, CentredInside(FramedSize(window), area, area));
+    KeepPlaced(window, [window, part] { CentreOnScreen(window, part); });
     // A window shown for the first time was centred by the borders it is
     // expected to get: once the window manager has framed it, by its own.
     if (window->isVisible() && !HasFrame(window))
@@ -209,6 +301,7 @@ void CentreOnOwner(QWidget* window, const QWidget* owner)
     if (overOwner && qobject_cast<const QDialog*>(owner))
         corner.setY(std::max(corner.y(), std::min(owner->geometry().top(), area.top() + area.height() - size.height())));
     MoveFrameTo(window, corner, owner);
+    KeepPlaced(window, [window, guarded = QPointer<const QWidget>(owner)] { CentreOnOwner(window, guarded); });
     // A window shown for the first time was placed by the borders it is
     // expected to get: once the window manager has framed it, by its own.
     if (window->isVisible() && !HasFrame(window))

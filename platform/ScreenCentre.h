@@ -15,6 +15,9 @@ enum class ScreenPart { Whole, WorkArea };
 
 // Moves a top-level window to the centre of that part of the primary screen,
 // as it is sized now with its frame; a window larger than the part keeps to its top-left corner.
+// A shown modal window is centred again each time its size changes, until
+// it is hidden or the user presses a key or a mouse button in it (so also by
+// CentreOnOwner): it lands at its final size.
 void CentreOnScreen(QWidget* window, ScreenPart part = ScreenPart::WorkArea);
 
 // Moves a top-level window to the centre of its owner's window (owner null:

@@ -136,8 +136,8 @@ void TBrdEventHistory::FormShow()
     SetBusy(true);
     ProgressBar1->setValue(0);
     // The wait window, shown before this one, stays in front of it.
-    if (WaitPlsForm && WaitPlsForm->isVisible())
-        WaitPlsForm->raise();
+    if (WaitPlsForm)
+        WaitPlsForm->ShowAbove(this);
     ProcessMessages();
     std::vector<uint8_t> ring(kEventRingSize, 0);
     uint32_t newestPlusOne = 0;

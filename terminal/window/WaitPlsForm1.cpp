@@ -11,7 +11,8 @@
 TWaitPlsForm* WaitPlsForm = nullptr;
 
 TWaitPlsForm::TWaitPlsForm(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint),
+      m_owner(parent)
 {
     setObjectName(QStringLiteral("WaitPlsForm"));
     setWindowTitle(QStringLiteral("Wait Please..."));
@@ -34,10 +35,40 @@ TWaitPlsForm::~TWaitPlsForm()
         WaitPlsForm = nullptr;
 }
 
+void TWaitPlsForm::ShowAbove(QWidget* window)
+{
+    if (!isVisible() || !window || parentWidget() == window)
+        return;
+    hide();
+    setParent(window, windowFlags());
+    show();
+    // A window shown for the first time is raised once the window manager
+    // has framed it (platform/BoxOwner.cpp): raised again after that.
+    WhenFramed(window, [self = QPointer<TWaitPlsForm>(this), window] {
+        if (self)
+            QMetaObject::invokeMethod(
+                self, [self, window] {
+                    if (self && self->isVisible() && self->parentWidget() == window)
+                        self->raise();
+                },
+                Qt::QueuedConnection);
+    });
+}
+
 void TWaitPlsForm::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
+    // Centred by its own frame once the window manager has framed it.
+    CentreOnScreen(this);
     Animate1->Play();
+}
+
+void TWaitPlsForm::setVisible(bool visible)
+{
+    QDialog::setVisible(visible);
+    // Hidden: back to its own owner.
+    if (!visible && parentWidget() != m_owner)
+        setParent(m_owner, windowFlags());
 }
 
 void TWaitPlsForm::hideEvent(QHideEvent* event)

@@ -1,5 +1,6 @@
 #pragma once
 #include <QDialog>
+#include <QPointer>
 
 class FileCopyAnimation;
 
@@ -14,9 +15,19 @@ public:
 
     FileCopyAnimation* Animate1;
 
+    // When shown, shows it again as a window that belongs to `window` until
+    // it is hidden: a window manager keeps a window above the one it belongs
+    // to, where it stacks one that shows without the keyboard below the
+    // window the user works in (the history it waits for).
+    void ShowAbove(QWidget* window);
+    void setVisible(bool visible) override;
+
 protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+
+private:
+    QPointer<QWidget> m_owner; // the window it belongs to when it is not shown above another
 };
 
 extern TWaitPlsForm* WaitPlsForm;

@@ -9,6 +9,7 @@
 // manager's close, and be gone from the window manager's list.
 #include "app/Forms.h"
 #include "platform/settings/Settings.h"
+#include "compiler/CompileContext.h"
 #include "config/boardcfg/ConfDialog.h"
 #include "config/qmz/QMZ_Machine1.h"
 #include "ide/about/About.h"
@@ -36,7 +37,9 @@
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
@@ -52,6 +55,7 @@
 #include <QTest>
 #include <QThread>
 #include <QToolBar>
+#include <QTreeView>
 #include <QTimer>
 #include <Qsci/qsciscintilla.h>
 
@@ -881,18 +885,46 @@ TEST_P(Desktop, WindowsOpenedModallyShowAboveTheTerminal)
 }
 
 // The QMZ board's event history, opened from the terminal's menu five times
-// and closed with Escape each time: once it has read the board, its buttons
-// are on the screen as they are, enabled, not as they were painted during the
-// read.
-TEST_P(Desktop, TheEventHistoryShowsItsButtonsAsTheyAreAfterEachRead)
+// and closed with Escape each time: while it reads the board, its wait window
+// stands above it and above every other window of the program; once it has
+// read the board, its buttons are on the screen as they are, enabled, not as
+// they were painted during the read.
+TEST_P(Desktop, TheEventHistoryReadsUnderItsWaitWindowAndShowsItsButtonsAsTheyAreAfterward)
 {
     if (GetParam().target != 1)
         GTEST_SKIP() << "the QMZ board keeps the event history";
     auto* item = Terminal->findChild<QAction*>(QStringLiteral("BoardEventHistory1"));
     ASSERT_NE(item, nullptr);
+    QWidget* history = WindowCalled(QStringLiteral("BrdEventHistory"));
+    QWidget* waitWindow = WindowCalled(QStringLiteral("WaitPlsForm"));
+    ASSERT_TRUE(history && waitWindow);
+    auto* progress = history->findChild<QProgressBar*>(QStringLiteral("ProgressBar1"));
+    ASSERT_NE(progress, nullptr);
     for (int opening = 1; opening <= 5; ++opening) {
         SCOPED_TRACE(opening);
         QStringList problems;
+        // Half-way through the read, as the window manager stacks them.
+        bool halfWay = false;
+        QString stackedDuringRead = QStringLiteral("the read was not seen half-way");
+        const QMetaObject::Connection during = QObject::connect(progress, &QProgressBar::valueChanged, [&](int value) {
+            if (halfWay || value < progress->maximum() / 2)
+                return;
+            halfWay = true;
+            QList<WId> stack;
+            const bool onTop = WaitFor([&] {
+                stack = Stacking();
+                return stack.contains(history->winId()) && !stack.isEmpty() && stack.last() == waitWindow->winId();
+            });
+            stackedDuringRead.clear();
+            if (!onTop) {
+                QStringList names;
+                for (const WId id : stack)
+                    for (QWidget* w : ShownWindows())
+                        if (w->winId() == id)
+                            names << Name(w);
+                stackedDuringRead = QStringLiteral("the wait window is not on top, bottom first: ") + names.join(u',');
+            }
+        });
         bool looked = false;
         QTimer look;
         look.setInterval(30);
@@ -929,6 +961,8 @@ TEST_P(Desktop, TheEventHistoryShowsItsButtonsAsTheyAreAfterEachRead)
         });
         focusWait.start();
         item->trigger();
+        QObject::disconnect(during);
+        EXPECT_TRUE(stackedDuringRead.isEmpty()) << stackedDuringRead.toStdString();
         EXPECT_TRUE(looked);
         EXPECT_TRUE(problems.isEmpty()) << problems.join(QStringLiteral("; ")).toStdString();
         EXPECT_TRUE(Gone(WindowCalled(QStringLiteral("BrdEventHistory"))));
@@ -945,7 +979,26 @@ struct Landing {
     int ownerClientTop; // below its title bar
     bool ownerIsDialog;
     QString ownerName;
+    QString cut; // what a file chooser's list cuts of its texts, empty when nothing
 };
+
+// What a file chooser's list cuts: a column after the name narrower than its
+// texts, or the columns wider than the list shows.
+QString ChooserCuts(const QFileDialog* chooser)
+{
+    const auto* tree = chooser->findChild<QTreeView*>(QStringLiteral("treeView"));
+    if (!tree)
+        return {};
+    const QAbstractItemView* view = tree; // its widths of the texts are public there
+    QStringList cut;
+    const QHeaderView* header = tree->header();
+    for (int column = 1; column < header->count(); ++column)
+        if (!header->isSectionHidden(column) && header->sectionSize(column) < view->sizeHintForColumn(column))
+            cut << QStringLiteral("column %1 %2 px for %3").arg(column).arg(header->sectionSize(column)).arg(view->sizeHintForColumn(column));
+    if (header->length() > view->viewport()->width())
+        cut << QStringLiteral("columns %1 px in a list of %2").arg(header->length()).arg(view->viewport()->width());
+    return cut.join(QStringLiteral(", "));
+}
 
 // Watches for the modal windows and boxes a command opens, notes where each
 // lands and answers it: a file chooser named in `chooseFile` takes that
@@ -980,9 +1033,10 @@ private:
             return same >= 2;
         });
         const QWidget* owner = box->parentWidget() ? box->parentWidget()->window() : nullptr;
+        const auto* chooser = qobject_cast<const QFileDialog*>(box);
         landings.push_back({box->windowTitle(), last, owner ? XFrame(owner) : QRect(),
                             owner ? owner->geometry().top() : 0, qobject_cast<const QDialog*>(owner) != nullptr,
-                            owner ? Name(owner) : QStringLiteral("(none)")});
+                            owner ? Name(owner) : QStringLiteral("(none)"), chooser ? ChooserCuts(chooser) : QString()});
         Answer(box);
         m_busy = false;
     }
@@ -1003,22 +1057,35 @@ private:
 };
 
 // Every window and box below opens centred on the window it belongs to,
-// inside the work area, every time: ten openings each. Under a window
-// manager one now and then opened with its corner at the centre of that
-// window, placed by borders taken while the window manager was still
-// framing it.
+// inside the work area, at its final size, every time: twenty openings each.
+// Under a window manager one now and then opened with its corner at the
+// centre of that window, placed by borders taken while the window manager
+// was still framing it, or placed at a size it had before its last resize; a
+// file chooser kept the width it had before it read its folder, and cut its
+// columns.
 TEST_P(Desktop, WindowsAndBoxesOpenCentredOnTheirWindowEveryTime)
 {
-    constexpr int kOpenings = 10;
+    // MORVAN_DESKTOP_OPENINGS counts more of them, to look for a rare one.
+    const int asked = qEnvironmentVariableIntValue("MORVAN_DESKTOP_OPENINGS");
+    const int kOpenings = asked > 0 ? asked : 20;
     const QRect area = XWorkArea();
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
+    // A folder with programs in it, whose list has a date in every row.
+    QTemporaryDir programs;
+    ASSERT_TRUE(programs.isValid());
+    for (const char* name : {"COUNT.MRV", "count_backup.mrv", "label.MRV", "notes.txt"}) {
+        QFile file(programs.filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(4096, 'x'));
+    }
     struct Case {
         const char* what;
         const char* window;       // the window its command is in (shown first)
         QStringList boxes;        // the captions each opening shows, in order
         std::function<void(QWidget*)> command;
         QString chooseFile;       // "caption=path" for a chooser that takes a file
+        bool boardAnswers = false; // else no board answers at the link's port
     };
     std::vector<Case> cases;
     // Setup on two boards; the boxes are the same for every board.
@@ -1041,18 +1108,29 @@ TEST_P(Desktop, WindowsAndBoxesOpenCentredOnTheirWindowEveryTime)
                          {kCaptionRequest, QStringLiteral("Restore NVRAM Content from disk")},
                          [](QWidget* utility) { utility->findChild<QPushButton*>(QStringLiteral("Button4"))->click(); },
                          {}});
+        cases.push_back({"Save As in a folder with files", "Form1", {QStringLiteral("Save As")},
+                         [&programs](QWidget* form) {
+                             CurrentFileName = programs.filePath(QStringLiteral("COUNT.MRV"));
+                             form->findChild<QAction*>(QStringLiteral("SaveAs1"))->trigger();
+                         },
+                         {}});
         cases.push_back({"Update Value", "FormMotorFdbStd", {QStringLiteral("Update Value")},
                          [](QWidget* scope) {
                              QTest::mouseDClick(scope->findChild<QWidget*>(QStringLiteral("Time_Frame")), Qt::LeftButton);
                          },
                          {}});
     }
-    // No board answers: the NVRAM read says it cannot reach it.
+    if (GetParam().target == 1)
+        cases.push_back({"Events History cleared", "BrdEventHistory", {kCaptionRequest, kCaptionMessage},
+                         [](QWidget* history) { history->findChild<QPushButton*>(QStringLiteral("BitBtn1"))->click(); },
+                         {}, true});
+    // No board answers but where a case says: the NVRAM read says it cannot reach it.
     CloseComm();
     const int port = Settings.TcpPort;
-    Settings.TcpPort = 1;
+    const QString fileName = CurrentFileName;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        Settings.TcpPort = c.boardAnswers ? port : 1;
         QWidget* window = QLatin1String(c.window) == QLatin1String("Form1") ? Form1 : ShowWindow(QString::fromLatin1(c.window));
         ASSERT_NE(window, nullptr);
         window->activateWindow();
@@ -1074,6 +1152,8 @@ TEST_P(Desktop, WindowsAndBoxesOpenCentredOnTheirWindowEveryTime)
                 << " over " << l.ownerName.toStdString() << " " << Text(l.owner) << ", centred at " << corner.x()
                 << "," << corner.y();
             EXPECT_TRUE(area.contains(l.frame)) << Text(l.frame);
+            EXPECT_TRUE(l.cut.isEmpty()) << "opening " << i / c.boxes.size() + 1 << ", " << l.caption.toStdString()
+                                         << " at " << Text(l.frame) << " cuts " << l.cut.toStdString();
         }
         if (window != Form1) {
             window->close();
@@ -1082,6 +1162,7 @@ TEST_P(Desktop, WindowsAndBoxesOpenCentredOnTheirWindowEveryTime)
     }
     Form1->Source1->SetUnmodified();
     Settings.TcpPort = port;
+    CurrentFileName = fileName;
 }
 
 std::string BoardName(const ::testing::TestParamInfo<BoardCase>& info) { return info.param.name; }

@@ -1,7 +1,9 @@
 // The real file chooser of the UI service shows its texts whole: it opens as
 // wide as its title needs, each column of its list (size, type, date) as wide
 // as its texts for the files of the folder, and the question before a file
-// is replaced is as wide as its title, the chooser's, needs.
+// is replaced is as wide as its title, the chooser's, needs; a folder it
+// reads while it is shown, with longer texts, widens it so that its list
+// still shows them whole.
 #include "platform/QtUiService.h"
 #include "platform/WindowFit.h"
 
@@ -16,6 +18,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QSettings>
 #include <QStyle>
 #include <QTemporaryDir>
 #include <QTest>
@@ -126,6 +129,67 @@ TEST(FileChooser, OpensWithItsTitleItsColumnsAndItsQuestionWhole)
     EXPECT_GE(widthAtShow, WholeTitleWidth(title));
     EXPECT_EQ(question, title + QStringLiteral(": board.msg already exists.\nDo you want to replace it?"));
     EXPECT_GE(titleWidth, WholeTitleWidth(title));
+}
+
+// Opened in a folder that holds only a subfolder, the chooser is as wide as
+// that list needs; the subfolder's files, whose size and type texts are
+// longer, widen its columns once it has read them, and the chooser with them:
+// it kept its width, and its list cut the columns at its right edge.
+TEST(FileChooser, GrowsWithTheColumnsOfAFolderItReadsWhileShown)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString inner = folder.filePath(QStringLiteral("older messages"));
+    ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("older messages")));
+    ASSERT_TRUE(WriteBytes(QDir(inner).filePath(QStringLiteral("board.msg")), 1234567));
+    ASSERT_TRUE(WriteBytes(QDir(inner).filePath(QStringLiteral("placement notes.txt")), 65587));
+    // As a user first sees it: not with the widths of its columns that an
+    // earlier chooser left in the toolkit's settings.
+    QSettings(QSettings::UserScope, QStringLiteral("QtProject")).remove(QStringLiteral("FileDialog"));
+
+    QString problem = QStringLiteral("never shown");
+    QTimer look;
+    look.setInterval(20);
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        auto* chooser = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!chooser || !chooser->isVisible())
+            return;
+        look.stop();
+        auto* view = chooser->findChild<QTreeView*>(QStringLiteral("treeView"));
+        ASSERT_NE(view, nullptr);
+        const QAbstractItemModel* model = view->model();
+        // The outer folder listed first, then the inner one.
+        WaitFor([&] { return model->rowCount(view->rootIndex()) == 1; });
+        const int before = chooser->width();
+        chooser->setDirectory(inner);
+        const bool listed = WaitFor([&] {
+            return model->rowCount(view->rootIndex()) == 2 &&
+                   !model->index(1, 1, view->rootIndex()).data().toString().isEmpty() &&
+                   view->header()->length() > 0;
+        });
+        // Until its columns fit, as long as the chooser may take to grow.
+        WaitFor([&] { return view->header()->length() <= view->viewport()->width(); });
+        problem.clear();
+        if (!listed)
+            problem = QStringLiteral("the list never showed the inner folder");
+        else if (view->header()->length() > view->viewport()->width())
+            problem = QStringLiteral("columns %1 px in a list %2 px wide (chooser %3 px, %4 px before)")
+                          .arg(view->header()->length())
+                          .arg(view->viewport()->width())
+                          .arg(chooser->width())
+                          .arg(before);
+        chooser->reject();
+    });
+    look.start();
+
+    QtUiService ui;
+    FileDialogRequest request;
+    request.title = QStringLiteral("Open Messages File");
+    request.filter = QStringLiteral("All Files|*");
+    request.initialDir = folder.path();
+    QString path;
+    EXPECT_FALSE(ui.OpenFileName(request, path));
+    EXPECT_TRUE(problem.isEmpty()) << problem.toStdString();
 }
 
 } // namespace
