@@ -177,7 +177,7 @@ public:
         switch (event->type()) {
         case QEvent::Resize:
             if (watched == m_window && m_window->isVisible() && !m_placing) {
-                if (m_window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)) {
+                if (SizedByState()) {
                     End();
                     break;
                 }
@@ -192,7 +192,7 @@ public:
                 End();
             break;
         case QEvent::WindowStateChange:
-            if (watched == m_window && (m_window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)))
+            if (watched == m_window && SizedByState())
                 End();
             break;
         case QEvent::KeyPress:
@@ -207,6 +207,12 @@ public:
     }
 
 private:
+    // Maximised, full screen or minimised: its size is no longer its own.
+    bool SizedByState() const
+    {
+        return m_window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized);
+    }
+
     void End()
     {
         m_ended = true;
