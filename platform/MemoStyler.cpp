@@ -7,11 +7,12 @@ bool IsWordChar(char c) { return IsWordStart(c) || (c >= '0' && c <= '9'); }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsSymbol(char c) { return QByteArrayView(";:=()[],+-*/<>.#&@").contains(c); }
 
+char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; }
+
 QByteArray UpperAscii(QByteArray word)
 {
     for (char& c : word)
-        if (c >= 'a' && c <= 'z')
-            c = char(c - 'a' + 'A');
+        c = UpperAscii(c);
     return word;
 }
 
@@ -92,14 +93,13 @@ bool MemoStyler::DeclaresName(QByteArrayView text, const QString& name)
     if (word.isEmpty())
         return false;
     const auto blank = [](char c) { return c == ' ' || c == '\t'; };
-    const auto upper = [](char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; };
     const qsizetype n = text.size();
     for (qsizetype line = 0; line < n;) {
         qsizetype i = line;
         while (i < n && blank(text[i]))
             ++i;
         qsizetype matched = 0;
-        while (matched < word.size() && i + matched < n && upper(text[i + matched]) == word[matched])
+        while (matched < word.size() && i + matched < n && UpperAscii(text[i + matched]) == word[matched])
             ++matched;
         if (matched == word.size()) {
             qsizetype k = i + matched;
